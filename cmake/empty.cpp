@@ -1,0 +1,1 @@
+// Stands in for a module library that has no sources yet.

@@ -1,0 +1,32 @@
+# Shared set-up of ./run.sh and ./test.sh: installs the Debian packages the
+# build needs when run as root, and otherwise names the command to run.
+# Sourced, not run.
+
+Z44_PACKAGES="cmake ninja-build g++ pkg-config ccache libsdl2-dev libpng-dev googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth"
+
+z44_setup_packages() {
+    local missing=""
+    local p
+    for p in $Z44_PACKAGES "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $p"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" = 0 ]; then
+        echo "Installing:$missing"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        # shellcheck disable=SC2086
+        apt-get install -y -qq --no-install-recommends $missing
+    else
+        echo "Missing packages. Run as root:"
+        echo "  apt-get update && apt-get install -y$missing"
+        exit 1
+    fi
+}
+
+# Jobs for the build and the tests: every core.
+z44_jobs() {
+    nproc 2>/dev/null || echo 2
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)
+# with the sample data and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/setup.sh
+z44_setup_packages
+
+build=build/test
+cmake -S . -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+    -DZ44_SANITIZE=ON -DZ44_TESTS=ON -DZ44_BENCH=OFF
+cmake --build "$build" -j "$(z44_jobs)"
+
+# Tests that open a real window need a display: give them a virtual one.
+runner=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    runner=(xvfb-run -a -s "-screen 0 1024x768x24")
+fi
+"${runner[@]}" ctest --test-dir "$build" --output-on-failure -j "$(z44_jobs)" "$@"
