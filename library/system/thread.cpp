@@ -1,0 +1,3 @@
+#include "library/system/thread.h"
+
+volatile int32_t thread_stop;
