@@ -14,6 +14,9 @@
 #include "library/animplay/frameplay.h"
 
 #include "library/animplay/animio.h"
+#include "library/graphics/ddraw.h"
+#include "library/graphics/screen.h"
+#include "library/os/file.h"
 #include "library/system/memory.h"
 #include "platform/movie/codec.h"
 
@@ -31,7 +34,7 @@ const uint32_t VGA_PALETTE_BYTES = 768;
 
 bool stream_read(void *to, uint32_t bytes)
 {
-    return bytes == 0 || std::fread(to, 1, bytes, frame_stream.file) == bytes;
+    return bytes == 0 || file_read(frame_stream.file, to, (int32_t)bytes, SOURCE_PATH, __LINE__) == (int32_t)bytes;
 }
 
 uint32_t read_le32(const uint8_t *p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
@@ -72,20 +75,17 @@ bool palette_runs_valid(const uint8_t *runs, uint32_t length)
     return true;
 }
 
-void palette_send_runs(const uint8_t *runs)
+uint8_t *picture_row(int32_t y)
 {
-    uint32_t at = 1;
-    for (uint32_t r = 0; r < runs[0]; r++) {
-        anim_palette_set_rgb6(runs + at + 2, runs[at], runs[at + 1]);
-        at += 2 + runs[at + 1] * 3u;
-    }
+    const screen_record *s = frame_picture.screen;
+    return s->pixels + (size_t)y * (size_t)(s->width + s->row_extra);
 }
 
-uint8_t *picture_row(int32_t y) { return frame_picture.pixels + (size_t)y * frame_picture.width; }
-
+// Copies the player screen to the display and shows it.
 void picture_show()
 {
-    anim_display_show(frame_picture.pixels, frame_picture.width, frame_picture.rows, frame_picture.width, false);
+    display_wait_lock();
+    display_present();
 }
 
 uint32_t bits_set(uint32_t byte) { return (uint32_t)__builtin_popcount(byte); }
@@ -167,20 +167,24 @@ void block_decode(const uint8_t *p, int32_t bx, int32_t by)
 
 void frame_player_open_screen(int32_t width, int32_t height)
 {
-    anim_display_set_mode(4);
+    set_video_mode(VMODE_320X200);
+    palette_wait_vblank = 1;
     frame_picture.width = width;
     frame_picture.height = height;
     frame_picture.rows = height < 200 ? 200 : height;
-    uint32_t bytes = (uint32_t)width * (uint32_t)frame_picture.rows;
-    frame_picture.pixels = static_cast<uint8_t *>(memory_alloc(bytes, SOURCE_PATH, __LINE__));
-    std::memset(frame_picture.pixels, 0, bytes);
+    frame_picture.screen = screen_create(width, frame_picture.rows);
+    screen_select(frame_picture.screen);
+    screen_clear(0);
     frame_picture.last_shown = anim_ticks() - 16;
 }
 
 void frame_player_close_screen()
 {
-    memory_free(frame_picture.pixels, SOURCE_PATH, __LINE__);
-    frame_picture.pixels = nullptr;
+    if (screen_current() == frame_picture.screen)
+        screen_select(nullptr);
+    screen_free(frame_picture.screen);
+    frame_picture.screen = nullptr;
+    palette_wait_vblank = 0;
 }
 
 int32_t stream_alloc()
@@ -198,7 +202,7 @@ void stream_close(const char *message)
     memory_free(frame_stream.ring, SOURCE_PATH, __LINE__);
     frame_stream.ring = nullptr;
     if (frame_stream.file)
-        std::fclose(frame_stream.file);
+        file_close(frame_stream.file);
     frame_stream.file = nullptr;
     frame_stream.state = STREAM_CLOSED;
     frame_stream.message = message;
@@ -298,7 +302,7 @@ void frame_present(const frame_index_entry &entry, const uint8_t *palette, uint3
     if (entry.flags & FRAME_FLAG_RUNS)
         palette_send_runs(palette);
     else if (palette_length >= VGA_PALETTE_BYTES)
-        anim_palette_set_rgb6(palette, 0, 256);
+        palette_send_vga(palette, 0, 256);
 }
 
 bool frame_copy_raw(const frame_index_entry &entry, const uint8_t *data, uint32_t length)
@@ -309,7 +313,8 @@ bool frame_copy_raw(const frame_index_entry &entry, const uint8_t *data, uint32_
         return false;
     if ((entry.flags & FRAME_FLAG_RUNS) && !palette_runs_valid(parts.palette, parts.palette_length))
         return false;
-    std::memcpy(frame_picture.pixels, parts.picture, bytes);
+    for (int32_t y = 0; y < frame_picture.height; y++)
+        std::memcpy(picture_row(y), parts.picture + (size_t)y * frame_picture.width, (size_t)frame_picture.width);
     frame_present(entry, parts.palette, parts.palette_length);
     return true;
 }
@@ -381,28 +386,35 @@ bool frame_show_rle(const frame_index_entry &, const uint8_t *data, uint32_t len
     uint32_t counted = (uint32_t)p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3];
     if (counted < 4 || counted - 4 > length - VGA_PALETTE_BYTES - 4)
         return false;
-    uint32_t bytes = (uint32_t)frame_picture.width * (uint32_t)frame_picture.height;
-    std::vector<uint8_t> picture(frame_picture.pixels, frame_picture.pixels + bytes);
+    const uint32_t width = (uint32_t)frame_picture.width;
+    const uint32_t bytes = width * (uint32_t)frame_picture.height;
+    std::vector<uint8_t> picture(bytes);
+    for (int32_t y = 0; y < frame_picture.height; y++)
+        std::memcpy(&picture[(size_t)y * width], picture_row(y), width);
     codec_result r = codec_rle_unpack(p + 4, counted - 4, picture.data(), bytes);
     if (r.status != CODEC_OK)
         return false;
-    std::memcpy(frame_picture.pixels, picture.data(), r.produced);
+    for (uint32_t at = 0; at < r.produced; at += width)
+        std::memcpy(picture_row((int32_t)(at / width)), &picture[at], r.produced - at < width ? r.produced - at : width);
     frame_picture.last_shown = anim_ticks();
     picture_show();
-    anim_palette_set_rgb6(data, 0, 256);
+    palette_send_vga(data, 0, 256);
     return true;
 }
 
 int32_t frame_player_play(const char *name)
 {
-    FILE *file = anim_file_open(name);
+    if (!file_exists(name))
+        return 0;
+    file_record *file = file_open(name, FILE_ACCESS_READ, FILE_OPEN, SOURCE_PATH, __LINE__);
     if (file == nullptr)
         return 0;
     uint8_t head[12];
-    bool good = std::fread(head, 1, sizeof head, file) == sizeof head && std::memcmp(head, "Z44A", 4) == 0;
+    bool good = file_read(file, head, sizeof head, SOURCE_PATH, __LINE__) == (int32_t)sizeof head &&
+                std::memcmp(head, "Z44A", 4) == 0;
     uint32_t count = head[4] | head[5] << 8, width = head[6] | head[7] << 8, height = head[8] | head[9] << 8;
     if (!good || count == 0 || width == 0 || width > FRAME_MAX_WIDTH || height == 0 || height > FRAME_MAX_HEIGHT) {
-        std::fclose(file);
+        file_close(file);
         return 0;
     }
     frame_player_open_screen((int32_t)width, (int32_t)height);

@@ -10,7 +10,9 @@
 // codec; see docs/movie-format.md.
 #pragma once
 #include <cstdint>
-#include <cstdio>
+
+struct file_record;
+struct screen_record;
 
 enum : uint32_t {
     FRAME_RING_BYTES = 1048576,
@@ -48,7 +50,7 @@ struct frame_index_entry {
 
 struct frame_stream_state {
     int32_t state;
-    FILE *file;
+    file_record *file;
     uint8_t *ring;
     uint32_t write_position;
     int64_t read_position;      // the oldest frame still needed, or -1
@@ -62,9 +64,9 @@ struct frame_stream_state {
     frame_index_entry index[FRAME_INDEX_ENTRIES];
 };
 
-// The player's off-screen picture: width x max(height, 200) bytes.
+// The player's off-screen screen: width x max(height, 200) pixels.
 struct frame_player_picture {
-    uint8_t *pixels;
+    screen_record *screen;
     int32_t width;
     int32_t height;       // of the animation
     int32_t rows;         // max(height, 200)

@@ -3,6 +3,9 @@
 #include "library/animplay/animio.h"
 #include "library/animplay/frameplay.h"
 #include "library/animplay/unpack.h"
+#include "library/graphics/ddraw.h"
+#include "library/graphics/screen.h"
+#include "library/system/window.h"
 #include "platform/host/present.h"
 #include "support/tempdir.h"
 
@@ -93,6 +96,10 @@ protected:
     void SetUp() override
     {
         test_enter_temp_dir();
+        ddraw_install_requests();
+        intptr_t created[1] = {0};
+        window_request(REQ_DISPLAY_CREATE, reinterpret_cast<intptr_t>(created));
+        ASSERT_EQ(created[0], 1);
         fake_now = 1000;
         anim_clock_hook = fake_clock;
     }
@@ -102,7 +109,7 @@ protected:
         frame_player_open_screen(16, 8);
         fake_now = frame_picture.last_shown + 16;
     }
-    uint8_t px(int x, int y) { return frame_picture.pixels[(size_t)y * frame_picture.width + x]; }
+    uint8_t &px(int x, int y) { return frame_picture.screen->pixels[(size_t)y * frame_picture.width + x]; }
 };
 
 } // namespace
@@ -151,7 +158,7 @@ TEST_F(FramePlayer, BlockOpcodes)
     frame_index_entry e{FRAME_CODEC_BLOCKS, 0, 0, 0};
     // Block 0: opcode 0 colour 5. Block 1: opcode 5 (unchanged).
     bytes data = concat(palette6(), {0, 5, 5});
-    frame_picture.pixels[8] = 77;
+    px(8, 0) = 77;
     ASSERT_TRUE(frame_unpack_blocks(e, data.data(), (uint32_t)data.size()));
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 8; x++)
@@ -326,6 +333,7 @@ TEST_F(FramePlayer, BadFilesAreRefused)
         write("bad.ani", c.file);
         EXPECT_EQ(frame_player_play("bad.ani"), 0) << c.what;
         EXPECT_EQ(frame_stream.ring, nullptr) << c.what;
+        EXPECT_EQ(frame_picture.screen, nullptr) << c.what;
     }
     EXPECT_EQ(frame_player_play("missing.ani"), 0);
 }
