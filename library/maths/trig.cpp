@@ -1,8 +1,9 @@
 #include "library/maths/trig.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
+
+#include "library/os/file.h"
 
 int32_t sine_table[SINE_TABLE_SIZE];
 int32_t arcsin_table[ARCSIN_TABLE_SIZE];
@@ -11,8 +12,9 @@ int32_t arctan_table[ARCTAN_TABLE_SIZE];
 
 namespace {
 
-// The program's constants, held as doubles and widened for the extended
-// arithmetic, as the original build held them.
+const char trig_path[] = "\\library\\maths\\trig";
+
+// The constants are doubles, widened for the extended arithmetic.
 const long double TRIG_TWO_PI = (double)6.28318530718;
 const long double TRIG_INV_TWO_PI = (double)0.15915494309188485;
 const long double TRIG_STEP_8192 = 0.0001220703125;
@@ -67,19 +69,16 @@ const trig_file trig_files[] = {
     {"ARCTAN.TBL", arctan_table, ARCTAN_TABLE_SIZE, trig_build_arctan, 156, 165},
 };
 
-// Loads a table file whole. A file of any other length than the table's is
-// not loaded (the table is built again instead), so a damaged file cannot
-// leave a table half filled.
+// Loads a table file whole (working folder, then the CD root). A file of
+// any other length than the table's is not loaded (the table is built again
+// instead), so a damaged file cannot leave a table half filled.
 bool trig_table_load(const trig_file &file)
 {
-    FILE *stream = std::fopen(file.name, "rb");
-    if (stream == nullptr)
+    int32_t length = (int32_t)(file.count * 4);
+    if (!file_exists(file.name) || file_size_by_name(file.name) != length)
         return false;
-    size_t length = (size_t)file.count * 4;
-    std::vector<unsigned char> bytes(length + 1);
-    size_t got = std::fread(bytes.data(), 1, length + 1, stream);
-    std::fclose(stream);
-    if (got != length)
+    std::vector<unsigned char> bytes((size_t)length);
+    if (!file_load(file.name, bytes.data(), length, trig_path, file.load_line))
         return false;
     for (uint32_t i = 0; i < file.count; i++) {
         const unsigned char *b = &bytes[(size_t)i * 4];
@@ -88,8 +87,8 @@ bool trig_table_load(const trig_file &file)
     return true;
 }
 
-// Writes a table file; a file that cannot be written leaves only the table
-// in memory.
+// Writes a table file to the working folder; a file that cannot be written
+// leaves only the table in memory.
 void trig_table_save(const trig_file &file)
 {
     std::vector<unsigned char> bytes((size_t)file.count * 4);
@@ -101,11 +100,7 @@ void trig_table_save(const trig_file &file)
         b[2] = (unsigned char)(v >> 16);
         b[3] = (unsigned char)(v >> 24);
     }
-    FILE *stream = std::fopen(file.name, "wb");
-    if (stream == nullptr)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-    std::fclose(stream);
+    file_save(file.name, bytes.data(), (int32_t)bytes.size(), trig_path, file.save_line);
 }
 
 // The arctangent table's entry for n / d as a 1.31 ratio (0 <= n < d).

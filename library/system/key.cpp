@@ -1,5 +1,7 @@
 #include "library/system/key.h"
 
+#include "library/debug/monitor.h"
+#include "library/system/exit.h"
 #include "library/system/memory.h"
 #include "library/system/window.h"
 
@@ -85,16 +87,11 @@ void key_held_clear_all()
         input_block.held_count[scan].store(0, std::memory_order_relaxed);
 }
 
-// The first handler puts key_handlers_free_all on the exit list. The exit
-// list is not part of the library yet: this is the one place to hook it.
-void key_register_exit()
-{
-}
-
 // The debug monitor's page keys: control (0, 0), then a watch step.
 void key_monitor_step(int32_t step)
 {
-    (void)step;
+    monitor_control(0, 0);
+    monitor_watch((intptr_t)step, 0, nullptr);
 }
 
 bool key_is_system(int32_t code)
@@ -145,7 +142,7 @@ key_handler *key_add_handler(int32_t code, key_callback callback)
 {
     if (!key_exit_registered) {
         key_exit_registered = true;
-        key_register_exit();
+        exit_register(key_handlers_free_all);
     }
     auto *node = (key_handler *)memory_alloc(sizeof(key_handler), key_path, __LINE__);
     node->code = code;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "library/maths/trig.h"
+#include "library/os/file.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -86,6 +88,28 @@ TEST(Trig, AFileOfTheRightSizeIsLoadedAsItIs)
     trig_init();
     EXPECT_EQ(arctan_table[1], 0x12345678);
     EXPECT_EQ(arctan_table[4096], 0);
+}
+
+TEST(Trig, ATableOnTheCdIsLoaded)
+{
+    std::string folder = test_enter_temp_dir();
+    std::string cd = folder + "/cd";
+    ASSERT_EQ(mkdir(cd.c_str(), 0755), 0);
+    FILE *marker = std::fopen((cd + "/z44.rop").c_str(), "wb");
+    std::fclose(marker);
+    std::vector<unsigned char> bytes(16388);
+    bytes[8] = 0x21;
+    FILE *f = std::fopen((cd + "/ARCTAN.TBL").c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    setenv("Z44_CD", cd.c_str(), 1);
+    cd_find_drive("z44.rop");
+    ASSERT_NE(cd_root, nullptr);
+
+    trig_init();
+    EXPECT_EQ(arctan_table[2], 0x21);
+    EXPECT_EQ(file_size("ARCTAN.TBL"), -1);  // nothing written in the working folder
+    EXPECT_EQ(file_size("SINCOS.TBL"), 40964);
 }
 
 TEST(Trig, AFileOfTheWrongSizeIsRebuilt)

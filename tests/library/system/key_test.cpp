@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "library/system/exit.h"
 #include "library/system/input.h"
 #include "library/system/key.h"
 
@@ -164,6 +165,15 @@ TEST(KeyHandlers, RemoveTakesTheFirstMatchOfTheCurrentLevel)
     key_handlers_pop_level();
     EXPECT_EQ(key_dispatch(0x1E), 1);
     key_handlers_free_all();
+    EXPECT_EQ(key_handlers, nullptr);
+}
+
+TEST(KeyHandlers, TheExitListFreesThem)
+{
+    key_add_handler(0x1E, record<1>);
+    key_handlers_push_level();
+    key_add_handler(0x30, record<2>);
+    exit_run();
     EXPECT_EQ(key_handlers, nullptr);
 }
 
