@@ -1,9 +1,9 @@
 #include "library/animplay/animio.h"
 
+#include "library/system/input.h"
 #include "library/system/timer.h"
 
 int32_t (*anim_clock_hook)();
-int32_t (*anim_input_hook)();
 
 int32_t anim_ticks()
 {
@@ -12,5 +12,11 @@ int32_t anim_ticks()
 
 int32_t anim_take_stop_event()
 {
-    return anim_input_hook ? anim_input_hook() : 0;
+    int32_t stop = 0;
+    input_event event;
+    while (event_get(&event)) {
+        if ((event.type == EV_KEY && (event.code & 0x80) == 0) || event.type == EV_MOUSE_CLICK)
+            stop = 1;
+    }
+    return stop;
 }

@@ -300,7 +300,7 @@ void frame_wait(movie_player *m)
     while ((int32_t)(uint32_t)((uint32_t)m->clock() - (uint32_t)due) < 0) {
         if (std::chrono::steady_clock::now() >= limit)
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 

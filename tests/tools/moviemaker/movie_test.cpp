@@ -6,6 +6,7 @@
 #include "library/graphics/ddraw.h"
 #include "library/graphics/screen.h"
 #include "library/os/file.h"
+#include "library/system/input.h"
 #include "library/system/window.h"
 #include "platform/audio/audio.h"
 #include "platform/display/surface.h"
@@ -100,7 +101,6 @@ protected:
         work = test_enter_temp_dir();
         fake_now = 500;
         anim_clock_hook = fake_clock;
-        anim_input_hook = nullptr;
         movie_trace_clear();
     }
     void open_display()
@@ -114,8 +114,15 @@ protected:
     std::string work;
 };
 
-int32_t stop_calls;
-int32_t stop_at_third_call() { return ++stop_calls == 3; }
+// A clock that posts an event into the input ring at its 30th reading.
+input_event scripted_event;
+int32_t clock_calls;
+int32_t clock_with_event()
+{
+    if (++clock_calls == 30)
+        event_post(&scripted_event);
+    return fake_now++;
+}
 
 int32_t pause_arg = -1, resume_arg = -1;
 void music_pause(int32_t v) { pause_arg = v; }
@@ -299,13 +306,33 @@ TEST_F(Movie, AMissingFileDoesNothing)
     EXPECT_EQ(pause_arg, -1);
 }
 
-TEST_F(Movie, AKeyPressStopsAfterTheNextFrame)
+TEST_F(Movie, AKeyPressOrClickStopsAfterTheNextFrameAndIsSwallowed)
 {
     write_file("k.rpl", make_movie(10));
-    stop_calls = 0;
-    anim_input_hook = stop_at_third_call;
-    EXPECT_EQ(movie_open_and_play("k.rpl"), 1);
-    EXPECT_EQ(std::count(movie_trace().begin(), movie_trace().end(), "frame"), 3);
+    struct Case {
+        const char *what;
+        input_event event;
+        long frames;
+    };
+    // Frames come every 20 ticks of a clock that moves one tick per reading;
+    // the event arrives while frame 2 waits, so the check before frame 3
+    // sees it and frame 3 is the last.
+    const Case cases[] = {
+        {"key press", {EV_KEY, 0x1E, 0, 0, 0}, 4},
+        {"key release", {EV_KEY, 0x1E | 0x80, 0, 0, 0}, 10},
+        {"mouse click", {EV_MOUSE_CLICK, 1, 10, 10, 0}, 4},
+        {"mouse move", {EV_MOUSE_MOVE, 0, 10, 10, 0}, 10},
+    };
+    anim_clock_hook = clock_with_event;
+    for (const Case &c : cases) {
+        scripted_event = c.event;
+        clock_calls = 0;
+        movie_trace_clear();
+        EXPECT_EQ(movie_open_and_play("k.rpl"), 1);
+        EXPECT_EQ(std::count(movie_trace().begin(), movie_trace().end(), "frame"), c.frames) << c.what;
+        input_event left;
+        EXPECT_EQ(event_get(&left), 0) << c.what << ": the ring is emptied";
+    }
 }
 
 TEST_F(Movie, TheCdCopyComesFirstThenTheNameAsGiven)
