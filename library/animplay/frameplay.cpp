@@ -194,6 +194,7 @@ int32_t stream_alloc()
         stream_close("Not enough memory");
         return 0;
     }
+    memory_clear_stub(frame_stream.ring, FRAME_RING_BYTES);
     return 1;
 }
 
