@@ -121,7 +121,8 @@ void ddraw_store_entries(const uint8_t *rgb, int32_t first, int32_t count, int s
 void ddraw_xor_pixel(int32_t x, int32_t y)
 {
     const clip_rect &c = display_size.clip;
-    if (x < c.x1 || x > c.x2 || y < c.y1 || y > c.y2 || y < 0 || y >= DISPLAY_MAX_ROWS)
+    if (x < c.x1 || x > c.x2 || y < c.y1 || y > c.y2 || x < 0 || y < 0 || x >= surface_width() ||
+        y >= surface_height() || y >= DISPLAY_MAX_ROWS)
         return;
     display_surface_pixels[display_row_offsets[y] + x] ^= 0xB9;
 }
