@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gfx_fixture.h"
+#include "library/debug/fatal.h"
 #include "library/graphics/colour.h"
 #include "library/graphics/palette.h"
 #include "platform/display/surface.h"
@@ -14,6 +15,7 @@ const char *const TOO_MANY = "FATAL \\*\\*\\* Too many Screens \\(\\\\library\\\
 
 TEST(ScreenPool, HundredScreensFitAndTheNextIsFatal)
 {
+    debug_init();
     for (int i = 0; i < SCREEN_POOL_SIZE; i++)
         ASSERT_NE(screen_create(4, 4), nullptr);
     EXPECT_EXIT(screen_create(4, 4), testing::ExitedWithCode(10), NOT_ENOUGH);
@@ -32,6 +34,7 @@ TEST(ScreenPool, FreedSlotsAreReusedLowestFirst)
 
 TEST(ScreenPool, FreeingARecordOutsideThePoolIsFatal)
 {
+    debug_init();
     screen_record foreign{};
     EXPECT_EXIT(screen_free(&foreign), testing::ExitedWithCode(10), TOO_MANY);
 }
@@ -147,6 +150,7 @@ TEST(ScreenDisplay, WithoutTheDisplayDeviceNoModeIsSet)
 
 TEST(ScreenDisplay, MissingLargeModesAndUnknownModesAreFatal)
 {
+    debug_init();
     const surface_mode_info only_small[] = {{320, 240, 8}};
     surface_set_mode_list(only_small, 1);
     gfx_test_open_display();
