@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "library/debug/fatal.h"
-#include "library/graphics/gfxfile.h"
+#include "library/os/file.h"
 #include "library/system/memory.h"
 
 namespace {
@@ -135,12 +135,12 @@ int32_t iff_load(const char *path, uint8_t **pixels, int32_t destination_width, 
 {
     if (path == nullptr || pixels == nullptr)
         return 0;
-    if (!gfx_file_exists(path)) {
+    if (!file_exists(path)) {
         fatal_error("File doesn't exist, %s", LOADGFX_PATH, __LINE__, path);
         return 0;
     }
-    uint32_t size = 0;
-    uint8_t *file = gfx_file_load_variable(path, &size, LOADGFX_PATH, __LINE__);
+    int32_t size = 0;
+    auto *file = static_cast<uint8_t *>(file_load_variable(path, &size, LOADGFX_PATH, __LINE__));
     static const uint8_t empty[1] = {0};
     iff_walker walk = iff_open(file ? file : empty, file ? size : 0, nullptr);
 
@@ -207,10 +207,10 @@ int32_t picture_load_into(const char *path, uint8_t *pixels, int32_t destination
 
 int32_t picture_read_iff(const char *file_name, iff_picture_copy *picture)
 {
-    if (file_name == nullptr || !gfx_file_exists(file_name))
+    if (file_name == nullptr || !file_exists(file_name))
         return 0;
-    uint32_t size = 0;
-    uint8_t *file = gfx_file_load_variable(file_name, &size, LOADGFX_PATH, __LINE__);
+    int32_t size = 0;
+    auto *file = static_cast<uint8_t *>(file_load_variable(file_name, &size, LOADGFX_PATH, __LINE__));
     static const uint8_t empty[1] = {0};
     iff_walker walk = iff_open(file ? file : empty, file ? size : 0, file_name);
     iff_chunk c;
@@ -223,7 +223,7 @@ int32_t picture_read_iff(const char *file_name, iff_picture_copy *picture)
         } else if (std::memcmp(c.id, "CMAP", 4) == 0) {
             // The whole chunk with its pad byte, as far as the file holds it.
             uint32_t n = c.present + (c.length & 1);
-            if ((size_t)(c.data - file) + n > size)
+            if ((size_t)(c.data - file) + n > (size_t)size)
                 n = c.present;
             memory_free(picture->palette, LOADGFX_PATH, __LINE__);
             picture->palette = copy_block(c.data, n);

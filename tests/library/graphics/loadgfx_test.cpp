@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "library/debug/fatal.h"
 #include "library/graphics/loadgfx.h"
 #include "library/system/memory.h"
 #include "support/tempdir.h"
@@ -194,6 +195,7 @@ TEST(IffLoad, LengthsBeyondTheFileAreCut)
 
 TEST(IffLoadDeath, BadFilesGetTheirFatalMessages)
 {
+    debug_init();
     test_enter_temp_dir();
     uint8_t *out = nullptr;
     EXPECT_EXIT(picture_load("missing.lbm", &out, nullptr, nullptr, 0, nullptr), testing::ExitedWithCode(10),

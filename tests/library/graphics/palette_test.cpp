@@ -4,7 +4,7 @@
 
 #include "library/graphics/colour.h"
 #include "library/graphics/palette.h"
-#include "support/display_recorder.h"
+#include "display_recorder.h"
 
 namespace {
 

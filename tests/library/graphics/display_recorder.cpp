@@ -1,4 +1,4 @@
-#include "support/display_recorder.h"
+#include "display_recorder.h"
 
 #include <cstring>
 
