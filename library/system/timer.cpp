@@ -5,3 +5,5 @@ int32_t ticks_now()
 {
     return 0;
 }
+
+void (*timer_tick_handler)(int32_t) = nullptr;

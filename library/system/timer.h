@@ -4,3 +4,5 @@
 
 // Ticks since start: twice the 10 ms count plus the half step.
 int32_t ticks_now();
+
+extern void (*timer_tick_handler)(int32_t timer_count);

@@ -10,6 +10,8 @@ void (*window_key_down_handler)(uint32_t, uint32_t);
 void (*window_key_up_handler)(uint32_t, uint32_t);
 void (*window_mouse_move_handler)(uint32_t, uint32_t);
 void (*window_mouse_button_handler)(uint32_t, uint32_t, uint32_t);
+void (*window_sound_pause_handler)();
+void (*window_sound_resume_handler)();
 
 void window_set_request_handler(uint32_t code, window_request_handler handler)
 {

@@ -59,3 +59,9 @@ extern void (*window_key_down_handler)(uint32_t virtual_key, uint32_t key_data);
 extern void (*window_key_up_handler)(uint32_t virtual_key, uint32_t key_data);
 extern void (*window_mouse_move_handler)(uint32_t wparam, uint32_t lparam);
 extern void (*window_mouse_button_handler)(uint32_t message, uint32_t wparam, uint32_t lparam);
+
+// Activation hooks of the window procedure: the sound layer installs them to
+// pause its channels when the application is deactivated and resume them
+// when it is activated again. Null hooks do nothing.
+extern void (*window_sound_pause_handler)();
+extern void (*window_sound_resume_handler)();
