@@ -3,6 +3,7 @@
 
 #include "library/config/prefs.h"
 #include "library/debug/fatal.h"
+#include "library/maths/fixed.h"
 #include "library/network/ipx.h"
 #include "library/os/file.h"
 #include "library/system/exit.h"
@@ -13,7 +14,7 @@ libinit_hook_table libinit_hooks = {
     .thread_init = nullptr,
     .mouse_init = nullptr,
     .joy_init = nullptr,
-    .maths_init = nullptr,
+    .maths_init = maths_init,
     .ui_init = nullptr,
 };
 

@@ -70,10 +70,12 @@ TEST(LibraryInit, RunsItsStepsInOrderAndTheExitListBackwards)
     EXPECT_EQ(libinit_zero(), 0);
 }
 
-TEST(LibraryInit, StepsNotYetWiredAreSkipped)
+TEST(LibraryInit, RunsTheWiredStepsOfTheLibrary)
 {
     test_enter_temp_dir();
     library_init("z44.rop");
     EXPECT_EQ(debug_on, 1);
     EXPECT_NE(prefs_path, nullptr);
+    // The maths tables were loaded from the CD, or built and written here.
+    EXPECT_TRUE(fs::exists("SINCOS.TBL") || file_exists("SINCOS.TBL"));
 }
