@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // A call the board does not offer: "ASSERT <what> (<file>:<line>)", exit 255.
@@ -46,6 +47,11 @@ struct board_pipe {
     bool wrap_s, wrap_t;
     float tex_scale; // texels per texture unit x 256 (the larger side)
     const uint32_t *palette; // 0xFFRRGGBB words
+    // The same texture looked up through the current palette: rows of
+    // 0xAARRGGBB words texel_stride apart, each row followed by a copy of its
+    // first texel (the wrap neighbour of the last).
+    const uint32_t *decoded;
+    int decoded_stride;
 };
 
 // Draws pixels x0..x1-1 of one row: attribute k at column x is
@@ -60,6 +66,14 @@ bool board_avx2_available();
 
 // One pixel through the pipeline with the given attributes.
 void board_shade_pixel(const board_pipe &pipe, const float *attrs, uint32_t *pixel);
+
+// A texture of texture memory as the span routines read it, looked up
+// through the palette; rebuilt when the palette or texture memory changed.
+struct board_decoded_texture {
+    uint32_t palette_generation, memory_generation;
+    int log2_width, log2_height, texel_bytes;
+    std::vector<uint32_t> texels;
+};
 
 struct board_state {
     bool missing;
@@ -77,6 +91,8 @@ struct board_state {
 
     std::vector<uint8_t> texture_memory; // texture_memory_size + slack for wide reads
     uint32_t palette[256];
+    uint32_t palette_generation, memory_generation; // counts changes
+    std::unordered_map<uint32_t, board_decoded_texture> decoded; // by start address
 
     // Pixel pipeline settings as last set.
     int colour_src, colour_mod, alpha_src, alpha_mod;

@@ -116,6 +116,32 @@ int log2_of(int v)
     return n;
 }
 
+// The current texture source looked up through the palette.
+const board_decoded_texture &decoded_texture()
+{
+    board_decoded_texture &d = board.decoded[board.tex_start];
+    if (!d.texels.empty() && d.palette_generation == board.palette_generation &&
+        d.memory_generation == board.memory_generation && d.log2_width == board.tex_log2_width &&
+        d.log2_height == board.tex_log2_height && d.texel_bytes == board.tex_bytes)
+        return d;
+    d.palette_generation = board.palette_generation;
+    d.memory_generation = board.memory_generation;
+    d.log2_width = board.tex_log2_width;
+    d.log2_height = board.tex_log2_height;
+    d.texel_bytes = board.tex_bytes;
+    int width = 1 << d.log2_width, height = 1 << d.log2_height;
+    d.texels.resize((size_t)(width + 1) * height);
+    const uint8_t *src = board.texture_memory.data() + board.tex_start;
+    for (int y = 0; y < height; y++) {
+        uint32_t *row = d.texels.data() + (size_t)y * (width + 1);
+        for (int x = 0; x < width; x++, src += d.texel_bytes)
+            row[x] = d.texel_bytes == 1 ? board.palette[src[0]]
+                                        : (board.palette[src[0]] & 0x00FFFFFF) | (uint32_t)src[1] << 24;
+        row[width] = row[0];
+    }
+    return d;
+}
+
 } // namespace
 
 void board_assert_fail(const char *what, const char *file, int line)
@@ -201,6 +227,7 @@ FxBool grSstWinOpen(intptr_t window, GrScreenResolution_t resolution, GrScreenRe
     board.write_locks = board.read_locks = 0;
     uint32_t size = board.texture_memory_size ? board.texture_memory_size : default_texture_memory;
     board.texture_memory.assign((size_t)size + texture_memory_slack, 0);
+    board.decoded.clear();
     if (board.span == nullptr)
         board_use_vector_spans(true);
     state_defaults();
@@ -228,6 +255,7 @@ void grGlideShutdown()
     std::vector<uint16_t>().swap(board.readback);
     std::vector<uint32_t>().swap(board.shown);
     std::vector<uint8_t>().swap(board.texture_memory);
+    board.decoded.clear();
 }
 
 // ---- Buffers ----
@@ -447,6 +475,8 @@ void grTexDownloadMipMap(GrChipID_t tmu, FxU32 start, FxU32 even_odd, const GrTe
     BOARD_ASSERT(end <= board.texture_memory.size() - texture_memory_slack);
     BOARD_ASSERT(info->data != nullptr);
     std::memcpy(board.texture_memory.data() + start, info->data, bytes);
+    board.memory_generation++;
+    pipe_stale = true;
 }
 
 void grTexSource(GrChipID_t tmu, FxU32 start, FxU32 even_odd, const GrTexInfo *info)
@@ -479,8 +509,16 @@ void grTexDownloadTablePartial(GrChipID_t tmu, GrTexTable_t type, const void *ta
     BOARD_ASSERT(type == GR_TEXTABLE_PALETTE);
     BOARD_ASSERT(0 <= first && first <= last && last <= 255);
     const uint32_t *words = (const uint32_t *)table;
-    for (int i = first; i <= last; i++)
-        board.palette[i] = 0xFF000000 | (words[i] & 0x00FFFFFF);
+    bool changed = false;
+    for (int i = first; i <= last; i++) {
+        uint32_t word = 0xFF000000 | (words[i] & 0x00FFFFFF);
+        changed |= board.palette[i] != word;
+        board.palette[i] = word;
+    }
+    if (changed) {
+        board.palette_generation++;
+        pipe_stale = true;
+    }
 }
 
 void grTexFilterMode(GrChipID_t tmu, GrTextureFilterMode_t minify, GrTextureFilterMode_t magnify)
@@ -590,6 +628,9 @@ void board_build_pipe()
         int large = board.tex_log2_width > board.tex_log2_height ? board.tex_log2_width
                                                                  : board.tex_log2_height;
         p.tex_scale = (float)(1 << large); // (texels / 256 per unit) x 256
+        const board_decoded_texture &d = decoded_texture();
+        p.decoded = d.texels.data();
+        p.decoded_stride = (1 << d.log2_width) + 1;
     }
     p.palette = board.palette;
     pipe_stale = false;

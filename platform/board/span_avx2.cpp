@@ -68,26 +68,23 @@ AVX2 inline void texel_pair(__m256i position, bool wrap, int mask, __m256i &i0, 
     }
 }
 
-// Texel colours 0xAARRGGBB at the given texel offsets.
-template <int BYTES>
-AVX2 inline __m256i texel(const board_pipe &p, __m256i offset)
+// The texel pairs (texel, its right-hand neighbour) at the given offsets
+// into the decoded texture, split into the texels and the neighbours.
+AVX2 inline void texel_pairs(const board_pipe &p, __m256i offset, __m256i &left, __m256i &right)
 {
-    const int *palette = (const int *)p.palette;
-    if (BYTES == 1) {
-        __m256i index = _mm256_i32gather_epi32((const int *)p.tex, offset, 1);
-        index = _mm256_and_si256(index, splat(255));
-        return _mm256_i32gather_epi32(palette, index, 4);
-    }
-    __m256i v = _mm256_i32gather_epi32((const int *)p.tex, offset, 2);
-    __m256i colour = _mm256_i32gather_epi32(palette, _mm256_and_si256(v, splat(255)), 4);
-    colour = _mm256_and_si256(colour, splat(0x00FFFFFF));
-    __m256i alpha = _mm256_slli_epi32(_mm256_srli_epi32(_mm256_slli_epi32(v, 16), 24), 24);
-    return _mm256_or_si256(colour, alpha);
+    const long long *base = (const long long *)p.decoded;
+    __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(offset), 4));
+    __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(offset, 1), 4));
+    // Even words are texels, odd words neighbours; the shuffle leaves pixels
+    // in the order 0 1 4 5 2 3 6 7, which the permute puts right.
+    __m256i even = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    __m256i odd = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+    left = _mm256_permute4x64_epi64(even, _MM_SHUFFLE(3, 1, 2, 0));
+    right = _mm256_permute4x64_epi64(odd, _MM_SHUFFLE(3, 1, 2, 0));
 }
 
 // Bilinear texels: red and blue in rb (0x00RR00BB), alpha and green in ag
 // (0x00AA00GG).
-template <int BYTES>
 AVX2 inline void texture_sample(const board_pipe &p, __m256 sow, __m256 tow, __m256 w, __m256i &rb,
                                 __m256i &ag)
 {
@@ -95,17 +92,25 @@ AVX2 inline void texture_sample(const board_pipe &p, __m256 sow, __m256 tow, __m
     __m256i u = texel_position(sow, w, scale);
     __m256i v = texel_position(tow, w, scale);
     __m256i c0, c1, r0, r1;
-    texel_pair(u, p.wrap_s, (1 << p.log2_width) - 1, c0, c1);
+    int mask = (1 << p.log2_width) - 1;
+    texel_pair(u, p.wrap_s, mask, c0, c1);
     texel_pair(v, p.wrap_t, (1 << p.log2_height) - 1, r0, r1);
-    __m128i shift = _mm_cvtsi32_si128(p.log2_width);
-    r0 = _mm256_sll_epi32(r0, shift);
-    r1 = _mm256_sll_epi32(r1, shift);
-    __m256i t00 = texel<BYTES>(p, _mm256_add_epi32(r0, c0));
-    __m256i t10 = texel<BYTES>(p, _mm256_add_epi32(r0, c1));
-    __m256i t01 = texel<BYTES>(p, _mm256_add_epi32(r1, c0));
-    __m256i t11 = texel<BYTES>(p, _mm256_add_epi32(r1, c1));
-    __m256i low = splat(0x00FF00FF);
     __m256i fu = _mm256_and_si256(u, splat(255)), fv = _mm256_and_si256(v, splat(255));
+    if (!p.wrap_s) {
+        // Held at an edge both texels are the same one: its neighbour gets
+        // no weight.
+        __m256i i0 = _mm256_srai_epi32(u, 8);
+        __m256i edge = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), i0),
+                                       _mm256_cmpgt_epi32(i0, splat(mask - 1)));
+        fu = _mm256_andnot_si256(edge, fu);
+    }
+    __m128i shift = _mm_cvtsi32_si128(p.log2_width);
+    r0 = _mm256_add_epi32(_mm256_sll_epi32(r0, shift), r0); // rows of width + 1
+    r1 = _mm256_add_epi32(_mm256_sll_epi32(r1, shift), r1);
+    __m256i t00, t10, t01, t11;
+    texel_pairs(p, _mm256_add_epi32(r0, c0), t00, t10);
+    texel_pairs(p, _mm256_add_epi32(r1, c0), t01, t11);
+    __m256i low = splat(0x00FF00FF);
     __m256i fu2 = pair(fu), nfu2 = pair(_mm256_sub_epi32(splat(256), fu));
     __m256i fv2 = pair(fv), nfv2 = pair(_mm256_sub_epi32(splat(256), fv));
     __m256i top_rb = lerp8(_mm256_and_si256(t00, low), _mm256_and_si256(t10, low), fu2, nfu2);
@@ -133,38 +138,31 @@ AVX2 inline __m256i fog_amount(const board_pipe &p, __m256 w)
     return _mm256_add_epi32(lo, step);
 }
 
-// TEX: 0 untextured, 1 one byte per texel, 2 two bytes per texel.
-template <int TEX, bool FOG, bool BLEND>
-AVX2 void span(const board_pipe &p, const float *row, const float *dx, uint32_t *line, int x0, int x1)
+// Values a span uses for every group of pixels.
+struct span_constants {
+    __m256 row[AT_COUNT], dx[AT_COUNT];
+    __m256i const_rb, const_g, const_a, fog_rb, fog_g, alpha_ref;
+};
+
+// Eight pixels from column x on, those of in_span written.
+template <bool TEX, bool FOG, bool BLEND, bool FULL>
+AVX2 __attribute__((always_inline)) inline void shade8(const board_pipe &p, const span_constants &c,
+                                                       __m256i xi, __m256i in_span, uint32_t *dst)
 {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i low = splat(0x00FF00FF);
     const __m256i byte = splat(255);
-    const bool need_w = TEX != 0 || FOG;
-    __m256 row_v[AT_COUNT], dx_v[AT_COUNT];
-    for (int k = 0; k < AT_COUNT; k++) {
-        row_v[k] = _mm256_set1_ps(row[k]);
-        dx_v[k] = _mm256_set1_ps(dx[k]);
-    }
-    const __m256i const_rb = splat(p.const_r << 16 | p.const_b);
-    const __m256i const_g = splat(p.const_g);
-    const __m256i const_a = splat(p.const_a);
-    const __m256i fog_rb = splat(p.fog_r << 16 | p.fog_b);
-    const __m256i fog_g = splat(p.fog_g);
-    const __m256i alpha_ref = splat(p.alpha_ref);
-
-    for (int x = x0; x < x1; x += 8) {
-        __m256i xi = _mm256_add_epi32(splat(x), lanes);
-        __m256i in_span = _mm256_cmpgt_epi32(splat(x1), xi);
-        __m256 xf = _mm256_cvtepi32_ps(xi);
-#define attribute(k) _mm256_add_ps(row_v[k], _mm256_mul_ps(dx_v[k], xf))
+    const bool need_w = TEX || FOG;
+    const __m256i const_rb = c.const_rb, const_g = c.const_g, const_a = c.const_a;
+    const __m256i fog_rb = c.fog_rb, fog_g = c.fog_g, alpha_ref = c.alpha_ref;
+    __m256 xf = _mm256_cvtepi32_ps(xi);
+#define attribute(k) _mm256_add_ps(c.row[k], _mm256_mul_ps(c.dx[k], xf))
 
         __m256 w = _mm256_setzero_ps();
         if (need_w)
             w = _mm256_div_ps(_mm256_set1_ps(1.0f), attribute(AT_OOW));
         __m256i tex_rb = _mm256_setzero_si256(), tex_ag = _mm256_setzero_si256();
-        if (TEX != 0)
-            texture_sample<TEX>(p, attribute(AT_SOW), attribute(AT_TOW), w, tex_rb, tex_ag);
+        if (TEX)
+            texture_sample(p, attribute(AT_SOW), attribute(AT_TOW), w, tex_rb, tex_ag);
         __m256i ir = _mm256_setzero_si256(), ig = ir, ib = ir, ia = ir;
         if (p.iterated_colour) {
             ir = iterated(attribute(AT_R));
@@ -212,21 +210,56 @@ AVX2 void span(const board_pipe &p, const float *row, const float *dx, uint32_t 
             g = mix255(g, nf2, fog_g, f2);
         }
         if (BLEND) {
-            __m256i d = _mm256_maskload_epi32((const int *)(line + x), in_span);
+            __m256i d = FULL ? _mm256_loadu_si256((const __m256i *)dst)
+                             : _mm256_maskload_epi32((const int *)dst, in_span);
             __m256i a2 = pair(a), na2 = pair(_mm256_sub_epi32(byte, a));
             rb = mix255(rb, a2, _mm256_and_si256(d, low), na2);
             g = mix255(g, a2, _mm256_and_si256(_mm256_srli_epi32(d, 8), byte), na2);
         }
         __m256i out_a = p.dest_alpha_zero ? _mm256_setzero_si256() : _mm256_slli_epi32(a, 24);
         __m256i pixel = _mm256_or_si256(_mm256_or_si256(rb, _mm256_slli_epi32(g, 8)), out_a);
-        _mm256_maskstore_epi32((int *)(line + x), write, pixel);
+        if (FULL && !p.alpha_test)
+            _mm256_storeu_si256((__m256i *)dst, pixel);
+        else
+            _mm256_maskstore_epi32((int *)dst, write, pixel);
 #undef attribute
+}
+
+template <bool TEX, bool FOG, bool BLEND>
+AVX2 void span(const board_pipe &p, const float *row, const float *dx, uint32_t *line, int x0, int x1)
+{
+    span_constants c;
+    for (int k = 0; k < AT_COUNT; k++) {
+        c.row[k] = _mm256_set1_ps(row[k]);
+        c.dx[k] = _mm256_set1_ps(dx[k]);
+    }
+    c.const_rb = splat(p.const_r << 16 | p.const_b);
+    c.const_g = splat(p.const_g);
+    c.const_a = splat(p.const_a);
+    c.fog_rb = splat(p.fog_r << 16 | p.fog_b);
+    c.fog_g = splat(p.fog_g);
+    c.alpha_ref = splat(p.alpha_ref);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i end = splat(x1);
+    // Two groups of eight at a time give the processor independent work to
+    // overlap with the texel fetches.
+    int x = x0;
+    for (; x + 16 <= x1; x += 16) {
+        __m256i all = _mm256_set1_epi32(-1);
+        __m256i xa = _mm256_add_epi32(splat(x), lanes);
+        __m256i xb = _mm256_add_epi32(splat(x + 8), lanes);
+        shade8<TEX, FOG, BLEND, true>(p, c, xa, all, line + x);
+        shade8<TEX, FOG, BLEND, true>(p, c, xb, all, line + x + 8);
+    }
+    for (; x < x1; x += 8) {
+        __m256i xi = _mm256_add_epi32(splat(x), lanes);
+        shade8<TEX, FOG, BLEND, false>(p, c, xi, _mm256_cmpgt_epi32(end, xi), line + x);
     }
 }
 
 using span_fn = void (*)(const board_pipe &, const float *, const float *, uint32_t *, int, int);
 
-template <int TEX>
+template <bool TEX>
 span_fn pick(bool fog, bool blend)
 {
     if (fog)
@@ -239,8 +272,6 @@ span_fn pick(bool fog, bool blend)
 void board_span_avx2(const board_pipe &p, const float *row, const float *dx, uint32_t *line, int x0,
                      int x1)
 {
-    span_fn fn = !p.textured           ? pick<0>(p.fog, p.blend)
-                 : p.texel_bytes == 1  ? pick<1>(p.fog, p.blend)
-                                       : pick<2>(p.fog, p.blend);
+    span_fn fn = p.textured ? pick<true>(p.fog, p.blend) : pick<false>(p.fog, p.blend);
     fn(p, row, dx, line, x0, x1);
 }
