@@ -84,8 +84,8 @@ void run(benchmark::State &state)
 void select_spans(benchmark::State &state)
 {
     open_board();
-    if (!board_use_vector_spans(state.range(0) != 0) && state.range(0) != 0)
-        state.SkipWithError("no AVX2 on this processor");
+    if (board_select_spans((int)state.range(0)) != state.range(0))
+        state.SkipWithError("the processor lacks these instructions");
 }
 
 // Bilinear 8-bit texture times vertex colour, table fog, alpha blending.
@@ -119,6 +119,6 @@ void BM_Gouraud(benchmark::State &state)
 
 } // namespace
 
-// Argument: 1 vector spans (AVX2), 0 portable spans.
-BENCHMARK(BM_TexturedFogBlend)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gouraud)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// Argument: the span routines, 2 AVX-512, 1 AVX2, 0 portable.
+BENCHMARK(BM_TexturedFogBlend)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gouraud)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -20,7 +20,10 @@ void board_set_missing(bool missing);
 // file; false when the board is not open or the file cannot be written.
 bool board_dump_png(const char *path);
 
-// Selects the vector span routines (the default where the processor has
-// AVX2) or the portable ones; both give the same pixels. Returns whether the
-// vector routines are now in use.
-bool board_use_vector_spans(bool enable);
+// The span routines that fill pixels: portable, or with the processor's
+// vector instructions; all give the same pixels.
+enum : int { BOARD_SPANS_PORTABLE = 0, BOARD_SPANS_AVX2 = 1, BOARD_SPANS_AVX512 = 2 };
+
+// Selects the best routines the processor offers up to the given kind (the
+// best of all is chosen when the board opens) and returns the kind chosen.
+int board_select_spans(int highest);

@@ -62,7 +62,10 @@ void board_span_portable(const board_pipe &pipe, const float *row, const float *
                          int x0, int x1);
 void board_span_avx2(const board_pipe &pipe, const float *row, const float *dx, uint32_t *line,
                      int x0, int x1);
+void board_span_avx512(const board_pipe &pipe, const float *row, const float *dx, uint32_t *line,
+                       int x0, int x1);
 bool board_avx2_available();
+bool board_avx512_available();
 
 // One pixel through the pipeline with the given attributes.
 void board_shade_pixel(const board_pipe &pipe, const float *attrs, uint32_t *pixel);

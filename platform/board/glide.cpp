@@ -157,11 +157,18 @@ void board_set_texture_memory_size(uint32_t bytes) { board.texture_memory_size =
 
 void board_set_missing(bool missing) { board.missing = missing; }
 
-bool board_use_vector_spans(bool enable)
+int board_select_spans(int highest)
 {
-    bool vector = enable && board_avx2_available();
-    board.span = vector ? board_span_avx2 : board_span_portable;
-    return vector;
+    if (highest >= BOARD_SPANS_AVX512 && board_avx512_available()) {
+        board.span = board_span_avx512;
+        return BOARD_SPANS_AVX512;
+    }
+    if (highest >= BOARD_SPANS_AVX2 && board_avx2_available()) {
+        board.span = board_span_avx2;
+        return BOARD_SPANS_AVX2;
+    }
+    board.span = board_span_portable;
+    return BOARD_SPANS_PORTABLE;
 }
 
 bool board_dump_png(const char *path)
@@ -229,7 +236,7 @@ FxBool grSstWinOpen(intptr_t window, GrScreenResolution_t resolution, GrScreenRe
     board.texture_memory.assign((size_t)size + texture_memory_slack, 0);
     board.decoded.clear();
     if (board.span == nullptr)
-        board_use_vector_spans(true);
+        board_select_spans(BOARD_SPANS_AVX512);
     state_defaults();
     board.open = true;
     return FXTRUE;

@@ -52,12 +52,13 @@ void draw_scene(uint32_t scene_seed)
 
 } // namespace
 
-class SpansTest : public BoardTest {};
+class SpansTest : public BoardTest, public ::testing::WithParamInterface<int> {};
 
-TEST_F(SpansTest, VectorAndPortableSpansAgree)
+TEST_P(SpansTest, VectorAndPortableSpansAgree)
 {
-    if (!board_use_vector_spans(true))
-        GTEST_SKIP() << "no vector spans on this processor";
+    const int kind = GetParam();
+    if (board_select_spans(kind) != kind)
+        GTEST_SKIP() << "the processor lacks these instructions";
 
     static uint8_t p8[64 * 64];
     static uint16_t ap88[32 * 32];
@@ -111,7 +112,7 @@ TEST_F(SpansTest, VectorAndPortableSpansAgree)
         GrTexInfo &info = s.alpha_index ? ap88_info : p8_info;
         std::vector<uint32_t> frames[2];
         for (int vector = 0; vector < 2; vector++) {
-            board_use_vector_spans(vector == 1);
+            board_select_spans(vector == 1 ? kind : BOARD_SPANS_PORTABLE);
             grBufferClear(0x10E07000, 0x33, 0);
             apply(s);
             grTexSource(GR_TMU0, s.alpha_index ? 8192 : 0, GR_MIPMAPLEVELMASK_BOTH, &info);
@@ -126,3 +127,8 @@ TEST_F(SpansTest, VectorAndPortableSpansAgree)
         EXPECT_EQ(wrong, 0) << "scene " << scene << " flags " << flags;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpansTest, ::testing::Values(BOARD_SPANS_AVX2, BOARD_SPANS_AVX512),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return info.param == BOARD_SPANS_AVX2 ? "Avx2" : "Avx512";
+                         });
