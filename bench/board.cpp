@@ -117,8 +117,37 @@ void BM_Gouraud(benchmark::State &state)
     run(state);
 }
 
+// Small textured triangles of 32 pixels, the texture changing with each,
+// as terrain and shapes are drawn: the cost of setting up a triangle.
+void BM_SmallTriangles(benchmark::State &state)
+{
+    select_spans(state);
+    grColorCombine(GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_LOCAL, GR_COMBINE_LOCAL_ITERATED,
+                   GR_COMBINE_OTHER_TEXTURE, FXFALSE);
+    grAlphaBlendFunction(GR_BLEND_ONE, GR_BLEND_ZERO, GR_BLEND_ONE, GR_BLEND_ZERO);
+    grFogMode(GR_FOG_WITH_TABLE);
+    static uint8_t texels[64 * 64];
+    GrTexInfo info{GR_LOD_64, GR_LOD_64, GR_ASPECT_1x1, GR_TEXFMT_P_8, texels};
+    grTexDownloadMipMap(GR_TMU0, 4096, GR_MIPMAPLEVELMASK_BOTH, &info);
+    int64_t triangles = 0;
+    for (auto _ : state) {
+        for (int y = 0; y < 480; y += 8)
+            for (int x = 0; x < 640; x += 8) {
+                grTexSource(GR_TMU0, (x / 8 & 1) * 4096, GR_MIPMAPLEVELMASK_BOTH, &info);
+                GrVertex a = corner((float)x, (float)y, 0.001f, 0, 0, 200);
+                GrVertex b = corner((float)x + 8, (float)y, 0.001f, 256, 0, 200);
+                GrVertex c = corner((float)x, (float)y + 8, 0.001f, 0, 256, 200);
+                grDrawTriangle(&a, &b, &c);
+                triangles++;
+            }
+    }
+    state.counters["Mpixel/s"] = benchmark::Counter((double)triangles * 32 / 1e6, benchmark::Counter::kIsRate);
+    state.counters["Mtriangle/s"] = benchmark::Counter((double)triangles / 1e6, benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
 // Argument: the span routines, 2 AVX-512, 1 AVX2, 0 portable.
 BENCHMARK(BM_TexturedFogBlend)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gouraud)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallTriangles)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -79,8 +79,13 @@ struct V {
 
 } // namespace
 
+// Spans of eight pixels or fewer go to the eight-wide routines, which give
+// the same pixels with half the work.
 void board_span_avx512(const board_pipe &p, const float *row, const float *dx, uint32_t *line, int x0,
                        int x1)
 {
-    span_choose(p)(p, row, dx, line, x0, x1);
+    if (x1 - x0 <= 8)
+        board_span_avx2(p, row, dx, line, x0, x1);
+    else
+        span_choose(p)(p, row, dx, line, x0, x1);
 }
