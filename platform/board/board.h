@@ -10,7 +10,8 @@ enum : int {
     BOARD_STRIDE_PIXELS = 1024, // row distance of the colour buffers
 };
 
-// Bytes of texture memory for the next grSstWinOpen (2 MB unless set).
+// Bytes of texture memory for the next grSstWinOpen (2 MB unless set; 0
+// sets the default again).
 void board_set_texture_memory_size(uint32_t bytes);
 
 // While set, grSstQueryBoards and grSstQueryHardware report no board.

@@ -1,7 +1,7 @@
 // The pixel pipeline, one pixel at a time: texture fetch with bilinear
 // filtering, colour and alpha combine, alpha test, table fog, blending.
-// span_avx2.cpp does the same eight pixels at a time and must give the same
-// pixels: every step here is written as an operation that the vector code
+// span_vector.h does the same eight or sixteen pixels at a time and must
+// give the same pixels: every step here is written as an operation that the vector code
 // repeats exactly (float min/max as the processor's, integer steps that fit
 // in 16 bits where the vector code packs channels).
 #include "platform/board/board_internal.h"

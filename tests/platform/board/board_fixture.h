@@ -38,6 +38,7 @@ inline GrVertex biased(GrVertex v)
 class BoardTest : public ::testing::Test {
 public:
     void SetUp() override { open_board(); }
+    void TearDown() override { grGlideShutdown(); }
 
     static void open_board()
     {

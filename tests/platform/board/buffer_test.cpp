@@ -80,6 +80,7 @@ TEST(BoardClosed, MissingBoardIsReported)
     EXPECT_FALSE(grSstQueryHardware(&hw));
     EXPECT_FALSE(grSstWinOpen(0, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_RGBA,
                               GR_ORIGIN_UPPER_LEFT, 2, 1));
+    board_set_missing(false);
 }
 
 // The output switch chooses what the window shows; a swap shows the new
@@ -157,6 +158,8 @@ TEST(TextureMemory, SizeRequirementsAndExhaustion)
                 testing::ExitedWithCode(255), "ASSERT .*texture_memory");
     EXPECT_EXIT(grTexSource(GR_TMU0, 12000, GR_MIPMAPLEVELMASK_BOTH, &info), testing::ExitedWithCode(255),
                 "ASSERT .*texture_memory");
+    grGlideShutdown();
+    board_set_texture_memory_size(0); // back to the default
 }
 
 // The board offers the forms the renderer uses; anything else stops the
