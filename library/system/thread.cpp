@@ -255,8 +255,9 @@ uint32_t thread_create(const char *name, thread_routine routine, uint32_t, intpt
 
 void thread_entry(thread_routine routine)
 {
+    uint32_t id = thread_self_id();
     pthread_mutex_lock(&thread_table_lock);
-    int32_t index = thread_find(thread_self_id());
+    int32_t index = thread_find(id);
     pthread_mutex_unlock(&thread_table_lock);
     if (index < 0) {
         fatal_error("Oh poo.", THREAD_PATH, __LINE__);
@@ -279,8 +280,9 @@ void thread_end_current()
 
 void thread_exit()
 {
+    uint32_t id = thread_self_id();
     pthread_mutex_lock(&thread_table_lock);
-    int32_t index = thread_find(thread_self_id());
+    int32_t index = thread_find(id);
     if (index >= 0) {
         thread_table[index].id = 0;
         thread_recount_used();
