@@ -107,9 +107,11 @@ bool thread_caller_runs()
            thread_table[thread_current].id == thread_self_id();
 }
 
+// The caller's slot when it is the running cooperative thread; other
+// threads (the window thread, a thread before thread_init) have none.
 thread_slot *thread_running_slot()
 {
-    return thread_current >= 0 ? &thread_table[thread_current] : nullptr;
+    return thread_caller_runs() ? &thread_table[thread_current] : nullptr;
 }
 
 void thread_pause_us(long us)
