@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "library/system/thread.h"
 #include "library/system/timer.h"
 #include "library/system/window.h"
 #include "platform/host/host.h"
@@ -250,6 +251,39 @@ TEST(WinMain, HeadlessRunDeliversScriptedKeysAndEndsOnClose)
     EXPECT_EQ(app_active, 1);
     EXPECT_EQ(timer_id, 0u);   // released with the devices
     std::remove(script_path.c_str());
+}
+
+// The game thread becomes the cooperative thread "System" and the threads
+// it starts run on the real clock once the first activation has come.
+int32_t slept_from, slept_until;
+
+void sleeping_thread()
+{
+    slept_from = ticks_now();
+    thread_sleep(10);
+    slept_until = ticks_now();
+    host_post_message(HOST_WM_CLOSE, 0, 0);
+}
+
+int threads_game_main(int, char **)
+{
+    thread_init();
+    thread_create("Sleeper", sleeping_thread, 0, 0);
+    thread_exit();
+}
+
+TEST(WinMain, GameThreadRunsCooperativeThreadsOnTheRealClock)
+{
+    window_set_request_handler(REQ_DISPLAY_CREATE, [](intptr_t lparam) -> intptr_t {
+        reinterpret_cast<intptr_t *>(lparam)[0] = 1;
+        return 0;
+    });
+    window_game_main = threads_game_main;
+    host_config config;
+    config.headless = true;
+    EXPECT_EQ(win_main(&config, nullptr, "", 1), 0);
+    EXPECT_GE(slept_until - slept_from, 10);
+    EXPECT_EQ(app_activated_once, 1);
 }
 
 TEST(WinMain, PreviousInstanceFails)
