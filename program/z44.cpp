@@ -10,26 +10,20 @@
 #include <cstring>
 #include <string>
 
+#include "library/graphics/ddraw.h"
+#include "library/sound/dsound.h"
+#include "library/system/exit.h"
 #include "library/system/window.h"
 
 namespace {
 
-// The 8-bit display is not built yet. Until its module installs the real
-// display request, the program's own answer says that a display is there,
-// so that the game thread reaches the simulator's start-up.
-intptr_t program_display_create(intptr_t lparam)
-{
-    if (lparam != 0)
-        reinterpret_cast<intptr_t *>(lparam)[0] = 1;
-    return 0;
-}
-
 // The devices that answer requests sent before the simulator starts
 // (display and sound creation and release, the display modes) install
-// their request handlers here.
+// their request handlers before the window thread starts the game thread.
 void program_install_devices()
 {
-    window_set_request_handler(REQ_DISPLAY_CREATE, program_display_create);
+    ddraw_install_requests();
+    dsound_install_requests();
 }
 
 } // namespace
@@ -58,5 +52,7 @@ int main(int argc, char **argv)
     // No window could be made (the reason is on standard error).
     if (!host_is_open())
         return 2;
-    return code;
+    // The cooperative threads may still run: end without tearing down the
+    // objects they use.
+    exit_process(code);
 }

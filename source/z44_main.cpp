@@ -1,13 +1,13 @@
 // The simulator's start-up. The flight program is not built yet: this says
 // so and ends the program.
 #include <cstdio>
-#include <cstdlib>
 
+#include "library/system/exit.h"
 #include "library/system/window.h"
 
 int z44_main(int, char **)
 {
     std::puts("z44: the flight program is not built yet.");
     std::fflush(stdout);
-    std::exit(0);
+    exit_process(0);
 }

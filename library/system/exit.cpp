@@ -1,3 +1,105 @@
+// The exit list.
 #include "library/system/exit.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "library/system/memory.h"
+#include "library/system/window.h"
+
 volatile int32_t program_exiting;
+
+namespace {
+
+const char *const EXIT_PATH = "\\library\\system\\exit";
+
+struct exit_node {
+    exit_callback callback;
+    exit_node *next;
+};
+
+exit_node *exit_list;
+int32_t exit_hooked = 1;
+
+void exit_empty_callback()
+{
+}
+
+void exit_run_list()
+{
+    while (exit_list != nullptr) {
+        exit_node *node = exit_list;
+        exit_list = nullptr;
+        while (node != nullptr) {
+            exit_node *next = node->next;
+            exit_callback callback = node->callback;
+            memory_free(node, EXIT_PATH, 0);
+            callback();
+            node = next;
+        }
+    }
+}
+
+void exit_push(exit_callback callback)
+{
+    auto *node = static_cast<exit_node *>(memory_alloc(sizeof(exit_node), EXIT_PATH, 42));
+    if (node == nullptr)
+        return;
+    node->callback = callback;
+    node->next = exit_list;
+    exit_list = node;
+}
+
+void exit_from_library()
+{
+    exit_run();
+}
+
+} // namespace
+
+void exit_register(exit_callback callback)
+{
+    if (exit_hooked) {
+        exit_hooked = 0;
+        atexit(exit_from_library);
+        exit_push(exit_empty_callback);
+    }
+    exit_push(callback);
+}
+
+void exit_unregister(exit_callback callback)
+{
+    exit_node **link = &exit_list;
+    while (*link != nullptr) {
+        exit_node *node = *link;
+        if (node->callback == callback) {
+            *link = node->next;
+            memory_free(node, EXIT_PATH, 0);
+        } else {
+            link = &node->next;
+        }
+    }
+}
+
+void exit_run()
+{
+    if (program_exiting)
+        return;
+    program_exiting = 1;
+    exit_run_list();
+}
+
+void exit_run_again()
+{
+    exit_run_list();
+}
+
+void exit_process(int32_t code)
+{
+    exit_run();
+    window_request(REQ_SOUND_DEVICE_RELEASE, 0);
+    window_request(REQ_DISPLAY_RELEASE, 0);
+    fflush(nullptr);
+    _exit(code);
+}

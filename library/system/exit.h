@@ -1,7 +1,34 @@
-// The exit list and the exiting flag.
+// The exit list: clean-up callbacks of every module, run once, newest first,
+// when the process ends (through the standard library's exit, exit_run or
+// exit_process).
 #pragma once
 #include <cstdint>
 
-// Set while the exit list runs (and by a fatal error): errors then return to
-// their caller, and the timer stops itself.
+// Set when the exit list starts running (irreversible): errors then return
+// to their caller, and the timer stops itself.
 extern volatile int32_t program_exiting;
+
+using exit_callback = void (*)();
+
+// Pushes a callback at the head of the list. The first call hooks exit_run
+// into the standard library's exit and first registers an empty callback,
+// which therefore runs last.
+void exit_register(exit_callback callback);
+
+// Removes every node of the callback.
+void exit_unregister(exit_callback callback);
+
+// Runs the list once: returns at once when program_exiting is already set;
+// otherwise sets it and runs every callback, newest first, including the
+// ones registered while the list runs.
+void exit_run();
+
+// Runs the list like exit_run without testing or setting program_exiting.
+void exit_run_again();
+
+// Ends the process from any thread, with the window and audio threads still
+// running: runs the exit list, releases the sound and display devices
+// through the window thread, flushes the standard streams and ends the
+// process with the code. The process's static objects are not destroyed,
+// so threads still running never see them torn down.
+[[noreturn]] void exit_process(int32_t code);

@@ -137,3 +137,4 @@ void timer_virtual_advance_ticks(int32_t ticks)
     for (int32_t i = 0; i < ticks; i++)
         timer_half_period();
 }
+

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <pthread.h>
 
+#include "library/system/exit.h"
 #include "library/system/thread.h"
 #include "library/system/timer.h"
 #include "platform/host/message_box.h"
@@ -84,7 +85,7 @@ void window_activate(uintptr_t active)
             // The Alt held for the switch to another application must not
             // stay down.
             if (window_key_up_handler != nullptr)
-                window_key_up_handler(HOST_VK_MENU, (uint32_t)host_key_data(false, false, ALT_SCAN, false, true));
+                window_key_up_handler(HOST_VK_MENU, (uint32_t)host_key_message_data(false, false, ALT_SCAN, false, true));
         }
         app_active = 1;
         return;
@@ -121,7 +122,7 @@ void window_start_game_thread()
     pthread_t handle;
     if (pthread_create(&handle, &attributes, window_game_thread_start, nullptr) != 0) {
         host_message_box("Cannot start the game thread", "Ketra Error");
-        std::exit(10);
+        exit_process(10);
     }
     pthread_attr_destroy(&attributes);
 }
@@ -263,7 +264,7 @@ void game_thread()
     window_request(REQ_DISPLAY_CREATE, reinterpret_cast<intptr_t>(block));
     if (block[0] == 0) {
         host_message_box("Error - Direct draw not available", "Ketra Error");
-        std::exit(30);
+        exit_process(30);
     }
     intptr_t sound_block[1] = {0};
     window_request(REQ_SOUND_DEVICE_CREATE, reinterpret_cast<intptr_t>(sound_block));
@@ -332,5 +333,5 @@ void program_exit()
     window_restore_small();
     thread_terminate_all();
     host_message_box("Ketra finished", "Ketra Title");
-    std::exit(0);
+    exit_process(0);
 }

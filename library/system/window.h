@@ -165,6 +165,5 @@ void window_hide_cursor();
 void window_select_cursor(intptr_t shape);
 // Ends the program in an orderly way (no path calls it): releases the
 // devices, restores the small window, ends the cooperative threads, shows
-// "Ketra finished" and exits with 0 through the standard exit, which runs
-// the exit list.
+// "Ketra finished" and ends the process with 0 (the exit list runs then).
 [[noreturn]] void program_exit();

@@ -8,6 +8,7 @@
 
 #include "platform/host/backend.h"
 #include "platform/host/joystick.h"
+#include "platform/host/keymap.h"
 #include "platform/host/present.h"
 #include "platform/host/script.h"
 
@@ -30,10 +31,13 @@ headless_shared &headless()
 
 void headless_event(const host_script_event &event)
 {
+    uint32_t virtual_key = event.virtual_key;
     switch (event.kind) {
     case SCRIPT_KEY_DOWN:
     case SCRIPT_KEY_UP:
-        host_post_key(event.kind == SCRIPT_KEY_DOWN, event.virtual_key, event.scan, event.extended, false);
+        if (virtual_key == 0 && !host_keymap_scan(event.scan, event.extended, &virtual_key))
+            virtual_key = 0;
+        host_post_key(event.kind == SCRIPT_KEY_DOWN, virtual_key, event.scan, event.extended, false);
         break;
     case SCRIPT_MOUSE_MOVE:
         host_post_mouse_move(event.a, event.b);

@@ -282,7 +282,7 @@ void host_cursor_select(int32_t shape)
         host().backend->cursor_select(shape);
 }
 
-intptr_t host_key_data(bool down, bool repeat, uint32_t scan, bool extended, bool alt_down)
+intptr_t host_key_message_data(bool down, bool repeat, uint32_t scan, bool extended, bool alt_down)
 {
     uint32_t data = 1u | ((scan & 0xffu) << 16);
     if (extended)
@@ -344,7 +344,7 @@ void host_post_key(bool down, uint32_t virtual_key, uint32_t scan, bool extended
     if (scan == 0x38 && !down)
         host().alt_down = false;
     uint32_t message = alt ? (down ? HOST_WM_SYSKEYDOWN : HOST_WM_SYSKEYUP) : (down ? HOST_WM_KEYDOWN : HOST_WM_KEYUP);
-    host_post_message(message, virtual_key, host_key_data(down, repeat, scan, extended, alt));
+    host_post_message(message, virtual_key, host_key_message_data(down, repeat, scan, extended, alt));
 }
 
 void host_post_mouse_move(int32_t x, int32_t y)

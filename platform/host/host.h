@@ -112,7 +112,7 @@ void host_cursor_select(int32_t shape);
 // Key data of a key message: repeat count 1, scan code in bits 16-23, the
 // extended flag in bit 24, bit 29 while Alt is down, bit 30 for a repeat or
 // a release, bit 31 for a release.
-intptr_t host_key_data(bool down, bool repeat, uint32_t scan, bool extended, bool alt_down);
+intptr_t host_key_message_data(bool down, bool repeat, uint32_t scan, bool extended, bool alt_down);
 
 // Mouse position word of mouse messages: x low 16 bits, y high 16 bits.
 intptr_t host_mouse_position(int32_t x, int32_t y);

@@ -16,6 +16,8 @@ struct run_result {
 
 run_result run_z44(const std::string &arguments)
 {
+    // The program keeps its pools and threads to the end: no leak report.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
     const char *binary_dir = std::getenv("Z44_BINARY_DIR");
     std::string command = std::string(binary_dir ? binary_dir : ".") + "/program/z44 " + arguments + " 2>&1";
     run_result result{-1, ""};

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "library/debug/fatal.h"
 #include "library/system/thread.h"
 #include "library/system/timer.h"
 #include "library/system/window.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -272,17 +274,27 @@ void thread_idle_forever()
     thread_wait_flag(&never_set);
 }
 
+// Fatal reports end with the time stamp " @ <seconds>.<hundredths>".
+#define STAMP " @ [0-9]+\\.[0-9][0-9]"
+
+void start_debug()
+{
+    test_enter_temp_dir();
+    debug_init();
+}
+
 TEST(SchedulerDeathTest, TwentyFifthThreadIsOutOfThreads)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            start_debug();
             start_threads(0);
             for (int i = 0; i < THREAD_SLOTS - 2; i++)
                 thread_create("Filler", thread_idle_forever, 0, 0);
             thread_create("One too many", thread_idle_forever, 0, 0);
         },
-        testing::ExitedWithCode(10), "FATAL \\*\\*\\* Out of Threads \\(\\\\library\\\\system\\\\thread:[0-9]+\\)");
+        testing::ExitedWithCode(10), "FATAL \\*\\*\\* Out of Threads \\(\\\\library\\\\system\\\\thread:[0-9]+\\)" STAMP);
 }
 
 TEST(SchedulerDeathTest, SecondStartIsFatal)
@@ -290,22 +302,35 @@ TEST(SchedulerDeathTest, SecondStartIsFatal)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            start_debug();
             start_threads(0);
             thread_init();
         },
-        testing::ExitedWithCode(10), "Cannot Create System Thread \\(\\\\library\\\\system\\\\thread:");
+        testing::ExitedWithCode(10),
+        "FATAL \\*\\*\\* Cannot Create System Thread \\(\\\\library\\\\system\\\\thread:[0-9]+\\)" STAMP);
 }
 
 TEST(SchedulerDeathTest, KillThreadIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(kill_thread(1), testing::ExitedWithCode(10), "What the f\\*\\*k is kill_thread");
+    EXPECT_EXIT(
+        {
+            start_debug();
+            kill_thread(1);
+        },
+        testing::ExitedWithCode(10),
+        "FATAL \\*\\*\\* What the f\\*\\*k is kill_thread \\(\\\\library\\\\system\\\\thread:[0-9]+\\)" STAMP);
 }
 
 TEST(SchedulerDeathTest, ThreadEntryWithoutSlotIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(thread_entry(thread_logger), testing::ExitedWithCode(10), "Oh poo\\.");
+    EXPECT_EXIT(
+        {
+            start_debug();
+            thread_entry(thread_logger);
+        },
+        testing::ExitedWithCode(10), "FATAL \\*\\*\\* Oh poo\\. \\(\\\\library\\\\system\\\\thread:[0-9]+\\)" STAMP);
 }
 
 // ---- the decision rule alone, on a table made by hand ----

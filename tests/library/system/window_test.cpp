@@ -235,7 +235,7 @@ TEST(WinMain, HeadlessRunDeliversScriptedKeysAndEndsOnClose)
     std::fclose(f);
 
     window_key_down_handler = [](uint32_t virtual_key, uint32_t data) {
-        EXPECT_EQ(virtual_key, 0u);
+        EXPECT_EQ(virtual_key, (uint32_t)'A');
         key_data_seen = data;
     };
     window_set_request_handler(REQ_DISPLAY_CREATE, [](intptr_t lparam) -> intptr_t {

@@ -55,11 +55,11 @@ TEST(HostHeadless, ScriptBecomesWindowMessages)
     run_loop();
     const host_message expected[] = {
         {HOST_WM_ACTIVATEAPP, 1, 0},                // the first activation, synthesised
-        {HOST_WM_KEYDOWN, 0, 0x001E0001},
+        {HOST_WM_KEYDOWN, 'A', 0x001E0001},         // the virtual key from the keyboard table
         {HOST_WM_KEYDOWN, 0x26, 0x01480001},        // extended flag in bit 24
-        {HOST_WM_SYSKEYDOWN, 0, 0x20380001},        // Alt: a system key, bit 29
-        {HOST_WM_SYSKEYDOWN, 0, 0x601E0001},        // A again: a repeat, with Alt
-        {HOST_WM_SYSKEYUP, 0, (intptr_t)0xE0380001u},
+        {HOST_WM_SYSKEYDOWN, 0x12, 0x20380001},     // Alt: a system key, bit 29
+        {HOST_WM_SYSKEYDOWN, 'A', 0x601E0001},      // A again: a repeat, with Alt
+        {HOST_WM_SYSKEYUP, 0x12, (intptr_t)0xE0380001u},
         {HOST_WM_MOUSEMOVE, 0, 0x0014000A},
         {HOST_WM_LBUTTONDOWN, HOST_MK_LBUTTON, 0x0014000A},
         {HOST_WM_LBUTTONUP, 0, 0x0014000A},

@@ -1,0 +1,244 @@
+#include "library/graphics/palette.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "library/graphics/ddraw.h"
+#include "library/os/file.h"
+#include "library/system/memory.h"
+
+namespace {
+const char PALETTE_PATH[] = "\\library\\graphics\\palette";
+
+// Cuts a range of entries to the palette.
+bool palette_range(int32_t &first, int32_t &count)
+{
+    if (first < 0) {
+        count += first;
+        first = 0;
+    }
+    if (count > 256 - first)
+        count = 256 - first;
+    return count > 0;
+}
+
+// A 1.31 multiply rounded by bit 30.
+inline int64_t fraction_multiply(int64_t value, int64_t fraction) { return (value * fraction + (1LL << 30)) >> 31; }
+
+void palette_effect_fade(const palette_effect *e)
+{
+    int32_t first = e->first, count = e->count;
+    if (!palette_range(first, count))
+        return;
+    const int64_t target[3] = {e->r, e->g, e->b};
+    for (int32_t i = first; i < first + count; i++) {
+        for (int c = 0; c < 3; c++) {
+            int64_t v = (int64_t)palette_working[i][c] << 16;
+            int64_t delta = fraction_multiply(target[c] - v, e->level);
+            palette_working[i][c] = (uint8_t)((v + delta) >> 16);
+        }
+    }
+}
+
+void palette_effect_grey(const palette_effect *e)
+{
+    int32_t first = e->first, count = e->count;
+    if (!palette_range(first, count))
+        return;
+    for (int32_t i = first; i < first + count; i++) {
+        uint8_t *p = palette_working[i];
+        int64_t sum = (int64_t)p[0] * 0x26666666 + (int64_t)p[1] * 0x4b851eb7 + (int64_t)p[2] * 0x0e147ae1;
+        uint8_t luminance = (uint8_t)((sum + (1LL << 30)) >> 31);
+        p[0] = e->r ? luminance : 0;
+        p[1] = e->g ? luminance : 0;
+        p[2] = e->b ? luminance : 0;
+    }
+}
+
+// Components are kept as 8 bits, and as targets << 16 for a fade.
+int32_t palette_effect_component(const palette_effect *e, int32_t value)
+{
+    value &= 0xff;
+    return e->mode == 0 ? value << 16 : value;
+}
+
+void palette_changed(int32_t apply)
+{
+    gfx_context.palette_dirty = 1;
+    if (apply)
+        palette_update();
+}
+} // namespace
+
+uint8_t palette_shadow[256][3];
+uint8_t palette_working[256][3];
+uint32_t palette_words[256];
+int32_t palette_zone_flag;
+int32_t palette_flight_flag;
+
+const uint8_t palette_zone_override[PALETTE_ZONE_COUNT][3] = {
+    {83, 99, 47},    {91, 107, 51},   {103, 115, 51},  {111, 123, 59},  {123, 131, 67},  {135, 139, 71},
+    {147, 147, 79},  {155, 155, 83},  {163, 159, 91},  {171, 163, 95},  {179, 167, 103}, {187, 171, 111},
+    {195, 175, 115}, {203, 179, 123}, {215, 187, 131}, {223, 191, 139}, {67, 91, 47},    {75, 99, 51},
+    {87, 107, 55},   {99, 119, 63},   {111, 127, 67},  {123, 139, 75},  {139, 147, 79},  {151, 155, 87},
+    {167, 167, 91},  {175, 171, 95},  {187, 175, 103}, {195, 179, 107}, {203, 183, 115}, {215, 187, 123},
+    {223, 187, 127}, {235, 191, 135},
+};
+
+void palette_set_entries(const uint8_t *rgb, int32_t first, int32_t count, int32_t apply)
+{
+    int32_t start = first;
+    if (palette_range(first, count))
+        std::memcpy(palette_shadow[first], rgb + (first - start) * 3, (size_t)count * 3);
+    palette_changed(apply);
+}
+
+void palette_load(const char *name, int32_t first, int32_t count, int32_t apply)
+{
+    if (first >= 0 && palette_range(first, count))
+        file_load(name, palette_shadow[first], count * 3, PALETTE_PATH, __LINE__);
+    palette_changed(apply);
+}
+
+void palette_read_back()
+{
+    palette_get_request(&palette_shadow[0][0], 0, 256);
+    for (int i = 0; i < 256; i++)
+        palette_words[i] = (uint32_t)palette_shadow[i][0] << 16 | (uint32_t)palette_shadow[i][1] << 8 |
+                           palette_shadow[i][2];
+}
+
+void palette_update()
+{
+    if (!gfx_context.palette_dirty)
+        return;
+    std::memcpy(palette_working, palette_shadow, sizeof palette_working);
+    if (palette_zone_flag && palette_flight_flag)
+        std::memcpy(palette_working[PALETTE_ZONE_FIRST], palette_zone_override, sizeof palette_zone_override);
+    for (palette_effect *e = gfx_context.palette_effects; e != nullptr; e = e->next) {
+        if (e->level <= 0)
+            continue;
+        if (e->mode == 0)
+            palette_effect_fade(e);
+        else
+            palette_effect_grey(e);
+    }
+    palette_send_request(&palette_working[0][0], 0, 256);
+    if (gfx_glide_mode)
+        palette_board_download(palette_words);
+    gfx_context.palette_dirty = 0;
+}
+
+palette_effect *palette_effect_new(int32_t mode, int32_t order_key, int32_t first, int32_t count, int32_t level,
+                                   int32_t r, int32_t g, int32_t b)
+{
+    auto *e = static_cast<palette_effect *>(memory_alloc(sizeof(palette_effect), PALETTE_PATH, __LINE__));
+    e->mode = mode;
+    e->kind = 0;
+    e->order_key = order_key;
+    e->first = first;
+    e->count = count;
+    e->saved_level = 0;
+    e->level = level;
+    e->r = palette_effect_component(e, r);
+    e->g = palette_effect_component(e, g);
+    e->b = palette_effect_component(e, b);
+    // After every effect of an equal key: equal keys apply in creation order.
+    palette_effect **link = &gfx_context.palette_effects;
+    while (*link != nullptr && (*link)->order_key <= order_key)
+        link = &(*link)->next;
+    e->next = *link;
+    *link = e;
+    palette_changed(1);
+    return e;
+}
+
+void palette_effect_free(palette_effect *effect)
+{
+    for (palette_effect **link = &gfx_context.palette_effects; *link != nullptr; link = &(*link)->next) {
+        if (*link == effect) {
+            *link = effect->next;
+            break;
+        }
+    }
+    memory_free(effect, PALETTE_PATH, __LINE__);
+    palette_changed(1);
+}
+
+void palette_effect_set_kind(palette_effect *effect, int32_t kind) { effect->kind = kind; }
+
+void palette_effect_set_range(palette_effect *effect, int32_t first, int32_t count, int32_t apply)
+{
+    if (effect->first == first && effect->count == count)
+        return;
+    effect->first = first;
+    effect->count = count;
+    palette_changed(apply);
+}
+
+void palette_effect_set_colour(palette_effect *effect, int32_t r, int32_t g, int32_t b, int32_t apply)
+{
+    r = palette_effect_component(effect, r);
+    g = palette_effect_component(effect, g);
+    b = palette_effect_component(effect, b);
+    if (effect->r == r && effect->g == g && effect->b == b)
+        return;
+    effect->r = r;
+    effect->g = g;
+    effect->b = b;
+    palette_changed(apply);
+}
+
+void palette_effect_set_level(palette_effect *effect, int32_t level, int32_t apply)
+{
+    if (effect->level == level)
+        return;
+    effect->level = level;
+    palette_changed(apply);
+}
+
+void palette_effects_suspend()
+{
+    for (palette_effect *e = gfx_context.palette_effects; e != nullptr; e = e->next) {
+        e->saved_level = e->level;
+        e->level = 0;
+    }
+}
+
+void palette_effects_resume()
+{
+    for (palette_effect *e = gfx_context.palette_effects; e != nullptr; e = e->next)
+        e->level = e->saved_level;
+}
+
+palette_effect *palette_effect_list() { return gfx_context.palette_effects; }
+
+int32_t palette_text_read(const char *name, uint32_t *words)
+{
+    if (!file_exists(name))
+        return 0;
+    file_record *file = file_open(name, FILE_ACCESS_READ, FILE_OPEN, PALETTE_PATH, __LINE__);
+    if (file == nullptr || file->stream == nullptr)
+        return 0;
+    std::FILE *f = file->stream;
+    for (int skipped = 0; skipped < 3;) {
+        int c = std::fgetc(f);
+        if (c == EOF)
+            break;
+        if (c == '\n')
+            skipped++;
+    }
+    for (int i = 0; i < 256; i++) {
+        int r, g, b;
+        if (std::fscanf(f, "%d %d %d", &r, &g, &b) != 3)
+            break;
+        words[i] = (uint32_t)(r & 0xff) << 16 | (uint32_t)(g & 0xff) << 8 | (uint32_t)(b & 0xff);
+    }
+    file_close(file);
+    return 1;
+}
+
+void palette_board_download(const uint32_t *)
+{
+    // The board's texture palette takes the words here (grTexDownloadTable).
+}
