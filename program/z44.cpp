@@ -1,8 +1,58 @@
-// The process entry of the flight program.
-#include <cstdio>
+// The process entry of the flight program: takes the host's own options
+// from the command line, joins the rest with single blanks into the command
+// line the game thread splits, and hands over to the window thread.
+//
+// Host options (never passed to the game):
+//   --headless       no window, even when a display is there
+//   --script FILE    a headless run driven by the timed events in FILE
+//                    (docs/headless.md)
+//   --window         a scaled window instead of the whole desktop
+#include <cstring>
+#include <string>
 
-int main()
+#include "library/graphics/ddraw.h"
+#include "library/sound/dsound.h"
+#include "library/system/exit.h"
+#include "library/system/window.h"
+
+namespace {
+
+// The devices that answer requests sent before the simulator starts
+// (display and sound creation and release, the display modes) install
+// their request handlers before the window thread starts the game thread.
+void program_install_devices()
 {
-    std::puts("z44: the flight program is not built yet.");
-    return 0;
+    ddraw_install_requests();
+    dsound_install_requests();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    host_config config;
+    std::string command_line;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            config.headless = true;
+        } else if (std::strcmp(argv[i], "--window") == 0) {
+            config.windowed = true;
+        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+            config.script = argv[++i];
+            config.headless = true;
+        } else {
+            if (!command_line.empty())
+                command_line += ' ';
+            command_line += argv[i];
+        }
+    }
+    program_install_devices();
+    window_game_main = z44_main;
+    int32_t code = win_main(&config, nullptr, command_line.c_str(), 1);
+    // No window could be made (the reason is on standard error).
+    if (!host_is_open())
+        return 2;
+    // The cooperative threads may still run: end without tearing down the
+    // objects they use.
+    exit_process(code);
 }
