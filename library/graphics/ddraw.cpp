@@ -43,7 +43,7 @@ pointer_area pointer_saved[2];
 
 // The main window becomes the display-sized full-screen window when a mode is
 // set; the SDL window keeps its own size and scales the display into it.
-void ddraw_window_popup() {}
+void ddraw_window_popup() { window_set_popup(); }
 
 // The pointer goes to the middle of the display after a mode change.
 void ddraw_pointer_centre() {}
