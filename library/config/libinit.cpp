@@ -7,11 +7,13 @@
 #include "library/network/ipx.h"
 #include "library/os/file.h"
 #include "library/system/exit.h"
+#include "library/system/thread.h"
+#include "library/system/timer.h"
 
 // Steps of modules that are wired in by assigning them here.
 libinit_hook_table libinit_hooks = {
-    .ticks_restart = nullptr,
-    .thread_init = nullptr,
+    .ticks_restart = ticks_restart,
+    .thread_init = thread_init,
     .mouse_init = nullptr,
     .joy_init = nullptr,
     .maths_init = maths_init,

@@ -11,6 +11,8 @@
 #include "library/debug/fatal.h"
 #include "library/os/file.h"
 #include "library/system/exit.h"
+#include "library/system/thread.h"
+#include "library/system/window.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -73,8 +75,11 @@ TEST(LibraryInit, RunsItsStepsInOrderAndTheExitListBackwards)
 TEST(LibraryInit, RunsTheWiredStepsOfTheLibrary)
 {
     test_enter_temp_dir();
+    app_active = 1;
     library_init("z44.rop");
     EXPECT_EQ(debug_on, 1);
+    EXPECT_EQ(thread_current, 0);
+    EXPECT_STREQ(thread_table[0].name, "System");
     EXPECT_NE(prefs_path, nullptr);
     // The maths tables were loaded from the CD, or built and written here.
     EXPECT_TRUE(fs::exists("SINCOS.TBL") || file_exists("SINCOS.TBL"));
