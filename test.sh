@@ -18,3 +18,7 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
     runner=(xvfb-run -a -s "-screen 0 1024x768x24")
 fi
 "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j "$(z44_jobs)" "$@"
+
+# Then every fuzzing target for a short while (Z44_FUZZ_SECONDS, default 15;
+# 0 skips).
+scripts/fuzz.sh "$build/cd"

@@ -289,8 +289,11 @@ void stream_step()
     }
 }
 
-void frame_present(const frame_index_entry &entry, const uint8_t *palette, uint32_t palette_length)
+void frame_present(const frame_index_entry &entry, const uint8_t *palette_in_ring, uint32_t palette_length)
 {
+    // The palette lies in the ring, which a streaming error while waiting
+    // gives back: it is sent from a copy.
+    const std::vector<uint8_t> palette(palette_in_ring, palette_in_ring + palette_length);
     while (anim_ticks() - frame_picture.last_shown <= 15) {
         if (frame_stream.state == STREAM_READ_ENTRY || frame_stream.state == STREAM_READ_DATA ||
             frame_stream.state == STREAM_WAIT_SPACE || frame_stream.state == STREAM_INDEX_FULL)
@@ -301,9 +304,9 @@ void frame_present(const frame_index_entry &entry, const uint8_t *palette, uint3
     frame_picture.last_shown = anim_ticks();
     picture_show();
     if (entry.flags & FRAME_FLAG_RUNS)
-        palette_send_runs(palette);
+        palette_send_runs(palette.data());
     else if (palette_length >= VGA_PALETTE_BYTES)
-        palette_send_vga(palette, 0, 256);
+        palette_send_vga(palette.data(), 0, 256);
 }
 
 bool frame_copy_raw(const frame_index_entry &entry, const uint8_t *data, uint32_t length)
@@ -433,7 +436,9 @@ int32_t frame_player_play(const char *name)
     while (shown < count) {
         while (frame_stream.frames_pending == 0 && frame_stream.state != STREAM_CLOSED)
             stream_step();
-        if (frame_stream.frames_pending == 0)
+        // A stream closed by an error has given its ring back, and with it
+        // the frames still pending.
+        if (frame_stream.frames_pending == 0 || frame_stream.ring == nullptr)
             break;
         frame_index_entry entry = frame_stream.index[frame_stream.entry_read];
         frame_stream.read_position = entry.position;

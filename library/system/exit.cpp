@@ -9,6 +9,7 @@
 #include "library/system/window.h"
 
 volatile int32_t program_exiting;
+void (*exit_process_hook)(int32_t code);
 
 namespace {
 
@@ -97,6 +98,8 @@ void exit_run_again()
 
 void exit_process(int32_t code)
 {
+    if (exit_process_hook != nullptr)
+        exit_process_hook(code);
     exit_run();
     window_request(REQ_SOUND_DEVICE_RELEASE, 0);
     window_request(REQ_DISPLAY_RELEASE, 0);

@@ -32,3 +32,9 @@ void exit_run_again();
 // process with the code. The process's static objects are not destroyed,
 // so threads still running never see them torn down.
 [[noreturn]] void exit_process(int32_t code);
+
+// Null in the program. A harness that feeds a reader bad input on purpose
+// (the fuzzing targets) sets it; exit_process then calls it first, before
+// anything else, and the hook does not return (it unwinds to the harness),
+// so that the fatal end of a bad input counts as handled.
+extern void (*exit_process_hook)(int32_t code);

@@ -337,3 +337,27 @@ TEST_F(FramePlayer, BadFilesAreRefused)
     }
     EXPECT_EQ(frame_player_play("missing.ani"), 0);
 }
+
+TEST_F(FramePlayer, AFileCutAfterWholeFramesStopsThePlayer)
+{
+    // The stream closes (and gives its ring back) when the next index entry
+    // cannot be read: during the preload when the file ends after the first
+    // frame, and while the first frame waits for its time when the index was
+    // full (300 frames read) before the file ends.
+    const uint32_t w = 8, h = 1;
+    const frame small = {FRAME_CODEC_RAW, concat(palette6(), bytes(w * h, 3)), 0};
+    struct Case {
+        const char *what;
+        uint32_t declared, present;
+    };
+    const Case cases[] = {{"cut during the preload", 2, 1}, {"cut while a frame waits", 301, 300}};
+    for (const Case &c : cases) {
+        bytes file = animation(w, h, std::vector<frame>(c.present, small));
+        file[4] = (uint8_t)c.declared;
+        file[5] = (uint8_t)(c.declared >> 8);
+        write("cut.ani", file);
+        EXPECT_EQ(frame_player_play("cut.ani"), 0) << c.what;
+        EXPECT_EQ(frame_stream.ring, nullptr) << c.what;
+        EXPECT_EQ(frame_picture.screen, nullptr) << c.what;
+    }
+}

@@ -1,0 +1,74 @@
+// The frame animation player's frame decoders (library/animplay/frameplay),
+// called directly: the first bytes give the frame's flag byte, the picture
+// size and (with the palette run list) the run list's length; the rest is
+// the frame's data, in a block of its own size so that a read past it is
+// caught.
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "library/animplay/animio.h"
+#include "library/animplay/frameplay.h"
+#include "library/graphics/ddraw.h"
+#include "library/system/window.h"
+
+namespace {
+
+int32_t fuzz_now;
+// A clock on which every frame is already due.
+int32_t fuzz_clock()
+{
+    fuzz_now += 16;
+    return fuzz_now;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz_start();
+    ddraw_install_requests();
+    intptr_t created[1] = {0};
+    window_request(REQ_DISPLAY_CREATE, reinterpret_cast<intptr_t>(created));
+    anim_clock_hook = fuzz_clock;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    frame_index_entry entry{};
+    entry.flags = data[0];
+    const int32_t width = 1 + data[1] % 96, height = 1 + data[2] % 96;
+    size_t at = 3;
+    if (entry.flags & FRAME_FLAG_RUNS) {
+        if (size < 5)
+            return 0;
+        entry.extra = (uint32_t)data[3] | (uint32_t)data[4] << 8;
+        at = 5;
+    }
+    const std::vector<uint8_t> frame(data + at, data + size);
+    entry.size = (uint32_t)frame.size();
+
+    frame_player_open_screen(width, height);
+    frame_stream = frame_stream_state{};
+    frame_stream.state = STREAM_ALL_READ;
+    frame_stream.read_position = -1;
+    switch (entry.flags & FRAME_CODEC_MASK) {
+    case FRAME_CODEC_RAW:
+        frame_copy_raw(entry, frame.data(), entry.size);
+        break;
+    case FRAME_CODEC_DELTA:
+        frame_unpack_delta(entry, frame.data(), entry.size);
+        break;
+    case FRAME_CODEC_BLOCKS:
+        frame_unpack_blocks(entry, frame.data(), entry.size);
+        break;
+    default:
+        frame_show_rle(entry, frame.data(), entry.size);
+        break;
+    }
+    frame_player_close_screen();
+    return 0;
+}

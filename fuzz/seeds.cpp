@@ -1,0 +1,373 @@
+// The seed maker: writes the starting corpus of every fuzzing target into
+// <corpus>/<target>/, small well-formed files of each format made here
+// (with the movie maker's packers and writer and the sample data's picture
+// writer, none of which shares code with the readers), and, when a sample
+// data folder is given, its pictures and movies as well.
+//
+//   fuzz_seeds CORPUS [SAMPLE_DATA]
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/datakit/iff_pbm.h"
+#include "tools/moviemaker/movie_writer.h"
+#include "tools/moviemaker/pack.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+fs::path corpus;
+int written;
+
+void seed(const char *target, const std::string &name, const bytes &data)
+{
+    fs::path folder = corpus / target;
+    fs::create_directories(folder);
+    std::FILE *f = std::fopen((folder / name).c_str(), "wb");
+    if (f == nullptr || (!data.empty() && std::fwrite(data.data(), 1, data.size(), f) != data.size())) {
+        std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", (folder / name).c_str());
+        std::exit(1);
+    }
+    std::fclose(f);
+    written++;
+}
+
+void seed_text(const char *target, const std::string &name, const std::string &text)
+{
+    seed(target, name, bytes(text.begin(), text.end()));
+}
+
+// Sample data files of a folder whose names end in the extension, without
+// regard to case.
+void seed_samples(const char *target, const fs::path &folder, const std::string &extension)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::string lower;
+        for (char c : name)
+            lower += (char)((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+        if (lower.size() <= extension.size() || lower.compare(lower.size() - extension.size(), extension.size(), extension) != 0)
+            continue;
+        fs::create_directories(corpus / target);
+        fs::copy_file(it->path(), corpus / target / ("sample-" + name), fs::copy_options::overwrite_existing, ec);
+        if (!ec)
+            written++;
+    }
+}
+
+bytes pattern(uint32_t width, uint32_t height, uint32_t phase)
+{
+    bytes p((size_t)width * height);
+    for (uint32_t y = 0; y < height; y++)
+        for (uint32_t x = 0; x < width; x++)
+            p[(size_t)y * width + x] = (uint8_t)(((x + phase) / 3) * 7 + (y / 2) * 13);
+    return p;
+}
+
+bytes palette8()
+{
+    bytes p(768);
+    for (size_t i = 0; i < p.size(); i++)
+        p[i] = (uint8_t)(i * 5);
+    return p;
+}
+
+bytes palette6()
+{
+    bytes p(768);
+    for (size_t i = 0; i < p.size(); i++)
+        p[i] = (uint8_t)(i % 64);
+    return p;
+}
+
+void put_le16(bytes &b, uint32_t v)
+{
+    b.push_back((uint8_t)v);
+    b.push_back((uint8_t)(v >> 8));
+}
+
+void put_le32(bytes &b, uint32_t v)
+{
+    put_le16(b, v & 0xffff);
+    put_le16(b, v >> 16);
+}
+
+bytes concat(bytes a, const bytes &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+void seeds_loadgfx()
+{
+    for (int width : {1, 7, 8, 33}) {
+        for (bool packed : {false, true}) {
+            const int height = 5;
+            std::string name = "pic-" + std::to_string(width) + (packed ? "-packed" : "-raw");
+            seed("loadgfx", name, iff_pbm::picture(width, height, pattern(width, height, 0), palette8(), packed));
+        }
+    }
+}
+
+void seeds_prefs()
+{
+    seed_text("prefs", "sound", "Sound Card=2\r\nSound Address=544\r\nSound IRQ=5\r\nSound DMA=1\r\n");
+    seed_text("prefs", "joystick", "Joystick Ax Min=120\nJoystick Ax Max=65000\nVisual Detail=9\n");
+    seed_text("prefs", "odd", "no equals here\r\nkey=value=more\r\nEmpty=\r\nkey=again\r\nlast=");
+    seed_text("prefs", "float", "Gamma=1.250000\r\nNumber=-17\r\n");
+}
+
+movie_spec movie_size(uint32_t width, uint32_t height)
+{
+    movie_spec spec;
+    spec.width = width;
+    spec.height = height;
+    return spec;
+}
+
+void seeds_movie()
+{
+    const struct {
+        const char *name;
+        movie_coding coding;
+    } codings[] = {{"raw", movie_coding::raw}, {"rle", movie_coding::rle}, {"lzss", movie_coding::lzss},
+                   {"auto", movie_coding::automatic}};
+    for (const auto &c : codings) {
+        movie_writer w(movie_size(12, 6), c.coding);
+        bytes palette = palette8();
+        for (uint32_t f = 0; f < 3; f++)
+            w.add_frame(pattern(12, 6, f % 2), f == 0 ? palette.data() : nullptr, {});
+        seed("movie", std::string("movie-") + c.name, w.bytes());
+    }
+    struct sound_case {
+        const char *name;
+        uint32_t channels, bits, rate;
+    };
+    for (const sound_case &s : {sound_case{"mono8", 1, 8, 8000}, sound_case{"stereo16", 2, 16, 11025}}) {
+        movie_spec spec = movie_size(8, 4);
+        spec.sound_channels = s.channels;
+        spec.sound_bits = s.bits;
+        spec.sound_rate = s.rate;
+        movie_writer w(spec, movie_coding::automatic);
+        bytes palette = palette8();
+        const uint32_t block = s.channels * s.bits / 8;
+        for (uint32_t f = 0; f < 3; f++) {
+            bytes sound((size_t)(s.rate / 10) * block);
+            for (size_t i = 0; i < sound.size(); i++)
+                sound[i] = (uint8_t)(i * 37 + f);
+            w.add_frame(pattern(8, 4, f), f == 0 ? palette.data() : nullptr, sound);
+        }
+        seed("movie", std::string("movie-") + s.name, w.bytes());
+    }
+}
+
+void seeds_codec()
+{
+    for (uint32_t size : {1u, 40u, 300u}) {
+        bytes plain = pattern(size, 1, 0);
+        for (size_t i = size / 2; i < size; i++)
+            plain[i] = plain[size / 2];
+        bytes rle = pack_rle(plain.data(), plain.size());
+        bytes lzss = pack_lzss(plain.data(), plain.size());
+        for (const bytes *packed : {&rle, &lzss}) {
+            bytes b;
+            put_le16(b, size);
+            seed("codec", (packed == &rle ? "rle-" : "lzss-") + std::to_string(size), concat(b, *packed));
+        }
+    }
+}
+
+// A run list that sets entries 10..13 and 200..201.
+bytes palette_runs()
+{
+    bytes r = {2, 10, 4};
+    for (int i = 0; i < 12; i++)
+        r.push_back((uint8_t)(i * 5));
+    r.insert(r.end(), {200, 2, 63, 0, 0, 0, 63, 0});
+    return r;
+}
+
+// The pictures of the frame codecs for a width x height picture (width a
+// multiple of 8, height of 8).
+bytes picture_raw(uint32_t width, uint32_t height) { return pattern(width, height, 1); }
+
+bytes picture_delta(uint32_t width, uint32_t height)
+{
+    bytes masks, pixels;
+    for (uint32_t i = 0; i < width / 8 * height; i++) {
+        uint8_t m = (uint8_t)(i * 0x35);
+        masks.push_back(m);
+        for (uint32_t b = 0; b < 8; b++)
+            if (m & (0x80u >> b))
+                pixels.push_back((uint8_t)(i + b));
+    }
+    masks.push_back(0);
+    return concat(masks, pixels);
+}
+
+bytes picture_blocks(uint32_t width, uint32_t height)
+{
+    bytes out;
+    uint32_t n = 0;
+    for (uint32_t by = 0; by < height / 8; by++)
+        for (uint32_t bx = 0; bx < width / 8; bx++, n++) {
+            switch (n % 6) {
+            case 0:
+                out.insert(out.end(), {0, 17});
+                break;
+            case 1: // two colours, one bit a pixel
+                out.insert(out.end(), {1, 3, 200});
+                for (int i = 0; i < 8; i++)
+                    out.push_back((uint8_t)(0x55 << (i & 1)));
+                break;
+            case 2: // four colours, two bits a pixel
+                out.insert(out.end(), {2, 1, 2, 3, 4});
+                for (int i = 0; i < 16; i++)
+                    out.push_back((uint8_t)(i * 29));
+                break;
+            case 3:
+                out.push_back(5);
+                break;
+            case 4: // rows 0 and 3, two pixels each
+                out.insert(out.end(), {6, 0x09, 0x81, 0x18, 9, 8, 7, 6});
+                break;
+            default: // a diagonal
+                out.push_back(7);
+                for (int i = 0; i < 8; i++)
+                    out.push_back((uint8_t)(1u << i));
+                for (int i = 0; i < 8; i++)
+                    out.push_back((uint8_t)(100 + i));
+                break;
+            }
+        }
+    return out;
+}
+
+bytes picture_rle_frame(uint32_t width, uint32_t height)
+{
+    bytes runs = pack_rle(pattern(width, height, 2).data(), (size_t)width * height);
+    bytes out = palette6();
+    uint32_t counted = (uint32_t)runs.size() + 4;
+    out.insert(out.end(), {(uint8_t)(counted >> 24), (uint8_t)(counted >> 16), (uint8_t)(counted >> 8), (uint8_t)counted});
+    return concat(out, runs);
+}
+
+struct frame {
+    uint8_t flags;
+    bytes data;
+};
+
+// A frame of codec 0-3 with the full palette or (codecs 0-2) a run list.
+frame frame_of(uint8_t codec, bool runs, uint32_t width, uint32_t height)
+{
+    if (codec == 3)
+        return {3, picture_rle_frame(width, height)};
+    bytes palette = runs ? palette_runs() : palette6();
+    bytes picture = codec == 0 ? picture_raw(width, height)
+                    : codec == 1 ? picture_delta(width, height)
+                                 : picture_blocks(width, height);
+    return {(uint8_t)(codec | (runs ? 0x20 : 0)), concat(palette, picture)};
+}
+
+void seeds_frames()
+{
+    const uint32_t width = 16, height = 16;
+    // The decoders alone: flag byte, width - 1, height - 1, the run list's
+    // length (with bit 5), then the frame's data.
+    for (uint8_t codec = 0; codec < 4; codec++)
+        for (bool runs : {false, true}) {
+            if (codec == 3 && runs)
+                continue;
+            frame f = frame_of(codec, runs, width, height);
+            bytes b = {f.flags, (uint8_t)(width - 1), (uint8_t)(height - 1)};
+            if (runs)
+                put_le16(b, (uint32_t)palette_runs().size());
+            seed("frame_decoders", "codec" + std::to_string(codec) + (runs ? "-runs" : ""), concat(b, f.data));
+        }
+    // Whole animation files: every codec, then all of them in one file.
+    auto animation = [&](const std::vector<frame> &frames) {
+        bytes b = {'Z', '4', '4', 'A'};
+        put_le16(b, (uint32_t)frames.size());
+        put_le16(b, width);
+        put_le16(b, height);
+        put_le16(b, 0);
+        for (const frame &f : frames) {
+            b.push_back(f.flags);
+            put_le32(b, (uint32_t)f.data.size());
+            if (f.flags & 0x20)
+                put_le32(b, (uint32_t)palette_runs().size());
+            b.insert(b.end(), f.data.begin(), f.data.end());
+        }
+        return b;
+    };
+    std::vector<frame> all;
+    for (uint8_t codec = 0; codec < 4; codec++) {
+        seed("frameplay", "anim-codec" + std::to_string(codec), animation({frame_of(codec, false, width, height)}));
+        all.push_back(frame_of(codec, false, width, height));
+        if (codec < 3)
+            all.push_back(frame_of(codec, true, width, height));
+    }
+    seed("frameplay", "anim-all", animation(all));
+}
+
+void seeds_script()
+{
+    seed_text("script", "example",
+              "# Wait for the menus, press Enter, look, and leave.\n"
+              "2000 key_down 0x1c\n2050 key_up 0x1c\n3000 shot menu.png\n3500 quit\n");
+    seed_text("script", "every-event",
+              "10 key_down 0x48 ext\n20 key_up 0x48 ext vk=0x26\n30 mouse_move 320 240\n"
+              "40 mouse_down left\n50 mouse_up right\n60 joy_axis 1 65535\n70 joy_button 31 1\n"
+              "80 focus out\n90 focus in\n5 quit # earlier\n");
+}
+
+void seeds_palette_text()
+{
+    std::string text = "JASC-PAL\r\n0100\r\n256\r\n";
+    for (int i = 0; i < 256; i++)
+        text += std::to_string(i) + " " + std::to_string(255 - i) + " " + std::to_string((i * 7) & 255) + "\r\n";
+    seed_text("palette_text", "palette", text);
+    seed_text("palette_text", "short", "a\nb\nc\n1 2 3\n-4 300 0x10\n");
+}
+
+void seeds_trig()
+{
+    // First byte: table (bits 0-1); bit 2 cuts or repeats the rest to the
+    // table's length.
+    for (uint8_t table = 0; table < 4; table++) {
+        seed("trig", "exact-" + std::to_string(table), {(uint8_t)(table | 4), 0x00, 0x00, 0x00, 0x40, 0xff, 0xff, 0xff, 0x7f});
+        seed("trig", "short-" + std::to_string(table), {table, 1, 2, 3});
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: fuzz_seeds CORPUS [SAMPLE_DATA]\n");
+        return 2;
+    }
+    corpus = argv[1];
+    seeds_loadgfx();
+    seeds_prefs();
+    seeds_movie();
+    seeds_codec();
+    seeds_frames();
+    seeds_script();
+    seeds_palette_text();
+    seeds_trig();
+    if (argc == 3) {
+        fs::path cd = argv[2];
+        seed_samples("loadgfx", cd / "uidata", ".lbm");
+        seed_samples("movie", cd / "anims", ".rpl");
+    }
+    std::printf("fuzz_seeds: %d seeds in %s\n", written, corpus.c_str());
+    return 0;
+}
