@@ -51,7 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::vector<uint8_t> frame(data + at, data + size);
     entry.size = (uint32_t)frame.size();
 
-    frame_player_open_screen(width, height);
+    // The player's picture is opened again only for another size (opening
+    // sets the display mode, which is slow).
+    if (frame_picture.screen == nullptr || frame_picture.width != width || frame_picture.height != height) {
+        if (frame_picture.screen != nullptr)
+            frame_player_close_screen();
+        frame_player_open_screen(width, height);
+    }
     frame_stream = frame_stream_state{};
     frame_stream.state = STREAM_ALL_READ;
     frame_stream.read_position = -1;
@@ -69,6 +75,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         frame_show_rle(entry, frame.data(), entry.size);
         break;
     }
-    frame_player_close_screen();
     return 0;
 }

@@ -6,7 +6,8 @@
 # a sanitizer report; the log and the input that did it are kept under
 # build/fuzz/runs/<target>/.
 #   scripts/fuzz.sh [SAMPLE_DATA]   (sample data: $Z44_CD, else build/test/cd)
-#   Z44_FUZZ_TARGETS="loadgfx movie"  runs only those targets.
+#   Z44_FUZZ_TARGETS="loadgfx movie"  runs only those targets;
+#   Z44_FUZZ_JOBS=N runs N at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -60,4 +61,4 @@ export -f fuzz_one
 export build seeds seconds
 
 # shellcheck disable=SC2086
-printf '%s\n' $targets | xargs -P "$(z44_jobs)" -I{} bash -c 'fuzz_one {}'
+printf '%s\n' $targets | xargs -P "${Z44_FUZZ_JOBS:-$(z44_jobs)}" -I{} bash -c 'fuzz_one {}'

@@ -1,5 +1,6 @@
 #include "library/graphics/palette.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -69,6 +70,34 @@ void palette_changed(int32_t apply)
     if (apply)
         palette_update();
 }
+// Reads one decimal number as "%d" does (blanks and line ends skipped, an
+// optional sign, then digits) and keeps its low 8 bits, which is all a
+// palette word takes; a number of any length is read safely ("%d" leaves a
+// number beyond the int range undefined). False when no digit comes.
+bool palette_text_number(std::FILE *f, uint32_t &low_bits)
+{
+    int c = std::fgetc(f);
+    while (c != EOF && std::isspace(c))
+        c = std::fgetc(f);
+    bool negative = c == '-';
+    if (c == '-' || c == '+')
+        c = std::fgetc(f);
+    if (c == EOF || !std::isdigit(c)) {
+        if (c != EOF)
+            std::ungetc(c, f);
+        return false;
+    }
+    uint32_t value = 0;
+    while (c != EOF && std::isdigit(c)) {
+        value = (value * 10 + (uint32_t)(c - '0')) & 0xff;
+        c = std::fgetc(f);
+    }
+    if (c != EOF)
+        std::ungetc(c, f);
+    low_bits = (negative ? 0u - value : value) & 0xff;
+    return true;
+}
+
 } // namespace
 
 uint8_t palette_shadow[256][3];
@@ -230,10 +259,10 @@ int32_t palette_text_read(const char *name, uint32_t *words)
             skipped++;
     }
     for (int i = 0; i < 256; i++) {
-        int r, g, b;
-        if (std::fscanf(f, "%d %d %d", &r, &g, &b) != 3)
+        uint32_t r, g, b;
+        if (!palette_text_number(f, r) || !palette_text_number(f, g) || !palette_text_number(f, b))
             break;
-        words[i] = (uint32_t)(r & 0xff) << 16 | (uint32_t)(g & 0xff) << 8 | (uint32_t)(b & 0xff);
+        words[i] = r << 16 | g << 8 | b;
     }
     file_close(file);
     return 1;

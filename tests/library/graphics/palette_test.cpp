@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "library/graphics/colour.h"
 #include "library/graphics/palette.h"
 #include "display_recorder.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -171,4 +173,34 @@ TEST(ColourTables, UiColoursInstallTheDefaultOrTheGivenTable)
     ui_palette_install();
     EXPECT_EQ(shown(246)[2], 3);
     EXPECT_EQ(shown(247)[0], 0);
+}
+
+TEST(PaletteText, ReadsEntriesAfterThreeHeaderLinesKeepingTheLowEightBits)
+{
+    test_enter_temp_dir();
+    // Entry 0 plain; entry 1 over 8 bits and negative; entry 2 a number far
+    // beyond the 32-bit range (10^23 - 1, whose low 8 bits are 0xff); entry
+    // 3 spread over two lines; the line "7 8 x" ends the reading.
+    std::FILE *f = std::fopen("pal.txt", "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("JASC-PAL\r\n0100\r\n256\r\n"
+               "1 2 3\r\n"
+               "300 -1 +256\r\n"
+               "99999999999999999999999 0 17\r\n"
+               "4 5\n6\n"
+               "7 8 x\n"
+               "9 9 9\n",
+               f);
+    std::fclose(f);
+    uint32_t words[256];
+    for (uint32_t &w : words)
+        w = 0xdeadbeef;
+    ASSERT_EQ(palette_text_read("pal.txt", words), 1);
+    EXPECT_EQ(words[0], 0x010203u);
+    EXPECT_EQ(words[1], 0x2cff00u);
+    EXPECT_EQ(words[2], 0xff0011u);
+    EXPECT_EQ(words[3], 0x040506u);
+    EXPECT_EQ(words[4], 0xdeadbeefu) << "a bad line ends the reading";
+    EXPECT_EQ(words[5], 0xdeadbeefu);
+    EXPECT_EQ(palette_text_read("missing.txt", words), 0);
 }
