@@ -57,6 +57,14 @@ char *prefs_value_copy(const char *value, int line)
     return copy;
 }
 
+// atoi's result as the C library forms it - strtol (which stops at the
+// long range), then the low 32 bits - without atoi's undefined behaviour
+// for a number out of the int range.
+int32_t prefs_atoi(const char *text)
+{
+    return (int32_t)(uint32_t)(unsigned long)strtol(text, nullptr, 10);
+}
+
 prefs_node *prefs_find(const char *key)
 {
     for (prefs_node *node = prefs_list; node != nullptr; node = node->next)
@@ -189,7 +197,7 @@ int32_t prefs_get_int(const char *key, int32_t *out)
     prefs_node *node = prefs_find(key);
     if (node == nullptr)
         return 0;
-    *out = atoi(node->value);
+    *out = prefs_atoi(node->value);
     return 1;
 }
 

@@ -95,6 +95,21 @@ TEST(Prefs, ReadsKeysWithoutRegardToCaseAndKeepsDefaults)
     EXPECT_EQ(prefs_get_string("nothing", name, 8), 0);
 }
 
+TEST(Prefs, NumbersOutOfTheIntRangeReadAsTheLibrarysAtoi)
+{
+    test_enter_temp_dir();
+    write_text("prefs.cfg", "Big=4294967297\r\nNeg=-4294967298\r\nHuge=99999999999999999999\r\n"
+                            "Tail=12abc\r\nNone=abc\r\n");
+    prefs_load("prefs.cfg");
+    const std::pair<const char *, int32_t> cases[] = {
+        {"Big", 1}, {"Neg", -2}, {"Huge", -1}, {"Tail", 12}, {"None", 0}};
+    for (const auto &[key, expected] : cases) {
+        int32_t value = 77;
+        EXPECT_EQ(prefs_get_int(key, &value), 1) << key;
+        EXPECT_EQ(value, expected) << key;
+    }
+}
+
 TEST(Prefs, SettingValues)
 {
     test_enter_temp_dir();
