@@ -121,3 +121,31 @@ TEST(ExitProcess, EndsFromAnotherThreadWhileTheMainThreadRuns)
         },
         ExitedWithCode(0), "^first-callback\n$");
 }
+
+namespace {
+struct exit_hooked {
+    int32_t code;
+};
+[[noreturn]] void exit_throwing_hook(int32_t code) { throw exit_hooked{code}; }
+} // namespace
+
+TEST(ExitProcess, AHookSeesTheCodeFirstAndCanLeaveBeforeTheList)
+{
+    // What the fuzzing targets rely on: a fatal error reaches the hook with
+    // its exit code before the exit list runs, so a hook that unwinds leaves
+    // the system as it was.
+    debug_init();
+    exit_trace.clear();
+    exit_register(exit_a);
+    exit_process_hook = exit_throwing_hook;
+    int32_t code = -1;
+    try {
+        fatal_error("Not a FORM File", "\\library\\graphics\\loadgfx", 1);
+    } catch (const exit_hooked &e) {
+        code = e.code;
+    }
+    exit_process_hook = nullptr;
+    EXPECT_EQ(code, EXIT_CODE_FATAL);
+    EXPECT_EQ(exit_trace, "");
+    EXPECT_EQ(program_exiting, 0);
+}
