@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "library/debug/fatal.h"
+#include "library/graphics/linerast.h"
 #include "library/graphics/palette.h"
 #include "library/graphics/screen.h"
 #include "library/system/window.h"
@@ -459,8 +460,9 @@ int32_t ddraw_exclusive;
 int32_t palette_wait_vblank;
 uint8_t *display_surface_pixels;
 int32_t display_row_offsets[DISPLAY_MAX_ROWS];
-ddraw_line_plotter ddraw_xor_line_plotter;
-ddraw_line_plotter ddraw_xor_line_pattern_plotter;
+// The line module's plot-routine lines serve requests 12 and 13.
+ddraw_line_plotter ddraw_xor_line_plotter = line_plot_xor2;
+ddraw_line_plotter ddraw_xor_line_pattern_plotter = line_plot_xor2_pattern;
 bool (*ddraw_pointer_source)(ddraw_pointer_image *out);
 
 void ddraw_install_requests()
