@@ -1,7 +1,7 @@
 #include "library/graphics/colour.h"
 
-#include "library/graphics/gfxfile.h"
 #include "library/graphics/palette.h"
+#include "library/os/file.h"
 
 namespace {
 const char COLOUR_PATH[] = "\\library\\graphics\\colour";
@@ -47,7 +47,7 @@ void shade_rows_load(const char *name, int32_t first_row, int32_t rows)
         return;
     if (rows > 256 - first_row)
         rows = 256 - first_row;
-    gfx_file_load(name, shade_table + first_row * 256, (uint32_t)rows * 256, COLOUR_PATH, __LINE__);
+    file_load(name, shade_table + first_row * 256, rows * 256, COLOUR_PATH, __LINE__);
 }
 
 void ui_palette_install()

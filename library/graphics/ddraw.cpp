@@ -23,6 +23,10 @@ struct ddraw_mode {
 // Indexed by mode number; mode 3 is known only to the window thread.
 const ddraw_mode ddraw_modes[5] = {{320, 240, 8}, {640, 480, 8}, {800, 600, 8}, {640, 480, 16}, {320, 200, 8}};
 
+// The window's debugging build (a captioned window instead of the full-screen
+// display) is off in this build: the windowed branches reduce to "nothing".
+constexpr int32_t display_windowed = 0;
+
 // Window-thread state.
 int32_t ddraw_object;          // the display device, from request 17 to request 19
 int32_t ddraw_primary;         // the surfaces of the current mode exist
@@ -40,7 +44,7 @@ pointer_area pointer_saved[2];
 
 // The main window becomes the display-sized full-screen window when a mode is
 // set; the SDL window keeps its own size and scales the display into it.
-void ddraw_window_popup() {}
+void ddraw_window_popup() { window_set_popup(); }
 
 // The pointer goes to the middle of the display after a mode change.
 void ddraw_pointer_centre() {}
@@ -122,7 +126,8 @@ void ddraw_store_entries(const uint8_t *rgb, int32_t first, int32_t count, int s
 void ddraw_xor_pixel(int32_t x, int32_t y)
 {
     const clip_rect &c = display_size.clip;
-    if (x < c.x1 || x > c.x2 || y < c.y1 || y > c.y2 || y < 0 || y >= DISPLAY_MAX_ROWS)
+    if (x < c.x1 || x > c.x2 || y < c.y1 || y > c.y2 || x < 0 || y < 0 || x >= surface_width() ||
+        y >= surface_height() || y >= DISPLAY_MAX_ROWS)
         return;
     display_surface_pixels[display_row_offsets[y] + x] ^= 0xB9;
 }
@@ -272,7 +277,7 @@ intptr_t ddraw_request_present(intptr_t)
 
 intptr_t ddraw_request_vblank(intptr_t)
 {
-    if (!windowed_mode)
+    if (!display_windowed)
         surface_wait_vblank();
     return 0;
 }
@@ -280,7 +285,7 @@ intptr_t ddraw_request_vblank(intptr_t)
 intptr_t ddraw_request_xor(intptr_t lparam, ddraw_line_plotter plotter)
 {
     intptr_t *b = request_block(lparam);
-    if (windowed_mode)
+    if (display_windowed)
         return 0;
     uint8_t *pixels;
     int32_t pitch;
@@ -328,7 +333,7 @@ intptr_t ddraw_request_modes(intptr_t lparam)
     intptr_t *b = request_block(lparam);
     if (!ddraw_modes_enumerated) {
         ddraw_modes_enumerated = 1;
-        ddraw_exclusive = !windowed_mode;
+        ddraw_exclusive = !display_windowed;
         std::memset(ddraw_mode_available, 0, sizeof ddraw_mode_available);
         // Any depth makes the size available.
         for (int i = 0; i < surface_mode_count(); i++) {
@@ -389,7 +394,7 @@ bool pointer_outside(const pointer_area &a, const clip_rect &clip)
 
 void pointer_surface(pointer_op op, int32_t slot)
 {
-    if (windowed_mode || slot < 0 || slot > 1)
+    if (display_windowed || slot < 0 || slot > 1)
         return;
     ddraw_pointer_image img{};
     pointer_area a;
@@ -511,7 +516,7 @@ int32_t set_video_mode(int32_t mode)
     }
     intptr_t block[1] = {mode};
     window_request(REQ_SET_MODE, reinterpret_cast<intptr_t>(block));
-    if (!windowed_mode)
+    if (!display_windowed)
         ddraw_window_popup();
     ddraw_pointer_centre();
     return 1;

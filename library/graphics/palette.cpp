@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "library/graphics/ddraw.h"
-#include "library/graphics/gfxfile.h"
+#include "library/os/file.h"
 #include "library/system/memory.h"
+#include "platform/board/glide.h"
 
 namespace {
 const char PALETTE_PATH[] = "\\library\\graphics\\palette";
@@ -96,7 +97,7 @@ void palette_set_entries(const uint8_t *rgb, int32_t first, int32_t count, int32
 void palette_load(const char *name, int32_t first, int32_t count, int32_t apply)
 {
     if (first >= 0 && palette_range(first, count))
-        gfx_file_load(name, palette_shadow[first], (uint32_t)count * 3, PALETTE_PATH, __LINE__);
+        file_load(name, palette_shadow[first], count * 3, PALETTE_PATH, __LINE__);
     palette_changed(apply);
 }
 
@@ -215,9 +216,12 @@ palette_effect *palette_effect_list() { return gfx_context.palette_effects; }
 
 int32_t palette_text_read(const char *name, uint32_t *words)
 {
-    std::FILE *f = gfx_file_open_text(name);
-    if (f == nullptr)
+    if (!file_exists(name))
         return 0;
+    file_record *file = file_open(name, FILE_ACCESS_READ, FILE_OPEN, PALETTE_PATH, __LINE__);
+    if (file == nullptr || file->stream == nullptr)
+        return 0;
+    std::FILE *f = file->stream;
     for (int skipped = 0; skipped < 3;) {
         int c = std::fgetc(f);
         if (c == EOF)
@@ -231,11 +235,11 @@ int32_t palette_text_read(const char *name, uint32_t *words)
             break;
         words[i] = (uint32_t)(r & 0xff) << 16 | (uint32_t)(g & 0xff) << 8 | (uint32_t)(b & 0xff);
     }
-    std::fclose(f);
+    file_close(file);
     return 1;
 }
 
-void palette_board_download(const uint32_t *)
+void palette_board_download(const uint32_t *words)
 {
-    // The board's texture palette takes the words here (grTexDownloadTable).
+    grTexDownloadTable(GR_TMU0, GR_TEXTABLE_PALETTE, words);
 }

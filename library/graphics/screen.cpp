@@ -153,6 +153,17 @@ void screen_set_clip(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 void screen_get_clip(clip_rect *out) { *out = gfx_context.clip_window; }
 
+void screen_clip_save(int32_t clip[4])
+{
+    const clip_rect &c = gfx_context.clip_window;
+    clip[0] = c.x1;
+    clip[1] = c.y1;
+    clip[2] = c.x2;
+    clip[3] = c.y2;
+}
+
+void screen_clip_restore(const int32_t clip[4]) { gfx_context.clip_window = {clip[0], clip[1], clip[2], clip[3]}; }
+
 void screen_clip_full()
 {
     gfx_context.clip_window = {0, 0, gfx_context.width - 1, gfx_context.height - 1};

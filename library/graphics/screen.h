@@ -77,10 +77,6 @@ enum : int32_t {
     VMODE_TEXT = 3,       // what the exit paths hand to vmode_text_stub
 };
 
-// The display is a captioned debugging window instead of a full-screen
-// display: a build setting, off in this build.
-constexpr int32_t windowed_mode = 0;
-
 extern int32_t page_flip;      // modes 0 and 4 draw into a back buffer that is flipped
 extern int32_t screen_page;    // 0..3, advanced once per presented frame
 extern int32_t gfx_glide_mode; // non-zero: 2D drawing goes to the board's frame buffer
@@ -103,6 +99,10 @@ screen_record *screen_current();
 void screen_set_position(int32_t display_x, int32_t display_y);
 void screen_set_clip(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void screen_get_clip(clip_rect *out);
+// The clip window as four words x1, y1, x2, y2: what the scheduler keeps per
+// thread (its save and restore hooks).
+void screen_clip_save(int32_t clip[4]);
+void screen_clip_restore(const int32_t clip[4]);
 void screen_clip_full();
 void screen_clear(uint32_t pattern);
 void screen_fill_clip(uint32_t pattern);

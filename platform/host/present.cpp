@@ -3,36 +3,80 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/host/backend.h"
+#include "platform/image/png_write.h"
+
 namespace {
-std::atomic<int> output_source{HOST_SOURCE_DISPLAY};
-std::mutex frame_lock;
-std::vector<uint32_t> frame_pixels;
-int frame_width, frame_height;
+struct present_frame {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+};
+
+// Never destroyed: cooperative threads may still present while the process
+// exits.
+struct present_shared {
+    std::atomic<int> source{HOST_SOURCE_DISPLAY};
+    std::mutex lock;
+    present_frame frames[2];
+};
+
+present_shared &present()
+{
+    static present_shared *shared = new present_shared;
+    return *shared;
+}
+
+bool present_source_valid(int source)
+{
+    return source == HOST_SOURCE_DISPLAY || source == HOST_SOURCE_BOARD;
+}
 } // namespace
 
-void host_set_output(int source) { output_source = source; }
-int host_get_output() { return output_source; }
+void host_set_output(int source)
+{
+    if (!present_source_valid(source) || present().source.exchange(source) == source)
+        return;
+    host_frame_changed();
+}
+
+int host_get_output() { return present().source; }
 
 void host_present(int source, const uint32_t *xrgb, int width, int height, int stride_pixels)
 {
-    if (source != output_source || width <= 0 || height <= 0)
+    if (!present_source_valid(source) || xrgb == nullptr || width <= 0 || height <= 0 || width > 4096 ||
+        height > 4096 || stride_pixels < width)
         return;
-    std::lock_guard<std::mutex> hold(frame_lock);
-    frame_pixels.resize((size_t)width * (size_t)height);
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++)
-            frame_pixels[(size_t)y * width + x] = xrgb[(size_t)y * stride_pixels + x];
-    frame_width = width;
-    frame_height = height;
+    {
+        std::lock_guard<std::mutex> hold(present().lock);
+        present_frame &frame = present().frames[source];
+        frame.pixels.resize((size_t)width * (size_t)height);
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+                frame.pixels[(size_t)y * width + x] = xrgb[(size_t)y * stride_pixels + x];
+        frame.width = width;
+        frame.height = height;
+    }
+    if (source == present().source)
+        host_frame_changed();
 }
 
 bool host_latest_frame(std::vector<uint32_t> &pixels, int &width, int &height)
 {
-    std::lock_guard<std::mutex> hold(frame_lock);
-    if (frame_pixels.empty())
+    std::lock_guard<std::mutex> hold(present().lock);
+    const present_frame &frame = present().frames[present().source];
+    if (frame.pixels.empty())
         return false;
-    pixels = frame_pixels;
-    width = frame_width;
-    height = frame_height;
+    pixels = frame.pixels;
+    width = frame.width;
+    height = frame.height;
     return true;
+}
+
+bool host_latest_frame_png(const char *path)
+{
+    std::vector<uint32_t> pixels;
+    int width, height;
+    if (!host_latest_frame(pixels, width, height))
+        return false;
+    return png_write_xrgb(path, pixels.data(), width, height, width);
 }

@@ -1,20 +1,26 @@
 // What the window shows: frames of 0x00RRGGBB pixels from the 8-bit display
 // or from the 3D board, whichever the output switch selects. The window
-// scales the frame to its size; a headless run keeps the latest frame for
-// dumps and tests.
+// shows the latest frame of the selected source scaled to its size; a
+// headless run keeps the latest frame for dumps and tests.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 enum : int { HOST_SOURCE_DISPLAY = 0, HOST_SOURCE_BOARD = 1 };
 
-// Selects the source the window shows (the display at start).
+// Selects the source the window shows (the display at start); the window
+// then shows that source's latest frame.
 void host_set_output(int source);
 int host_get_output();
 
-// Shows a frame from a source; ignored unless the output shows that source.
-// Safe from any thread; the pixels are copied before it returns.
+// Keeps a frame of a source as its latest and, when the output shows that
+// source, shows it. Safe from any thread; the pixels are copied before it
+// returns. A frame of no pixels, or of more than 4096 x 4096, is ignored.
 void host_present(int source, const uint32_t *xrgb, int width, int height, int stride_pixels);
 
-// The latest frame shown; false before the first.
+// The latest frame of the selected source; false before its first.
 bool host_latest_frame(std::vector<uint32_t> &pixels, int &width, int &height);
+
+// Writes the latest frame of the selected source as a PNG file; false when
+// there is no frame yet or the file cannot be written.
+bool host_latest_frame_png(const char *path);

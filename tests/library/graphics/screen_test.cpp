@@ -91,6 +91,14 @@ TEST(ScreenSelect, PositionGoesToContextAndRecord)
     screen_get_clip(&c);
     EXPECT_EQ(c.x2, 7);
     EXPECT_EQ(c.y2, 5);
+    // The scheduler's form: four words.
+    int32_t words[4];
+    screen_set_clip(1, 2, 3, 4);
+    screen_clip_save(words);
+    screen_clip_full();
+    screen_clip_restore(words);
+    EXPECT_EQ(clip_window.x1, 1);
+    EXPECT_EQ(clip_window.y2, 4);
 }
 
 TEST(ScreenDisplay, DisplaySizedOnlyWhenCreatedAtTheDisplaySize)

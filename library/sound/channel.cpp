@@ -1,0 +1,212 @@
+// The sixteen sound channels and the stream buffer. Each channel plays one
+// duplicate of a sample's buffer; a finished channel keeps its buffer until
+// the next search for a free channel or a stop releases it.
+#include "library/sound/channel.h"
+
+#include "platform/audio/audio.h"
+
+sound_channel sound_channels[SOUND_CHANNELS];
+int32_t sound_channel_saved_volume[SOUND_CHANNELS];
+sound_stream_state sound_stream;
+
+int32_t sound_card_type;
+int32_t sound_card_address;
+int32_t sound_card_irq;
+int32_t sound_card_dma;
+
+namespace {
+
+bool channel_valid(int32_t channel) { return channel >= 0 && channel < SOUND_CHANNELS; }
+
+void channel_release(sound_channel &c)
+{
+    sound_buffer_free(c.buffer);
+    c.sample = 0;
+    c.loop = 0;
+    c.buffer = nullptr;
+}
+
+} // namespace
+
+int32_t sound_channel_find_free()
+{
+    if (dsound == nullptr)
+        return -1;
+    for (int32_t i = 0; i < SOUND_CHANNELS; i++) {
+        sound_channel &c = sound_channels[i];
+        if (c.buffer == nullptr)
+            return i;
+        if (sound_is_playing(c.buffer) != SOUND_PLAYING) {
+            channel_release(c);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void sound_channel_start(int32_t sample, int32_t channel, audio_buffer *buffer, uint32_t frequency,
+                         int32_t volume, int32_t loop)
+{
+    if (!channel_valid(channel))
+        return;
+    sound_channel &c = sound_channels[channel];
+    c.sample = sample;
+    c.loop = loop;
+    if (dsound == nullptr)
+        return;
+    sound_buffer_set_position(buffer, 0);
+    sound_buffer_set_frequency(buffer, frequency);
+    sound_buffer_set_volume(buffer, volume);
+    sound_buffer_play(buffer, loop);
+    c.buffer = buffer;
+}
+
+void sound_stop(int32_t channel)
+{
+    if (!channel_valid(channel))
+        return;
+    sound_channel &c = sound_channels[channel];
+    sound_buffer_stop(c.buffer);
+    channel_release(c);
+}
+
+int32_t sound_channel_status(int32_t channel)
+{
+    if (!channel_valid(channel))
+        return SOUND_STOPPED;
+    return sound_is_playing(sound_channels[channel].buffer);
+}
+
+audio_buffer *sound_stream_buffer(int32_t type)
+{
+    int32_t layout = type == SOUND_TYPE_MONO_8 ? SOUND_TYPE_MONO_8 : SOUND_TYPE_STEREO_8;
+    if (sound_stream.buffer && sound_stream.type != layout) {
+        sound_buffer_set_volume(sound_stream.buffer, 0);
+        sound_buffer_stop(sound_stream.buffer);
+        sound_buffer_free(sound_stream.buffer);
+        sound_stream.buffer = nullptr;
+        sound_stream.paused = 0;
+    }
+    if (sound_stream.buffer == nullptr) {
+        sound_stream.buffer = sound_buffer_create(SOUND_STREAM_BYTES, SOUND_STREAM_RATE, layout);
+        sound_stream.type = layout;
+    }
+    return sound_stream.buffer;
+}
+
+void sound_channels_pause()
+{
+    for (sound_channel &c : sound_channels) {
+        if (c.buffer == nullptr)
+            continue;
+        if (sound_is_playing(c.buffer) == SOUND_PLAYING)
+            sound_buffer_stop(c.buffer);
+        else
+            channel_release(c);
+    }
+    // The stream stops too: its reader is frozen with every other thread
+    // while the application is inactive, so it would only repeat itself.
+    if (sound_is_playing(sound_stream.buffer) == SOUND_PLAYING) {
+        sound_buffer_stop(sound_stream.buffer);
+        sound_stream.paused = 1;
+    }
+}
+
+void sound_channels_resume()
+{
+    for (sound_channel &c : sound_channels)
+        if (c.buffer)
+            sound_buffer_play(c.buffer, c.loop);
+    if (sound_stream.paused && sound_stream.buffer)
+        sound_buffer_play(sound_stream.buffer, 1);
+    sound_stream.paused = 0;
+}
+
+void sound_channels_mute()
+{
+    for (int32_t i = 0; i < SOUND_CHANNELS; i++) {
+        sound_channel &c = sound_channels[i];
+        if (c.buffer == nullptr)
+            continue;
+        if (sound_is_playing(c.buffer) == SOUND_PLAYING) {
+            sound_channel_saved_volume[i] = sound_buffer_get_volume(c.buffer);
+            sound_buffer_set_volume(c.buffer, 0);
+        } else {
+            channel_release(c);
+        }
+    }
+}
+
+void sound_channels_unmute()
+{
+    for (int32_t i = 0; i < SOUND_CHANNELS; i++) {
+        sound_channel &c = sound_channels[i];
+        if (c.buffer == nullptr)
+            continue;
+        if (sound_is_playing(c.buffer) == SOUND_PLAYING)
+            sound_buffer_set_volume(c.buffer, sound_channel_saved_volume[i]);
+        else
+            channel_release(c);
+    }
+}
+
+void sound_pause_all() { sound_channels_pause(); }
+void sound_resume_all() { sound_channels_resume(); }
+
+// ---- Sound-card settings of the old drivers --------------------------------
+
+namespace {
+
+// The preference store, reached through these two until the preferences
+// module is linked in; without it the settings live in memory only.
+int32_t sound_card_pref_read(const char *, int32_t *) { return 0; }
+void sound_card_pref_write(const char *, int32_t) {}
+
+} // namespace
+
+void sound_card_prefs_load()
+{
+    if (!sound_card_pref_read("Sound Card", &sound_card_type))
+        sound_card_type = 1;
+    sound_card_pref_read("Sound Address", &sound_card_address);
+    sound_card_pref_read("Sound IRQ", &sound_card_irq);
+    sound_card_pref_read("Sound DMA", &sound_card_dma);
+}
+
+void sound_card_set_type(int32_t value)
+{
+    sound_card_type = value;
+    sound_card_pref_write("Sound Card", value);
+}
+
+void sound_card_set_address(int32_t value)
+{
+    sound_card_address = value;
+    sound_card_pref_write("Sound Address", value);
+}
+
+void sound_card_set_irq(int32_t value)
+{
+    sound_card_irq = value;
+    sound_card_pref_write("Sound IRQ", value);
+}
+
+void sound_card_set_dma(int32_t value)
+{
+    sound_card_dma = value;
+    sound_card_pref_write("Sound DMA", value);
+}
+
+int32_t sound_card_present() { return 1; }
+void sound_card_enable() {}
+void sound_card_disable() {}
+audio_buffer *sound_buffer_noop(audio_buffer *buffer) { return buffer; }
+void sound_stream_noop() {}
+
+// ---- PC speaker ------------------------------------------------------------
+
+// The interval timer counts a divisor of 0 as 65,536.
+
+void speaker_beep() { speaker_tone(0x0500, 20); }
+void speaker_tone(uint32_t divisor, uint32_t ticks) { audio_speaker_tone(divisor == 0 ? 65536 : divisor, ticks); }
+void speaker_click() { audio_speaker_tone(0, 0); }

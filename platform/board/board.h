@@ -1,0 +1,30 @@
+// The software 3D board's own controls, beside the board library's calls of
+// glide.h: texture memory size, a missing board, PNG dumps of what the
+// window shows, and the choice of span routines.
+#pragma once
+#include <cstdint>
+
+enum : int {
+    BOARD_WIDTH = 640,
+    BOARD_HEIGHT = 480,
+    BOARD_STRIDE_PIXELS = 1024, // row distance of the colour buffers
+};
+
+// Bytes of texture memory for the next grSstWinOpen (2 MB unless set; 0
+// sets the default again).
+void board_set_texture_memory_size(uint32_t bytes);
+
+// While set, grSstQueryBoards and grSstQueryHardware report no board.
+void board_set_missing(bool missing);
+
+// Writes the front buffer as the window shows it (gamma applied) to a PNG
+// file; false when the board is not open or the file cannot be written.
+bool board_dump_png(const char *path);
+
+// The span routines that fill pixels: portable, or with the processor's
+// vector instructions; all give the same pixels.
+enum : int { BOARD_SPANS_PORTABLE = 0, BOARD_SPANS_AVX2 = 1, BOARD_SPANS_AVX512 = 2 };
+
+// Selects the best routines the processor offers up to the given kind (the
+// best of all is chosen when the board opens) and returns the kind chosen.
+int board_select_spans(int highest);

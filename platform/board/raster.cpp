@@ -1,0 +1,197 @@
+// Rasterising points, lines, triangles and polygon fans on the software
+// board. Coordinates are snapped to 1/16 pixel (after the drawers' snapping
+// bias is taken off again); triangles are filled row by row with exact
+// integer edges and the top-left rule; attributes are planes in screen space
+// evaluated at pixel centres and handed to the span routines.
+#include "platform/board/board_internal.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The bias some drawers add so that single-precision addition snaps their
+// coordinates to 1/16 pixel.
+const float snap_bias = 786432.0f;
+// Coordinates are held within +-2^20 pixels.
+const double coordinate_limit = 16777216.0; // in 1/16 pixel
+
+struct snapped {
+    int64_t x, y; // 1/16 pixel
+    float at[AT_COUNT];
+};
+
+bool snap_coordinate(float c, int64_t &out)
+{
+    if (c != c)
+        return false;
+    if (c >= snap_bias / 2)
+        c -= snap_bias;
+    double d = (double)c * 16.0;
+    d = d > coordinate_limit ? coordinate_limit : d < -coordinate_limit ? -coordinate_limit : d;
+    out = (int64_t)std::floor(d + 0.5);
+    return true;
+}
+
+bool snap_vertex(const GrVertex *v, snapped &s)
+{
+    if (!snap_coordinate(v->x, s.x) || !snap_coordinate(v->y, s.y))
+        return false;
+    s.at[AT_R] = v->r;
+    s.at[AT_G] = v->g;
+    s.at[AT_B] = v->b;
+    s.at[AT_A] = v->a;
+    s.at[AT_OOW] = v->oow;
+    s.at[AT_SOW] = v->tmuvtx[0].sow;
+    s.at[AT_TOW] = v->tmuvtx[0].tow;
+    return true;
+}
+
+int64_t floor_div(int64_t n, int64_t d) // d > 0
+{
+    int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+int64_t ceil_div(int64_t n, int64_t d) { return -floor_div(-n, d); }
+
+// First pixel column whose centre lies at or right of the edge a-b
+// (a.y < b.y) on the row whose centre is yc (1/16 pixel).
+int64_t edge_column(const snapped &a, const snapped &b, int64_t yc)
+{
+    int64_t dy = b.y - a.y;
+    return ceil_div((a.x - 8) * dy + (yc - a.y) * (b.x - a.x), 16 * dy);
+}
+
+int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+void draw_triangle(const GrVertex *va, const GrVertex *vb, const GrVertex *vc)
+{
+    snapped v[3];
+    if (!snap_vertex(va, v[0]) || !snap_vertex(vb, v[1]) || !snap_vertex(vc, v[2]))
+        return;
+    // Sort by y.
+    if (v[1].y < v[0].y)
+        std::swap(v[0], v[1]);
+    if (v[2].y < v[1].y)
+        std::swap(v[1], v[2]);
+    if (v[1].y < v[0].y)
+        std::swap(v[0], v[1]);
+    int64_t cross = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
+    if (cross == 0)
+        return;
+    bool long_edge_left = cross > 0; // the middle vertex lies right of the long edge
+
+    int64_t first = clamp64(ceil_div(v[0].y - 8, 16), 0, BOARD_HEIGHT);
+    int64_t end = clamp64(ceil_div(v[2].y - 8, 16), 0, BOARD_HEIGHT);
+    if (first >= end)
+        return;
+
+    // Attribute planes around vertex 0.
+    double x1 = (double)(v[1].x - v[0].x) / 16.0, y1 = (double)(v[1].y - v[0].y) / 16.0;
+    double x2 = (double)(v[2].x - v[0].x) / 16.0, y2 = (double)(v[2].y - v[0].y) / 16.0;
+    double area = x1 * y2 - x2 * y1;
+    double x0f = (double)v[0].x / 16.0, y0f = (double)v[0].y / 16.0;
+    double ddx[AT_COUNT], ddy[AT_COUNT];
+    float dx[AT_COUNT];
+    for (int k = 0; k < AT_COUNT; k++) {
+        double d1 = (double)v[1].at[k] - v[0].at[k];
+        double d2 = (double)v[2].at[k] - v[0].at[k];
+        ddx[k] = (d1 * y2 - d2 * y1) / area;
+        ddy[k] = (d2 * x1 - d1 * x2) / area;
+        dx[k] = (float)ddx[k];
+    }
+
+    board_build_pipe();
+    const board_pipe &pipe = board.pipe;
+    board_span_fn span = board.span;
+    float row[AT_COUNT];
+    for (int64_t py = first; py < end; py++) {
+        int64_t yc = py * 16 + 8;
+        int64_t long_x = edge_column(v[0], v[2], yc);
+        int64_t short_x = yc < v[1].y ? edge_column(v[0], v[1], yc) : edge_column(v[1], v[2], yc);
+        int64_t left = long_edge_left ? long_x : short_x;
+        int64_t right = long_edge_left ? short_x : long_x;
+        left = clamp64(left, 0, BOARD_WIDTH);
+        right = clamp64(right, 0, BOARD_WIDTH);
+        if (left >= right)
+            continue;
+        double ry = ((double)py + 0.5 - y0f), rx = 0.5 - x0f;
+        for (int k = 0; k < AT_COUNT; k++)
+            row[k] = (float)(v[0].at[k] + ddy[k] * ry + ddx[k] * rx);
+        span(pipe, row, dx, board_back_row((int)py), (int)left, (int)right);
+    }
+}
+
+void shade_at(int64_t px, int64_t py, const float *at)
+{
+    if (px < 0 || px >= BOARD_WIDTH || py < 0 || py >= BOARD_HEIGHT)
+        return;
+    board_shade_pixel(board.pipe, at, board_back_row((int)py) + px);
+}
+
+} // namespace
+
+void grDrawPoint(const GrVertex *a)
+{
+    board_build_pipe();
+    snapped s;
+    if (!snap_vertex(a, s))
+        return;
+    shade_at(floor_div(s.x, 16), floor_div(s.y, 16), s.at);
+}
+
+// A line lights one pixel per column (or per row when it is steeper than
+// 45 degrees) whose centre lies from the first end up to, not including,
+// the second end; the other coordinate picks the pixel that contains the
+// line there.
+void grDrawLine(const GrVertex *a, const GrVertex *b)
+{
+    board_build_pipe();
+    snapped s[2];
+    if (!snap_vertex(a, s[0]) || !snap_vertex(b, s[1]))
+        return;
+    int64_t dx = s[1].x - s[0].x, dy = s[1].y - s[0].y;
+    if (dx == 0 && dy == 0)
+        return;
+    bool x_major = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    int64_t major0 = x_major ? s[0].x : s[0].y, major1 = x_major ? s[1].x : s[1].y;
+    int64_t minor0 = x_major ? s[0].y : s[0].x;
+    int64_t dmajor = major1 - major0, dminor = x_major ? dy : dx;
+    int64_t limit = x_major ? BOARD_WIDTH : BOARD_HEIGHT;
+    int64_t from, to, step; // pixel indexes along the major axis, to excluded
+    if (dmajor > 0) {
+        from = clamp64(ceil_div(major0 - 8, 16), 0, limit);
+        to = clamp64(ceil_div(major1 - 8, 16), 0, limit);
+        step = 1;
+    } else {
+        from = clamp64(floor_div(major0 - 8, 16), -1, limit - 1);
+        to = clamp64(floor_div(major1 - 8, 16), -1, limit - 1);
+        step = -1;
+    }
+    float at[AT_COUNT];
+    for (int64_t p = from; p != to; p += step) {
+        double t = (double)(p * 16 + 8 - major0) / (double)dmajor;
+        int64_t minor = floor_div(minor0 + (int64_t)std::floor(t * (double)dminor), 16);
+        float ft = (float)t;
+        for (int k = 0; k < AT_COUNT; k++)
+            at[k] = s[0].at[k] + ft * (s[1].at[k] - s[0].at[k]);
+        if (x_major)
+            shade_at(p, minor, at);
+        else
+            shade_at(minor, p, at);
+    }
+}
+
+void grDrawTriangle(const GrVertex *a, const GrVertex *b, const GrVertex *c)
+{
+    board_require_open();
+    draw_triangle(a, b, c);
+}
+
+void grDrawPolygonVertexList(int count, const GrVertex *vertices)
+{
+    board_require_open();
+    for (int i = 1; i + 1 < count; i++)
+        draw_triangle(&vertices[0], &vertices[i], &vertices[i + 1]);
+}

@@ -1,0 +1,50 @@
+// The table of routines each host backend fills (SDL window, headless).
+// Only the host itself uses it; everything else goes through host.h.
+#pragma once
+#include <cstdint>
+
+#include "platform/host/host.h"
+
+struct host_script;
+
+struct host_backend_table {
+    const char *name;
+    // Opens the window (or nothing); false when the backend cannot run here.
+    bool (*open)(const host_config &config, const char *title, const host_script *script);
+    // Window thread: waits at most wait_ms for host events and posts them
+    // as messages; returns early when woken.
+    void (*pump)(int32_t wait_ms);
+    // Any thread: makes a waiting pump return.
+    void (*wake)();
+    // Window thread: shows the latest frame of the selected source.
+    void (*present)();
+    // Window thread: a message box; it returns when the player closes it.
+    void (*message_box)(const char *text, const char *caption);
+    void (*cursor_visible)(bool visible);
+    void (*cursor_select)(int32_t shape);
+    void (*desktop_size)(int32_t *width, int32_t *height);
+    void (*window_show)();
+    void (*window_destroy)();
+    void (*close)();
+};
+
+const host_backend_table *host_backend_sdl();
+const host_backend_table *host_backend_headless();
+
+// Called by the presenter when a new frame is there to show.
+void host_frame_changed();
+
+// Monotonic milliseconds since the host opened.
+int64_t host_time_ms();
+
+// The backends' side of the window system's input messages: each keeps the
+// state the messages carry (Alt held, buttons, pointer position, active).
+void host_post_key(bool down, uint32_t virtual_key, uint32_t scan, bool extended, bool repeat);
+void host_post_mouse_move(int32_t x, int32_t y);
+void host_post_mouse_button(int button, bool down);   // 0 left, 1 right
+// Posts an activation message when the state changes.
+void host_post_activation(bool active);
+
+// Shows a message box in the window backend (on the window thread, the
+// caller waiting); nothing when headless or before the host opens.
+void host_message_box_window(const char *text, const char *caption);
