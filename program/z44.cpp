@@ -13,6 +13,7 @@
 
 #include "library/graphics/ddraw.h"
 #include "library/graphics/screen.h"
+#include "library/graphics/view.h"
 #include "library/system/input.h"
 #include "library/system/thread.h"
 #include "platform/audio/audio.h"
@@ -48,6 +49,8 @@ void program_install_services(const host_config &config, const char *wav_path)
     thread_screen_select_hook = screen_select;
     thread_clip_save_hook = screen_clip_save;
     thread_clip_restore_hook = screen_clip_restore;
+    thread_view2d_save_hook = view2d_thread_save;
+    thread_view2d_restore_hook = view2d_thread_restore;
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "library/graphics/boardcalls.h"
+#include "platform/board/glide.h"
 
 constexpr int32_t TEX_SLOT_COUNT = 369;
 

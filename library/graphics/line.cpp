@@ -1,10 +1,12 @@
 #include "library/graphics/line.h"
 
+#include "library/graphics/blit.h"
 #include "library/graphics/circle.h"
 #include "library/graphics/ddraw.h"
 #include "library/graphics/linerast.h"
 #include "library/graphics/polygon.h"
 #include "library/graphics/screen.h"
+#include "library/graphics/text.h"
 #include "library/graphics/view.h"
 
 GrLfbInfo_t lfb_info;
@@ -105,7 +107,7 @@ void line_draw_target(int32_t colour, int32_t x1, int32_t y1, int32_t x2, int32_
 
 // The screen radius of a world radius: the x scale only, so circles stay
 // round whatever the two scales are.
-int32_t line_screen_radius(int32_t radius) { return view2d_mul31(radius, view2d_state.scale_x); }
+int32_t line_screen_radius(int32_t radius) { return fixed_mul(radius, view2d_state.scale_x); }
 } // namespace
 
 int32_t clip_line(int32_t *x1, int32_t *y1, int32_t *x2, int32_t *y2)
@@ -189,6 +191,39 @@ void view2d_draw_point(int32_t x, int32_t y, int32_t colour)
     view2d_world_to_screen(x, y, &sx, &sy);
     if (sx >= v.viewport_x1 && sx <= v.viewport_x2 && sy >= v.viewport_y1 && sy <= v.viewport_y2)
         draw_point(sx, sy, colour);
+}
+
+void view2d_set_text_pos(int32_t x, int32_t y)
+{
+    view2d_world_to_screen(x, y, &text_cursor.x, &text_cursor.y);
+}
+
+void view2d_draw_char_small(int32_t colour, int32_t x, int32_t y, int32_t character)
+{
+    int32_t sx, sy;
+    view2d_world_to_screen(x, y, &sx, &sy);
+    glyph_draw_3x5(character, sx, sy, colour);
+}
+
+void view2d_draw_char_large(int32_t colour, int32_t x, int32_t y, int32_t character)
+{
+    int32_t sx, sy;
+    view2d_world_to_screen(x, y, &sx, &sy);
+    glyph_draw_5x9(character, sx, sy, colour);
+}
+
+void view2d_draw_sprite(const sprite_header *sprite, int32_t x, int32_t y)
+{
+    int32_t sx, sy;
+    view2d_world_to_screen(x, y, &sx, &sy);
+    sprite_draw(sx, sy, sprite);
+}
+
+void view2d_draw_sprite_remapped(const sprite_header *sprite, int32_t x, int32_t y, const uint8_t *table)
+{
+    int32_t sx, sy;
+    view2d_world_to_screen(x, y, &sx, &sy);
+    sprite_draw_remapped(sx, sy, sprite, table);
 }
 
 void view2d_draw_circle(int32_t x, int32_t y, int32_t radius, int32_t colour)

@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "library/graphics/boardcalls.h"
+#include "platform/board/glide.h"
 #include "library/graphics/polyvert.h"
 #include "library/graphics/savepoint.h"
 
@@ -45,8 +45,15 @@ void draw_line_pattern_xor_display(int32_t x1, int32_t y1, int32_t x2, int32_t y
 void draw_polyline(const clip_vertex *first, int32_t colour);
 void draw_polyline_screen(const clip_vertex *first, int32_t colour);
 
-// World plotting.
+// World plotting: the point mapped to the screen, then drawn there. Only the
+// point tests the viewport; the others rely on their drawer's clip.
+struct sprite_header;
 void view2d_draw_point(int32_t x, int32_t y, int32_t colour); // only inside the viewport
+void view2d_set_text_pos(int32_t x, int32_t y);               // the next string draws there
+void view2d_draw_char_small(int32_t colour, int32_t x, int32_t y, int32_t character);
+void view2d_draw_char_large(int32_t colour, int32_t x, int32_t y, int32_t character);
+void view2d_draw_sprite(const sprite_header *sprite, int32_t x, int32_t y);
+void view2d_draw_sprite_remapped(const sprite_header *sprite, int32_t x, int32_t y, const uint8_t *table);
 void view2d_draw_circle(int32_t x, int32_t y, int32_t radius, int32_t colour);
 void view2d_draw_disc(int32_t x, int32_t y, int32_t radius, uint32_t colour_word);
 void view2d_draw_disc_half(int32_t x, int32_t y, int32_t radius, uint32_t colour_word);

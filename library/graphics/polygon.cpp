@@ -6,11 +6,9 @@
 #include "library/graphics/palette.h"
 #include "library/graphics/persp.h"
 #include "library/graphics/screen.h"
+#include "library/maths/random.h"
 
 GrVertex glide_vertex_pool[POLY_MAX_VERTICES];
-
-// The maths module owns the shared seed; this stands in until it is linked.
-[[gnu::weak]] int32_t random_seed = 0;
 
 namespace {
 const int32_t poly_default_eye_altitude = 0;
@@ -186,11 +184,11 @@ void poly_alpha_palette(const clip_vertex *list, int32_t colour, uint32_t consta
 // part of and stays 1.
 int32_t poly_flicker_alpha(int32_t alpha)
 {
-    random_seed = (int32_t)((uint32_t)random_seed * 1103515245u + 12345u);
+    const uint32_t seed = random_seed_step();
     const int32_t half = alpha >> 1;
     if (half == 0)
         return alpha;
-    return alpha - (int32_t)((uint32_t)random_seed & 0x7fff0000u) % half;
+    return alpha - (int32_t)(seed & 0x7fff0000u) % half;
 }
 } // namespace
 

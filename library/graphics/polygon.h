@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "library/graphics/boardcalls.h"
+#include "platform/board/glide.h"
 #include "library/graphics/polyvert.h"
 #include "library/graphics/span.h"
 
@@ -80,6 +80,3 @@ float poly_depth_scale();
 // A vertex colour for lit, slot-textured polygons: a grey level (0..255)
 // through the palette effects that stand for lights.
 void poly_light_colour(double grey, float *rgb);
-
-// The random seed shared with the maths module (the flicker advances it).
-extern int32_t random_seed;

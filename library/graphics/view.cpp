@@ -1,21 +1,13 @@
 #include "library/graphics/view.h"
 
-#include <cmath>
+#include <cstring>
 
 #include "library/graphics/setmblk.h"
+#include "library/maths/trig.h"
 
 view2d_record view2d_state;
 
 namespace {
-// Entry i of the sine table: the sine of i / 8192 of a turn as a 1.31
-// fraction, formed in extended precision and cut toward zero, exactly as the
-// maths tables build it.
-int32_t view2d_sine_entry(uint32_t i)
-{
-    long double s = 2147483647.0L * std::sin(6.28318530718L * ((long double)i * 0.0001220703125L));
-    return (int32_t)s;
-}
-
 // (extent << 31) / window extent, a 64-bit division. An empty window would
 // divide by zero: its scale is 0 (nothing the viewport shows moves).
 int32_t view2d_scale(int32_t viewport_extent, int32_t window_extent)
@@ -102,18 +94,17 @@ void view2d_reset_offsets() { view2d_set_origin(0, 0); }
 
 void view2d_set_angle(uint32_t angle)
 {
-    uint32_t i = (angle >> 19) + ((angle >> 18) & 1);
     view2d_state.angle = angle;
-    view2d_state.sine = view2d_sine_entry(i);
-    view2d_state.cosine = view2d_sine_entry(i + 2048);
+    view2d_state.sine = trig_sine(angle);
+    view2d_state.cosine = trig_cosine(angle);
 }
 
 void view2d_rotate(int32_t x, int32_t y, int32_t *rx, int32_t *ry)
 {
     const view2d_record &v = view2d_state;
     int32_t u = view2d_add(x, v.offset_x), w = view2d_add(y, v.offset_y);
-    *rx = (int32_t)(((int64_t)u * v.cosine - (int64_t)w * v.sine + (1LL << 30)) >> 31);
-    *ry = (int32_t)(((int64_t)u * v.sine + (int64_t)w * v.cosine + (1LL << 30)) >> 31);
+    *rx = fixed_reduce(fixed_product(u, v.cosine) - fixed_product(w, v.sine));
+    *ry = fixed_dot2(u, v.sine, w, v.cosine);
 }
 
 void view2d_to_window(int32_t x, int32_t y, int32_t *wx, int32_t *wy)
@@ -129,8 +120,8 @@ void view2d_world_to_screen(int32_t x, int32_t y, int32_t *sx, int32_t *sy)
     const view2d_record &v = view2d_state;
     int32_t rx, ry;
     view2d_rotate(x, y, &rx, &ry);
-    *sx = view2d_add(view2d_mul31(view2d_add(rx, v.half_width), v.scale_x), v.viewport_x1);
-    *sy = view2d_add(view2d_mul31(view2d_add(ry, v.half_height), v.scale_y), v.viewport_y2);
+    *sx = view2d_add(fixed_mul(view2d_add(rx, v.half_width), v.scale_x), v.viewport_x1);
+    *sy = view2d_add(fixed_mul(view2d_add(ry, v.half_height), v.scale_y), v.viewport_y2);
 }
 
 void view2d_screen_to_world(int32_t screen_x, int32_t screen_y, int32_t *world_x, int32_t *world_y)
@@ -139,8 +130,8 @@ void view2d_screen_to_world(int32_t screen_x, int32_t screen_y, int32_t *world_x
     int32_t rx = view2d_sub(view2d_unscale(view2d_sub(screen_x, v.viewport_x1), v.scale_x), v.half_width);
     int32_t ry = view2d_sub(view2d_unscale(view2d_sub(screen_y, v.viewport_y2), v.scale_y), v.half_height);
     // Each product is rounded on its own here.
-    *world_x = view2d_sub(view2d_add(view2d_mul31(v.cosine, rx), view2d_mul31(v.sine, ry)), v.offset_x);
-    *world_y = view2d_sub(view2d_sub(view2d_mul31(v.cosine, ry), view2d_mul31(v.sine, rx)), v.offset_y);
+    *world_x = view2d_sub(view2d_add(fixed_mul(v.cosine, rx), fixed_mul(v.sine, ry)), v.offset_x);
+    *world_y = view2d_sub(view2d_sub(fixed_mul(v.cosine, ry), fixed_mul(v.sine, rx)), v.offset_y);
 }
 
 void view2d_save(view2d_record *record) { *record = view2d_state; }
@@ -202,17 +193,11 @@ int32_t poly_contains_point(const clip_vertex *first, int32_t x, int32_t y)
     return 1;
 }
 
-void draw2d_save(draw2d_saved *out)
-{
-    out->screen = screen_current();
-    view2d_save(&out->view);
-    screen_get_clip(&out->clip);
-}
+void view2d_thread_save(int32_t words[21]) { std::memcpy(words, &view2d_state, sizeof view2d_state); }
 
-void draw2d_restore(const draw2d_saved *saved, bool select_screen)
+void view2d_thread_restore(const int32_t words[21])
 {
-    if (select_screen && saved->screen != nullptr)
-        screen_select(saved->screen);
-    view2d_restore(&saved->view);
-    screen_set_clip(saved->clip.x1, saved->clip.y1, saved->clip.x2, saved->clip.y2);
+    view2d_record record;
+    std::memcpy(&record, words, sizeof record);
+    view2d_restore(&record);
 }

@@ -3,13 +3,15 @@
 // world polygons are given in world coordinates and mapped through it.
 //
 // The view is global drawing state: the scheduler saves it when a drawing
-// thread is switched away and restores it when it runs again
-// (draw2d_save / draw2d_restore), so every thread draws through its own view.
+// thread is switched away and restores it when it runs again (through
+// view2d_thread_save / view2d_thread_restore), so every thread draws
+// through its own view.
 #pragma once
 #include <cstdint>
 
 #include "library/graphics/polyvert.h"
 #include "library/graphics/screen.h"
+#include "library/maths/fixed.h"
 
 // The 21 words of the view, in the order they are saved and restored.
 struct view2d_record {
@@ -47,18 +49,11 @@ int32_t view2d_clip_test(const int32_t *xs, const int32_t *ys, int32_t count);
 // (points on an edge are inside).
 int32_t poly_contains_point(const clip_vertex *first, int32_t x, int32_t y);
 
-// What a drawing thread keeps of the 2D drawing state across a switch: its
-// current screen, its 2D view and its clip window.
-struct draw2d_saved {
-    screen_record *screen;
-    view2d_record view;
-    clip_rect clip;
-};
-void draw2d_save(draw2d_saved *out);
-// Selects the saved screen when select_screen is set (the scheduler does so
-// when it differs from the last screen it saved), then restores the view and
-// the clip window.
-void draw2d_restore(const draw2d_saved *saved, bool select_screen);
+// The scheduler's hooks: the 21 words in their saved order, and back (the
+// restored viewport becomes the clip window, which the scheduler then
+// restores itself).
+void view2d_thread_save(int32_t words[21]);
+void view2d_thread_restore(const int32_t words[21]);
 
 // Outcode of a world-window point: 8 above window y2, else 4 below y1; plus 2
 // right of x2, else 1 left of x1. Points on an edge are inside.
@@ -67,11 +62,6 @@ int32_t view2d_outcode(int32_t x, int32_t y);
 
 // The mapping shared by the lines, the plotters and the polygon clips.
 //
-// 1.31 product: the exact 64-bit product plus 2^30, shifted right by 31.
-inline int32_t view2d_mul31(int32_t a, int32_t b)
-{
-    return (int32_t)(((int64_t)a * b + (1LL << 30)) >> 31);
-}
 // 32-bit words add and subtract with wrap-around.
 inline int32_t view2d_add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
 inline int32_t view2d_sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
@@ -83,12 +73,12 @@ void view2d_to_window(int32_t x, int32_t y, int32_t *wx, int32_t *wy);
 // World-window coordinates -> screen.
 inline int32_t view2d_window_to_screen_x(int32_t wx)
 {
-    return view2d_add(view2d_mul31(view2d_sub(wx, view2d_state.window_x1), view2d_state.scale_x),
+    return view2d_add(fixed_mul(view2d_sub(wx, view2d_state.window_x1), view2d_state.scale_x),
                       view2d_state.viewport_x1);
 }
 inline int32_t view2d_window_to_screen_y(int32_t wy)
 {
-    return view2d_add(view2d_mul31(view2d_sub(wy, view2d_state.window_y1), view2d_state.scale_y),
+    return view2d_add(fixed_mul(view2d_sub(wy, view2d_state.window_y1), view2d_state.scale_y),
                       view2d_state.viewport_y2);
 }
 // World point -> screen point (the plotters' mapping, through the half

@@ -4,7 +4,6 @@
 #include "library/graphics/circle.h"
 #include "library/graphics/edge.h"
 #include "library/graphics/palette.h"
-#include "support/board_recorder.h"
 
 namespace {
 pixel_set masked(const pixel_set &p, const clip_rect &c)
@@ -100,50 +99,51 @@ TEST(Disc, StippledDiscs)
         EXPECT_EQ(x % 4, y % 2 ? 2 : 0);
     // The translucent disc is a board-only figure.
     s.fill(0);
-    board_recorder_reset();
+    pool_mark();
     draw_disc_translucent(0, 10, 20, 20);
     EXPECT_TRUE(s.pixels_not(0).empty());
-    EXPECT_TRUE(board_calls.empty());
+    EXPECT_EQ(pool_used(), 0);
 }
 
 TEST(Disc, BoardDiscsArePolygons)
 {
     sentinel_screen s(100, 100);
-    board_recorder_reset();
-    gfx_glide_mode = 1;
-    palette_working[7][0] = 10;
+    open_board board(0x000000);
+    palette_working[7][0] = 200;
+    pool_mark();
     draw_disc(0x00000007, 10, 50, 60);
-    auto polygons = board_calls_named("grDrawPolygonVertexList");
-    ASSERT_EQ(polygons.size(), 1u);
-    const auto &v = polygons[0].vertices;
-    ASSERT_EQ(v.size(), 18u);
+    ASSERT_EQ(pool_used(), 18);
+    const GrVertex *v = glide_vertex_pool;
     // The first vertex lies at 360 degrees, on the positive x axis.
     EXPECT_EQ(v[0].x, 70.0f + 786432.0f);
     EXPECT_EQ(v[0].y, 50.0f + 786432.0f);
-    EXPECT_EQ(v[0].r, 10.0f);
     EXPECT_EQ(v[0].oow, 1.0f);
-    for (size_t i = 1; i < v.size(); i++)
+    for (int i = 1; i < 18; i++)
         EXPECT_FALSE(v[i].x == v[0].x && v[i].y == v[0].y) << i;
-    // The translucent disc: 36 vertices clamped to the clip window, colour
-    // 0xE0 at constant alpha 38.
-    board_recorder_reset();
+    EXPECT_EQ(open_board::pixel(60, 50), 200u << 16);
+    EXPECT_EQ(open_board::pixel(60, 35), 0u);
+    // The translucent disc: 36 vertices clamped to the clip window, palette
+    // colour 0xE0 at constant alpha 38 over what is there.
+    palette_working[0xE0][0] = 0;
+    palette_working[0xE0][1] = 255;
+    palette_working[0xE0][2] = 0;
     screen_set_clip(0, 0, 99, 55);
+    pool_mark();
     draw_disc_translucent(0, 10, 50, 60);
-    gfx_glide_mode = 0;
-    polygons = board_calls_named("grDrawPolygonVertexList");
-    ASSERT_EQ(polygons.size(), 1u);
-    ASSERT_EQ(polygons[0].vertices.size(), 36u);
-    for (const GrVertex &g : polygons[0].vertices)
-        EXPECT_LE(g.y, 55.0f + 786432.0f);
-    EXPECT_EQ(board_calls_named("grConstantColorValue")[0].args[0], 38);
-    EXPECT_EQ(polygons[0].vertices[0].r, (float)palette_working[0xE0][0]);
+    ASSERT_EQ(pool_used(), 36);
+    for (int i = 0; i < 36; i++)
+        EXPECT_LE(glide_vertex_pool[i].y, 55.0f + 786432.0f);
+    const uint32_t blended = open_board::pixel(60, 50);
+    EXPECT_NEAR((int)(blended >> 16), 200 * (255 - 38) / 255, 2);
+    EXPECT_NEAR((int)(blended >> 8 & 255), 255 * 38 / 255, 2);
+    EXPECT_EQ(open_board::pixel(60, 58), 200u << 16); // below the clamped rows: the first disc only
     EXPECT_TRUE(s.pixels_not(0).empty());
 }
 
 TEST(Circle, FrameBufferOutlineUsesThePaletteWord)
 {
-    board_recorder_reset(20, 20, 24);
-    lfb_pixels = reinterpret_cast<uint8_t *>(board_recorder_lfb.pixels.data());
+    std::vector<uint32_t> buffer(24 * 20, 0xDEADBEEF);
+    lfb_pixels = reinterpret_cast<uint8_t *>(buffer.data());
     lfb_stride = 24 * 4;
     sentinel_screen s(20, 20);
     palette_words[3] = 0x00FF0000;
@@ -151,10 +151,10 @@ TEST(Circle, FrameBufferOutlineUsesThePaletteWord)
     circle_draw(0x303, 1, 5, 5);
     gfx_glide_mode = 0;
     int set = 0;
-    for (size_t i = 0; i < board_recorder_lfb.pixels.size(); i++)
-        if (board_recorder_lfb.pixels[i] == 0x00FF0000u)
+    for (uint32_t word : buffer)
+        if (word == 0x00FF0000u)
             set++;
     EXPECT_EQ(set, 4);
-    EXPECT_EQ(board_recorder_lfb.pixels[5 * 24 + 4], 0x00FF0000u);
+    EXPECT_EQ(buffer[5 * 24 + 4], 0x00FF0000u);
     EXPECT_TRUE(s.pixels_not(0).empty());
 }

@@ -6,8 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "library/graphics/palette.h"
+#include "library/graphics/polygon.h"
 #include "library/graphics/polyvert.h"
 #include "library/graphics/screen.h"
+#include "library/maths/trig.h"
+#include "platform/board/board.h"
+#include "platform/board/glide.h"
+#include "support/tempdir.h"
 
 constexpr uint8_t SENTINEL = 0xEE;
 
@@ -78,4 +84,66 @@ inline clip_vertex screen_vertex(int32_t sx, int32_t sy)
     v.sx = sx;
     v.sy = sy;
     return v;
+}
+
+// The maths tables the 2D view reads (built in a folder of the test's own).
+inline void draw_test_tables()
+{
+    test_enter_temp_dir();
+    trig_init();
+}
+
+// The software board, open for one test and cleared to a colour; drawing
+// goes to it while gfx_glide_mode is set.
+struct open_board {
+    explicit open_board(uint32_t clear_rgb = 0x000000)
+    {
+        GrHwConfiguration hw;
+        grSstQueryBoards(&hw);
+        grGlideInit();
+        grSstQueryHardware(&hw);
+        grSstSelect(0);
+        grSstWinOpen(0, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_RGBA, GR_ORIGIN_UPPER_LEFT, 2, 1);
+        grBufferClear(clear_rgb << 8, 0, 0xFFFF);
+        gfx_glide_mode = 1;
+    }
+    ~open_board()
+    {
+        gfx_glide_mode = 0;
+        grGlideShutdown();
+    }
+    open_board(const open_board &) = delete;
+    open_board &operator=(const open_board &) = delete;
+
+    // A back-buffer pixel as 0x00RRGGBB.
+    static uint32_t pixel(int32_t x, int32_t y)
+    {
+        GrLfbInfo_t info;
+        grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT, FXFALSE, &info);
+        grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+        const uint32_t *p = static_cast<const uint32_t *>(info.lfbPtr);
+        return p[(size_t)y * (info.strideInBytes / 4) + (size_t)x] & 0x00FFFFFF;
+    }
+};
+
+// Marks every board vertex so that a drawing shows how many it filled.
+constexpr float POOL_MARK = -12345.0f;
+inline void pool_mark()
+{
+    for (GrVertex &g : glide_vertex_pool)
+        g.x = POOL_MARK;
+}
+inline int pool_used()
+{
+    int n = 0;
+    while (n < POLY_MAX_VERTICES && glide_vertex_pool[n].x != POOL_MARK)
+        n++;
+    return n;
+}
+
+// The 0x00RRGGBB word of a working-palette entry.
+inline uint32_t working_rgb(int colour)
+{
+    return (uint32_t)palette_working[colour][0] << 16 | (uint32_t)palette_working[colour][1] << 8 |
+           palette_working[colour][2];
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "support/board_recorder.h"
 #include "draw_fixture.h"
 #include "library/graphics/line.h"
 #include "library/graphics/linerast.h"
@@ -13,6 +12,7 @@ namespace {
 // Viewport 0..100 square over the whole 101 x 101 screen, window -1000..1000.
 void standard_view()
 {
+    draw_test_tables();
     view2d_set(0, 0, 101, 101, -1000, -1000, 1000, 1000);
     view2d_set_centre(0, 0);
     view2d_set_angle(0);
@@ -69,6 +69,7 @@ TEST(DrawLine, LinesOutsideOrMissingACornerDrawNothing)
 
 TEST(DrawLine, NothingEverLandsOutsideTheViewport)
 {
+    draw_test_tables();
     sentinel_screen s(80, 70);
     view2d_set(10, 8, 51, 41, -3000, -2000, 3000, 2000);
     view2d_set_centre(250, -100);
@@ -88,30 +89,27 @@ TEST(DrawLine, NothingEverLandsOutsideTheViewport)
 TEST(DrawLine, BoardTargetLocksAroundEachLine)
 {
     standard_view();
-    board_recorder_reset(101, 101, 128);
-    palette_words[0x21] = 0x00AABBCC;
-    gfx_glide_mode = 1;
-    draw_line(-1000, 0, 1000, 0, 0x321);
-    gfx_glide_mode = 0;
-    ASSERT_EQ(board_calls.size(), 2u);
-    EXPECT_EQ(board_calls[0].name, "grLfbLock");
-    EXPECT_EQ(board_calls[0].args, (std::vector<int64_t>{1, 1, 4, 0, 0}));
-    EXPECT_EQ(board_calls[1].name, "grLfbUnlock");
-    EXPECT_EQ(board_calls[1].args, (std::vector<int64_t>{1, 1}));
-    EXPECT_EQ(lfb_stride, 128 * 4);
-    EXPECT_EQ(lfb_pixels, reinterpret_cast<uint8_t *>(board_recorder_lfb.pixels.data()));
-    for (int32_t x = 0; x < 128; x++)
-        EXPECT_EQ(board_recorder_lfb.pixels[50 * 128 + x], x <= 100 ? 0x00AABBCCu : 0xDEADBEEFu);
-
-    // A lock that fails draws nothing and unlocks nothing.
-    board_recorder_reset(101, 101, 128);
-    board_recorder_lfb.lock_fails = true;
+    {
+        open_board board(0x000000);
+        palette_words[0x21] = 0x00AABBCC;
+        draw_line(-1000, 0, 1000, 0, 0x321);
+        EXPECT_EQ(lfb_stride, BOARD_STRIDE_PIXELS * 4);
+        for (int32_t x = 0; x < 110; x++)
+            EXPECT_EQ(open_board::pixel(x, 50), x <= 100 ? 0x00AABBCCu : 0u) << x;
+        EXPECT_EQ(open_board::pixel(50, 49), 0u);
+        // The lock is given back after every line: a read of the front
+        // buffer is possible right away.
+        GrLfbInfo_t info;
+        EXPECT_TRUE(grLfbLock(GR_LFB_READ_ONLY, GR_BUFFER_FRONTBUFFER, GR_LFBWRITEMODE_ANY, GR_ORIGIN_ANY, FXFALSE,
+                              &info));
+        grLfbUnlock(GR_LFB_READ_ONLY, GR_BUFFER_FRONTBUFFER);
+    }
+    // A lock that fails (no board) hands out no buffer: nothing is drawn.
+    lfb_pixels = nullptr;
     gfx_glide_mode = 1;
     draw_line(-1000, 0, 1000, 0, 0x21);
     gfx_glide_mode = 0;
-    EXPECT_EQ(board_calls.size(), 1u);
-    for (uint32_t p : board_recorder_lfb.pixels)
-        ASSERT_EQ(p, 0xDEADBEEFu);
+    EXPECT_EQ(lfb_pixels, nullptr);
 }
 
 TEST(DrawLine, StyledEntriesClipFirst)
@@ -180,6 +178,7 @@ TEST(WorldPlot, PointsInsideTheViewportInclusive)
 
 TEST(WorldPlot, CircleRadiusUsesTheXScaleOnly)
 {
+    draw_test_tables();
     sentinel_screen s(101, 101);
     view2d_set(0, 0, 101, 101, -1000, -4000, 1000, 4000); // y squeezed four times
     view2d_set_angle(0);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "support/board_recorder.h"
 #include "draw_fixture.h"
 #include "library/graphics/ddraw.h"
 #include "library/graphics/linerast.h"
@@ -62,15 +61,15 @@ TEST(LineDraw, EveryOctantDrawsMajorPlusOnePixelsFromEndToEnd)
 
 TEST(LineDrawLfb, WritesThePaletteWordOfTheLowByteThroughTheStride)
 {
-    board_recorder_reset(8, 6, 11);
-    lfb_pixels = reinterpret_cast<uint8_t *>(board_recorder_lfb.pixels.data());
+    std::vector<uint32_t> buffer(11 * 6, 0xDEADBEEF);
+    lfb_pixels = reinterpret_cast<uint8_t *>(buffer.data());
     lfb_stride = 11 * 4;
     palette_words[0xFF] = 0x00123456;
     line_draw_lfb(0x1FF, 4, 1, 0, 0);
     for (int32_t y = 0; y < 6; y++)
         for (int32_t x = 0; x < 11; x++) {
             const bool on = line_cases[1].pixels.count({x, y}) != 0;
-            EXPECT_EQ(board_recorder_lfb.pixels[(size_t)y * 11 + x], on ? 0x00123456u : 0xDEADBEEFu) << x << "," << y;
+            EXPECT_EQ(buffer[(size_t)y * 11 + x], on ? 0x00123456u : 0xDEADBEEFu) << x << "," << y;
         }
 }
 

@@ -6,13 +6,13 @@
 #include "library/graphics/line.h"
 #include "library/graphics/poly2d.h"
 #include "library/graphics/view.h"
-#include "support/board_recorder.h"
 
 namespace {
 // Viewport 0..100 over a 101 x 101 screen, window -1000..1000, no rotation,
 // centre at the window's middle.
 void standard_view()
 {
+    draw_test_tables();
     view2d_set(0, 0, 101, 101, -1000, -1000, 1000, 1000);
     view2d_set_centre(0, 0);
     view2d_set_angle(0);
@@ -173,6 +173,7 @@ TEST(Poly2dClip, CutPointsInterpolateFromTheCurrentVertexTowardThePrevious)
 
 TEST(Poly2dClip, RotatedPolygonsStayInsideTheViewport)
 {
+    draw_test_tables();
     sentinel_screen s(90, 90);
     view2d_set(10, 12, 61, 41, -3000, -2000, 3000, 2000);
     view2d_set_centre(500, 300);
@@ -235,14 +236,13 @@ TEST(Poly2dDraw, AlphaDrawsOnTheBoardOnly)
     standard_view();
     sentinel_screen s(101, 101);
     auto tri = world_polygon({{0, 0}, {0, 500}, {500, 0}});
-    board_recorder_reset();
+    pool_mark();
     EXPECT_EQ(poly2d_draw_alpha(&tri[0], 5, 100), 1);
     EXPECT_TRUE(s.pixels_not(0).empty());
-    EXPECT_TRUE(board_calls.empty());
-    gfx_glide_mode = 1;
+    EXPECT_EQ(pool_used(), 0);
+    open_board board;
     poly2d_draw_alpha(&tri[0], 5, 100);
-    gfx_glide_mode = 0;
-    EXPECT_EQ(board_calls_named("grDrawPolygonVertexList").size(), 1u);
+    EXPECT_EQ(pool_used(), 3);
 }
 
 TEST(SavePoint, AJumpReturnsToTheClipThatSetItFromDeepInside)

@@ -10,6 +10,7 @@ namespace {
 // Viewport 0..100 square, window -1000..1000: 0.05 pixels per world unit.
 void standard_view()
 {
+    draw_test_tables();
     view2d_set(0, 0, 101, 101, -1000, -1000, 1000, 1000);
     view2d_set_centre(0, 0);
     view2d_set_angle(0);
@@ -18,6 +19,7 @@ void standard_view()
 
 TEST(View2d, AngleTakesTheNearestOfTheSineSteps)
 {
+    draw_test_tables();
     view2d_set_angle(0);
     EXPECT_EQ(view2d_state.sine, 0);
     EXPECT_EQ(view2d_state.cosine, 0x7fffffff);
@@ -81,6 +83,7 @@ TEST(View2d, WorldToScreenPutsTheWindowOnTheViewport)
 
 TEST(View2d, ScreenToWorldInvertsTheMapping)
 {
+    draw_test_tables();
     view2d_set(0, 0, 641, 481, -64000, -48000, 64000, 48000);
     view2d_set_centre(1234, -5678);
     view2d_set_angle(0x15555555); // 30 degrees
@@ -128,14 +131,16 @@ TEST(View2d, PointInConvexPolygon)
 
 TEST(View2d, SaveRestoreAndTheThreadSwitchState)
 {
+    draw_test_tables();
     sentinel_screen a(50, 40);
     view2d_set(5, 5, 20, 20, 0, 0, 100, 100);
     view2d_set_angle(0x12345678);
     view2d_record saved;
     view2d_save(&saved);
-    draw2d_saved thread_a;
-    screen_set_clip(1, 2, 3, 4);
-    draw2d_save(&thread_a);
+    int32_t words[21];
+    view2d_thread_save(words);
+    EXPECT_EQ(words[18], 0x12345678);
+    EXPECT_EQ(words[0], 5);
 
     sentinel_screen b(30, 30);
     view2d_set(0, 0, 30, 30, -5, -5, 5, 5);
@@ -143,12 +148,11 @@ TEST(View2d, SaveRestoreAndTheThreadSwitchState)
     EXPECT_EQ(std::memcmp(&view2d_state, &saved, sizeof saved), 0);
     EXPECT_EQ(clip_window.x2, 24); // the restored viewport
 
-    // Switching back to thread A: its screen, view and clip window.
-    draw2d_restore(&thread_a, true);
-    EXPECT_EQ(screen_current(), a.record);
+    // The scheduler's hooks carry the same 21 words.
+    view2d_set(0, 0, 30, 30, -5, -5, 5, 5);
+    view2d_thread_restore(words);
     EXPECT_EQ(std::memcmp(&view2d_state, &saved, sizeof saved), 0);
-    EXPECT_EQ(clip_window.x1, 1);
-    EXPECT_EQ(clip_window.y2, 4);
+    EXPECT_EQ(clip_window.x1, 5);
 }
 
 TEST(View2d, ClearFillsTheViewport)
