@@ -11,6 +11,7 @@
 #include "library/system/timer.h"
 #include "library/ui/repaint.h"
 #include "library/ui/uimouse.h"
+#include "library/ui/uimanage.h"
 #include "library/ui/ukind.h"
 #include "library/ui/umenu.h"
 #include "library/ui/upicture.h"
@@ -203,6 +204,7 @@ ui_object *object_create(int32_t kind, ui_object *parent, const char *name, cons
         parent->first_child = o;
     } else {
         ui_root = o;
+        ui_root_present = 1;
     }
     if (name != nullptr) {
         std::strncpy(o->name, name, UI_NAME_SIZE - 1);
@@ -299,8 +301,10 @@ void object_destroy(ui_object *object)
         kill_thread(object->thread_id);
     if (object->parent != nullptr)
         object_unlink(object);
-    else if (ui_root == object)
+    else if (ui_root == object) {
         ui_root = nullptr;
+        ui_root_present = 0;
+    }
     if (object_is_text_kind(object->kind))
         object_free_text(object);
     if (object_is_picture_kind(object->kind)) {
