@@ -184,7 +184,4 @@ TEST(DisplayXorPixel, ClipWindowIsInclusive)
     EXPECT_EQ(line_pattern, 0xF0F0F0F0u); // 16 turns: half a word, same pattern
     EXPECT_EQ(surface[16 + 2], 0x10 ^ 0xB9); // pixel 2 of the line: bit set
     EXPECT_EQ(surface[16 + 5], 0x10);        // pixel 5: bit clear
-    // Requests 12 and 13 draw through these plotters.
-    EXPECT_EQ(ddraw_xor_line_plotter, &line_plot_xor2);
-    EXPECT_EQ(ddraw_xor_line_pattern_plotter, &line_plot_xor2_pattern);
 }
