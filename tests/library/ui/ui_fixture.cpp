@@ -13,6 +13,7 @@ void ui_test_record(ui_object *object, input_event *event)
 
 #include "../graphics/gfx_fixture.h"
 #include "library/debug/fatal.h"
+#include "library/os/file.h"
 #include "library/system/input.h"
 #include "library/system/thread.h"
 #include "library/system/timer.h"
@@ -23,6 +24,7 @@ void ui_test_record(ui_object *object, input_event *event)
 ui_object *ui_test_start_threads()
 {
     debug_init();
+    cd_find_drive("z44.rop");
     timer_use_virtual_clock();
     app_active = 1;
     input_init();
