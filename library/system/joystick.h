@@ -15,7 +15,7 @@ enum : int32_t { JOY_HAT_CENTRED = 0, JOY_HAT_FORWARD = 1, JOY_HAT_RIGHT = 2, JO
 
 // Calibration words: minima of Ax, Ay, Bx, By, then their centres, then
 // their maxima.
-enum : int32_t { JOY_CAL_MIN = 0, JOY_CAL_MID = 4, JOY_CAL_MAX = 8, JOY_CAL_WORDS = 12 };
+constexpr int32_t JOY_CAL_MIN = 0, JOY_CAL_MID = 4, JOY_CAL_MAX = 8, JOY_CAL_WORDS = 12;
 
 constexpr int32_t JOY_RAW_LIMIT_DEFAULT = 100000;
 constexpr int32_t JOY_RESPONSE_DEAD_ZONE = 5;
