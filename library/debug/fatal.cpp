@@ -28,9 +28,8 @@ namespace {
 std::binary_semaphore debug_lock{0};
 
 // Reports can come from the window thread and a cooperative thread at once;
-// the text is built and shown under this lock (re-entered by a fatal error
-// raised while the exit list runs).
-std::recursive_mutex debug_report_mutex;
+// the text is built under this lock.
+std::mutex debug_report_mutex;
 
 void debug_exit_callback()
 {
@@ -80,11 +79,16 @@ void debug_append_time_stamp()
     debug_append(piece);
 }
 
-[[noreturn]] void fatal_show_and_exit(int code, std::unique_lock<std::recursive_mutex> &lock)
+// The box is shown from a copy of the text, outside the lock: another
+// thread's report (the window thread's, say, while it shows this box) must
+// not wait on this one.
+[[noreturn]] void fatal_show_and_exit(int code, std::unique_lock<std::mutex> &lock)
 {
+    char text[DEBUG_TEXT_SIZE];
+    memcpy(text, debug_text, sizeof text);
     thread_stop = 1;
-    host_message_box(debug_text, "Fatal Error");
     lock.unlock();
+    host_message_box(text, "Fatal Error");
     exit_process(code);
 }
 

@@ -6,6 +6,7 @@
 #include "library/graphics/ddraw.h"
 #include "library/os/file.h"
 #include "library/system/memory.h"
+#include "platform/board/glide.h"
 
 namespace {
 const char PALETTE_PATH[] = "\\library\\graphics\\palette";
@@ -238,7 +239,7 @@ int32_t palette_text_read(const char *name, uint32_t *words)
     return 1;
 }
 
-void palette_board_download(const uint32_t *)
+void palette_board_download(const uint32_t *words)
 {
-    // The board's texture palette takes the words here (grTexDownloadTable).
+    grTexDownloadTable(GR_TMU0, GR_TEXTABLE_PALETTE, words);
 }

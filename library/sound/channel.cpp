@@ -3,6 +3,7 @@
 // the next search for a free channel or a stop releases it.
 #include "library/sound/channel.h"
 
+#include "library/config/prefs.h"
 #include "platform/audio/audio.h"
 
 sound_channel sound_channels[SOUND_CHANNELS];
@@ -157,10 +158,9 @@ void sound_resume_all() { sound_channels_resume(); }
 
 namespace {
 
-// The preference store, reached through these two until the preferences
-// module is linked in; without it the settings live in memory only.
-int32_t sound_card_pref_read(const char *, int32_t *) { return 0; }
-void sound_card_pref_write(const char *, int32_t) {}
+// The sound-card settings live in the preferences file.
+int32_t sound_card_pref_read(const char *key, int32_t *value) { return prefs_get_int(key, value); }
+void sound_card_pref_write(const char *key, int32_t value) { prefs_set_int(key, value); }
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "library/debug/fatal.h"
+#include "library/system/thread.h"
 
 namespace {
 
@@ -348,6 +349,16 @@ void memory_dump()
         return;
     fwrite(memory_dump_text, 1, used, file);
     fclose(file);
+}
+
+void heap_check_thread()
+{
+    thread_set_period(10000);
+    thread_set_no_graphics();
+    for (;;) {
+        thread_sleep(12000);
+        heap_check();
+    }
 }
 
 void memory_clear_stub(void *, uint32_t)

@@ -69,6 +69,11 @@ const char *memory_pool_report();
 // <size>\n" line per heap block, then "End Memory Dump".
 void memory_dump();
 
+// A cooperative thread routine that checks the heap once a minute, at a
+// low priority, forever. Nothing starts it; it is there for hunting a heap
+// fault.
+void heap_check_thread();
+
 // Empty; the input-block clear and the movie player's file callbacks call it.
 void memory_clear_stub(void *address, uint32_t size);
 

@@ -8,6 +8,7 @@
 
 #include "library/system/exit.h"
 #include "library/system/window.h"
+#include "platform/audio/audio.h"
 #include "platform/host/mmtimer.h"
 
 std::atomic<int32_t> timer_count;
@@ -61,6 +62,8 @@ void timer_callback()
     tick_word = tick_double(count);
     if (timer_tick_handler != nullptr)
         timer_tick_handler(count);
+    // A headless sound device plays one tick's samples (nothing otherwise).
+    audio_headless_advance_tick();
     if (timer_joystick_pointer_handler != nullptr)
         timer_joystick_pointer_handler();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "support/tempdir.h"
+
 namespace {
 
 struct run_result {
@@ -34,6 +36,8 @@ run_result run_z44(const std::string &arguments)
 
 TEST(Z44Program, HeadlessRunReachesTheSimulatorStart)
 {
+    // The program writes its preferences and tables into its working folder.
+    test_enter_temp_dir();
     run_result run = run_z44("--headless -x  -y");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "z44: the flight program is not built yet.\n");

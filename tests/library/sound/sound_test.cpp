@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "library/config/prefs.h"
 #include "library/sound/channel.h"
 #include "library/sound/dsound.h"
 #include "library/system/window.h"
@@ -253,4 +254,23 @@ TEST(SoundCard, DefaultsAndSetters)
     EXPECT_EQ(sound_card_irq, 7);
     EXPECT_EQ(sound_card_present(), 1);
     EXPECT_EQ(sound_buffer_noop(nullptr), nullptr);
+}
+
+// The sound-card settings are kept in the preferences: a setter writes its
+// key, and the next load reads the values back.
+TEST(SoundCard, SettingsGoThroughThePreferences)
+{
+    sound_card_set_type(3);
+    sound_card_set_dma(5);
+    int32_t value = 0;
+    ASSERT_EQ(prefs_get_int("Sound Card", &value), 1);
+    EXPECT_EQ(value, 3);
+    ASSERT_EQ(prefs_get_int("sound dma", &value), 1);
+    EXPECT_EQ(value, 5);
+
+    sound_card_type = 0;
+    sound_card_dma = 0;
+    sound_card_prefs_load();
+    EXPECT_EQ(sound_card_type, 3);
+    EXPECT_EQ(sound_card_dma, 5);
 }

@@ -262,6 +262,9 @@ TEST(HostTimer, RunsUntilKilledAndNeverAfter)
 TEST(HostTimer, KilledFromItsOwnCallback)
 {
     self_killing_id = host_timer_start(1000, [] {
+        // The first period can end before the starter has stored the id.
+        while (self_killing_id == 0)
+            std::this_thread::yield();
         timer_calls++;
         host_timer_kill(self_killing_id);
     });

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "library/config/prefs.h"
+#include "library/debug/fatal.h"
+#include "library/os/file.h"
+#include "library/system/exit.h"
+#include "support/tempdir.h"
+
+namespace fs = std::filesystem;
+using rows = std::vector<std::pair<std::string, std::string>>;
+using testing::ExitedWithCode;
+
+namespace {
+
+void write_text(const fs::path &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_text(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+rows prefs_rows()
+{
+    rows out;
+    for (prefs_node *node = prefs_list; node != nullptr; node = node->next)
+        out.emplace_back(node->key, node->value);
+    return out;
+}
+
+} // namespace
+
+TEST(Prefs, FileTextsGiveTheirRows)
+{
+    struct {
+        const char *text;
+        rows expected; // newest first: the file's lines in reverse order
+    } cases[] = {
+        {"Sound Card=2\r\nMusic=1\r\n", {{"Music", "1"}, {"Sound Card", "2"}}},
+        {"", {}},
+        {"A=x=y\n", {{"A", "x=y"}}},
+        {"A=1\n\n\r\nB=2", {{"B", "2"}, {"A", "1"}}},
+        {"A=\r\nB=2", {{"B", "2"}, {"A", ""}}},
+        {"A=1\r\nB=", {{"A", "1"}}},
+        // A key written twice keeps one row with the later value.
+        {"A=1\r\nB=2\r\na=3\r\n", {{"B", "2"}, {"A", "3"}}},
+        // A line without '=' becomes the front of the next line's key.
+        {"junk\r\nKey=v\r\n", {{"junk\r\nKey", "v"}}},
+        // A last line without '=' is left out.
+        {"A=1\r\nlast line", {{"A", "1"}}},
+        {"no equals at all", {}},
+    };
+    for (auto &c : cases) {
+        test_enter_temp_dir();
+        write_text("prefs.cfg", c.text);
+        prefs_load("prefs.cfg");
+        EXPECT_EQ(prefs_rows(), c.expected) << c.text;
+    }
+}
+
+TEST(Prefs, ReadsKeysWithoutRegardToCaseAndKeepsDefaults)
+{
+    test_enter_temp_dir();
+    write_text("prefs.cfg", "sound card=2\r\nName=Maverick the Great\r\nRatio=0.5\r\n");
+    prefs_load("prefs.cfg");
+
+    int32_t card = -1;
+    EXPECT_EQ(prefs_get_int("Sound Card", &card), 1);
+    EXPECT_EQ(card, 2);
+    int32_t missing = 77;
+    EXPECT_EQ(prefs_get_int("Joystick Ax Min", &missing), 0);
+    EXPECT_EQ(missing, 77);
+    double ratio = 0;
+    EXPECT_EQ(prefs_get_float("RATIO", &ratio), 1);
+    EXPECT_EQ(ratio, 0.5);
+
+    char name[9];
+    memset(name, '#', sizeof name);
+    EXPECT_EQ(prefs_get_string("name", name, 8), 1);
+    EXPECT_STREQ(name, "Maveric");
+    EXPECT_EQ(name[8], '#');
+    EXPECT_EQ(prefs_get_string("nothing", name, 8), 0);
+}
+
+TEST(Prefs, SettingValues)
+{
+    test_enter_temp_dir();
+    prefs_load("prefs.cfg");
+    prefs_set_int("Detail", 3);
+    prefs_set_string("Pilot", nullptr);
+    EXPECT_EQ(prefs_rows(), (rows{{"Pilot", ""}, {"Detail", "3"}}));
+
+    // The same value changes nothing; another replaces it in place.
+    char *before = prefs_list->next->value;
+    prefs_set_string("DETAIL", "3");
+    EXPECT_EQ(prefs_list->next->value, before);
+    prefs_set_int("detail", -12);
+    EXPECT_EQ(prefs_rows(), (rows{{"Pilot", ""}, {"Detail", "-12"}}));
+
+    // Typed text cannot add lines to the file.
+    prefs_set_string("Pilot", "Ace\r\nSound Card=9\n");
+    EXPECT_EQ(prefs_rows(), (rows{{"Pilot", "AceSound Card=9"}, {"Detail", "-12"}}));
+    prefs_set_float("Gain", 1.25);
+    EXPECT_EQ(prefs_list->value, std::string("1.250000"));
+}
+
+TEST(Prefs, SaveAndReloadRoundTrip)
+{
+    test_enter_temp_dir();
+    write_text("prefs.cfg", "A=1\r\nB=2\r\n");
+    prefs_load("prefs.cfg");
+    prefs_set_string("C", "three");
+    prefs_save();
+    EXPECT_EQ(read_text("prefs.cfg"), "C=three\r\nB=2\r\nA=1\r\n");
+
+    // Each load and save turns the lines round.
+    prefs_load("prefs.cfg");
+    EXPECT_EQ(prefs_rows(), (rows{{"A", "1"}, {"B", "2"}, {"C", "three"}}));
+    prefs_save();
+    EXPECT_EQ(read_text("prefs.cfg"), "A=1\r\nB=2\r\nC=three\r\n");
+
+    prefs_save_except("b");
+    EXPECT_EQ(read_text("prefs.cfg"), "A=1\r\nC=three\r\n");
+    EXPECT_EQ(prefs_rows().size(), 3u);
+}
+
+TEST(Prefs, ReadFromTheCdAndSavedInTheWorkingFolder)
+{
+    std::string work = test_enter_temp_dir();
+    std::string cd = work + "/cd";
+    fs::create_directories(cd);
+    write_text(cd + "/z44.rop", "");
+    write_text(cd + "/PREFS.CFG", "Music=0\r\n");
+    setenv("Z44_CD", cd.c_str(), 1);
+    cd_find_drive("z44.rop");
+    prefs_load("prefs.cfg");
+    EXPECT_EQ(prefs_rows(), (rows{{"Music", "0"}}));
+    exit_run();
+    EXPECT_EQ(read_text("prefs.cfg"), "Music=0\r\n");
+    EXPECT_EQ(read_text(cd + "/PREFS.CFG"), "Music=0\r\n");
+    EXPECT_EQ(prefs_list, nullptr);
+    EXPECT_EQ(prefs_path, nullptr);
+}
+
+TEST(Prefs, ExitWithNoEntriesDeletesTheFile)
+{
+    test_enter_temp_dir();
+    write_text("prefs.cfg", "nothing here");
+    prefs_load("prefs.cfg");
+    exit_run();
+    EXPECT_FALSE(fs::exists("prefs.cfg"));
+}
+
+TEST(Prefs, AnUnwritableFileAtExitDoesNotCrash)
+{
+    test_enter_temp_dir();
+    // A folder in the file's place, which cannot be removed.
+    fs::create_directories("prefs.cfg");
+    write_text("prefs.cfg/keep", "x");
+    EXPECT_EXIT(
+        {
+            debug_init();
+            prefs_load("prefs.cfg");
+            prefs_set_int("Detail", 2);
+            exit(0);
+        },
+        ExitedWithCode(0), "");
+    // Outside the exit list the same failure is fatal.
+    EXPECT_EXIT(
+        {
+            debug_init();
+            prefs_load("prefs.cfg");
+            prefs_set_int("Detail", 2);
+            prefs_save();
+        },
+        ExitedWithCode(10), "Cannot Open file prefs\\.cfg \\(\\\\library\\\\config\\\\prefs:260\\)");
+}
