@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "library/config/prefs.h"
 #include "library/debug/monitor.h"
 #include "library/graphics/screen.h"
 #include "library/system/exit.h"
@@ -336,4 +337,57 @@ void joy_pointer_step()
         joy_pointer_button_down = down;
         mouse_on_button(wparam, lparam);
     }
+}
+
+// ---- The calibration in the preferences ----
+
+namespace {
+
+// The preferences' read and write of one calibration word.
+bool joy_prefs_read(int32_t word, int32_t *value) { return prefs_get_int(joy_calibration_key(word), value) != 0; }
+void joy_prefs_write(int32_t word, int32_t value) { prefs_set_int(joy_calibration_key(word), value); }
+
+} // namespace
+
+const char *joy_calibration_key(int32_t word)
+{
+    static const char *const keys[JOY_CAL_WORDS] = {
+        "Joystick Ax Min", "Joystick Ay Min", "Joystick Bx Min", "Joystick By Min",
+        "Joystick Ax Mid", "Joystick Ay Mid", "Joystick Bx Mid", "Joystick By Mid",
+        "Joystick Ax Max", "Joystick Ay Max", "Joystick Bx Max", "Joystick By Max",
+    };
+    return word >= 0 && word < JOY_CAL_WORDS ? keys[word] : "";
+}
+
+int32_t joy_calibration_load()
+{
+    static const char *const names[4] = {"Ax", "Ay", "Bx", "By"};
+    int32_t taken = 0;
+    for (int32_t axis = 0; axis < 4; axis++) {
+        int32_t minimum = joy_min(axis), centre = joy_mid(axis), maximum = joy_max(axis);
+        bool found = joy_prefs_read(JOY_CAL_MIN + axis, &minimum);
+        found = joy_prefs_read(JOY_CAL_MID + axis, &centre) || found;
+        found = joy_prefs_read(JOY_CAL_MAX + axis, &maximum) || found;
+        if (!found)
+            continue;
+        // A range that cannot be read (a centre on an end, or ends the wrong
+        // way round) would divide by zero or leave the response table: the
+        // axis keeps the calibration it has.
+        if (!(minimum < centre && centre < maximum)) {
+            std::fprintf(stderr, "z44: joystick %s calibration %d / %d / %d in the preferences ignored\n",
+                         names[axis], minimum, centre, maximum);
+            continue;
+        }
+        joy_min(axis) = minimum;
+        joy_mid(axis) = centre;
+        joy_max(axis) = maximum;
+        taken++;
+    }
+    return taken;
+}
+
+void joy_calibration_store()
+{
+    for (int32_t word = 0; word < JOY_CAL_WORDS; word++)
+        joy_prefs_write(word, joy_state.calibration[word]);
 }

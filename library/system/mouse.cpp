@@ -11,7 +11,9 @@
 
 #include "library/debug/fatal.h"
 #include "library/debug/monitor.h"
+#include "library/graphics/circle.h"
 #include "library/graphics/ddraw.h"
+#include "library/graphics/linerast.h"
 #include "library/graphics/loadgfx.h"
 #include "library/graphics/palette.h"
 #include "library/maths/trig.h"
@@ -141,95 +143,6 @@ void builtin_images()
                 body[y * shape->width + x] = set ? 1 : 0;
             }
         builtin_outline(shape, body);
-    }
-}
-
-// ---- The wait pointer's face and hand ----
-// The disc, outline and hand lie wholly inside the 32x32 image, so they are
-// drawn without clipping, pixel for pixel as the disc, circle and line
-// routines of the 2D layer draw them.
-
-void wait_plot(int32_t x, int32_t y, uint8_t colour)
-{
-    screen_rows[y][x] = colour;
-}
-
-// Bresenham circle stepping: calls visit(x, y, d >= 0) for each step.
-template <typename Visit> void wait_circle_steps(int32_t radius, Visit visit)
-{
-    int32_t x = 0, y = radius, d = 3 - 2 * radius;
-    while (x <= y) {
-        visit(x, y, d >= 0);
-        if (d < 0) {
-            d += 4 * x + 6;
-        } else {
-            d += 4 * (x - y) + 10;
-            y--;
-        }
-        x++;
-    }
-}
-
-void wait_disc(int32_t cx, int32_t cy, int32_t radius, uint8_t colour)
-{
-    int32_t left[32], right[32];
-    auto row = [&](int32_t r, int32_t l, int32_t rt) {
-        left[r] = l;
-        right[r] = rt;
-    };
-    wait_circle_steps(radius, [&](int32_t x, int32_t y, bool stepping) {
-        row(cy + x, cx - y, cx + y);
-        row(cy - x, cx - y, cx + y);
-        if (stepping) {
-            row(cy + y, cx - x, cx + x);
-            row(cy - y, cx - x, cx + x);
-        }
-    });
-    for (int32_t r = cy - radius; r <= cy + radius; r++)
-        for (int32_t x = left[r]; x <= right[r]; x++)
-            wait_plot(x, r, colour);
-}
-
-void wait_circle(int32_t cx, int32_t cy, int32_t radius, uint8_t colour)
-{
-    wait_circle_steps(radius, [&](int32_t x, int32_t y, bool) {
-        wait_plot(cx + x, cy + y, colour);
-        wait_plot(cx - x, cy + y, colour);
-        wait_plot(cx + x, cy - y, colour);
-        wait_plot(cx - x, cy - y, colour);
-        wait_plot(cx + y, cy + x, colour);
-        wait_plot(cx - y, cy + x, colour);
-        wait_plot(cx + y, cy - x, colour);
-        wait_plot(cx - y, cy - x, colour);
-    });
-}
-
-void wait_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour)
-{
-    int32_t dx = x2 - x1, dy = y2 - y1;
-    int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-    dx = dx < 0 ? -dx : dx;
-    dy = dy < 0 ? -dy : dy;
-    bool x_major = dx > dy;
-    int32_t major = x_major ? dx : dy, minor = x_major ? dy : dx;
-    int32_t error = (major >> 1) + (major & 1);
-    int32_t x = x1, y = y1;
-    for (int32_t count = major + 1;;) {
-        wait_plot(x, y, colour);
-        if (--count == 0)
-            break;
-        if (x_major)
-            x += sx;
-        else
-            y += sy;
-        error -= minor;
-        if (error <= 0) {
-            error += major;
-            if (x_major)
-                y += sy;
-            else
-                x += sx;
-        }
     }
 }
 
@@ -624,11 +537,11 @@ void pointer_wait_draw()
     screen_clip_save(previous_clip);
     screen_select(pointer_wait_screen);
     std::memset(pointer_wait_shape->pixels, 0, 32 * 32);
-    wait_disc(15, 15, 8, 254);
-    wait_circle(15, 15, 8, 253);
+    draw_disc(0xFEFEFEFEu, 8, 15, 15);
+    circle_draw(253, 8, 15, 15);
     int32_t dx = wait_hand_offset(trig_cosine(pointer_wait_angle));
     int32_t dy = wait_hand_offset(trig_sine(pointer_wait_angle));
-    wait_line(15, 15, 15 + dx, 15 + dy, 253);
+    line_draw(253, 15, 15, 15 + dx, 15 + dy);
     pointer_wait_angle += 0x08000000u;
     screen_select(previous);
     if (previous != nullptr)

@@ -3,7 +3,11 @@
 // modes and the pointer step.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include "library/config/prefs.h"
 
 #include "library/graphics/screen.h"
 #include "library/system/input.h"
@@ -11,6 +15,7 @@
 #include "library/system/mouse.h"
 #include "library/system/timer.h"
 #include "platform/host/joystick.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -363,6 +368,63 @@ TEST(Joystick, PointerStep)
     host_joystick_set_axis(0, 1500);
     joy_pointer_step();
     EXPECT_EQ(event_get(&event), 0);
+}
+
+// The calibration from "prefs.cfg": each axis's three values are taken
+// only when they make a usable range.
+TEST(JoystickPrefs, CalibrationRowsLoadedOrRefused)
+{
+    test_enter_temp_dir();
+    std::ofstream("prefs.cfg", std::ios::binary)
+        << "Joystick Ax Min=100\r\nJoystick Ax Mid=900\r\nJoystick Ax Max=2000\r\n"   // taken
+        << "Joystick Ay Min=900\r\nJoystick Ay Mid=900\r\nJoystick Ay Max=2000\r\n"   // minimum = centre
+        << "Joystick Bx Min=3000\r\nJoystick Bx Mid=900\r\nJoystick Bx Max=2000\r\n"  // minimum above the maximum
+        << "Joystick By Max=4000\r\n";                                                 // the others as held
+    prefs_load("prefs.cfg");
+    stick_at(1000, 1000);
+    joy_init();
+    EXPECT_EQ(joy_calibration_load(), 2);
+    struct row {
+        int32_t axis, minimum, centre, maximum;
+    };
+    const row rows[] = {
+        {JOY_AX, 100, 900, 2000},
+        {JOY_AY, 500, 1000, 1500},
+        {JOY_BX, 16384, 32768, 49152},
+        {JOY_BY, 121, 122, 4000},
+    };
+    for (const row &r : rows) {
+        EXPECT_EQ(joy_calibration[JOY_CAL_MIN + r.axis], r.minimum) << r.axis;
+        EXPECT_EQ(joy_calibration[JOY_CAL_MID + r.axis], r.centre) << r.axis;
+        EXPECT_EQ(joy_calibration[JOY_CAL_MAX + r.axis], r.maximum) << r.axis;
+    }
+    // Read with the refused rows in place: nothing divides by zero.
+    joy_update();
+    EXPECT_EQ(joy_axes[JOY_AX], 255 - 1000 * 127 / 1100);
+    EXPECT_EQ(joy_axes[JOY_AY], 127);
+}
+
+TEST(JoystickPrefs, StoredUnderTheTwelveKeys)
+{
+    test_enter_temp_dir();
+    prefs_load("prefs.cfg");
+    stick_at(1000, 1000);
+    joy_init();
+    joy_calibration_store();
+    const int32_t want[JOY_CAL_WORDS] = {500, 500, 16384, 121, 1000, 1000, 32768, 122, 1500, 1500, 49152, 123};
+    for (int32_t word = 0; word < JOY_CAL_WORDS; word++) {
+        int32_t value = -7;
+        ASSERT_EQ(prefs_get_int(joy_calibration_key(word), &value), 1) << joy_calibration_key(word);
+        EXPECT_EQ(value, want[word]) << joy_calibration_key(word);
+    }
+    EXPECT_STREQ(joy_calibration_key(5), "Joystick Ay Mid");
+    EXPECT_STREQ(joy_calibration_key(11), "Joystick By Max");
+    // A calibration stored this way comes back as it was.
+    joy_calibration[JOY_CAL_MAX + JOY_AX] = 1700;
+    joy_calibration_store();
+    joy_calibration[JOY_CAL_MAX + JOY_AX] = 1500;
+    EXPECT_EQ(joy_calibration_load(), 4);
+    EXPECT_EQ(joy_calibration[JOY_CAL_MAX + JOY_AX], 1700);
 }
 
 } // namespace
