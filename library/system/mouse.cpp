@@ -363,6 +363,8 @@ void pointer_set_palette(uint8_t *palette)
 
 void pointer_set_hotspot(pointer_shape *shape, int32_t x, int32_t y)
 {
+    if (shape == nullptr)
+        return;
     bool shown = shape == pointer_current;
     if (shown)
         pointer_hide();
