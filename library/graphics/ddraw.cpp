@@ -11,6 +11,7 @@
 #include "library/graphics/linerast.h"
 #include "library/graphics/palette.h"
 #include "library/graphics/screen.h"
+#include "library/system/mouse.h"
 #include "library/system/window.h"
 #include "platform/display/surface.h"
 
@@ -47,7 +48,7 @@ pointer_area pointer_saved[2];
 void ddraw_window_popup() { window_set_popup(); }
 
 // The pointer goes to the middle of the display after a mode change.
-void ddraw_pointer_centre() {}
+void ddraw_pointer_centre() { pointer_set_position(display_size.width / 2, display_size.height / 2); }
 
 intptr_t *request_block(intptr_t lparam) { return reinterpret_cast<intptr_t *>(lparam); }
 
