@@ -11,6 +11,7 @@
 #include "library/system/mouse.h"
 #include "library/system/thread.h"
 #include "library/system/timer.h"
+#include "library/ui/uimanage.h"
 
 // Steps of modules that are wired in by assigning them here.
 libinit_hook_table libinit_hooks = {
@@ -19,7 +20,7 @@ libinit_hook_table libinit_hooks = {
     .mouse_init = mouse_init,
     .joy_init = joy_init,
     .maths_init = maths_init,
-    .ui_init = nullptr,
+    .ui_init = ui_init,
 };
 
 namespace {

@@ -67,6 +67,8 @@ void ui_init()
     }
     ui_stock_images_load();
     menu_font = &font_large;
+    if (ui_pointer_get_default() == nullptr)
+        ui_pointer_set_default(ui_pointer_shape(UI_SHAPE_ARROW));
     key_add_handler(KEY_SCREEN_SHOT, screen_shot_key);
     repaint_all();
     mem_add_low_memory_handler(picture_low_memory);

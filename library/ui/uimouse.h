@@ -25,6 +25,7 @@ pointer_shape *ui_pointer_get_shape();
 void ui_pointer_set_shape(pointer_shape *shape);
 // Makes the default shape the one shown while no object names its own.
 void ui_pointer_set_default(pointer_shape *shape);
+pointer_shape *ui_pointer_get_default();
 // Applies a pending pointer move.
 void ui_pointer_update();
 // Moves the pointer (while confined: the relative pointer).
