@@ -22,6 +22,9 @@ bool released_over(ui_object *o, const input_event *event)
 
 void set_state(ui_object *o, int32_t state) { object_set_attrs(o, {TAG_STATE, state, TAG_END}); }
 
+// After a change the handler lets the repaint show it.
+void button_show_change() { thread_yield(); }
+
 // EV_DISPLAY of a button with a picture file: read when shown, free the
 // picture screen when hidden.
 void button_display(ui_object *o, const input_event *event)
@@ -152,6 +155,7 @@ void toggle_event(ui_object *o, input_event *event)
         ui_captured = o;
         button_saved_state = o->state;
         set_state(o, 1);
+        button_show_change();
     } else if (event->code == 0 && ui_captured == o) {
         ui_captured = nullptr;
         if (released_over(o, event)) {
@@ -161,6 +165,7 @@ void toggle_event(ui_object *o, input_event *event)
         } else {
             set_state(o, button_saved_state);
         }
+        button_show_change();
     } else if (event->code == 2 && (o->flags & OBJ_POPUP)) {
         popup_menu(o, event->x, event->y,
                    {TAG_MENU_ITEM, 1, ui_tag_ptr("On"), TAG_MENU_ITEM, 0, ui_tag_ptr("Off"), TAG_CALLBACK,
@@ -179,11 +184,13 @@ void push_button_event(ui_object *o, input_event *event)
     if (event->code == 1) {
         ui_captured = o;
         set_state(o, 1);
+        button_show_change();
     } else if (event->code == 0 && ui_captured == o) {
         ui_captured = nullptr;
         set_state(o, 0);
         if (released_over(o, event))
             object_send(o, EV_SELECT, 0, event->x, event->y);
+        button_show_change();
     } else if (event->code == 2 && (o->flags & OBJ_POPUP)) {
         popup_menu(o, event->x, event->y,
                    {TAG_MENU_ITEM, 1, ui_tag_ptr("Push Button"), TAG_CALLBACK, ui_tag_ptr(push_button_popup_choice),
@@ -203,6 +210,7 @@ void picture_button_event(ui_object *o, input_event *event)
         ui_captured = o;
         button_saved_state = o->state;
         set_state(o, 1);
+        button_show_change();
     } else if (event->code == 0 && ui_captured == o) {
         ui_captured = nullptr;
         if (released_over(o, event)) {
@@ -211,6 +219,7 @@ void picture_button_event(ui_object *o, input_event *event)
         } else {
             set_state(o, button_saved_state);
         }
+        button_show_change();
     } else if (event->code == 2 && (o->flags & OBJ_POPUP)) {
         popup_menu(o, event->x, event->y,
                    {TAG_MENU_ITEM, 1, ui_tag_ptr("Push"), TAG_CALLBACK, ui_tag_ptr(picture_button_popup_choice),

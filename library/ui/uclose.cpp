@@ -6,6 +6,7 @@
 #include "library/os/file.h"
 #include "library/system/exit.h"
 #include "library/system/memory.h"
+#include "library/system/thread.h"
 #include "library/ui/clip.h"
 #include "library/ui/uimouse.h"
 #include "library/ui/umenu.h"
@@ -41,6 +42,7 @@ void close_box_press(ui_object *o)
     object_set_attrs(o, {TAG_STATE, 1, TAG_END});
     close_saved_shape = ui_pointer_get_shape();
     ui_pointer_set_shape(ui_pointer_shape(UI_SHAPE_CLOSE));
+    thread_yield();
 }
 
 void close_box_release(ui_object *o, bool over)
