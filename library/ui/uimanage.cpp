@@ -1,6 +1,8 @@
 // The toolkit's start-up, the "Object Manager" thread and the text cursor.
 #include "library/ui/uimanage.h"
 
+#include <atomic>
+
 #include "library/graphics/screen.h"
 #include "library/graphics/shot.h"
 #include "library/graphics/text.h"
@@ -9,6 +11,7 @@
 #include "library/system/key.h"
 #include "library/system/memory.h"
 #include "library/system/thread.h"
+#include "library/system/window.h"
 #include "library/ui/repaint.h"
 #include "library/ui/uclose.h"
 #include "library/ui/uimouse.h"
@@ -37,6 +40,21 @@ void ring_pending_adjust(int32_t by)
 void queue_cursor_area()
 {
     repaint_add_area(ui_text_cursor.x, ui_text_cursor.y, ui_text_cursor.x + 2, ui_text_cursor.y + 15, 0);
+}
+
+// The window thread's activation hook: the application came back, so the
+// whole display goes on the repaint list. The hook runs on the window
+// thread, which must not touch the list that the cooperative threads use:
+// it only marks the request, and the object manager queues the area at its
+// next turn (the timer's events wake it every 10 ms once active).
+std::atomic<int32_t> ui_activation_repaint;
+
+void ui_repaint_on_activation() { ui_activation_repaint.store(1); }
+
+void ui_activation_repaint_apply()
+{
+    if (ui_activation_repaint.exchange(0))
+        repaint_add_area(0, 0, display_size.width, display_size.height, 0);
 }
 
 void ui_quit_now()
@@ -72,6 +90,7 @@ void ui_init()
     key_add_handler(KEY_SCREEN_SHOT, screen_shot_key);
     repaint_all();
     mem_add_low_memory_handler(picture_low_memory);
+    window_repaint_all_handler = ui_repaint_on_activation;
     ui_manager_thread_id = thread_create("Object Manager", object_manager_thread, 0, 0);
     ui_update_thread_id = thread_create("Update Screen", update_screen_thread, 0, 0);
     ui_display_thread_id = thread_create("Display Screen", display_screen_thread, 0, 0);
@@ -110,6 +129,7 @@ void object_manager_thread()
     exit_register(object_destroy_all);
     thread_wait_flag(ring_pending());
     for (;;) {
+        ui_activation_repaint_apply();
         input_event event;
         if (event_get(&event)) {
             // The count stays raised while the event is delivered, so that a

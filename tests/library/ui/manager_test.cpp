@@ -2,10 +2,13 @@
 // pointer, then repainted into the back screen.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "library/system/input.h"
+#include "library/system/timer.h"
+#include "library/system/window.h"
 #include "library/ui/clip.h"
 #include "library/ui/object.h"
 #include "library/ui/repaint.h"
@@ -175,4 +178,44 @@ TEST(UiManager, RepaintDrawsTheBevelsInTheUiColours)
     release(150, 115);
     EXPECT_EQ(ui_test_back_pixel(150, 115), UI_COLOUR_FACE);
     (void)button;
+}
+
+TEST(UiManager, TextCursorFlashesAfterTheText)
+{
+    ui_object *screen = ui_test_start_threads();
+    ui_object *text = object_create(UI_TEXT, screen, "Field",
+                                    {TAG_BOUNDS, 100, 100, 300, 120, TAG_TEXT, ui_tag_ptr("abc"), TAG_INSET, 1,
+                                     TAG_END});
+    ui_test_settle();
+    text_cursor_set(text);
+    // The small font: 3 characters of 4 pixels, then 4 pixels after the text.
+    EXPECT_EQ(ui_text_cursor.x, 100 + 12 + 4);
+    ui_test_settle();
+    EXPECT_EQ(ui_text_cursor.drawn, 1);
+    const int32_t bar_x = ui_text_cursor.x + 1;
+    EXPECT_EQ(ui_test_back_pixel(bar_x, 103), 251);
+    EXPECT_EQ(ui_test_back_pixel(bar_x, 111), 251);
+    EXPECT_NE(ui_test_back_pixel(bar_x, 112), 251);
+    // 50 ticks later it is off.
+    timer_virtual_advance_ticks(50);
+    ui_test_settle();
+    EXPECT_EQ(ui_text_cursor.drawn, 0);
+    EXPECT_NE(ui_test_back_pixel(bar_x, 103), 251);
+    text_cursor_set(nullptr);
+    timer_virtual_advance_ticks(50);
+    ui_test_settle();
+    EXPECT_EQ(ui_text_cursor.drawn, 0);
+}
+
+TEST(UiManager, ComingBackToTheApplicationRepaintsTheDisplay)
+{
+    ui_object *screen = ui_test_start_threads();
+    ui_test_settle();
+    std::memset(repaint_state.back_screen->pixels, 0x77, BACK_SCREEN_WIDTH * 20);
+    ASSERT_NE(window_repaint_all_handler, nullptr);
+    window_repaint_all_handler();
+    ui_test_post(EV_TIMER, 0, 0, 0);
+    ui_test_settle();
+    EXPECT_EQ(ui_test_back_pixel(10, 10), 0x10);
+    (void)screen;
 }
