@@ -236,3 +236,25 @@ TEST(UiObjectDeath, The1537thLiveObjectIsFatal)
         },
         ExitedWithCode(10), "all made\n.*" UI_FATAL("Allocate Object - too many", "object"));
 }
+
+#include "library/system/key.h"
+#include "library/ui/uimanage.h"
+
+namespace {
+int32_t taken_key(int32_t, key_handler *) { return 1; }
+} // namespace
+
+TEST(UiRouting, KeysGoToTheFocusUnlessAHandlerTakesThemAndJoystickEventsToTheirOwner)
+{
+    ui_object *root = make_root();
+    ui_object *field = object_create(UI_BOX, root, "Field", {TAG_CALLBACK, ui_tag_ptr(ui_test_record), TAG_END});
+    ui_object *stick = object_create(UI_BOX, root, "Stick", {TAG_CALLBACK, ui_tag_ptr(ui_test_record), TAG_END});
+    ui_focus = field;
+    ui_joystick_owner = stick;
+    key_add_handler(0x1E, taken_key); // A
+    input_event a = {EV_KEY, 0x1E, 'a', 0, 0}, b = {EV_KEY, 0x30, 'b', 0, 0}, joy = {EV_JOY_FIRE, 1, 0, 0, 0};
+    ui_route_event(&a);
+    ui_route_event(&b);
+    ui_route_event(&joy);
+    EXPECT_EQ(ui_test_events, (std::vector<std::string>{"Field:1:48:98:0", "Stick:10:1:0:0"}));
+}
