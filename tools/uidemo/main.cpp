@@ -8,41 +8,15 @@
 #include <string>
 
 #include "library/config/libinit.h"
-#include "library/graphics/ddraw.h"
 #include "library/graphics/screen.h"
-#include "library/graphics/view.h"
-#include "library/sound/dsound.h"
+#include "library/system/devices.h"
 #include "library/system/exit.h"
-#include "library/system/input.h"
 #include "library/system/mouse.h"
 #include "library/system/thread.h"
 #include "library/system/window.h"
-#include "platform/audio/audio.h"
-#include "platform/display/surface.h"
 #include "tools/uidemo/demo_screen.h"
 
 namespace {
-
-constexpr int32_t WINDOW_VBLANK_MICROSECONDS = 14286;
-
-void demo_install_services(const host_config &config)
-{
-    if (config.headless) {
-        audio_select_backend(AUDIO_BACKEND_HEADLESS, nullptr);
-    } else {
-        audio_select_backend(AUDIO_BACKEND_SDL, nullptr);
-        surface_set_vblank_period(WINDOW_VBLANK_MICROSECONDS);
-    }
-    ddraw_install_requests();
-    dsound_install_requests();
-    input_init();
-    thread_screen_current_hook = screen_current;
-    thread_screen_select_hook = screen_select;
-    thread_clip_save_hook = screen_clip_save;
-    thread_clip_restore_hook = screen_clip_restore;
-    thread_view2d_save_hook = view2d_thread_save;
-    thread_view2d_restore_hook = view2d_thread_restore;
-}
 
 int demo_main(int, char **)
 {
@@ -75,7 +49,7 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    demo_install_services(config);
+    devices_install(config, nullptr);
     window_game_main = demo_main;
     int32_t code = win_main(&config, nullptr, "", 1);
     if (!host_is_open())
