@@ -100,9 +100,10 @@ bool text_line_is_selected(const ui_object *o, int32_t line)
     return line == o->data.select;
 }
 
-void text_band(const ui_object *o, int32_t y)
+// The band of a line whose top is y, in a pass shifted dx to the right.
+void text_band(const ui_object *o, int32_t dx, int32_t y)
 {
-    clip_fill(o->x1, y, o->x2, y + text_line_height() - 5, 0xF8F8F8F8u);
+    clip_fill(o->x1 + dx, y, o->x2 + dx, y + text_line_height() - 5, 0xF8F8F8F8u);
 }
 
 void text_draw_pass(ui_object *o, int32_t dx, int32_t dy, int32_t colour, bool bands)
@@ -116,7 +117,7 @@ void text_draw_pass(ui_object *o, int32_t dx, int32_t dy, int32_t colour, bool b
     text_colour = colour;
     while (p != nullptr) {
         if (bands && (o->flags & OBJ_SELECT_LINES) && text_line_is_selected(o, line))
-            text_band(o, y);
+            text_band(o, dx, y);
         const char *end;
         const char *next = text_break_line(p, left, right, wrap, &end);
         text_cursor.x = left;
@@ -301,7 +302,7 @@ void text_draw(ui_object *o)
     text_select_font(o);
     if (o->data.text == nullptr) {
         if ((o->flags & OBJ_SELECT_LINES) && text_line_is_selected(o, 0))
-            text_band(o, o->y1);
+            text_band(o, 0, o->y1);
         return;
     }
     object_layout_text(o);

@@ -176,6 +176,15 @@ TEST(UiText, ShadowDrawsColourZeroOnePixelRightAndDown)
     }
     EXPECT_GT(text, 0);
     EXPECT_GT(shadow, 0);
+    // The band of a selected line is filled in the shadow pass, so it too
+    // lies one pixel right and down: x1 + 1 .. x2 + 1 from y1 + 1.
+    std::memset(s->pixels, 0x55, 200 * 100);
+    object_set_attrs(t, {TAG_TEXT, ui_tag_ptr(" "), TAG_SELECT_LINES, 1, TAG_SELECT, 0, TAG_END});
+    text_draw(t);
+    EXPECT_EQ(s->pixels[10 * 200 + 50], 0x55);
+    EXPECT_EQ(s->pixels[11 * 200 + 10], 0x55);
+    EXPECT_EQ(s->pixels[11 * 200 + 11], 248);
+    EXPECT_EQ(s->pixels[11 * 200 + 111], 248);
 }
 
 TEST(UiTextDeath, AMissingSectionAndAnOverlargeLineAreFatal)
