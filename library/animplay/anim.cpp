@@ -9,7 +9,6 @@
 #include "library/graphics/screen.h"
 #include "library/os/file.h"
 #include "library/os/filepath.h"
-#include "library/system/input.h"
 #include "platform/movie/player.h"
 
 #include <cstdio>
@@ -104,18 +103,6 @@ int32_t movie_open_and_play(const char *name)
     movie_video_system_shutdown();
     movie_sound_system_shutdown();
     return 1;
-}
-
-int32_t movie_run_external(const char *name)
-{
-    if (!file_exists(name))
-        return 0;
-    std::string file = cd_root != nullptr ? std::string(cd_root) + name : std::string(name);
-    movie_external_run(filepath_resolve(file.c_str()).c_str());
-    input_event event;
-    while (event_get(&event)) {
-    }
-    return 0;
 }
 
 const char *movie_last_error() { return last_error.c_str(); }

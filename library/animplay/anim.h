@@ -21,10 +21,6 @@ int32_t movie_play(const char *name);
 // characters is fatal.
 int32_t movie_open_and_play(const char *name);
 
-// Runs the file as a program (its CD name when a CD root is set) when it
-// exists, then empties the input ring; returns 0. No callers.
-int32_t movie_run_external(const char *name);
-
 // Why the last movie could not be opened or stopped early ("" when it
 // played through).
 const char *movie_last_error();

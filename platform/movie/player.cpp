@@ -7,11 +7,6 @@
 #include "platform/movie/codec.h"
 #include "platform/movie/movie_format.h"
 
-#include <spawn.h>
-#include <unistd.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -483,18 +478,3 @@ int32_t movie_play_frame(movie_player *m)
 
 const std::vector<std::string> &movie_trace() { return trace_names; }
 void movie_trace_clear() { trace_names.clear(); }
-
-int32_t movie_external_run(const char *path)
-{
-    if (path == nullptr)
-        return -1;
-    char *argv[] = {const_cast<char *>(path), nullptr};
-    pid_t child;
-    if (posix_spawn(&child, path, nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}

@@ -67,11 +67,6 @@ void movie_timer_stop(movie_player *movie);
 // Reads, decodes and shows the next frame once its time has come.
 int32_t movie_play_frame(movie_player *movie);
 
-// Runs a program file and waits for it to end, without a command
-// interpreter between (so no character of the name is taken as a command);
-// its exit status, or -1 when it cannot be run.
-int32_t movie_external_run(const char *path);
-
 // The operations called since the last movie_trace_clear, by name (tests).
 const std::vector<std::string> &movie_trace();
 void movie_trace_clear();
