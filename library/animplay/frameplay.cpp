@@ -18,6 +18,7 @@
 #include "library/graphics/screen.h"
 #include "library/os/file.h"
 #include "library/system/memory.h"
+#include "platform/display/surface.h"
 #include "platform/movie/codec.h"
 
 #include <cstring>
@@ -31,6 +32,8 @@ namespace {
 
 const char *const SOURCE_PATH = "\\library\\animplay\\anim";
 const uint32_t VGA_PALETTE_BYTES = 768;
+const int32_t VGA_WIDTH = 320;
+const size_t VGA_BYTES = 64000;
 
 bool stream_read(void *to, uint32_t bytes)
 {
@@ -404,6 +407,31 @@ bool frame_show_rle(const frame_index_entry &, const uint8_t *data, uint32_t len
     picture_show();
     palette_send_vga(data, 0, 256);
     return true;
+}
+
+void frame_copy_vga()
+{
+    screen_clear(0);
+    const screen_record *s = frame_picture.screen;
+    if (s == nullptr)
+        return;
+    uint8_t *display;
+    int32_t pitch;
+    if (surface_lock(SURFACE_VISIBLE, &display, &pitch) != SURFACE_OK)
+        return;
+    // The VGA memory is 320 x 200 bytes in a row; a smaller picture or
+    // surface gives only what both hold.
+    const size_t held = (size_t)(s->width + s->row_extra) * (size_t)s->height;
+    const size_t bytes = held < VGA_BYTES ? held : VGA_BYTES;
+    const int32_t columns = surface_width() < VGA_WIDTH ? surface_width() : VGA_WIDTH;
+    for (size_t at = 0; at < bytes; at += VGA_WIDTH) {
+        const int32_t row = (int32_t)(at / VGA_WIDTH);
+        if (row >= surface_height())
+            break;
+        const size_t n = bytes - at < (size_t)columns ? bytes - at : (size_t)columns;
+        std::memcpy(display + (size_t)row * (size_t)pitch, s->pixels + at, n);
+    }
+    surface_unlock(SURFACE_VISIBLE, true);
 }
 
 int32_t frame_player_play(const char *name)

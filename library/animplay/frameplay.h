@@ -96,6 +96,11 @@ bool frame_show_rle(const frame_index_entry &entry, const uint8_t *data, uint32_
 // (streaming meanwhile), shows the picture and sets the frame's palette.
 void frame_present(const frame_index_entry &entry, const uint8_t *palette, uint32_t palette_length);
 
+// Clears the current screen to colour 0 and copies the first 64,000 bytes
+// (320 x 200) of the player picture to the display surface, which stands
+// for the VGA memory of a DOS display. No callers.
+void frame_copy_vga();
+
 // Plays an animation file to its end: 1 when every frame was shown, 0 when
 // the file is missing, its header is bad, or a frame is corrupt.
 int32_t frame_player_play(const char *name);

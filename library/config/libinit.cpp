@@ -7,17 +7,20 @@
 #include "library/network/ipx.h"
 #include "library/os/file.h"
 #include "library/system/exit.h"
+#include "library/system/joystick.h"
+#include "library/system/mouse.h"
 #include "library/system/thread.h"
 #include "library/system/timer.h"
+#include "library/ui/uimanage.h"
 
 // Steps of modules that are wired in by assigning them here.
 libinit_hook_table libinit_hooks = {
     .ticks_restart = ticks_restart,
     .thread_init = thread_init,
-    .mouse_init = nullptr,
-    .joy_init = nullptr,
+    .mouse_init = mouse_init,
+    .joy_init = joy_init,
     .maths_init = maths_init,
-    .ui_init = nullptr,
+    .ui_init = ui_init,
 };
 
 namespace {

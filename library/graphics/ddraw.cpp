@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "library/debug/fatal.h"
+#include "library/graphics/linerast.h"
 #include "library/graphics/palette.h"
 #include "library/graphics/screen.h"
+#include "library/system/mouse.h"
 #include "library/system/window.h"
 #include "platform/display/surface.h"
 
@@ -46,7 +48,7 @@ pointer_area pointer_saved[2];
 void ddraw_window_popup() { window_set_popup(); }
 
 // The pointer goes to the middle of the display after a mode change.
-void ddraw_pointer_centre() {}
+void ddraw_pointer_centre() { pointer_set_position(display_size.width / 2, display_size.height / 2); }
 
 intptr_t *request_block(intptr_t lparam) { return reinterpret_cast<intptr_t *>(lparam); }
 
@@ -118,48 +120,6 @@ void ddraw_store_entries(const uint8_t *rgb, int32_t first, int32_t count, int s
         for (int c = 0; c < 3; c++)
             ddraw_palette_entries[e][c] = (uint8_t)(rgb[i * 3 + c] * scale);
     }
-}
-
-// The plain XOR line used until the line module installs its plotters: each
-// pixel inside the display clip window is XORed with 0xB9.
-void ddraw_xor_pixel(int32_t x, int32_t y)
-{
-    const clip_rect &c = display_size.clip;
-    if (x < c.x1 || x > c.x2 || y < c.y1 || y > c.y2 || x < 0 || y < 0 || x >= surface_width() ||
-        y >= surface_height() || y >= DISPLAY_MAX_ROWS)
-        return;
-    display_surface_pixels[display_row_offsets[y] + x] ^= 0xB9;
-}
-
-void ddraw_plain_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t pattern)
-{
-    int32_t dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = y2 > y1 ? y2 - y1 : y1 - y2;
-    int32_t sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
-    int32_t n = (dx > dy ? dx : dy) + 1, err = (dx > dy ? dx : -dy) / 2;
-    for (int32_t i = 0; i < n; i++) {
-        pattern = pattern << 1 | pattern >> 31;
-        if (pattern & 1)
-            ddraw_xor_pixel(x1, y1);
-        int32_t e = err;
-        if (e > -dx) {
-            err -= dy;
-            x1 += sx;
-        }
-        if (e < dy) {
-            err += dx;
-            y1 += sy;
-        }
-    }
-}
-
-void ddraw_fallback_xor_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    ddraw_plain_line(x1, y1, x2, y2, 0xffffffffu);
-}
-
-void ddraw_fallback_xor_line_pattern(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    ddraw_plain_line(x1, y1, x2, y2, 0xaaaaaaaau);
 }
 
 // ---- Request handlers (window thread) ----
@@ -298,13 +258,12 @@ intptr_t ddraw_request_xor(intptr_t lparam, ddraw_line_plotter plotter)
 
 intptr_t ddraw_request_xor_line(intptr_t lparam)
 {
-    return ddraw_request_xor(lparam, ddraw_xor_line_plotter ? ddraw_xor_line_plotter : ddraw_fallback_xor_line);
+    return ddraw_request_xor(lparam, line_plot_xor2);
 }
 
 intptr_t ddraw_request_xor_line_pattern(intptr_t lparam)
 {
-    return ddraw_request_xor(lparam, ddraw_xor_line_pattern_plotter ? ddraw_xor_line_pattern_plotter
-                                                                     : ddraw_fallback_xor_line_pattern);
+    return ddraw_request_xor(lparam, line_plot_xor2_pattern);
 }
 
 intptr_t ddraw_request_create(intptr_t lparam)
@@ -464,8 +423,6 @@ int32_t ddraw_exclusive;
 int32_t palette_wait_vblank;
 uint8_t *display_surface_pixels;
 int32_t display_row_offsets[DISPLAY_MAX_ROWS];
-ddraw_line_plotter ddraw_xor_line_plotter;
-ddraw_line_plotter ddraw_xor_line_pattern_plotter;
 bool (*ddraw_pointer_source)(ddraw_pointer_image *out);
 
 void ddraw_install_requests()

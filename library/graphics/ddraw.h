@@ -44,11 +44,8 @@ constexpr int DISPLAY_MAX_ROWS = 600;
 extern uint8_t *display_surface_pixels;
 extern int32_t display_row_offsets[DISPLAY_MAX_ROWS];
 
-// The plot-routine XOR lines of requests 12 and 13: the line module installs
-// its own; until then a plain line with the same per-pixel rule is drawn.
+// Requests 12 and 13 draw with the line module's plot-routine XOR lines.
 using ddraw_line_plotter = void (*)(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-extern ddraw_line_plotter ddraw_xor_line_plotter;
-extern ddraw_line_plotter ddraw_xor_line_pattern_plotter;
 
 // The pointer image and position as the mouse module keeps them.
 struct ddraw_pointer_image {

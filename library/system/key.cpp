@@ -305,6 +305,11 @@ uint32_t vk_to_scan(uint32_t virtual_key)
     return virtual_key < 256 ? vk_scan_table[virtual_key] : 0;
 }
 
+int32_t keyboard_controller_command(uint8_t)
+{
+    return 0;
+}
+
 void key_init()
 {
     window_key_down_handler = key_down_message;

@@ -94,5 +94,10 @@ int32_t key_to_char(int32_t code);
 // The scan code of a Windows virtual key, 0 for keys it does not know.
 uint32_t vk_to_scan(uint32_t virtual_key);
 
+// Sends a command byte to the keyboard controller. There is no controller
+// to reach here: nothing is sent and the answer is 0, as it always was.
+// No callers.
+int32_t keyboard_controller_command(uint8_t command);
+
 // Installs key_down_message and key_up_message in the window procedure.
 void key_init();

@@ -36,6 +36,8 @@ void (*thread_clip_restore_hook)(const int32_t[4]);
 namespace {
 
 const char *const THREAD_PATH = "\\library\\system\\thread";
+// The source line the "Out of Threads" report carries.
+constexpr int THREAD_OUT_OF_THREADS_LINE = 452;
 
 // A decision charges the running thread one period per 512 ticks it ran,
 // counting at most this many ticks.
@@ -216,7 +218,7 @@ uint32_t thread_create(const char *name, thread_routine routine, uint32_t, intpt
     int32_t index = thread_find_free();
     if (index < 0) {
         pthread_mutex_unlock(&thread_table_lock);
-        fatal_error("Out of Threads", THREAD_PATH, __LINE__);
+        fatal_error("Out of Threads", THREAD_PATH, THREAD_OUT_OF_THREADS_LINE);
         return 0;
     }
     uint32_t id = thread_new_id_locked();
@@ -247,7 +249,7 @@ uint32_t thread_create(const char *name, thread_routine routine, uint32_t, intpt
         slot.id = 0;
         thread_recount_used();
         pthread_mutex_unlock(&thread_table_lock);
-        fatal_error("Out of Threads", THREAD_PATH, __LINE__);
+        fatal_error("Out of Threads", THREAD_PATH, THREAD_OUT_OF_THREADS_LINE);
         return 0;
     }
     slot.handle = (uintptr_t)handle;

@@ -327,6 +327,7 @@ void window_select_cursor(intptr_t shape)
 
 void program_exit()
 {
+    exit_run();
     window_request(REQ_SOUND_DEVICE_RELEASE, 0);
     window_request(REQ_DISPLAY_RELEASE, 0);
     timer_stop();

@@ -26,6 +26,9 @@ struct host_backend_table {
     void (*window_show)();
     void (*window_destroy)();
     void (*close)();
+    // Window thread: moves the system cursor to (x, y) of the picture; null
+    // when the backend has no cursor of its own (headless).
+    void (*cursor_warp)(int32_t x, int32_t y);
 };
 
 const host_backend_table *host_backend_sdl();

@@ -52,6 +52,9 @@ void headless_event(const host_script_event &event)
     case SCRIPT_JOY_BUTTON:
         host_joystick_set_button(event.a, event.b != 0);
         break;
+    case SCRIPT_JOY_HAT:
+        host_joystick_set_pov((uint32_t)event.a);
+        break;
     case SCRIPT_FOCUS:
         host_post_activation(event.a != 0);
         break;
@@ -87,7 +90,8 @@ bool headless_open(const host_config &config, const char *, const host_script *s
     headless().woken = false;
     headless().width = config.width;
     headless().height = config.height;
-    host_joystick_set_present(script != nullptr && script->uses_joystick);
+    host_joystick_set_present(script != nullptr && script->uses_joystick, 6,
+                              script != nullptr && script->uses_joystick_hat);
     return true;
 }
 
@@ -141,6 +145,7 @@ const host_backend_table headless_table = {
     "headless",          headless_open,           headless_pump,          headless_wake,
     headless_present,    headless_message_box,    headless_cursor_visible, headless_cursor_select,
     headless_desktop_size, headless_window_show,  headless_window_destroy, headless_close,
+    nullptr,
 };
 
 } // namespace

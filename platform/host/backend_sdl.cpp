@@ -38,6 +38,24 @@ const SDL_SystemCursor sdl_cursor_shapes[10] = {
     SDL_SYSTEM_CURSOR_IBEAM,   SDL_SYSTEM_CURSOR_CROSSHAIR,
 };
 
+// Opens a stick and publishes where it stands: the axes it has, its first
+// hat, no button down.
+void sdl_joystick_open(int device)
+{
+    sdl.joystick = SDL_JoystickOpen(device);
+    if (sdl.joystick == nullptr) {
+        host_joystick_set_present(false);
+        return;
+    }
+    int axes = SDL_JoystickNumAxes(sdl.joystick);
+    int hats = SDL_JoystickNumHats(sdl.joystick);
+    host_joystick_set_present(true, axes < 0 ? 0 : axes, hats > 0);
+    for (int axis = 0; axis < axes && axis < 6; axis++)
+        host_joystick_set_axis(axis, host_joystick_axis_from_sdl(SDL_JoystickGetAxis(sdl.joystick, axis)));
+    if (hats > 0)
+        host_joystick_set_pov(host_joystick_pov_from_hat(SDL_JoystickGetHat(sdl.joystick, 0)));
+}
+
 bool sdl_open(const host_config &config, const char *title, const host_script *)
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -82,10 +100,8 @@ bool sdl_open(const host_config &config, const char *title, const host_script *)
     SDL_StopTextInput();
     sdl.wake_event = SDL_RegisterEvents(1);
     // A joystick is optional: without the subsystem there is none.
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0) {
-        sdl.joystick = SDL_JoystickOpen(0);
-        host_joystick_set_present(sdl.joystick != nullptr);
-    }
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0)
+        sdl_joystick_open(0);
     return true;
 }
 
@@ -153,10 +169,8 @@ void sdl_event(const SDL_Event &event)
         }
         break;
     case SDL_JOYDEVICEADDED:
-        if (sdl.joystick == nullptr) {
-            sdl.joystick = SDL_JoystickOpen(event.jdevice.which);
-            host_joystick_set_present(sdl.joystick != nullptr);
-        }
+        if (sdl.joystick == nullptr)
+            sdl_joystick_open(event.jdevice.which);
         break;
     case SDL_JOYDEVICEREMOVED:
         if (sdl.joystick != nullptr && SDL_JoystickInstanceID(sdl.joystick) == event.jdevice.which) {
@@ -166,11 +180,17 @@ void sdl_event(const SDL_Event &event)
         }
         break;
     case SDL_JOYAXISMOTION:
-        host_joystick_set_axis(event.jaxis.axis, (uint32_t)(event.jaxis.value + 32768));
+        if (sdl.joystick != nullptr && SDL_JoystickInstanceID(sdl.joystick) == event.jaxis.which)
+            host_joystick_set_axis(event.jaxis.axis, host_joystick_axis_from_sdl(event.jaxis.value));
+        break;
+    case SDL_JOYHATMOTION:
+        if (sdl.joystick != nullptr && SDL_JoystickInstanceID(sdl.joystick) == event.jhat.which && event.jhat.hat == 0)
+            host_joystick_set_pov(host_joystick_pov_from_hat(event.jhat.value));
         break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-        host_joystick_set_button(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
+        if (sdl.joystick != nullptr && SDL_JoystickInstanceID(sdl.joystick) == event.jbutton.which)
+            host_joystick_set_button(event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
         break;
     default:
         break;
@@ -207,6 +227,16 @@ void sdl_cursor_select(int32_t shape)
         sdl.cursors[shape] = SDL_CreateSystemCursor(sdl_cursor_shapes[shape]);
     if (sdl.cursors[shape] != nullptr)
         SDL_SetCursor(sdl.cursors[shape]);
+}
+
+// The picture's (x, y) on the window, through the scaling of the picture.
+void sdl_cursor_warp(int32_t x, int32_t y)
+{
+    if (sdl.window == nullptr || sdl.renderer == nullptr)
+        return;
+    int window_x, window_y;
+    SDL_RenderLogicalToWindow(sdl.renderer, (float)x + 0.5f, (float)y + 0.5f, &window_x, &window_y);
+    SDL_WarpMouseInWindow(sdl.window, window_x, window_y);
 }
 
 void sdl_desktop_size(int32_t *width, int32_t *height)
@@ -261,6 +291,7 @@ const host_backend_table sdl_table = {
     "sdl",           sdl_open,          sdl_pump,           sdl_wake,
     sdl_present,     sdl_message_box,   sdl_cursor_visible, sdl_cursor_select,
     sdl_desktop_size, sdl_window_show,  sdl_window_destroy, sdl_close,
+    sdl_cursor_warp,
 };
 
 } // namespace

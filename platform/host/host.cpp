@@ -51,6 +51,8 @@ struct host_shared {
     bool key_down[128][2] = {};
     int32_t mouse_x = 0, mouse_y = 0;
     uint32_t mouse_buttons = 0;
+    bool mouse_clipped = false;
+    int32_t mouse_clip[4] = {};   // left, top, right, bottom (outside)
     bool active = false;
 };
 
@@ -126,6 +128,7 @@ bool host_begin(const host_config &config, const char *title, bool want_window)
     host().active = false;
     host().alt_down = false;
     host().mouse_buttons = 0;
+    host().mouse_clipped = false;
     host().phase = PHASE_OPEN;
     const host_backend_table *backend = nullptr;
     if (want_window) {
@@ -282,6 +285,29 @@ void host_cursor_select(int32_t shape)
         host().backend->cursor_select(shape);
 }
 
+void host_cursor_set_position(int32_t x, int32_t y)
+{
+    if (host().phase != PHASE_OPEN)
+        return;
+    if (host().backend->cursor_warp != nullptr)
+        host().backend->cursor_warp(x, y);
+    host_post_mouse_move(x, y);
+}
+
+int32_t host_cursor_clip(const int32_t *rect)
+{
+    if (rect == nullptr) {
+        host().mouse_clipped = false;
+        return 1;
+    }
+    if (rect[2] <= rect[0] || rect[3] <= rect[1])
+        return 0;
+    for (int i = 0; i < 4; i++)
+        host().mouse_clip[i] = rect[i];
+    host().mouse_clipped = true;
+    return 1;
+}
+
 intptr_t host_key_message_data(bool down, bool repeat, uint32_t scan, bool extended, bool alt_down)
 {
     uint32_t data = 1u | ((scan & 0xffu) << 16);
@@ -314,6 +340,7 @@ void host_close()
     host().phase = PHASE_CLOSED;
     host().proc = nullptr;
     host().cursor_count = 0;
+    host().mouse_clipped = false;
 }
 
 // ---- the backends' side ----
@@ -349,6 +376,11 @@ void host_post_key(bool down, uint32_t virtual_key, uint32_t scan, bool extended
 
 void host_post_mouse_move(int32_t x, int32_t y)
 {
+    if (host().mouse_clipped) {
+        const int32_t *clip = host().mouse_clip;
+        x = x < clip[0] ? clip[0] : x >= clip[2] ? clip[2] - 1 : x;
+        y = y < clip[1] ? clip[1] : y >= clip[3] ? clip[3] - 1 : y;
+    }
     host().mouse_x = x;
     host().mouse_y = y;
     host_post_message(HOST_WM_MOUSEMOVE, host().mouse_buttons, host_mouse_position(x, y));

@@ -109,6 +109,17 @@ int32_t host_cursor_show(bool show);
 // 6 waypoint, 7 rotate, 8 text, 9 3D. Window thread.
 void host_cursor_select(int32_t shape);
 
+// Moves the system cursor to (x, y) of the picture, as the window system
+// does: a mouse-move message with the new position follows (a cursor
+// confined by host_cursor_clip stays in its rectangle). Nothing before the
+// host opens. Window thread.
+void host_cursor_set_position(int32_t x, int32_t y);
+// Confines the system cursor to a rectangle (left, top, right, bottom; the
+// right column and bottom row lie outside), or frees it with null; the
+// positions the mouse messages carry stay inside it. 1 when done, 0 for an
+// empty rectangle (the cursor is then left as it was). Window thread.
+int32_t host_cursor_clip(const int32_t *rect);
+
 // Key data of a key message: repeat count 1, scan code in bits 16-23, the
 // extended flag in bit 24, bit 29 while Alt is down, bit 30 for a repeat or
 // a release, bit 31 for a release.

@@ -98,6 +98,24 @@ bool script_line(const std::vector<std::string> &words, host_script_event &event
         script.uses_joystick = true;
         return true;
     }
+    if (what == "joy_hat") {
+        static const char *const directions[5] = {"up", "right", "down", "left", "centre"};
+        static const int32_t povs[5] = {0, 9000, 18000, 27000, 0xFFFF};
+        event.kind = SCRIPT_JOY_HAT;
+        event.a = -1;
+        if (words.size() == 3) {
+            for (int i = 0; i < 5; i++)
+                if (words[2] == directions[i])
+                    event.a = povs[i];
+            if (event.a < 0 && script_number(words[2], 0, 35999, v))
+                event.a = (int32_t)v;
+        }
+        if (event.a < 0)
+            return script_fail(error, event.line, "joy_hat is up, right, down, left, centre or 0 to 35999");
+        script.uses_joystick = true;
+        script.uses_joystick_hat = true;
+        return true;
+    }
     if (what == "focus") {
         if (words.size() != 3 || (words[2] != "in" && words[2] != "out"))
             return script_fail(error, event.line, "focus is in or out");

@@ -13,6 +13,7 @@ enum host_script_kind : int32_t {
     SCRIPT_MOUSE_UP,
     SCRIPT_JOY_AXIS,
     SCRIPT_JOY_BUTTON,
+    SCRIPT_JOY_HAT,
     SCRIPT_FOCUS,
     SCRIPT_SHOT,
     SCRIPT_QUIT
@@ -23,7 +24,8 @@ struct host_script_event {
     host_script_kind kind = SCRIPT_QUIT;
     // Keys: set-1 scan code, extended flag, virtual key (0 when not given).
     // Mouse move: a = x, b = y. Mouse buttons: a = 0 left, 1 right.
-    // Joystick: a = axis (0-5) or button (0-31), b = value (0-65535) or 0/1.
+    // Joystick: a = axis (0-5) or button (0-31), b = value (0-65535) or 0/1;
+    // hat: a = point of view (hundredths of a degree, 0xFFFF at rest).
     // Focus: a = 1 in, 0 out.
     uint32_t scan = 0;
     bool extended = false;
@@ -36,6 +38,7 @@ struct host_script_event {
 struct host_script {
     std::vector<host_script_event> events;   // in time order (stable)
     bool uses_joystick = false;
+    bool uses_joystick_hat = false;
 };
 
 // Parses a script; false with "line N: reason" in error on a bad line.

@@ -6,10 +6,13 @@
 #include "library/graphics/ddraw.h"
 #include "library/graphics/screen.h"
 #include "library/system/window.h"
+#include "platform/display/surface.h"
 #include "platform/host/present.h"
 #include "support/tempdir.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -360,4 +363,29 @@ TEST_F(FramePlayer, AFileCutAfterWholeFramesStopsThePlayer)
         EXPECT_EQ(frame_stream.ring, nullptr) << c.what;
         EXPECT_EQ(frame_picture.screen, nullptr) << c.what;
     }
+}
+
+// The first 64,000 bytes of the player picture go to the display in rows of
+// 320; the current screen is cleared.
+TEST_F(FramePlayer, CopyVgaSendsThePictureToTheDisplayAndClearsTheCurrentScreen)
+{
+    frame_player_open_screen(320, 200);
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 320; x++)
+            px(x, y) = (uint8_t)(x * 3 + y);
+    screen_record *other = screen_create(40, 20);
+    std::memset(other->pixels, 7, 40 * 20);
+    screen_select(other);
+    frame_copy_vga();
+    EXPECT_EQ(std::count(other->pixels, other->pixels + 40 * 20, 0), 40 * 20);
+    uint8_t *display;
+    int32_t pitch;
+    ASSERT_EQ(surface_lock(SURFACE_VISIBLE, &display, &pitch), SURFACE_OK);
+    for (int y : {0, 1, 99, 199})
+        for (int x : {0, 5, 319})
+            EXPECT_EQ(display[(size_t)y * pitch + x], (uint8_t)(x * 3 + y)) << x << "," << y;
+    surface_unlock(SURFACE_VISIBLE, false);
+    screen_select(nullptr);
+    screen_free(other);
+    frame_player_close_screen();
 }

@@ -11,6 +11,8 @@
 #include "library/debug/fatal.h"
 #include "library/os/file.h"
 #include "library/system/exit.h"
+#include "library/system/joystick.h"
+#include "library/system/mouse.h"
 #include "library/system/thread.h"
 #include "library/system/window.h"
 #include "support/tempdir.h"
@@ -38,7 +40,7 @@ void note(const char *name)
 
 void ui_exit() { prefs_set_int("Saved After UI", 1); trace += "ui-exit "; }
 void joy_exit() { trace += "joy-exit "; }
-void mouse_exit() { trace += "mouse-exit "; }
+void mouse_exit_note() { trace += "mouse-exit "; }
 
 } // namespace
 
@@ -52,7 +54,7 @@ TEST(LibraryInit, RunsItsStepsInOrderAndTheExitListBackwards)
     libinit_hooks = {
         .ticks_restart = [] { note("ticks"); },
         .thread_init = [] { note("thread"); },
-        .mouse_init = [] { note("mouse"); exit_register(mouse_exit); },
+        .mouse_init = [] { note("mouse"); exit_register(mouse_exit_note); },
         .joy_init = [] { note("joy"); exit_register(joy_exit); },
         .maths_init = [] { note("maths"); },
         .ui_init = [] { note("ui"); exit_register(ui_exit); },
@@ -83,4 +85,7 @@ TEST(LibraryInit, RunsTheWiredStepsOfTheLibrary)
     EXPECT_NE(prefs_path, nullptr);
     // The maths tables were loaded from the CD, or built and written here.
     EXPECT_TRUE(fs::exists("SINCOS.TBL") || file_exists("SINCOS.TBL"));
+    // The pointer and the joystick are up.
+    EXPECT_EQ(pointer_get_shape(), pointer_shapes[POINTER_ARROW]);
+    EXPECT_EQ(joy_present, 1);
 }

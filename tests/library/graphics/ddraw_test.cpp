@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gfx_fixture.h"
+#include "library/graphics/linerast.h"
 #include "library/graphics/palette.h"
 #include "library/graphics/setmblk.h"
 #include "platform/display/surface.h"
@@ -162,6 +163,9 @@ TEST(DisplayXor, ALineDrawnTwiceRestoresTheSurface)
     const std::vector<uint8_t> before = visible_bytes();
     display_set_clip(10, 10, 600, 400);
     for (auto request : {xor_line_request, xor_line_pattern_request}) {
+        // The patterned line stores its turned pattern back: the second
+        // drawing needs the same phase.
+        const uint32_t pattern = line_pattern;
         request(-20, 5, 630, 470);
         std::vector<uint8_t> once = visible_bytes();
         EXPECT_NE(once, before);
@@ -172,6 +176,7 @@ TEST(DisplayXor, ALineDrawnTwiceRestoresTheSurface)
                     ASSERT_EQ(once[y * 640 + x], before[y * 640 + x]);
                 }
             }
+        line_pattern = pattern;
         request(-20, 5, 630, 470);
         EXPECT_EQ(visible_bytes(), before);
     }

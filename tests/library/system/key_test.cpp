@@ -237,4 +237,9 @@ TEST(KeyCodes, VirtualKeysToScanCodes)
         EXPECT_EQ(vk_to_scan(row.virtual_key), row.scan) << std::hex << row.virtual_key;
 }
 
+TEST(KeyCodes, KeyboardControllerCommandAnswersZero)
+{
+    EXPECT_EQ(keyboard_controller_command(0xED), 0);
+}
+
 } // namespace

@@ -294,7 +294,7 @@ TEST(SchedulerDeathTest, TwentyFifthThreadIsOutOfThreads)
                 thread_create("Filler", thread_idle_forever, 0, 0);
             thread_create("One too many", thread_idle_forever, 0, 0);
         },
-        testing::ExitedWithCode(10), "FATAL \\*\\*\\* Out of Threads \\(\\\\library\\\\system\\\\thread:[0-9]+\\)" STAMP);
+        testing::ExitedWithCode(10), "FATAL \\*\\*\\* Out of Threads \\(\\\\library\\\\system\\\\thread:452\\)" STAMP);
 }
 
 TEST(SchedulerDeathTest, SecondStartIsFatal)

@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "library/system/exit.h"
 #include "library/system/thread.h"
 #include "library/system/timer.h"
 #include "library/system/window.h"
@@ -303,6 +305,26 @@ TEST(WinMainDeathTest, NoDisplayEndsWithCodeThirty)
             win_main(&config, nullptr, "", 1);
         },
         testing::ExitedWithCode(30), "Ketra Error: Error - Direct draw not available");
+}
+
+// The exit list runs while the devices are still there, then the devices go.
+TEST(WinMainDeathTest, ProgramExitRunsTheExitListBeforeReleasingTheDevices)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            exit_register([] { std::fprintf(stderr, "exit list\n"); });
+            window_set_request_handler(REQ_SOUND_DEVICE_RELEASE, [](intptr_t) -> intptr_t {
+                std::fprintf(stderr, "sound released\n");
+                return 0;
+            });
+            window_set_request_handler(REQ_DISPLAY_RELEASE, [](intptr_t) -> intptr_t {
+                std::fprintf(stderr, "display released\n");
+                return 0;
+            });
+            program_exit();
+        },
+        testing::ExitedWithCode(0), "^exit list\nsound released\ndisplay released\n.*Ketra Title: Ketra finished");
 }
 
 } // namespace

@@ -81,6 +81,75 @@ TEST(HostHeadless, ScriptBecomesWindowMessages)
     host_close();
 }
 
+TEST(HostHeadless, ScriptedHatAndMissingAxis)
+{
+    ASSERT_TRUE(host_open_headless_script("0 joy_hat right\n"
+                                          "0 joy_axis 2 0\n"
+                                          "5 quit\n"));
+    host_joystick_state joystick;
+    host_joystick_read(&joystick);
+    EXPECT_TRUE(joystick.present);
+    EXPECT_EQ(joystick.pov, (uint32_t)HOST_JOY_POV_CENTRED);   // a hat, at rest until its line
+    host_set_window_proc(recording_proc);
+    run_loop();
+    host_joystick_read(&joystick);
+    EXPECT_EQ(joystick.pov, 9000u);
+    EXPECT_EQ(joystick.axes[2], 0u);
+    host_close();
+}
+
+TEST(HostJoystick, SdlValuesOnTheWindowSystemsScale)
+{
+    EXPECT_EQ(host_joystick_axis_from_sdl(-32768), 1u);   // never 0, which means missing
+    EXPECT_EQ(host_joystick_axis_from_sdl(-32767), 1u);
+    EXPECT_EQ(host_joystick_axis_from_sdl(0), 32768u);
+    EXPECT_EQ(host_joystick_axis_from_sdl(32767), 65535u);
+    EXPECT_EQ(host_joystick_pov_from_hat(SDL_HAT_CENTERED), (uint32_t)HOST_JOY_POV_CENTRED);
+    EXPECT_EQ(host_joystick_pov_from_hat(SDL_HAT_UP), 0u);
+    EXPECT_EQ(host_joystick_pov_from_hat(SDL_HAT_RIGHT), 9000u);
+    EXPECT_EQ(host_joystick_pov_from_hat(SDL_HAT_DOWN), 18000u);
+    EXPECT_EQ(host_joystick_pov_from_hat(SDL_HAT_LEFT), 27000u);
+    EXPECT_EQ(host_joystick_pov_from_hat(SDL_HAT_RIGHTDOWN), 13500u);
+    EXPECT_EQ(host_joystick_pov_from_hat(SDL_HAT_LEFTUP), 31500u);
+}
+
+TEST(HostJoystick, AStickWithFewerAxesReadsZeroForTheOthers)
+{
+    host_joystick_set_present(true, 3, false);
+    host_joystick_state joystick;
+    host_joystick_read(&joystick);
+    EXPECT_EQ(joystick.axes[2], 32768u);
+    EXPECT_EQ(joystick.axes[3], 0u);
+    EXPECT_EQ(joystick.axes[5], 0u);
+    EXPECT_EQ(joystick.pov, (uint32_t)HOST_JOY_POV_NONE);
+    host_joystick_set_present(false);
+}
+
+TEST(HostHeadless, CursorPositionPostsAMoveInsideTheClip)
+{
+    ASSERT_TRUE(host_open_headless_script("5 quit\n"));
+    host_set_window_proc(recording_proc);
+    seen.clear();
+    host_cursor_set_position(160, 120);
+    const int32_t clip[4] = {100, 50, 200, 80};
+    EXPECT_EQ(host_cursor_clip(clip), 1);
+    host_cursor_set_position(300, 10);
+    const int32_t empty[4] = {10, 10, 10, 20};
+    EXPECT_EQ(host_cursor_clip(empty), 0);   // the clip stays
+    host_cursor_set_position(0, 400);
+    EXPECT_EQ(host_cursor_clip(nullptr), 1);
+    host_cursor_set_position(300, 10);
+    run_loop();
+    std::vector<intptr_t> moves;
+    for (const host_message &m : seen)
+        if (m.message == HOST_WM_MOUSEMOVE)
+            moves.push_back(m.lparam);
+    const std::vector<intptr_t> expected = {host_mouse_position(160, 120), host_mouse_position(199, 50),
+                                            host_mouse_position(100, 79), host_mouse_position(300, 10)};
+    EXPECT_EQ(moves, expected);
+    host_close();
+}
+
 TEST(HostHeadless, SendWaitsUntilTheWindowThreadServed)
 {
     ASSERT_TRUE(host_open_headless_script(""));
@@ -193,6 +262,9 @@ TEST(HostTimer, RunsUntilKilledAndNeverAfter)
 TEST(HostTimer, KilledFromItsOwnCallback)
 {
     self_killing_id = host_timer_start(1000, [] {
+        // The first period can end before the starter has stored the id.
+        while (self_killing_id == 0)
+            std::this_thread::yield();
         timer_calls++;
         host_timer_kill(self_killing_id);
     });

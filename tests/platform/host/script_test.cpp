@@ -46,6 +46,24 @@ TEST(HostScript, ParsesEveryEventKind)
     EXPECT_EQ(script.events[9].path, "frame.png");
 }
 
+TEST(HostScript, HatDirectionsArePointsOfView)
+{
+    host_script script;
+    std::string error;
+    ASSERT_TRUE(host_script_parse("1 joy_hat up\n2 joy_hat right\n3 joy_hat down\n4 joy_hat left\n"
+                                  "5 joy_hat centre\n6 joy_hat 4500\n",
+                                  script, error))
+        << error;
+    const int32_t povs[] = {0, 9000, 18000, 27000, 0xFFFF, 4500};
+    ASSERT_EQ(script.events.size(), 6u);
+    for (size_t i = 0; i < 6; i++) {
+        EXPECT_EQ(script.events[i].kind, SCRIPT_JOY_HAT);
+        EXPECT_EQ(script.events[i].a, povs[i]);
+    }
+    EXPECT_TRUE(script.uses_joystick);
+    EXPECT_TRUE(script.uses_joystick_hat);
+}
+
 struct bad_line {
     const char *text;
     const char *error;
@@ -64,6 +82,9 @@ TEST(HostScript, BadLinesAreReportedWithTheirNumber)
         {"10 mouse_down middle", "line 1: a mouse button is left or right"},
         {"10 joy_axis 6 0", "line 1: joy_axis needs an axis 0 to 5 and a value 0 to 65535"},
         {"10 joy_button 1 2", "line 1: joy_button needs a button 0 to 31 and 0 or 1"},
+        {"10 joy_hat", "line 1: joy_hat is up, right, down, left, centre or 0 to 35999"},
+        {"10 joy_hat 36000", "line 1: joy_hat is up, right, down, left, centre or 0 to 35999"},
+        {"10 joy_hat forward", "line 1: joy_hat is up, right, down, left, centre or 0 to 35999"},
         {"10 focus sideways", "line 1: focus is in or out"},
         {"10 shot", "line 1: shot needs one file name"},
         {"10 quit now", "line 1: quit takes nothing more"},

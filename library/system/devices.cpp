@@ -1,0 +1,34 @@
+#include "library/system/devices.h"
+
+#include "library/graphics/ddraw.h"
+#include "library/graphics/screen.h"
+#include "library/graphics/view.h"
+#include "library/sound/dsound.h"
+#include "library/system/input.h"
+#include "library/system/thread.h"
+#include "platform/audio/audio.h"
+#include "platform/display/surface.h"
+
+namespace {
+// One 70 Hz frame: what a vertical-blank wait takes in a window.
+constexpr int32_t WINDOW_VBLANK_MICROSECONDS = 14286;
+} // namespace
+
+void devices_install(const host_config &config, const char *wav_path)
+{
+    if (config.headless) {
+        audio_select_backend(AUDIO_BACKEND_HEADLESS, wav_path);
+    } else {
+        audio_select_backend(AUDIO_BACKEND_SDL, nullptr);
+        surface_set_vblank_period(WINDOW_VBLANK_MICROSECONDS);
+    }
+    ddraw_install_requests();
+    dsound_install_requests();
+    input_init();
+    thread_screen_current_hook = screen_current;
+    thread_screen_select_hook = screen_select;
+    thread_clip_save_hook = screen_clip_save;
+    thread_clip_restore_hook = screen_clip_restore;
+    thread_view2d_save_hook = view2d_thread_save;
+    thread_view2d_restore_hook = view2d_thread_restore;
+}
