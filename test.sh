@@ -12,13 +12,16 @@ cmake -S . -B "$build" -G Ninja \
     -DZ44_SANITIZE=ON -DZ44_TESTS=ON -DZ44_BENCH=OFF
 cmake --build "$build" -j "$(z44_jobs)"
 
+# Every fuzzing target for a short while first (Z44_FUZZ_SECONDS, default
+# 15; 0 skips; a run of chosen tests, ./test.sh -R ..., skips it unless
+# Z44_FUZZ_SECONDS is set), so that the tests' summary closes the output.
+if [ $# -eq 0 ] || [ -n "${Z44_FUZZ_SECONDS:-}" ]; then
+    scripts/fuzz.sh "$build/cd"
+fi
+
 # Tests that open a real window need a display: give them a virtual one.
 runner=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
     runner=(xvfb-run -a -s "-screen 0 1024x768x24")
 fi
 "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j "$(z44_jobs)" "$@"
-
-# Then every fuzzing target for a short while (Z44_FUZZ_SECONDS, default 15;
-# 0 skips).
-scripts/fuzz.sh "$build/cd"
