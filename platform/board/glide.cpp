@@ -359,17 +359,33 @@ FxBool grLfbUnlock(GrLock_t type, GrBuffer_t buffer)
 
 // ---- Pixel pipeline settings ----
 
+namespace {
+
+// The pipeline source a combine unit's local input names.
+int combine_local_source(GrCombineLocal_t local)
+{
+    BOARD_ASSERT(local == GR_COMBINE_LOCAL_ITERATED || local == GR_COMBINE_LOCAL_CONSTANT);
+    return local == GR_COMBINE_LOCAL_ITERATED ? SRC_ITERATED : SRC_CONSTANT;
+}
+
+// The pipeline source a combine unit's other input names.
+int combine_other_source(GrCombineOther_t other)
+{
+    BOARD_ASSERT(other == GR_COMBINE_OTHER_ITERATED || other == GR_COMBINE_OTHER_TEXTURE ||
+                 other == GR_COMBINE_OTHER_CONSTANT);
+    return other == GR_COMBINE_OTHER_ITERATED  ? SRC_ITERATED
+           : other == GR_COMBINE_OTHER_TEXTURE ? SRC_TEXTURE
+                                               : SRC_CONSTANT;
+}
+
+} // namespace
+
 void grColorCombine(GrCombineFunction_t function, GrCombineFactor_t factor, GrCombineLocal_t local,
                     GrCombineOther_t other, FxBool invert)
 {
     BOARD_ASSERT(invert == FXFALSE);
-    BOARD_ASSERT(local == GR_COMBINE_LOCAL_ITERATED || local == GR_COMBINE_LOCAL_CONSTANT);
-    BOARD_ASSERT(other == GR_COMBINE_OTHER_ITERATED || other == GR_COMBINE_OTHER_TEXTURE ||
-                 other == GR_COMBINE_OTHER_CONSTANT);
-    int local_src = local == GR_COMBINE_LOCAL_ITERATED ? SRC_ITERATED : SRC_CONSTANT;
-    int other_src = other == GR_COMBINE_OTHER_ITERATED  ? SRC_ITERATED
-                    : other == GR_COMBINE_OTHER_TEXTURE ? SRC_TEXTURE
-                                                        : SRC_CONSTANT;
+    int local_src = combine_local_source(local);
+    int other_src = combine_other_source(other);
     int src, mod = MOD_NONE;
     if (function == GR_COMBINE_FUNCTION_ZERO) {
         src = SRC_ZERO;
@@ -392,13 +408,8 @@ void grAlphaCombine(GrCombineFunction_t function, GrCombineFactor_t factor, GrCo
                     GrCombineOther_t other, FxBool invert)
 {
     BOARD_ASSERT(invert == FXFALSE);
-    BOARD_ASSERT(local == GR_COMBINE_LOCAL_ITERATED || local == GR_COMBINE_LOCAL_CONSTANT);
-    BOARD_ASSERT(other == GR_COMBINE_OTHER_ITERATED || other == GR_COMBINE_OTHER_TEXTURE ||
-                 other == GR_COMBINE_OTHER_CONSTANT);
-    int local_src = local == GR_COMBINE_LOCAL_ITERATED ? SRC_ITERATED : SRC_CONSTANT;
-    int other_src = other == GR_COMBINE_OTHER_ITERATED  ? SRC_ITERATED
-                    : other == GR_COMBINE_OTHER_TEXTURE ? SRC_TEXTURE
-                                                        : SRC_CONSTANT;
+    int local_src = combine_local_source(local);
+    int other_src = combine_other_source(other);
     int src, mod = MOD_NONE;
     if (function == GR_COMBINE_FUNCTION_ZERO) {
         src = SRC_ZERO;
