@@ -146,24 +146,27 @@ intptr_t ddraw_request_set_mode(intptr_t lparam)
     return 0;
 }
 
-intptr_t ddraw_request_palette_rgb8(intptr_t lparam)
+// A palette-set request's block: the RGB triples, the first entry and the
+// count; each component is multiplied by scale (1 for 8-bit components, 4
+// for 6-bit ones) before the entries go to the surface.
+intptr_t ddraw_set_palette_from_block(intptr_t lparam, int scale)
 {
     intptr_t *b = request_block(lparam);
     if (!ddraw_object || !ddraw_palette_created)
         return 0;
-    ddraw_store_entries(reinterpret_cast<const uint8_t *>(b[0]), (int32_t)b[1], (int32_t)b[2], 1);
+    ddraw_store_entries(reinterpret_cast<const uint8_t *>(b[0]), (int32_t)b[1], (int32_t)b[2], scale);
     ddraw_send_entries((int32_t)b[1], (int32_t)b[2]);
     return 0;
 }
 
+intptr_t ddraw_request_palette_rgb8(intptr_t lparam)
+{
+    return ddraw_set_palette_from_block(lparam, 1);
+}
+
 intptr_t ddraw_request_palette_rgb6(intptr_t lparam)
 {
-    intptr_t *b = request_block(lparam);
-    if (!ddraw_object || !ddraw_palette_created)
-        return 0;
-    ddraw_store_entries(reinterpret_cast<const uint8_t *>(b[0]), (int32_t)b[1], (int32_t)b[2], 4);
-    ddraw_send_entries((int32_t)b[1], (int32_t)b[2]);
-    return 0;
+    return ddraw_set_palette_from_block(lparam, 4);
 }
 
 intptr_t ddraw_request_palette_runs(intptr_t lparam)
