@@ -39,6 +39,28 @@ void button_display(ui_object *o, const input_event *event)
     }
 }
 
+// What every button handler does first: EV_DISPLAY reads or frees the
+// picture. True when the event is a mouse click, the only other event a
+// button answers.
+bool button_answers_click(ui_object *o, input_event *event)
+{
+    if (event->type == EV_DISPLAY) {
+        button_display(o, event);
+        return false;
+    }
+    return event->type == EV_MOUSE_CLICK;
+}
+
+// A press on a toggle or picture button: the button takes the mouse,
+// remembers its state for a release elsewhere and shows itself pressed.
+void button_press_saving_state(ui_object *o)
+{
+    ui_captured = o;
+    button_saved_state = o->state;
+    set_state(o, 1);
+    button_show_change();
+}
+
 void toggle_popup_choice(ui_object *menu, input_event *event)
 {
     ui_object *o = popup_menu_opener(menu);
@@ -145,17 +167,10 @@ void group_button_select(ui_object *button)
 
 void toggle_event(ui_object *o, input_event *event)
 {
-    if (event->type == EV_DISPLAY) {
-        button_display(o, event);
-        return;
-    }
-    if (event->type != EV_MOUSE_CLICK)
+    if (!button_answers_click(o, event))
         return;
     if (event->code == 1) {
-        ui_captured = o;
-        button_saved_state = o->state;
-        set_state(o, 1);
-        button_show_change();
+        button_press_saving_state(o);
     } else if (event->code == 0 && ui_captured == o) {
         ui_captured = nullptr;
         if (released_over(o, event)) {
@@ -175,11 +190,7 @@ void toggle_event(ui_object *o, input_event *event)
 
 void push_button_event(ui_object *o, input_event *event)
 {
-    if (event->type == EV_DISPLAY) {
-        button_display(o, event);
-        return;
-    }
-    if (event->type != EV_MOUSE_CLICK)
+    if (!button_answers_click(o, event))
         return;
     if (event->code == 1) {
         ui_captured = o;
@@ -200,17 +211,10 @@ void push_button_event(ui_object *o, input_event *event)
 
 void picture_button_event(ui_object *o, input_event *event)
 {
-    if (event->type == EV_DISPLAY) {
-        button_display(o, event);
-        return;
-    }
-    if (event->type != EV_MOUSE_CLICK)
+    if (!button_answers_click(o, event))
         return;
     if (event->code == 1) {
-        ui_captured = o;
-        button_saved_state = o->state;
-        set_state(o, 1);
-        button_show_change();
+        button_press_saving_state(o);
     } else if (event->code == 0 && ui_captured == o) {
         ui_captured = nullptr;
         if (released_over(o, event)) {
