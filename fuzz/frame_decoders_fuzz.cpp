@@ -7,30 +7,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "library/animplay/animio.h"
 #include "library/animplay/frameplay.h"
-#include "library/graphics/ddraw.h"
-#include "library/system/window.h"
-
-namespace {
-
-int32_t fuzz_now;
-// A clock on which every frame is already due.
-int32_t fuzz_clock()
-{
-    fuzz_now += 16;
-    return fuzz_now;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    fuzz_start();
-    ddraw_install_requests();
-    intptr_t created[1] = {0};
-    window_request(REQ_DISPLAY_CREATE, reinterpret_cast<intptr_t>(created));
-    anim_clock_hook = fuzz_clock;
+    fuzz_start_frame_player();
     return 0;
 }
 

@@ -23,10 +23,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "library/animplay/animio.h"
 #include "library/debug/fatal.h"
+#include "library/graphics/ddraw.h"
 #include "library/system/exit.h"
 #include "library/system/memory.h"
 #include "library/system/thread.h"
+#include "library/system/window.h"
 
 uint64_t fuzz_fatal_exits;
 
@@ -34,6 +37,7 @@ namespace {
 
 std::string fuzz_folder;
 std::string fuzz_file_name;
+int32_t fuzz_frame_now;
 
 void fuzz_remove_folder()
 {
@@ -62,6 +66,13 @@ void fuzz_pools_off()
         if (pool->used != 0)
             return;
     memory_pools[0].base = nullptr;
+}
+
+// The frame player's clock: every frame is already due.
+int32_t fuzz_frame_clock()
+{
+    fuzz_frame_now += 16;
+    return fuzz_frame_now;
 }
 
 } // namespace
@@ -110,4 +121,18 @@ void fuzz_in_folder(void (*call)())
         std::abort();
     }
     close(back);
+}
+
+void fuzz_open_display()
+{
+    ddraw_install_requests();
+    intptr_t created[1] = {0};
+    window_request(REQ_DISPLAY_CREATE, reinterpret_cast<intptr_t>(created));
+}
+
+void fuzz_start_frame_player()
+{
+    fuzz_start();
+    fuzz_open_display();
+    anim_clock_hook = fuzz_frame_clock;
 }

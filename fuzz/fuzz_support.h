@@ -21,6 +21,15 @@ struct fuzz_fatal_exit {
 // hook. Returns the folder.
 const char *fuzz_start();
 
+// Installs the display requests and creates the display device, as the
+// window start-up does, for targets that draw (after fuzz_start).
+void fuzz_open_display();
+
+// The set-up of the frame animation player's targets: fuzz_start, the
+// display, and a player clock on which every frame is already due (each
+// reading 16 ms after the last).
+void fuzz_start_frame_player();
+
 // Writes the bytes to a file of the temporary folder and returns the file's
 // full name (valid until the next call).
 const char *fuzz_write_file(const char *name, const uint8_t *data, size_t size);

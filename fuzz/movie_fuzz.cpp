@@ -11,7 +11,6 @@
 #include "library/animplay/anim.h"
 #include "library/graphics/ddraw.h"
 #include "library/graphics/screen.h"
-#include "library/system/window.h"
 #include "platform/audio/audio.h"
 #include "platform/movie/player.h"
 
@@ -30,9 +29,7 @@ int32_t fuzz_clock()
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz_start();
-    ddraw_install_requests();
-    intptr_t created[1] = {0};
-    window_request(REQ_DISPLAY_CREATE, reinterpret_cast<intptr_t>(created));
+    fuzz_open_display();
     set_video_mode(VMODE_640X480);
     audio_select_backend(AUDIO_BACKEND_HEADLESS, nullptr);
     audio_device_open();
