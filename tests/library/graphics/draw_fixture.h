@@ -10,6 +10,7 @@
 #include "library/graphics/polygon.h"
 #include "library/graphics/polyvert.h"
 #include "library/graphics/screen.h"
+#include "library/graphics/view.h"
 #include "library/maths/trig.h"
 #include "platform/board/board.h"
 #include "platform/board/glide.h"
@@ -91,6 +92,17 @@ inline void draw_test_tables()
 {
     test_enter_temp_dir();
     trig_init();
+}
+
+// The standard 2D view of the drawing tests, with its tables: viewport
+// 0..100 square over a 101 x 101 screen, window -1000..1000 (0.05 pixels
+// per world unit), centre at the window's middle, no rotation.
+inline void standard_view()
+{
+    draw_test_tables();
+    view2d_set(0, 0, 101, 101, -1000, -1000, 1000, 1000);
+    view2d_set_centre(0, 0);
+    view2d_set_angle(0);
 }
 
 // The software board, open for one test and cleared to a colour; drawing

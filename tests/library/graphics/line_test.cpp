@@ -9,15 +9,6 @@
 #include "library/graphics/view.h"
 
 namespace {
-// Viewport 0..100 square over the whole 101 x 101 screen, window -1000..1000.
-void standard_view()
-{
-    draw_test_tables();
-    view2d_set(0, 0, 101, 101, -1000, -1000, 1000, 1000);
-    view2d_set_centre(0, 0);
-    view2d_set_angle(0);
-}
-
 pixel_set row_pixels(int32_t y, int32_t x1, int32_t x2)
 {
     pixel_set p;

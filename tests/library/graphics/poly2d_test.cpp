@@ -8,16 +8,6 @@
 #include "library/graphics/view.h"
 
 namespace {
-// Viewport 0..100 over a 101 x 101 screen, window -1000..1000, no rotation,
-// centre at the window's middle.
-void standard_view()
-{
-    draw_test_tables();
-    view2d_set(0, 0, 101, 101, -1000, -1000, 1000, 1000);
-    view2d_set_centre(0, 0);
-    view2d_set_angle(0);
-}
-
 std::vector<clip_vertex> world_polygon(std::initializer_list<std::pair<int32_t, int32_t>> points)
 {
     std::vector<clip_vertex> v;

@@ -6,17 +6,6 @@
 #include "draw_fixture.h"
 #include "library/graphics/view.h"
 
-namespace {
-// Viewport 0..100 square, window -1000..1000: 0.05 pixels per world unit.
-void standard_view()
-{
-    draw_test_tables();
-    view2d_set(0, 0, 101, 101, -1000, -1000, 1000, 1000);
-    view2d_set_centre(0, 0);
-    view2d_set_angle(0);
-}
-} // namespace
-
 TEST(View2d, AngleTakesTheNearestOfTheSineSteps)
 {
     draw_test_tables();
