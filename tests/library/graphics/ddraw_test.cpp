@@ -11,18 +11,6 @@
 
 namespace {
 
-std::vector<uint8_t> visible_bytes()
-{
-    uint8_t *pixels;
-    int32_t pitch;
-    EXPECT_EQ(surface_lock(SURFACE_VISIBLE, &pixels, &pitch), SURFACE_OK);
-    std::vector<uint8_t> out;
-    for (int32_t y = 0; y < surface_height(); y++)
-        out.insert(out.end(), pixels + y * pitch, pixels + y * pitch + surface_width());
-    surface_unlock(SURFACE_VISIBLE, false);
-    return out;
-}
-
 // A palette where colour i is (i, 255 - i, i / 2).
 void palette_ramp()
 {
@@ -42,6 +30,15 @@ void fill_pattern(screen_record *s)
     for (int32_t y = 0; y < s->height; y++)
         for (int32_t x = 0; x < s->width; x++)
             s->pixels[y * (s->width + s->row_extra) + x] = (uint8_t)(x * 7 + y * 13);
+}
+
+// A 640 x 480 screen filled with the pattern, selected and shown.
+void show_pattern_screen()
+{
+    screen_record *s = screen_create(640, 480);
+    fill_pattern(s);
+    screen_select(s);
+    screen_flip();
 }
 
 } // namespace
@@ -156,10 +153,7 @@ TEST(DisplayPalette, RunListWritesEveryRunAndAnswersTheEnd)
 TEST(DisplayXor, ALineDrawnTwiceRestoresTheSurface)
 {
     ASSERT_TRUE(gfx_test_start(VMODE_640X480));
-    screen_record *s = screen_create(640, 480);
-    fill_pattern(s);
-    screen_select(s);
-    screen_flip();
+    show_pattern_screen();
     const std::vector<uint8_t> before = visible_bytes();
     display_set_clip(10, 10, 600, 400);
     for (auto request : {xor_line_request, xor_line_pattern_request}) {
@@ -194,10 +188,7 @@ bool test_pointer_source(ddraw_pointer_image *out)
 TEST(DisplayPointer, SaveDrawRestoreIsByteIdenticalAtTheEdge)
 {
     ASSERT_TRUE(gfx_test_start(VMODE_640X480));
-    screen_record *s = screen_create(640, 480);
-    fill_pattern(s);
-    screen_select(s);
-    screen_flip();
+    show_pattern_screen();
     const std::vector<uint8_t> before = visible_bytes();
 
     static uint8_t image[32 * 32];

@@ -1,11 +1,15 @@
 // Shared set-up of the graphics tests: the display requests installed, the
-// display device created, and a mode set.
+// display device created, a mode set, and the visible surface read back.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "library/graphics/ddraw.h"
 #include "library/graphics/screen.h"
 #include "library/system/window.h"
+#include "platform/display/surface.h"
 
 inline void gfx_test_open_display()
 {
@@ -19,4 +23,17 @@ inline bool gfx_test_start(int32_t mode)
 {
     gfx_test_open_display();
     return gfx_init(0, mode) != 0;
+}
+
+// The visible surface's pixels, row after row without the pitch's padding.
+inline std::vector<uint8_t> visible_bytes()
+{
+    uint8_t *pixels;
+    int32_t pitch;
+    EXPECT_EQ(surface_lock(SURFACE_VISIBLE, &pixels, &pitch), SURFACE_OK);
+    std::vector<uint8_t> out;
+    for (int32_t y = 0; y < surface_height(); y++)
+        out.insert(out.end(), pixels + y * pitch, pixels + y * pitch + surface_width());
+    surface_unlock(SURFACE_VISIBLE, false);
+    return out;
 }

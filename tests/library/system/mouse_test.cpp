@@ -24,17 +24,13 @@
 #include "platform/host/host.h"
 #include "support/tempdir.h"
 
+#include "../graphics/gfx_fixture.h"
+
 namespace {
 
 uint32_t at(int32_t x, int32_t y) { return (uint32_t)host_mouse_position(x, y); }
 
-void open_display(int32_t mode)
-{
-    ddraw_install_requests();
-    intptr_t created[1] = {0};
-    window_request(REQ_DISPLAY_CREATE, reinterpret_cast<intptr_t>(created));
-    ASSERT_NE(gfx_init(0, mode), 0);
-}
+void open_display(int32_t mode) { ASSERT_TRUE(gfx_test_start(mode)); }
 
 // The thread system on the virtual clock, the display when asked for, then
 // the mouse.
@@ -71,18 +67,6 @@ void expect_events(const std::vector<event_want> &want)
         EXPECT_EQ(got[i].x, want[i].x) << "event " << i;
         EXPECT_EQ(got[i].y, want[i].y) << "event " << i;
     }
-}
-
-std::vector<uint8_t> visible_bytes()
-{
-    uint8_t *pixels;
-    int32_t pitch;
-    EXPECT_EQ(surface_lock(SURFACE_VISIBLE, &pixels, &pitch), SURFACE_OK);
-    std::vector<uint8_t> out;
-    for (int32_t y = 0; y < surface_height(); y++)
-        out.insert(out.end(), pixels + y * pitch, pixels + y * pitch + surface_width());
-    surface_unlock(SURFACE_VISIBLE, false);
-    return out;
 }
 
 // ---- events ----
