@@ -1,6 +1,8 @@
 // Shared set-up of the graphics tests: the display requests installed, the
-// display device created, a mode set, and the visible surface read back.
+// display device created, a mode set, a blank screen, and the visible
+// surface read back.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +25,15 @@ inline bool gfx_test_start(int32_t mode)
 {
     gfx_test_open_display();
     return gfx_init(0, mode) != 0;
+}
+
+// A screen of the given size filled with 0, selected, clip full.
+inline screen_record *blank_screen(int32_t w, int32_t h)
+{
+    screen_record *s = screen_create(w, h);
+    std::fill(s->pixels, s->pixels + w * h, 0);
+    screen_select(s);
+    return s;
 }
 
 // The visible surface's pixels, row after row without the pitch's padding.

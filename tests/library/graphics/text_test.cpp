@@ -5,20 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "gfx_fixture.h"
 #include "library/graphics/palette.h"
 #include "library/graphics/screen.h"
 #include "library/graphics/text.h"
 
 namespace {
-
-// A screen of the given size filled with 0, selected, clip full.
-screen_record *blank_screen(int32_t w, int32_t h)
-{
-    screen_record *s = screen_create(w, h);
-    std::fill(s->pixels, s->pixels + w * h, 0);
-    screen_select(s);
-    return s;
-}
 
 std::string glyph_rows(const screen_record *s, int32_t x, int32_t y, int32_t w, int32_t h)
 {

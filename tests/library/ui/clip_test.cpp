@@ -11,15 +11,9 @@
 #include "library/ui/object.h"
 #include "ui_fixture.h"
 
-namespace {
+#include "../graphics/gfx_fixture.h"
 
-screen_record *blank_screen(int32_t w, int32_t h)
-{
-    screen_record *s = screen_create(w, h);
-    std::fill(s->pixels, s->pixels + w * h, 0);
-    screen_select(s);
-    return s;
-}
+namespace {
 
 struct line {
     int32_t x1, y1, x2, y2;
