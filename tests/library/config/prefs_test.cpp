@@ -13,25 +13,13 @@
 #include "library/os/file.h"
 #include "library/system/exit.h"
 #include "support/tempdir.h"
+#include "support/text_file.h"
 
 namespace fs = std::filesystem;
 using rows = std::vector<std::pair<std::string, std::string>>;
 using testing::ExitedWithCode;
 
 namespace {
-
-void write_text(const fs::path &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string read_text(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 rows prefs_rows()
 {
@@ -65,7 +53,7 @@ TEST(Prefs, FileTextsGiveTheirRows)
     };
     for (auto &c : cases) {
         test_enter_temp_dir();
-        write_text("prefs.cfg", c.text);
+        test_write_text("prefs.cfg", c.text);
         prefs_load("prefs.cfg");
         EXPECT_EQ(prefs_rows(), c.expected) << c.text;
     }
@@ -74,7 +62,7 @@ TEST(Prefs, FileTextsGiveTheirRows)
 TEST(Prefs, ReadsKeysWithoutRegardToCaseAndKeepsDefaults)
 {
     test_enter_temp_dir();
-    write_text("prefs.cfg", "sound card=2\r\nName=Maverick the Great\r\nRatio=0.5\r\n");
+    test_write_text("prefs.cfg", "sound card=2\r\nName=Maverick the Great\r\nRatio=0.5\r\n");
     prefs_load("prefs.cfg");
 
     int32_t card = -1;
@@ -98,7 +86,7 @@ TEST(Prefs, ReadsKeysWithoutRegardToCaseAndKeepsDefaults)
 TEST(Prefs, NumbersOutOfTheIntRangeReadAsTheLibrarysAtoi)
 {
     test_enter_temp_dir();
-    write_text("prefs.cfg", "Big=4294967297\r\nNeg=-4294967298\r\nHuge=99999999999999999999\r\n"
+    test_write_text("prefs.cfg", "Big=4294967297\r\nNeg=-4294967298\r\nHuge=99999999999999999999\r\n"
                             "Tail=12abc\r\nNone=abc\r\n");
     prefs_load("prefs.cfg");
     const std::pair<const char *, int32_t> cases[] = {
@@ -135,20 +123,20 @@ TEST(Prefs, SettingValues)
 TEST(Prefs, SaveAndReloadRoundTrip)
 {
     test_enter_temp_dir();
-    write_text("prefs.cfg", "A=1\r\nB=2\r\n");
+    test_write_text("prefs.cfg", "A=1\r\nB=2\r\n");
     prefs_load("prefs.cfg");
     prefs_set_string("C", "three");
     prefs_save();
-    EXPECT_EQ(read_text("prefs.cfg"), "C=three\r\nB=2\r\nA=1\r\n");
+    EXPECT_EQ(test_read_text("prefs.cfg"), "C=three\r\nB=2\r\nA=1\r\n");
 
     // Each load and save turns the lines round.
     prefs_load("prefs.cfg");
     EXPECT_EQ(prefs_rows(), (rows{{"A", "1"}, {"B", "2"}, {"C", "three"}}));
     prefs_save();
-    EXPECT_EQ(read_text("prefs.cfg"), "A=1\r\nB=2\r\nC=three\r\n");
+    EXPECT_EQ(test_read_text("prefs.cfg"), "A=1\r\nB=2\r\nC=three\r\n");
 
     prefs_save_except("b");
-    EXPECT_EQ(read_text("prefs.cfg"), "A=1\r\nC=three\r\n");
+    EXPECT_EQ(test_read_text("prefs.cfg"), "A=1\r\nC=three\r\n");
     EXPECT_EQ(prefs_rows().size(), 3u);
 }
 
@@ -157,15 +145,15 @@ TEST(Prefs, ReadFromTheCdAndSavedInTheWorkingFolder)
     std::string work = test_enter_temp_dir();
     std::string cd = work + "/cd";
     fs::create_directories(cd);
-    write_text(cd + "/z44.rop", "");
-    write_text(cd + "/PREFS.CFG", "Music=0\r\n");
+    test_write_text(cd + "/z44.rop", "");
+    test_write_text(cd + "/PREFS.CFG", "Music=0\r\n");
     setenv("Z44_CD", cd.c_str(), 1);
     cd_find_drive("z44.rop");
     prefs_load("prefs.cfg");
     EXPECT_EQ(prefs_rows(), (rows{{"Music", "0"}}));
     exit_run();
-    EXPECT_EQ(read_text("prefs.cfg"), "Music=0\r\n");
-    EXPECT_EQ(read_text(cd + "/PREFS.CFG"), "Music=0\r\n");
+    EXPECT_EQ(test_read_text("prefs.cfg"), "Music=0\r\n");
+    EXPECT_EQ(test_read_text(cd + "/PREFS.CFG"), "Music=0\r\n");
     EXPECT_EQ(prefs_list, nullptr);
     EXPECT_EQ(prefs_path, nullptr);
 }
@@ -173,7 +161,7 @@ TEST(Prefs, ReadFromTheCdAndSavedInTheWorkingFolder)
 TEST(Prefs, ExitWithNoEntriesDeletesTheFile)
 {
     test_enter_temp_dir();
-    write_text("prefs.cfg", "nothing here");
+    test_write_text("prefs.cfg", "nothing here");
     prefs_load("prefs.cfg");
     exit_run();
     EXPECT_FALSE(fs::exists("prefs.cfg"));
@@ -184,7 +172,7 @@ TEST(Prefs, AnUnwritableFileAtExitDoesNotCrash)
     test_enter_temp_dir();
     // A folder in the file's place, which cannot be removed.
     fs::create_directories("prefs.cfg");
-    write_text("prefs.cfg/keep", "x");
+    test_write_text("prefs.cfg/keep", "x");
     EXPECT_EXIT(
         {
             debug_init();

@@ -11,6 +11,7 @@
 #include "library/system/thread.h"
 #include "library/system/window.h"
 #include "support/tempdir.h"
+#include "support/text_file.h"
 
 using testing::ExitedWithCode;
 
@@ -24,11 +25,6 @@ std::string pattern_text(size_t size, int seed)
     for (size_t i = 0; i < size; i++)
         text[i] = (char)((i * 7 + (size_t)seed) & 0xff);
     return text;
-}
-
-void write_text(const char *name, const std::string &text)
-{
-    std::ofstream(name, std::ios::binary) << text;
 }
 
 class BackFile : public testing::Test {
@@ -46,7 +42,7 @@ protected:
 TEST_F(BackFile, LoadsAFileWhileTheCallerWaits)
 {
     std::string text = pattern_text(1000, 1);
-    write_text("big.bin", text);
+    test_write_text("big.bin", text);
     std::vector<char> buffer(1000);
     background_request request = {};
     file_load_background("BIG.BIN", buffer.data(), 1000, &request, TEST_PATH, 1);
@@ -62,7 +58,7 @@ TEST_F(BackFile, LoadsAFileWhileTheCallerWaits)
 
     // The loader also runs while the caller only yields.
     std::string second = pattern_text(600, 2);
-    write_text("second.bin", second);
+    test_write_text("second.bin", second);
     file_load_background("second.bin", buffer.data(), 600, &request, TEST_PATH, 2);
     while (!background_done(&request))
         thread_yield();
@@ -73,8 +69,8 @@ TEST_F(BackFile, WaitingForALaterRequestFinishesItFirst)
 {
     const int32_t first_size = 65536;
     std::string first = pattern_text(first_size, 3), second = pattern_text(2000, 4);
-    write_text("first.bin", first);
-    write_text("second.bin", second);
+    test_write_text("first.bin", first);
+    test_write_text("second.bin", second);
     std::vector<char> a(first_size), b(2000);
     background_request ra = {}, rb = {};
     file_load_background("first.bin", a.data(), first_size, &ra, TEST_PATH, 1);
@@ -96,8 +92,8 @@ TEST_F(BackFile, WaitingForALaterRequestFinishesItFirst)
 
 TEST_F(BackFile, AbortFreesTheRequestsOwnBufferAndClosesItsStream)
 {
-    write_text("owned.bin", pattern_text(5000, 5));
-    write_text("other.bin", pattern_text(5000, 6));
+    test_write_text("owned.bin", pattern_text(5000, 5));
+    test_write_text("other.bin", pattern_text(5000, 6));
     std::vector<char> other(5000);
     background_request head = {}, owned = {};
     file_load_background("other.bin", other.data(), 5000, &head, TEST_PATH, 1);
@@ -121,7 +117,7 @@ TEST_F(BackFile, AbortFreesTheRequestsOwnBufferAndClosesItsStream)
 
 TEST_F(BackFile, WaitWithSwitchingForbiddenLoadsOnTheCaller)
 {
-    write_text("forbid.bin", pattern_text(700, 7));
+    test_write_text("forbid.bin", pattern_text(700, 7));
     std::vector<char> buffer(700);
     background_request request = {};
     file_load_background("forbid.bin", buffer.data(), 700, &request, TEST_PATH, 1);
@@ -136,7 +132,7 @@ TEST(BackFileErrors, MisuseAndShortFilesAreFatal)
 {
     test_enter_temp_dir();
     debug_init();
-    write_text("short.bin", "abc");
+    test_write_text("short.bin", "abc");
     char buffer[16];
     EXPECT_EXIT(
         {

@@ -13,6 +13,7 @@
 #include "library/system/exit.h"
 #include "library/system/memory.h"
 #include "support/tempdir.h"
+#include "support/text_file.h"
 
 namespace fs = std::filesystem;
 using testing::ExitedWithCode;
@@ -20,21 +21,6 @@ using testing::ExitedWithCode;
 namespace {
 
 const char *const TEST_PATH = "\\tests\\file";
-
-void write_text(const fs::path &path, const std::string &text)
-{
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string read_text(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A working folder and a CD folder (holding the marker) side by side.
 class Files : public testing::Test {
@@ -44,7 +30,7 @@ protected:
         work = test_enter_temp_dir();
         cd = work + "-cd";
         fs::create_directories(cd);
-        write_text(fs::path(cd) / "z44.rop", "marker");
+        test_write_text(fs::path(cd) / "z44.rop", "marker");
         setenv("Z44_CD", cd.c_str(), 1);
         cd_find_drive("z44.rop");
         ASSERT_NE(cd_root, nullptr);
@@ -83,7 +69,7 @@ TEST_F(Files, CdRootIsTheFirstCandidateThatHoldsTheMarker)
     EXPECT_EQ(cd_root, nullptr);
 
     // The marker is found without regard to case.
-    write_text(fs::path(cd) / "Z44.ROP", "marker");
+    test_write_text(fs::path(cd) / "Z44.ROP", "marker");
     setenv("Z44_CD", cd.c_str(), 1);
     cd_find_drive("z44.rop");
     EXPECT_EQ(std::string(cd_root), cd + "/");
@@ -91,7 +77,7 @@ TEST_F(Files, CdRootIsTheFirstCandidateThatHoldsTheMarker)
 
 TEST_F(Files, ReadsFallBackToTheCdAndWritesStayInTheWorkingFolder)
 {
-    write_text(fs::path(cd) / "MISSIONS" / "ONE.MSN", "from the cd");
+    test_write_text(fs::path(cd) / "MISSIONS" / "ONE.MSN", "from the cd");
     file_record *file = file_open("missions\\one.msn", FILE_ACCESS_READ, FILE_OPEN, TEST_PATH, 1);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(std::string(file->name), cd + "/missions\\one.msn");
@@ -105,8 +91,8 @@ TEST_F(Files, ReadsFallBackToTheCdAndWritesStayInTheWorkingFolder)
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file_write_string(file, "mine", TEST_PATH, 4), 4);
     file_close(file);
-    EXPECT_EQ(read_text("MISSIONS/one.msn"), "mine");
-    EXPECT_EQ(read_text(fs::path(cd) / "MISSIONS" / "ONE.MSN"), "from the cd");
+    EXPECT_EQ(test_read_text("MISSIONS/one.msn"), "mine");
+    EXPECT_EQ(test_read_text(fs::path(cd) / "MISSIONS" / "ONE.MSN"), "from the cd");
 
     // Now the disk copy is read first.
     EXPECT_EQ(file_size_by_name("MISSIONS\\ONE.MSN"), 4);
@@ -114,8 +100,8 @@ TEST_F(Files, ReadsFallBackToTheCdAndWritesStayInTheWorkingFolder)
 
 TEST_F(Files, NamesAreFoundWithoutRegardToCase)
 {
-    write_text(fs::path(cd) / "3DPAL.RGB", std::string(768, 'p'));
-    write_text(fs::path(cd) / "COCKPITS" / "Cockpits.Rgb", "c");
+    test_write_text(fs::path(cd) / "3DPAL.RGB", std::string(768, 'p'));
+    test_write_text(fs::path(cd) / "COCKPITS" / "Cockpits.Rgb", "c");
     EXPECT_EQ(file_size_by_name("3dpal.rgb"), 768);
     EXPECT_EQ(file_exists("cockpits\\COCKPITS.RGB"), 1);
     EXPECT_EQ(file_exists("cockpits\\missing.rgb"), 0);
@@ -123,7 +109,7 @@ TEST_F(Files, NamesAreFoundWithoutRegardToCase)
 
     // A file created after a folder was listed is still found.
     EXPECT_EQ(file_exists("late.txt"), 0);
-    write_text("LATE.TXT", "x");
+    test_write_text("LATE.TXT", "x");
     EXPECT_EQ(file_exists("late.txt"), 1);
 }
 
@@ -131,7 +117,7 @@ TEST_F(Files, SaveWritesTheWorkingFolderAndReportsFailure)
 {
     const char data[] = "saved bytes";
     EXPECT_EQ(file_save("pilot.dat", data, 11, TEST_PATH, 1), 1);
-    EXPECT_EQ(read_text("pilot.dat"), "saved bytes");
+    EXPECT_EQ(test_read_text("pilot.dat"), "saved bytes");
     EXPECT_FALSE(fs::exists(fs::path(cd) / "pilot.dat"));
     EXPECT_EQ(file_save("no-folder\\pilot.dat", data, 11, TEST_PATH, 2), 0);
 
@@ -150,13 +136,13 @@ TEST_F(Files, SaveWritesTheWorkingFolderAndReportsFailure)
 
 TEST_F(Files, DirListNamesEachFileOnceWithTheDiskCopyFirst)
 {
-    write_text("uidata/b.lbm", "disk");
-    write_text("uidata/a.lbm", "disk");
-    write_text("uidata/notes.txt", "disk");
+    test_write_text("uidata/b.lbm", "disk");
+    test_write_text("uidata/a.lbm", "disk");
+    test_write_text("uidata/notes.txt", "disk");
     fs::create_directories("uidata/sub.lbm");
-    write_text(fs::path(cd) / "UIDATA" / "B.LBM", "cd");
-    write_text(fs::path(cd) / "UIDATA" / "c.lbm", "cd");
-    write_text(fs::path(cd) / "UIDATA" / "d.txt", "cd");
+    test_write_text(fs::path(cd) / "UIDATA" / "B.LBM", "cd");
+    test_write_text(fs::path(cd) / "UIDATA" / "c.lbm", "cd");
+    test_write_text(fs::path(cd) / "UIDATA" / "d.txt", "cd");
 
     std::vector<std::string> names;
     std::vector<uint32_t> flags;
@@ -183,7 +169,7 @@ TEST_F(Files, RecordsKeepTheirPosition)
     file_seek(file, 2);
     file_write_string(file, "ab", TEST_PATH, 3);
     file_close(file);
-    EXPECT_EQ(read_text("log.txt"), "01ab456789");
+    EXPECT_EQ(test_read_text("log.txt"), "01ab456789");
 
     // Opening at the end appends.
     file = file_open("log.txt", FILE_ACCESS_WRITE, FILE_OPEN_END, TEST_PATH, 4);
@@ -191,7 +177,7 @@ TEST_F(Files, RecordsKeepTheirPosition)
     EXPECT_EQ(file_tell(file), 10);
     file_write_string(file, "Z", TEST_PATH, 5);
     file_close(file);
-    EXPECT_EQ(read_text("log.txt"), "01ab456789Z");
+    EXPECT_EQ(test_read_text("log.txt"), "01ab456789Z");
 
     file = file_open("log.txt", FILE_ACCESS_READ, FILE_OPEN, TEST_PATH, 6);
     char c[4] = {};
@@ -235,7 +221,7 @@ TEST_F(Files, OpenFailuresAndWrongAccessAreFatal)
         ExitedWithCode(10), "FATAL \\*\\*\\* Read file on Write Only file w\\.bin \\(\\\\source\\\\caller:14\\)");
     EXPECT_EXIT(
         {
-            write_text("short.bin", "ab");
+            test_write_text("short.bin", "ab");
             file_record *file = file_open("short.bin", FILE_ACCESS_READ, FILE_OPEN, TEST_PATH, 1);
             file_set_errors_fatal(file);
             char c[4];
@@ -271,7 +257,7 @@ TEST_F(Files, WhileExitingAFailedOpenReturnsNull)
 
 TEST_F(Files, CdRecordsReadOnlyFromTheCd)
 {
-    write_text(fs::path(cd) / "TABLE.BIN", "abcdef");
+    test_write_text(fs::path(cd) / "TABLE.BIN", "abcdef");
     file_record *file = cd_file_open("table.bin", TEST_PATH, 1);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(cd_file_check(file), 1);
@@ -281,7 +267,7 @@ TEST_F(Files, CdRecordsReadOnlyFromTheCd)
     cd_file_close(file);
 
     debug_init();
-    write_text("disk.bin", "x");
+    test_write_text("disk.bin", "x");
     file = file_open("disk.bin", FILE_ACCESS_READ, FILE_OPEN, TEST_PATH, 3);
     EXPECT_EXIT(cd_file_check(file), ExitedWithCode(10),
                 "FATAL \\*\\*\\* Read CD File from file that is not on CD !!! \\(\\\\library\\\\os\\\\file:1812\\)");
@@ -300,7 +286,7 @@ void count_pointer_update() { pointer_updates++; }
 
 TEST_F(Files, ChunkedReadsMoveThePointerAfterEachPiece)
 {
-    write_text("big.bin", std::string(20000, 'b'));
+    test_write_text("big.bin", std::string(20000, 'b'));
     file_pointer_update = count_pointer_update;
     std::vector<char> buffer(30000);
     FILE *stream = fopen("big.bin", "rb");

@@ -14,6 +14,7 @@
 #include "library/ui/uoaccess.h"
 #include "library/ui/utext.h"
 #include "support/tempdir.h"
+#include "support/text_file.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -45,13 +46,6 @@ std::vector<std::string> lines_of(ui_object *t)
         out.push_back(line);
     }
     return out;
-}
-
-void write_file(const char *name, const std::string &text)
-{
-    FILE *f = std::fopen(name, "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
 }
 
 const char SECTIONS[] = "intro\r\n#MAIN\r\nfirst\r\nsecond\r\n#MAINTAIN\r\nother\r\n#END\r\nlast";
@@ -109,7 +103,7 @@ TEST(UiText, FirstShownLineBeyondTheCountIsResetAtTheNextLayout)
 TEST(UiText, SectionsOfATextFile)
 {
     test_enter_temp_dir();
-    write_file("help.txt", SECTIONS);
+    test_write_text("help.txt", SECTIONS);
     ui_object *root = make_root();
     ui_object *t = make_text(root, 200, nullptr);
     object_set_attrs(t, {TAG_TEXT_FILE_INDEX, ui_tag_ptr("help.txt"), ui_tag_ptr("#MAIN"), TAG_END});
@@ -117,14 +111,14 @@ TEST(UiText, SectionsOfATextFile)
     object_set_attrs(t, {TAG_TEXT_FILE_INDEX, ui_tag_ptr("help.txt"), ui_tag_ptr("#END"), TAG_END});
     EXPECT_STREQ(t->data.text, "last");
     // A key matches a longer heading that begins with it, when it comes first.
-    write_file("order.txt", "#MAINTAIN\nlonger\n#MAIN\nexact\n");
+    test_write_text("order.txt", "#MAINTAIN\nlonger\n#MAIN\nexact\n");
     object_set_attrs(t, {TAG_TEXT_FILE_INDEX, ui_tag_ptr("order.txt"), ui_tag_ptr("#MAIN"), TAG_END});
     EXPECT_STREQ(t->data.text, "longer\n");
     object_set_attrs(t, {TAG_TEXT_FILE, ui_tag_ptr("help.txt"), TAG_END});
     EXPECT_EQ(std::strchr(t->data.text, '\r'), nullptr);
     EXPECT_EQ(std::strlen(t->data.text), std::strlen(SECTIONS) - 7);
     // A heading as the file's last bytes gives an empty section.
-    write_file("tail.txt", "x\n#LAST");
+    test_write_text("tail.txt", "x\n#LAST");
     object_set_attrs(t, {TAG_TEXT_FILE_INDEX, ui_tag_ptr("tail.txt"), ui_tag_ptr("#LAST"), TAG_END});
     EXPECT_EQ(t->data.text, nullptr);
 }
@@ -193,7 +187,7 @@ TEST(UiTextDeath, AMissingSectionAndAnOverlargeLineAreFatal)
         {
             debug_init();
             test_enter_temp_dir();
-            write_file("help.txt", SECTIONS);
+            test_write_text("help.txt", SECTIONS);
             ui_object *t = make_text(make_root(), 200, nullptr);
             object_set_text_from_file_index(t, "help.txt", "#NONE");
         },
