@@ -20,23 +20,9 @@
 
 namespace {
 
-void press(int32_t button, int32_t x, int32_t y)
-{
-    ui_test_post(EV_MOUSE_MOVE, 0, x, y);
-    ui_test_post(EV_MOUSE_CLICK, button, x, y);
-    ui_test_settle();
-}
-
 void move(int32_t x, int32_t y)
 {
     ui_test_post(EV_MOUSE_MOVE, 1, x, y);
-    ui_test_settle();
-}
-
-void release(int32_t x, int32_t y)
-{
-    ui_test_post(EV_MOUSE_MOVE, 0, x, y);
-    ui_test_post(EV_MOUSE_CLICK, 0, x, y);
     ui_test_settle();
 }
 
@@ -47,7 +33,7 @@ void choose(int32_t value)
     ASSERT_EQ(menu->kind, UI_MENU);
     for (ui_object *c = menu->first_child; c != nullptr; c = c->next)
         if (c->kind == UI_MENU_ITEM && c->value == value) {
-            release((c->x1 + c->x2) / 2, (c->y1 + c->y2) / 2);
+            ui_test_release((c->x1 + c->x2) / 2, (c->y1 + c->y2) / 2);
             return;
         }
     ADD_FAILURE() << "no item " << value;
@@ -87,13 +73,13 @@ TEST(UiKinds, WindowFollowsThePointerAndLandsOnRelease)
     ui_object *w = object_create(UI_WINDOW, screen, "W", {TAG_BOUNDS, 100, 100, 299, 199, TAG_END});
     ui_test_settle();
     EXPECT_EQ(repaint_state.continuous_move, 1);
-    press(1, 110, 105);
+    ui_test_press(1, 110, 105);
     EXPECT_NE(w->flags & OBJ_DRAGGING, 0u);
     EXPECT_EQ(ui_captured, w);
     move(160, 125);
     EXPECT_EQ(w->x1, 150);
     EXPECT_EQ(w->y1, 120);
-    release(170, 135);
+    ui_test_release(170, 135);
     EXPECT_EQ(w->x1, 160);
     EXPECT_EQ(w->y2, 229);
     EXPECT_EQ(w->flags & OBJ_DRAGGING, 0u);
@@ -101,7 +87,7 @@ TEST(UiKinds, WindowFollowsThePointerAndLandsOnRelease)
 
     // Without continuous move a rubber band shows the would-be place.
     continuous_move_toggle();
-    press(1, 170, 135);
+    ui_test_press(1, 170, 135);
     move(270, 235);
     EXPECT_EQ(w->x1, 160);
     EXPECT_EQ(rubber_band_on(), 1);
@@ -109,7 +95,7 @@ TEST(UiKinds, WindowFollowsThePointerAndLandsOnRelease)
     rubber_band_get(band);
     EXPECT_EQ(band[0], 260);
     EXPECT_EQ(band[3], 329);
-    release(270, 235);
+    ui_test_release(270, 235);
     EXPECT_EQ(rubber_band_on(), 0);
     EXPECT_EQ(w->x1, 260);
 }
@@ -120,13 +106,13 @@ TEST(UiKinds, WindowPopUpListsCloseOnlyWithACloseBox)
     ui_object *a = object_create(UI_WINDOW, screen, "A", {TAG_BOUNDS, 100, 100, 299, 199, TAG_POPUP, 1, TAG_END});
     ui_object *b = object_create(UI_WINDOW, screen, "B", {TAG_BOUNDS, 350, 100, 450, 199, TAG_END});
     ui_test_settle();
-    press(2, 150, 150);
+    ui_test_press(2, 150, 150);
     EXPECT_EQ(menu_texts(ui_captured), (std::vector<std::string>{"To Top", "To Back"}));
     choose(2);
     EXPECT_EQ(screen->first_child, b);
     object_set_attrs(a, {TAG_CLOSE_BOX, TAG_END});
     ui_test_settle();
-    press(2, 150, 150);
+    ui_test_press(2, 150, 150);
     EXPECT_EQ(menu_texts(ui_captured), (std::vector<std::string>{"To Top", "To Back", "-", "Close"}));
     choose(3);
     EXPECT_EQ(a->flags & OBJ_VISIBLE, 0u);
@@ -141,13 +127,13 @@ TEST(UiKinds, CloseBoxHidesItsParentOnlyWhenReleasedOverIt)
     ASSERT_EQ(box->kind, UI_CLOSE_BOX);
     EXPECT_EQ(box->x1, 100);
     EXPECT_EQ(box->x2, 115);
-    press(1, 105, 105);
+    ui_test_press(1, 105, 105);
     EXPECT_EQ(box->state, 1);
-    release(250, 150);
+    ui_test_release(250, 150);
     EXPECT_EQ(box->state, 0);
     EXPECT_NE(w->flags & OBJ_VISIBLE, 0u);
-    press(1, 105, 105);
-    release(106, 106);
+    ui_test_press(1, 105, 105);
+    ui_test_release(106, 106);
     EXPECT_EQ(w->flags & OBJ_VISIBLE, 0u);
 }
 
@@ -161,7 +147,7 @@ TEST(UiKinds, ResizeBoxDraggedInwardStopsTheParentAt64)
     ui_object *box = w->first_child;
     ASSERT_EQ(box->kind, UI_RESIZE_BOX);
     EXPECT_EQ(box->x1, 284);
-    press(1, 290, 190);
+    ui_test_press(1, 290, 190);
     move(320, 230);
     EXPECT_EQ(w->x2, 329);
     EXPECT_EQ(box->x1, 314); // the box stays in the corner
@@ -169,7 +155,7 @@ TEST(UiKinds, ResizeBoxDraggedInwardStopsTheParentAt64)
     EXPECT_EQ(w->x2 - w->x1, 64);
     EXPECT_EQ(w->y2 - w->y1, 64);
     ui_test_events.clear();
-    release(100, 100);
+    ui_test_release(100, 100);
     EXPECT_EQ(w->x2 - w->x1, 64);
     EXPECT_EQ(box->state, 0);
     EXPECT_GE(types_seen(EV_SIZE), 1);
@@ -186,8 +172,8 @@ TEST(UiKinds, ScrollBarPagesAndAnEmptyListScrollsNothing)
     scroll_thumb(bar, &top, &end);
     EXPECT_EQ(top, 102);
     EXPECT_EQ(end, 102 + 19);
-    press(1, 507, 250);
-    release(507, 250);
+    ui_test_press(1, 507, 250);
+    ui_test_release(507, 250);
     EXPECT_EQ(bar->data.words[2], 10);
     EXPECT_EQ(last_select(), "Bar:13:1:10:0");
     // A visible amount of 0 still shows a thumb of 12 pixels.
@@ -205,8 +191,8 @@ TEST(UiKinds, ScrollBarPagesAndAnEmptyListScrollsNothing)
     scroll_thumb(empty, &top, &end);
     EXPECT_EQ(top, 102);
     EXPECT_EQ(end, 297);
-    press(1, 490, 250);
-    release(490, 250);
+    ui_test_press(1, 490, 250);
+    ui_test_release(490, 250);
     EXPECT_EQ(ui_captured, nullptr);
 }
 
@@ -235,21 +221,21 @@ TEST(UiKinds, PictureButtonsOfAGroupAndToggles)
                                  {TAG_BOUNDS, 10, 50, 59, 69, TAG_CALLBACK, ui_tag_ptr(ui_test_record), TAG_END});
     group_button_select(a);
     ui_test_settle();
-    press(1, 80, 20);
-    release(81, 21);
+    ui_test_press(1, 80, 20);
+    ui_test_release(81, 21);
     EXPECT_EQ(a->state, 0);
     EXPECT_EQ(b->state, 1);
     EXPECT_EQ(last_select(), "B:13:1:81:21");
-    press(1, 20, 20);
-    release(300, 300);
+    ui_test_press(1, 20, 20);
+    ui_test_release(300, 300);
     EXPECT_EQ(a->state, 0);
     EXPECT_EQ(b->state, 1);
-    press(1, 20, 60);
-    release(20, 60);
+    ui_test_press(1, 20, 60);
+    ui_test_release(20, 60);
     EXPECT_EQ(t->state, 1);
     EXPECT_EQ(last_select(), "T:13:1:20:60");
-    press(1, 20, 60);
-    release(20, 60);
+    ui_test_press(1, 20, 60);
+    ui_test_release(20, 60);
     EXPECT_EQ(t->state, 0);
     EXPECT_EQ(last_select(), "T:13:0:20:60");
 }
@@ -288,12 +274,12 @@ TEST(UiDelivery, NoRaiseUnder99999AndDestroyAfterTheDelivery)
     ui_object *b = object_create(UI_BOX, screen, "B", {TAG_BOUNDS, 100, 10, 159, 59, TAG_END});
     object_set_attrs(screen, {TAG_VALUE, UI_NO_RAISE_VALUE, TAG_END});
     ui_test_settle();
-    press(1, 20, 20);
-    release(20, 20);
+    ui_test_press(1, 20, 20);
+    ui_test_release(20, 20);
     EXPECT_EQ(screen->first_child, b);
     object_set_attrs(screen, {TAG_VALUE, 0, TAG_END});
-    press(1, 20, 20);
-    release(20, 20);
+    ui_test_press(1, 20, 20);
+    ui_test_release(20, 20);
     EXPECT_EQ(screen->first_child, a);
     // A callback that sets the destroy bit: destroyed once the delivery ends.
     static ui_object *seen;
@@ -304,7 +290,7 @@ TEST(UiDelivery, NoRaiseUnder99999AndDestroyAfterTheDelivery)
                              }
                          }),
                          TAG_END});
-    press(1, 120, 20);
+    ui_test_press(1, 120, 20);
     EXPECT_EQ(seen, b);
     EXPECT_EQ(b->check, 0);
     EXPECT_EQ(ui_pointed, nullptr);

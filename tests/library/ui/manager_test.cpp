@@ -18,20 +18,6 @@
 
 namespace {
 
-void click(int32_t button, int32_t x, int32_t y)
-{
-    ui_test_post(EV_MOUSE_MOVE, 0, x, y);
-    ui_test_post(EV_MOUSE_CLICK, button, x, y);
-    ui_test_settle();
-}
-
-void release(int32_t x, int32_t y)
-{
-    ui_test_post(EV_MOUSE_MOVE, 0, x, y);
-    ui_test_post(EV_MOUSE_CLICK, 0, x, y);
-    ui_test_settle();
-}
-
 // The selects and stops the callbacks saw (the rest is noise here).
 std::vector<std::string> selects()
 {
@@ -63,16 +49,16 @@ TEST(UiManager, PushButtonReleasedInsideAndOutside)
                                       {TAG_BOUNDS, 100, 100, 199, 129, TAG_TEXT, ui_tag_ptr("Press"), TAG_CALLBACK,
                                        ui_tag_ptr(ui_test_record), TAG_END});
     ui_test_settle();
-    click(1, 150, 110);
+    ui_test_press(1, 150, 110);
     EXPECT_EQ(button->state, 1);
     EXPECT_EQ(ui_captured, button);
-    release(160, 120);
+    ui_test_release(160, 120);
     EXPECT_EQ(button->state, 0);
     EXPECT_EQ(ui_captured, nullptr);
     EXPECT_EQ(selects(), (std::vector<std::string>{"Button:13:0:160:120"}));
 
-    click(1, 150, 110);
-    release(300, 300);
+    ui_test_press(1, 150, 110);
+    ui_test_release(300, 300);
     EXPECT_EQ(button->state, 0);
     EXPECT_EQ(selects(), std::vector<std::string>{});
 }
@@ -88,25 +74,25 @@ TEST(UiManager, StepperStepsAndTakesAPopUpDigit)
     ui_test_settle();
     // A press opens it: 9 pixels taller above and below; a release in the
     // middle closes it again, one in a zone leaves it open.
-    click(1, 305, 207);
+    ui_test_press(1, 305, 207);
     EXPECT_EQ(spin->state, 1);
-    release(305, 207);
+    ui_test_release(305, 207);
     EXPECT_EQ(spin->state, 0);
     EXPECT_EQ(spin->y1, 200);
-    click(1, 305, 207);
-    release(305, 193);
+    ui_test_press(1, 305, 207);
+    ui_test_release(305, 193);
     EXPECT_EQ(spin->state, 1);
     EXPECT_EQ(value, 47);
     EXPECT_EQ(spin->y1, 191);
     EXPECT_EQ(spin->y2, 224);
     // A press in the up zone steps up; the release reports the change.
-    click(1, 305, 193);
-    release(305, 193);
+    ui_test_press(1, 305, 193);
+    ui_test_release(305, 193);
     EXPECT_EQ(value, 57);
     EXPECT_EQ(selects(), (std::vector<std::string>{"Spin:13:57:0:0", "Spin:15:57:0:0"}));
 
     // The pop-up replaces the digit: 57 - 50 + 20 = 27.
-    click(2, 305, 207);
+    ui_test_press(2, 305, 207);
     EXPECT_EQ(spin->state, 0); // the right press closed it
     ui_object *menu = ui_captured;
     ASSERT_NE(menu, nullptr);
@@ -117,7 +103,7 @@ TEST(UiManager, StepperStepsAndTakesAPopUpDigit)
     ui_test_post(EV_MOUSE_MOVE, 2, x, y);
     ui_test_settle();
     EXPECT_EQ(two->state, 1);
-    release(x, y);
+    ui_test_release(x, y);
     EXPECT_EQ(value, 27);
     EXPECT_EQ(selects(), (std::vector<std::string>{"Spin:13:27:0:0", "Spin:15:27:0:0"}));
     EXPECT_EQ(menu->check, 0); // destroyed after the choice
@@ -131,21 +117,21 @@ TEST(UiManager, PopUpChoiceAndAMenuReleasedOutsideEveryItem)
                                       {TAG_BOUNDS, 50, 50, 149, 69, TAG_TEXT, ui_tag_ptr("Sound"), TAG_POPUP, 1,
                                        TAG_CALLBACK, ui_tag_ptr(ui_test_record), TAG_END});
     ui_test_settle();
-    click(2, 100, 60);
+    ui_test_press(2, 100, 60);
     ui_object *menu = ui_captured;
     ASSERT_NE(menu, nullptr);
     ui_object *on = item_with_value(menu, 1);
     ASSERT_NE(on, nullptr);
-    release((on->x1 + on->x2) / 2, (on->y1 + on->y2) / 2);
+    ui_test_release((on->x1 + on->x2) / 2, (on->y1 + on->y2) / 2);
     EXPECT_EQ(toggle->state, 1);
     EXPECT_EQ(selects(), (std::vector<std::string>{"Toggle:13:1:0:0"}));
     EXPECT_EQ(menu->check, 0);
 
     // Released outside every item: nothing chosen, the menu is destroyed.
-    click(2, 100, 60);
+    ui_test_press(2, 100, 60);
     menu = ui_captured;
     ASSERT_NE(menu, nullptr);
-    release(600, 400);
+    ui_test_release(600, 400);
     EXPECT_EQ(selects(), std::vector<std::string>{});
     EXPECT_EQ(menu->check, 0);
     EXPECT_EQ(toggle->state, 1);
@@ -169,13 +155,13 @@ TEST(UiManager, RepaintDrawsTheBevelsInTheUiColours)
     EXPECT_EQ(ui_test_back_pixel(199, 129), UI_COLOUR_DARKEST);
     EXPECT_EQ(ui_test_back_pixel(99, 99), 0x10); // the root around it
     // Pressed: sunken, face 247.
-    click(1, 150, 115);
+    ui_test_press(1, 150, 115);
     EXPECT_EQ(ui_test_back_pixel(150, 115), UI_COLOUR_SHADOW);
     EXPECT_EQ(ui_test_back_pixel(150, 100), UI_COLOUR_SHADOW);
     EXPECT_EQ(ui_test_back_pixel(199, 115), UI_COLOUR_LIT);
     EXPECT_EQ(ui_test_back_pixel(100, 100), UI_COLOUR_DARKEST);
     EXPECT_EQ(ui_test_back_pixel(199, 129), UI_COLOUR_BRIGHT);
-    release(150, 115);
+    ui_test_release(150, 115);
     EXPECT_EQ(ui_test_back_pixel(150, 115), UI_COLOUR_FACE);
     (void)button;
 }

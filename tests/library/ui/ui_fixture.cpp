@@ -60,3 +60,17 @@ uint8_t ui_test_back_pixel(int32_t x, int32_t y)
 {
     return repaint_state.back_screen->pixels[(size_t)y * BACK_SCREEN_WIDTH + x];
 }
+
+void ui_test_press(int32_t button, int32_t x, int32_t y)
+{
+    ui_test_post(EV_MOUSE_MOVE, 0, x, y);
+    ui_test_post(EV_MOUSE_CLICK, button, x, y);
+    ui_test_settle();
+}
+
+void ui_test_release(int32_t x, int32_t y)
+{
+    ui_test_post(EV_MOUSE_MOVE, 0, x, y);
+    ui_test_post(EV_MOUSE_CLICK, 0, x, y);
+    ui_test_settle();
+}

@@ -32,5 +32,10 @@ ui_object *ui_test_start_threads();
 void ui_test_settle();
 // Posts a pointer event into the input ring.
 void ui_test_post(int32_t type, int32_t code, int32_t x, int32_t y);
+// Moves the pointer to a point and presses the button (the click event's
+// code) there, then settles.
+void ui_test_press(int32_t button, int32_t x, int32_t y);
+// Moves the pointer to a point and releases the button there, then settles.
+void ui_test_release(int32_t x, int32_t y);
 // The back screen's pixel.
 uint8_t ui_test_back_pixel(int32_t x, int32_t y);
