@@ -18,6 +18,8 @@
 #include "support/tempdir.h"
 #include "ui_fixture.h"
 
+#include "../../platform/board/board_fixture.h"
+
 namespace {
 
 std::vector<ui_object *> make_screens(ui_object *root, int count)
@@ -117,13 +119,7 @@ TEST(UiScreens, AltSWritesTheFrontBufferAsRawRgb)
     // Without a board nothing is written.
     key(4127);
     EXPECT_EQ(file_size("shot0000.raw"), -1);
-    GrHwConfiguration hw;
-    grSstQueryBoards(&hw);
-    grGlideInit();
-    ASSERT_TRUE(grSstQueryHardware(&hw));
-    grSstSelect(0);
-    ASSERT_TRUE(grSstWinOpen(0, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_RGBA, GR_ORIGIN_UPPER_LEFT,
-                             2, 1));
+    ASSERT_NO_FATAL_FAILURE(BoardTest::open_board());
     grBufferClear(0xFF8040FFu, 0, 0);
     grBufferSwap(0);
     key(4127);
@@ -149,13 +145,7 @@ TEST(UiScreens, With1000ShotsTheKeyTakesNoShot)
         std::snprintf(name, sizeof name, "shot%04d.raw", i);
         std::fclose(std::fopen(name, "wb"));
     }
-    GrHwConfiguration hw;
-    grSstQueryBoards(&hw);
-    grGlideInit();
-    ASSERT_TRUE(grSstQueryHardware(&hw));
-    grSstSelect(0);
-    ASSERT_TRUE(grSstWinOpen(0, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_RGBA, GR_ORIGIN_UPPER_LEFT,
-                             2, 1));
+    ASSERT_NO_FATAL_FAILURE(BoardTest::open_board());
     key(4127);
     EXPECT_EQ(file_size("shot0000.raw"), 0);
     EXPECT_EQ(file_size("shot1000.raw"), -1);
