@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "event_fixture.h"
 #include "library/system/input.h"
 #include "library/system/key.h"
 #include "library/system/timer.h"
@@ -13,15 +14,6 @@ namespace {
 input_event make(int32_t type, int32_t code, int32_t x, int32_t y, int32_t time)
 {
     return input_event{type, code, x, y, time};
-}
-
-std::vector<input_event> take_all()
-{
-    std::vector<input_event> taken;
-    input_event event;
-    while (event_get(&event))
-        taken.push_back(event);
-    return taken;
 }
 
 TEST(InputRing, HoldsAtMost255Events)
@@ -35,7 +27,7 @@ TEST(InputRing, HoldsAtMost255Events)
     EXPECT_EQ(input_block.event_count, 255);
     EXPECT_EQ(input_block.event_total, 255u);
 
-    std::vector<input_event> taken = take_all();
+    std::vector<input_event> taken = take_all_events();
     ASSERT_EQ(taken.size(), 255u);
     for (int i = 0; i < 255; i++)
         EXPECT_EQ(taken[i].code, i);
@@ -74,7 +66,7 @@ TEST_P(InputMerge, TakesTheMergedEvents)
 {
     for (const input_event &event : GetParam().posted)
         ASSERT_EQ(event_post(&event), 1);
-    std::vector<input_event> taken = take_all();
+    std::vector<input_event> taken = take_all_events();
     const std::vector<input_event> &want = GetParam().taken;
     ASSERT_EQ(taken.size(), want.size());
     for (size_t i = 0; i < want.size(); i++) {
@@ -130,7 +122,7 @@ TEST(InputTimer, TickCountsHeldKeysAndPostsTheCount)
     EXPECT_EQ(key_held_count(0x2D), 50);  // half a second
     EXPECT_EQ(key_held_count(0x1E), 0);
 
-    std::vector<input_event> taken = take_all();
+    std::vector<input_event> taken = take_all_events();
     ASSERT_EQ(taken.size(), 2u);
     EXPECT_EQ(taken[0].type, EV_KEY);
     EXPECT_EQ(taken[1].type, EV_TIMER);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "event_fixture.h"
 #include "library/debug/fatal.h"
 #include "library/graphics/ddraw.h"
 #include "library/graphics/loadgfx.h"
@@ -44,22 +45,13 @@ void mouse_start(bool display)
     mouse_init();
 }
 
-std::vector<input_event> take_all()
-{
-    std::vector<input_event> out;
-    input_event event;
-    while (event_get(&event))
-        out.push_back(event);
-    return out;
-}
-
 struct event_want {
     int32_t type, code, x, y;
 };
 
 void expect_events(const std::vector<event_want> &want)
 {
-    std::vector<input_event> got = take_all();
+    std::vector<input_event> got = take_all_events();
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); i++) {
         EXPECT_EQ(got[i].type, want[i].type) << "event " << i;
@@ -74,7 +66,7 @@ void expect_events(const std::vector<event_want> &want)
 TEST(MouseEvents, MovesAndClicksWithTheirButtonsAndTime)
 {
     mouse_start(false);
-    take_all();
+    take_all_events();
     timer_virtual_advance_ticks(6);   // the 10 ms count is 3
     mouse_on_move(0, at(10, 20));
     input_timer_tick(4);
@@ -83,7 +75,7 @@ TEST(MouseEvents, MovesAndClicksWithTheirButtonsAndTime)
     mouse_on_move(HOST_MK_LBUTTON | HOST_MK_RBUTTON, at(35, 45));
     mouse_on_button(HOST_MK_RBUTTON, at(36, 46));
     mouse_on_button(0, at(36, 46));
-    std::vector<input_event> got = take_all();
+    std::vector<input_event> got = take_all_events();
     ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(got[0].time, 3);
     const event_want want[] = {
@@ -103,7 +95,7 @@ TEST(MouseEvents, MovesAndClicksWithTheirButtonsAndTime)
 TEST(MouseEvents, TheWindowProcedureHandsMouseMessagesOn)
 {
     mouse_start(false);
-    take_all();
+    take_all_events();
     window_proc(HOST_WM_MOUSEMOVE, 0, host_mouse_position(7, 8));
     window_proc(HOST_WM_LBUTTONDOWN, HOST_MK_LBUTTON, host_mouse_position(7, 8));
     window_proc(HOST_WM_LBUTTONDBLCLK, HOST_MK_LBUTTON, host_mouse_position(7, 8));   // not an event
@@ -119,7 +111,7 @@ TEST(MouseConfine, RelativePointerInsideTheRectangle)
     display_set_size(640, 480);
     display_set_clip(0, 0, 639, 479);
     mouse_on_move(0, at(320, 240));
-    take_all();
+    take_all_events();
     pointer_confine(100, 150, 200, 250);
     EXPECT_EQ(confined, 1);
     struct step {
@@ -142,7 +134,7 @@ TEST(MouseConfine, RelativePointerInsideTheRectangle)
             mouse_on_button(HOST_MK_LBUTTON, at(s.x, s.y));
         else
             mouse_on_move(0, at(s.x, s.y));
-        std::vector<input_event> got = take_all();
+        std::vector<input_event> got = take_all_events();
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0].type, s.click ? EV_MOUSE_CLICK : EV_MOUSE_MOVE);
         EXPECT_EQ(got[0].x, s.rx) << s.x << "," << s.y;
@@ -155,7 +147,7 @@ TEST(MouseConfine, RelativePointerInsideTheRectangle)
     pointer_update();
     EXPECT_EQ(mouse_x, 50);
     EXPECT_EQ(mouse_y, 60);
-    take_all();
+    take_all_events();
     // While confined, setting the position moves the relative pointer.
     mouse_on_move(0, at(60, 300));
     expect_events({{EV_MOUSE_MOVE, 0, 110, 250}});
@@ -180,7 +172,7 @@ TEST(MouseConfine, TheDisplayClipWindowLeavesThePointerAbsolute)
     pointer_confine(0, 0, 639, 478);   // one row less: confined
     EXPECT_EQ(confined, 1);
     pointer_confine(0, 0, 639, 479);
-    take_all();
+    take_all_events();
     mouse_on_move(0, at(5, 6));
     expect_events({{EV_MOUSE_MOVE, 0, 5, 6}});
 }
