@@ -167,31 +167,30 @@ void pointer_wait_thread()
 
 // ---- Position and confinement (under the ring's lock) ----
 
+// One axis of the confinement: the relative value pushed into low..high,
+// the origin moved by the overshoot.
+int32_t pointer_confine_axis(int32_t value, int32_t &origin, int32_t low, int32_t high)
+{
+    int32_t relative = value - origin;
+    if (relative < low) {
+        origin += relative - low;
+        relative = low;
+    }
+    if (relative > high) {
+        origin += relative - high;
+        relative = high;
+    }
+    return relative;
+}
+
 // The relative position while confined, pushed into the rectangle; the
 // origin follows an overshoot so that moving back responds at once.
 void pointer_confine_clamp(int32_t *x, int32_t *y)
 {
     if (!confined)
         return;
-    int32_t rx = *x - confine_origin_x, ry = *y - confine_origin_y;
-    if (rx < confine_x1) {
-        confine_origin_x += rx - confine_x1;
-        rx = confine_x1;
-    }
-    if (rx > confine_x2) {
-        confine_origin_x += rx - confine_x2;
-        rx = confine_x2;
-    }
-    if (ry < confine_y1) {
-        confine_origin_y += ry - confine_y1;
-        ry = confine_y1;
-    }
-    if (ry > confine_y2) {
-        confine_origin_y += ry - confine_y2;
-        ry = confine_y2;
-    }
-    *x = rx;
-    *y = ry;
+    *x = pointer_confine_axis(*x, confine_origin_x, confine_x1, confine_x2);
+    *y = pointer_confine_axis(*y, confine_origin_y, confine_y1, confine_y2);
 }
 
 int32_t mouse_button_state(uint32_t wparam)
