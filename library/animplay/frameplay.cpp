@@ -50,15 +50,6 @@ struct frame_parts {
     uint32_t picture_length;
 };
 
-bool frame_split(const frame_index_entry &entry, const uint8_t *data, uint32_t length, frame_parts &parts)
-{
-    uint32_t palette = (entry.flags & FRAME_FLAG_RUNS) ? entry.extra : VGA_PALETTE_BYTES;
-    if (palette > length)
-        return false;
-    parts = {data, palette, data + palette, length - palette};
-    return true;
-}
-
 // A run list: a count of runs, each a first index, a count and that many
 // 6-bit triples. True when it lies within length and stays within 256
 // entries.
@@ -76,6 +67,17 @@ bool palette_runs_valid(const uint8_t *runs, uint32_t length)
         at += 2 + count * 3;
     }
     return true;
+}
+
+// Splits a frame into its palette part and its picture; false when the
+// palette part does not fit in the frame or its run list is malformed.
+bool frame_split(const frame_index_entry &entry, const uint8_t *data, uint32_t length, frame_parts &parts)
+{
+    uint32_t palette = (entry.flags & FRAME_FLAG_RUNS) ? entry.extra : VGA_PALETTE_BYTES;
+    if (palette > length)
+        return false;
+    parts = {data, palette, data + palette, length - palette};
+    return !(entry.flags & FRAME_FLAG_RUNS) || palette_runs_valid(parts.palette, parts.palette_length);
 }
 
 uint8_t *picture_row(int32_t y)
@@ -318,8 +320,6 @@ bool frame_copy_raw(const frame_index_entry &entry, const uint8_t *data, uint32_
     uint32_t bytes = (uint32_t)frame_picture.width * (uint32_t)frame_picture.height;
     if (!frame_split(entry, data, length, parts) || parts.picture_length < bytes)
         return false;
-    if ((entry.flags & FRAME_FLAG_RUNS) && !palette_runs_valid(parts.palette, parts.palette_length))
-        return false;
     for (int32_t y = 0; y < frame_picture.height; y++)
         std::memcpy(picture_row(y), parts.picture + (size_t)y * frame_picture.width, (size_t)frame_picture.width);
     frame_present(entry, parts.palette, parts.palette_length);
@@ -330,8 +330,6 @@ bool frame_unpack_delta(const frame_index_entry &entry, const uint8_t *data, uin
 {
     frame_parts parts;
     if (!frame_split(entry, data, length, parts))
-        return false;
-    if ((entry.flags & FRAME_FLAG_RUNS) && !palette_runs_valid(parts.palette, parts.palette_length))
         return false;
     uint32_t groups = (uint32_t)frame_picture.width / 8;
     uint32_t masks = groups * (uint32_t)frame_picture.height;
@@ -361,8 +359,6 @@ bool frame_unpack_blocks(const frame_index_entry &entry, const uint8_t *data, ui
 {
     frame_parts parts;
     if (!frame_split(entry, data, length, parts))
-        return false;
-    if ((entry.flags & FRAME_FLAG_RUNS) && !palette_runs_valid(parts.palette, parts.palette_length))
         return false;
     int32_t across = frame_picture.width / 8, down = frame_picture.height / 8;
     // First walk the blocks to check that all of them lie within the data.
