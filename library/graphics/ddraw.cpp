@@ -353,22 +353,44 @@ bool pointer_outside(const pointer_area &a, const clip_rect &clip)
            a.width <= 0 || a.height <= 0;
 }
 
+// The pointer's area for an operation on a slot: the saved area to restore,
+// else the area of the current pointer image (read into img), which a save
+// remembers. False when there is nothing to do.
+bool pointer_area_for(pointer_op op, int32_t slot, ddraw_pointer_image &img, pointer_area &a)
+{
+    if (op == POINTER_RESTORE) {
+        a = pointer_saved[slot];
+        return a.valid;
+    }
+    if (ddraw_pointer_source == nullptr || !ddraw_pointer_source(&img) || !pointer_area_now(img, a))
+        return false;
+    if (op == POINTER_SAVE)
+        pointer_saved[slot] = a;
+    return true;
+}
+
+// A clip window cut to a picture of width x height.
+clip_rect clip_within(clip_rect clip, int32_t width, int32_t height)
+{
+    if (clip.x2 > width - 1)
+        clip.x2 = width - 1;
+    if (clip.y2 > height - 1)
+        clip.y2 = height - 1;
+    if (clip.x1 < 0)
+        clip.x1 = 0;
+    if (clip.y1 < 0)
+        clip.y1 = 0;
+    return clip;
+}
+
 void pointer_surface(pointer_op op, int32_t slot)
 {
     if (display_windowed || slot < 0 || slot > 1)
         return;
     ddraw_pointer_image img{};
     pointer_area a;
-    if (op == POINTER_RESTORE) {
-        a = pointer_saved[slot];
-        if (!a.valid)
-            return;
-    } else {
-        if (ddraw_pointer_source == nullptr || !ddraw_pointer_source(&img) || !pointer_area_now(img, a))
-            return;
-        if (op == POINTER_SAVE)
-            pointer_saved[slot] = a;
-    }
+    if (!pointer_area_for(op, slot, img, a))
+        return;
     const clip_rect clip = display_size.clip;
     if (pointer_outside(a, clip))
         return;
@@ -379,15 +401,7 @@ void pointer_surface(pointer_op op, int32_t slot)
     int32_t pitch;
     if (surface_lock(which, &pixels, &pitch) != SURFACE_OK)
         return;
-    clip_rect inside = clip;
-    if (inside.x2 > surface_width() - 1)
-        inside.x2 = surface_width() - 1;
-    if (inside.y2 > surface_height() - 1)
-        inside.y2 = surface_height() - 1;
-    if (inside.x1 < 0)
-        inside.x1 = 0;
-    if (inside.y1 < 0)
-        inside.y1 = 0;
+    const clip_rect inside = clip_within(clip, surface_width(), surface_height());
     pointer_apply(op, a, img.pixels, gfx_context.pointer_save[slot], pixels, pitch, inside);
     surface_unlock(which, op != POINTER_SAVE);
 }
@@ -396,27 +410,11 @@ void pointer_screen(pointer_op op)
 {
     ddraw_pointer_image img{};
     pointer_area a;
-    if (op == POINTER_RESTORE) {
-        a = pointer_saved[0];
-        if (!a.valid)
-            return;
-    } else {
-        if (ddraw_pointer_source == nullptr || !ddraw_pointer_source(&img) || !pointer_area_now(img, a))
-            return;
-        if (op == POINTER_SAVE)
-            pointer_saved[0] = a;
-    }
+    if (!pointer_area_for(op, 0, img, a))
+        return;
     if (gfx_context.screen == nullptr || pointer_outside(a, display_size.clip))
         return;
-    clip_rect inside = display_size.clip;
-    if (inside.x2 > gfx_context.width - 1)
-        inside.x2 = gfx_context.width - 1;
-    if (inside.y2 > gfx_context.height - 1)
-        inside.y2 = gfx_context.height - 1;
-    if (inside.x1 < 0)
-        inside.x1 = 0;
-    if (inside.y1 < 0)
-        inside.y1 = 0;
+    const clip_rect inside = clip_within(display_size.clip, gfx_context.width, gfx_context.height);
     pointer_apply(op, a, img.pixels, gfx_context.pointer_save[0], gfx_context.pixels, gfx_context.width, inside);
 }
 
