@@ -152,12 +152,15 @@ void view3d_project(clip_vertex *v)
 // Facing.
 
 namespace {
-// The upper 32 bits of the cross product at (a, b, c).
+int32_t wrap_sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
+
+// The upper 32 bits of the cross product at (a, b, c): 32-bit differences,
+// exact 64-bit products, a difference that wraps.
 int32_t poly_cross(const clip_vertex *a, const clip_vertex *b, const clip_vertex *c)
 {
-    int64_t cross = ((int64_t)a->sx - b->sx) * ((int64_t)b->sy - c->sy) -
-                    ((int64_t)b->sx - c->sx) * ((int64_t)a->sy - b->sy);
-    return (int32_t)(cross >> 32);
+    const uint64_t first = (uint64_t)((int64_t)wrap_sub(a->sx, b->sx) * wrap_sub(b->sy, c->sy));
+    const uint64_t second = (uint64_t)((int64_t)wrap_sub(b->sx, c->sx) * wrap_sub(a->sy, b->sy));
+    return (int32_t)((int64_t)(first - second) >> 32);
 }
 
 bool poly_same_point(const clip_vertex *a, const clip_vertex *b) { return a->sx == b->sx && a->sy == b->sy; }
