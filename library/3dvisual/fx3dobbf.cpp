@@ -131,7 +131,7 @@ void depthlist_insert(depth_entry *entry)
 void depthlist_flush()
 {
     for (depth_entry *e = depthlist_flat; e != nullptr; e = e->next)
-        gndobj_draw(e);
+        depthlist_drawers[DEPTH_GROUND_OBJECT](e);
     for (int32_t b = DEPTH_BUCKETS - 1; b >= 0; b--)
         for (depth_entry *e = depthlist_buckets[b]; e != nullptr; e = e->next)
             depthlist_draw(e, DEPTHLIST_BUCKET_LINE);

@@ -349,5 +349,5 @@ void world3d_render_ground_object(const camera3d *camera, const gndobj_entry *en
     e.words[2].value = (int32_t)((uint32_t)entry->heading << HEADING_SHIFT);
     e.words[3].value = 0;
     e.words[4].value = entry->state;
-    gndobj_draw(&e);
+    depthlist_drawers[DEPTH_GROUND_OBJECT](&e);
 }

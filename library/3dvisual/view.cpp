@@ -84,7 +84,7 @@ void view3d_set_viewport(int32_t x, int32_t y, int32_t width, int32_t height)
 
 void view3d_clear_viewport(int32_t colour)
 {
-    rect_fill(gfx_byte_words[colour & 255], view3d_viewport.x, view3d_viewport.y, view3d_viewport.width,
+    rect_fill(colour_word_solid((uint32_t)colour), view3d_viewport.x, view3d_viewport.y, view3d_viewport.width,
               view3d_viewport.height);
 }
 
