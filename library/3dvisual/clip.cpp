@@ -304,9 +304,12 @@ int32_t clip3d_draw_tex_alpha_slot(const clip_vertex *first, int32_t slot, uint3
 {
     return clip3d_wrap(clip3d_uv_poly, poly_tex_alpha_slot, first, slot, constant, reference);
 }
+// Its drawer greys each vertex by its shade, so the shade travels with the
+// texture coordinates (the u,v layout would leave it as an earlier clip left
+// the pool record).
 int32_t clip3d_draw_tex_slot_shade(const clip_vertex *first, int32_t slot)
 {
-    return clip3d_wrap(clip3d_uv_poly, poly_tex_slot_shade, first, slot);
+    return clip3d_wrap(clip3d_uvs_poly, poly_tex_slot_shade, first, slot);
 }
 int32_t clip3d_draw_tex(const clip_vertex *first, const soft_texture *texture)
 {
