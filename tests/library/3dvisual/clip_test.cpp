@@ -5,6 +5,8 @@
 
 #include "library/3dvisual/clip.h"
 #include "library/3dvisual/view.h"
+#include "library/gfxinit/fxinit.h"
+#include "library/graphics/polygon.h"
 #include "reference_clip.h"
 #include "view3d_fixture.h"
 
@@ -368,4 +370,23 @@ TEST_F(Clip3dTest, WrappersTestTheFacingAfterTheClip)
     // Nothing visible: 0.
     std::vector<clip_vertex> behind = view_polygon({view_vertex(0, -5, 0), view_vertex(5, -5, 0), view_vertex(0, -5, 5)});
     EXPECT_EQ(clip3d_draw_gouraud(behind.data(), 0x07070707), 0);
+}
+
+TEST_F(Clip3dTest, TheSlotShadeWrapperGreysEachVertexByTheCallersShade)
+{
+    open_board board;
+    std::vector<uint8_t> texels(64 * 64, 1);
+    tex_slot[5].info = {GR_LOD_64, GR_LOD_64, GR_ASPECT_1x1, GR_TEXFMT_P_8, texels.data()};
+    tex_slot[5].start_address = 0;
+    grTexDownloadMipMap(GR_TMU0, 0, GR_MIPMAPLEVELMASK_BOTH, &tex_slot[5].info);
+    // Whatever an earlier clip left in the pool must not show.
+    for (clip_vertex &v : clip_vertex_pool)
+        v.shade = 0x7F000000;
+    std::vector<clip_vertex> in = view_polygon({view_vertex(-50, 100, 50), view_vertex(50, 100, 50), view_vertex(0, 100, -50)});
+    const int32_t shades[3] = {0x10000000, 0x20000000, 0x40000000};
+    for (int i = 0; i < 3; i++)
+        in[i].shade = shades[i];
+    EXPECT_EQ(clip3d_draw_tex_slot_shade(in.data(), 5), 1);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(glide_vertex_pool[i].r, (float)(shades[i] >> 23)) << i;
 }
