@@ -15,11 +15,11 @@ clip_state clip3d_state_plain;
 // The planes.
 
 namespace {
-int32_t clip3d_near_distance(const clip_vertex *v) { return clip3d_sub(v->depth, 1); }
-int32_t clip3d_top_distance(const clip_vertex *v) { return clip3d_sub(v->depth, v->height); }
-int32_t clip3d_bottom_distance(const clip_vertex *v) { return clip3d_add(v->depth, v->height); }
-int32_t clip3d_right_distance(const clip_vertex *v) { return clip3d_sub(v->depth, v->x); }
-int32_t clip3d_left_distance(const clip_vertex *v) { return clip3d_add(v->depth, v->x); }
+int32_t clip3d_near_distance(const clip_vertex *v) { return view3d_sub(v->depth, 1); }
+int32_t clip3d_top_distance(const clip_vertex *v) { return view3d_sub(v->depth, v->height); }
+int32_t clip3d_bottom_distance(const clip_vertex *v) { return view3d_add(v->depth, v->height); }
+int32_t clip3d_right_distance(const clip_vertex *v) { return view3d_sub(v->depth, v->x); }
+int32_t clip3d_left_distance(const clip_vertex *v) { return view3d_add(v->depth, v->x); }
 
 // The near plane moves x and height; the top and bottom planes x and depth;
 // the side planes depth and height.
@@ -101,7 +101,7 @@ template <class L, int P> clip_vertex *clip3d_cut(clip_state *state, clip_vertex
     const clip3d_plane &plane = clip3d_planes[P];
     clip_vertex *n = clip_vertex_take(state);
     const int32_t num = plane.distance(a);
-    const clip3d_ratio ratio = clip3d_cut_ratio(num, clip3d_sub(num, plane.distance(b)));
+    const clip3d_ratio ratio = clip3d_cut_ratio(num, view3d_sub(num, plane.distance(b)));
     switch (ratio.kind) {
     case CLIP3D_CUT_BETWEEN:
         plane.interpolate(n, a, b, ratio.t);

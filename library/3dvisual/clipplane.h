@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "library/3dvisual/view.h"
 #include "library/graphics/polyvert.h"
 #include "library/maths/fixed.h"
 
@@ -24,11 +25,8 @@ struct clip3d_plane {
 constexpr int CLIP3D_PLANE_COUNT = 5;
 extern const clip3d_plane clip3d_planes[CLIP3D_PLANE_COUNT];
 
-inline int32_t clip3d_add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
-inline int32_t clip3d_sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
-
 // a plus the 1.31 product of (b - a) and t, wrapping.
-inline int32_t clip3d_lerp(int32_t a, int32_t b, int32_t t) { return clip3d_add(a, fixed_mul(clip3d_sub(b, a), t)); }
+inline int32_t clip3d_lerp(int32_t a, int32_t b, int32_t t) { return view3d_add(a, fixed_mul(view3d_sub(b, a), t)); }
 
 // Where a cut falls: num = e(current), den = e(current) - e(other).
 enum clip3d_cut_kind : int32_t {

@@ -62,7 +62,7 @@ void line3d_clip_end(clip_vertex *p, const clip_vertex *q)
         if (!(p->clip & plane.bit))
             continue;
         const int32_t num = plane.distance(p);
-        const clip3d_ratio ratio = clip3d_cut_ratio(num, clip3d_sub(num, plane.distance(q)));
+        const clip3d_ratio ratio = clip3d_cut_ratio(num, view3d_sub(num, plane.distance(q)));
         switch (ratio.kind) {
         case CLIP3D_CUT_BETWEEN:
             plane.interpolate(p, p, q, ratio.t);

@@ -50,8 +50,6 @@ view_settings view3d_picture_settings_initial()
     return s;
 }
 
-int32_t wrap_add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
-int32_t wrap_sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
 int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
 
 // A folder of the set-up record, checked to end within its 100 characters.
@@ -83,10 +81,10 @@ void world3d_tile_corner(int32_t i, int32_t j, int32_t corner[3])
     const world3d_split x = world3d_split_offset(i), z = world3d_split_offset(j);
     for (int a = 0; a < 3; a++) {
         int32_t c = view3d_tile_base[a];
-        c = wrap_add(c, view3d_cell_step(3 * a, x.cells));
-        c = wrap_add(c, view3d_tile_step(3 * a, x.sixteenths));
-        c = wrap_add(c, view3d_cell_step(3 * a + 1, z.cells));
-        c = wrap_add(c, view3d_tile_step(3 * a + 1, z.sixteenths));
+        c = view3d_add(c, view3d_cell_step(3 * a, x.cells));
+        c = view3d_add(c, view3d_tile_step(3 * a, x.sixteenths));
+        c = view3d_add(c, view3d_cell_step(3 * a + 1, z.cells));
+        c = view3d_add(c, view3d_tile_step(3 * a + 1, z.sixteenths));
         corner[a] = c;
     }
 }
@@ -98,7 +96,7 @@ void world3d_supercell_corner(int32_t i, int32_t j, int32_t corner[3])
     if (i < -VIEW3D_CELL_STEPS || i > VIEW3D_CELL_STEPS || j < -VIEW3D_CELL_STEPS || j > VIEW3D_CELL_STEPS)
         assert_fail("super-cell offset within the multiple tables", SCENE_PATH, __LINE__);
     for (int a = 0; a < 3; a++)
-        corner[a] = wrap_add(wrap_add(view3d_cell_base[a], view3d_cell_step(3 * a, i)), view3d_cell_step(3 * a + 1, j));
+        corner[a] = view3d_add(view3d_add(view3d_cell_base[a], view3d_cell_step(3 * a, i)), view3d_cell_step(3 * a + 1, j));
 }
 
 void world3d_row_done()
@@ -179,8 +177,8 @@ void world3d_mobile_objects()
 
 int32_t world3d_distance_to(int32_t x, int32_t z, int32_t altitude)
 {
-    return approx_dist3(wrap_sub(x, view3d_camera.x), wrap_sub(z, view3d_camera.z),
-                        wrap_sub(altitude, view3d_camera.altitude));
+    return approx_dist3(view3d_sub(x, view3d_camera.x), view3d_sub(z, view3d_camera.z),
+                        view3d_sub(altitude, view3d_camera.altitude));
 }
 
 // An object picture's settings: the picture settings with the caller's sun
@@ -338,8 +336,8 @@ void world3d_render_ground_object(const camera3d *camera, const gndobj_entry *en
     view3d_clear_viewport(OBJECT_CLEAR_COLOUR);
     world3d_apply_picture_sun(settings);
     view3d_set_camera(camera);
-    const int32_t x = wrap_add((int32_t)((uint32_t)cell_x << TILE_SHIFT), entry->x * UNITS_PER_CELL_UNIT);
-    const int32_t z = wrap_add((int32_t)((uint32_t)cell_z << TILE_SHIFT), entry->z * UNITS_PER_CELL_UNIT);
+    const int32_t x = view3d_add((int32_t)((uint32_t)cell_x << TILE_SHIFT), entry->x * UNITS_PER_CELL_UNIT);
+    const int32_t z = view3d_add((int32_t)((uint32_t)cell_z << TILE_SHIFT), entry->z * UNITS_PER_CELL_UNIT);
     depth_entry e{};
     e.type = DEPTH_GROUND_OBJECT;
     e.distance = world3d_distance_to(x, z, 0);

@@ -73,8 +73,8 @@ void view3d_set_viewport(int32_t x, int32_t y, int32_t width, int32_t height)
     view3d_viewport.y = y;
     view3d_viewport.width = width;
     view3d_viewport.height = height;
-    view3d_viewport.right = x + width - 1;
-    view3d_viewport.bottom = y + height - 1;
+    view3d_viewport.right = view3d_add(x, width - 1);
+    view3d_viewport.bottom = view3d_add(y, height - 1);
     view3d_viewport.half_width = width / 2;
     view3d_viewport.half_height = height / 2;
     screen_set_clip(x, y, view3d_viewport.right, view3d_viewport.bottom);
@@ -152,14 +152,12 @@ void view3d_project(clip_vertex *v)
 // Facing.
 
 namespace {
-int32_t wrap_sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
-
 // The upper 32 bits of the cross product at (a, b, c): 32-bit differences,
 // exact 64-bit products, a difference that wraps.
 int32_t poly_cross(const clip_vertex *a, const clip_vertex *b, const clip_vertex *c)
 {
-    const uint64_t first = (uint64_t)((int64_t)wrap_sub(a->sx, b->sx) * wrap_sub(b->sy, c->sy));
-    const uint64_t second = (uint64_t)((int64_t)wrap_sub(b->sx, c->sx) * wrap_sub(a->sy, b->sy));
+    const uint64_t first = (uint64_t)((int64_t)view3d_sub(a->sx, b->sx) * view3d_sub(b->sy, c->sy));
+    const uint64_t second = (uint64_t)((int64_t)view3d_sub(b->sx, c->sx) * view3d_sub(a->sy, b->sy));
     return (int32_t)((int64_t)(first - second) >> 32);
 }
 

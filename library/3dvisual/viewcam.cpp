@@ -48,9 +48,6 @@ constexpr int32_t SUN_FARTHEST = (int32_t)0x871C71C8; // -170 deg
 int32_t view3d_sun_azimuth_done = 0;
 int32_t view3d_sun_elevation_done = 0x40000000;
 
-int32_t wrap_add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
-int32_t wrap_sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
-
 // The view coordinates of a vector from the eye: row a of the camera matrix
 // times the vector, one rounding.
 void view3d_rotate(const matrix3 *m, int32_t dx, int32_t dz, int32_t da, int32_t out[3])
@@ -135,8 +132,8 @@ void view3d_build_steps(int32_t *row, int32_t steps, int32_t m, int shift)
 
 void view3d_world_to_view(int32_t x, int32_t z, int32_t altitude, int32_t out[3])
 {
-    view3d_rotate(&view3d_matrix, wrap_sub(x, view3d_camera.x), wrap_sub(z, view3d_camera.z),
-                  wrap_sub(altitude, view3d_camera.altitude), out);
+    view3d_rotate(&view3d_matrix, view3d_sub(x, view3d_camera.x), view3d_sub(z, view3d_camera.z),
+                  view3d_sub(altitude, view3d_camera.altitude), out);
 }
 
 void view3d_reset_cells()
@@ -152,8 +149,8 @@ void view3d_set_camera(const camera3d *camera)
     view3d_camera = *camera;
     const int32_t ground = terrain_height(view3d_camera.x, view3d_camera.z);
     if (ground >= view3d_camera.altitude)
-        view3d_camera.altitude = wrap_add(ground, ONE_FOOT);
-    view3d_height_above_ground = wrap_sub(view3d_camera.altitude, ground);
+        view3d_camera.altitude = view3d_add(ground, ONE_FOOT);
+    view3d_height_above_ground = view3d_sub(view3d_camera.altitude, ground);
 
     const int32_t x = view3d_camera.x, z = view3d_camera.z;
     view3d_inside_map = (uint32_t)x <= MAP_LIMIT && (uint32_t)z <= MAP_LIMIT;

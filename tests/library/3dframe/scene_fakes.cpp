@@ -24,16 +24,18 @@ void check_corner(const int32_t corner[3], int32_t x, int32_t z)
 }
 } // namespace
 
-// A void routine: logged by name while the fakes are on, else passed on.
-#define FRAME_FAKE(length, name, ...)                                                                              \
-    extern "C" void __real__Z##length##name##v();                                                                  \
-    extern "C" void __wrap__Z##length##name##v()                                                                   \
+// A routine without arguments: answered here while the fakes are on, else
+// passed on.
+#define FRAME_FAKE_RETURNING(type, length, name, ...)                                                              \
+    extern "C" type __real__Z##length##name##v();                                                                  \
+    extern "C" type __wrap__Z##length##name##v()                                                                   \
     {                                                                                                              \
         static_assert(sizeof(#name) - 1 == length);                                                                \
         if (!scene_fakes.on)                                                                                       \
             return __real__Z##length##name##v();                                                                   \
         __VA_ARGS__;                                                                                               \
     }
+#define FRAME_FAKE(length, name, ...) FRAME_FAKE_RETURNING(void, length, name, __VA_ARGS__)
 #define LOGGED(name) scene_fakes.log.push_back(#name)
 
 FRAME_FAKE(12, terrain_load, LOGGED(terrain_load))
@@ -83,24 +85,14 @@ FRAME_FAKE(22, feature_draw_supercell,
 
 // The visibility: the ranges and box tests set by the test; every corner the
 // frame computed is checked against the direct transform.
-#define FRAME_FAKE_ANSWER(length, name, ...)                                                                       \
-    extern "C" int32_t __real__Z##length##name##v();                                                               \
-    extern "C" int32_t __wrap__Z##length##name##v()                                                                \
-    {                                                                                                              \
-        static_assert(sizeof(#name) - 1 == length);                                                                \
-        if (!scene_fakes.on)                                                                                       \
-            return __real__Z##length##name##v();                                                                   \
-        __VA_ARGS__;                                                                                               \
-    }
-
-FRAME_FAKE_ANSWER(21, terrain_visible_tiles, LOGGED(terrain_visible_tiles); near_tile_range = scene_fakes.near_tiles;
+FRAME_FAKE_RETURNING(int32_t, 21, terrain_visible_tiles, LOGGED(terrain_visible_tiles); near_tile_range = scene_fakes.near_tiles;
                   return near_tile_range.count)
-FRAME_FAKE_ANSWER(26, terrain_visible_supercells, LOGGED(terrain_visible_supercells);
+FRAME_FAKE_RETURNING(int32_t, 26, terrain_visible_supercells, LOGGED(terrain_visible_supercells);
                   far_cell_range = scene_fakes.far_cells; return far_cell_range.count)
-FRAME_FAKE_ANSWER(20, terrain_tile_visible, check_corner(world3d_tile.corner, world3d_tile.x << 22, world3d_tile.z << 22);
+FRAME_FAKE_RETURNING(int32_t, 20, terrain_tile_visible, check_corner(world3d_tile.corner, world3d_tile.x << 22, world3d_tile.z << 22);
                   return tile_box_state = scene_fakes.tile_visible(world3d_tile.x - view3d_camera_cell.tile_x,
                                                                    world3d_tile.z - view3d_camera_cell.tile_z))
-FRAME_FAKE_ANSWER(25, terrain_supercell_visible,
+FRAME_FAKE_RETURNING(int32_t, 25, terrain_supercell_visible,
                   check_corner(world3d_supercell.corner, (world3d_supercell.x << 26) - 0x18000000,
                                (world3d_supercell.z << 26) - 0x18000000);
                   return cell_box_state = scene_fakes.cell_visible(world3d_supercell.x - view3d_camera_cell.cell_x,
