@@ -86,8 +86,11 @@ int32_t line_clip_ends(int32_t *x1, int32_t *y1, int32_t c1, int32_t *x2, int32_
     return line_clip_ends(x1, y1, c1, x2, y2, c2);
 }
 
-// A solid line on the current target: the board's frame buffer, locked
-// around this one line, or the current screen.
+// The screen radius of a world radius: the x scale only, so circles stay
+// round whatever the two scales are.
+int32_t line_screen_radius(int32_t radius) { return fixed_mul(radius, view2d_state.scale_x); }
+} // namespace
+
 void line_draw_target(int32_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     colour &= 255;
@@ -104,11 +107,6 @@ void line_draw_target(int32_t colour, int32_t x1, int32_t y1, int32_t x2, int32_
     line_draw_lfb(colour, x1, y1, x2, y2);
     grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
 }
-
-// The screen radius of a world radius: the x scale only, so circles stay
-// round whatever the two scales are.
-int32_t line_screen_radius(int32_t radius) { return fixed_mul(radius, view2d_state.scale_x); }
-} // namespace
 
 int32_t clip_line(int32_t *x1, int32_t *y1, int32_t *x2, int32_t *y2)
 {

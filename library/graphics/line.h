@@ -28,6 +28,12 @@ int32_t clip_line(int32_t *x1, int32_t *y1, int32_t *x2, int32_t *y2);
 // outcodes the caller computed (no rotation, no trivial rejection).
 int32_t view2d_clip_line(int32_t *x1, int32_t *y1, int32_t code1, int32_t *x2, int32_t *y2, int32_t code2);
 
+// A solid line between two screen points already clipped, in a palette
+// colour (low 8 bits): into the board's frame buffer, locked around this one
+// line, while gfx_glide_mode is set (nothing when the lock fails), else into
+// the current screen.
+void line_draw_target(int32_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
 void draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
 void draw_line_xor(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void draw_line_remap(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const uint8_t *table);

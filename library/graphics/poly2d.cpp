@@ -66,8 +66,6 @@ struct poly2d_layout_uvs {
     }
 };
 
-using poly2d_cutter = clip_vertex *(*)(clip_state *state, clip_vertex *a, clip_vertex *b);
-
 // The edge cutters: a is the current vertex, b the previous one; exactly one
 // of them lies beyond the edge. The new vertex lies on the edge.
 template <class L, bool Horizontal>
@@ -110,41 +108,6 @@ template <class L> clip_vertex *poly2d_cut_right(clip_state *s, clip_vertex *a, 
 template <class L> clip_vertex *poly2d_cut_left(clip_state *s, clip_vertex *a, clip_vertex *b)
 {
     return poly2d_cut_at<L, false>(s, a, b, view2d_state.window_x1);
-}
-
-// One Sutherland-Hodgman pass over the closed polygon against one edge. The
-// records are relinked, not copied; an output that is empty, still beyond
-// the edge or wholly beyond another edge abandons the clip.
-int32_t poly2d_cut_polygon(int32_t bit, poly2d_cutter cut, clip_vertex **first, clip_vertex **last,
-                           clip_state *state)
-{
-    clip_vertex *out_first = nullptr, *out_last = nullptr;
-    int32_t any = 0, all = 15;
-    auto append = [&](clip_vertex *v) {
-        if (out_last)
-            out_last->next = v;
-        else
-            out_first = v;
-        out_last = v;
-        any |= v->clip;
-        all &= v->clip;
-    };
-    clip_vertex *previous = *last;
-    for (clip_vertex *current = *first; current != nullptr;) {
-        clip_vertex *following = current->next;
-        if ((previous->clip ^ current->clip) & bit)
-            append(cut(state, current, previous));
-        if (!(current->clip & bit))
-            append(current);
-        previous = current;
-        current = following;
-    }
-    if (out_first == nullptr || (any & bit) || all != 0)
-        save_point_jump(&state->abandon, 1);
-    out_last->next = nullptr;
-    *first = out_first;
-    *last = out_last;
-    return any;
 }
 
 template <class L> int32_t poly2d_cut_edges(clip_state *state, int32_t any, clip_vertex **first, clip_vertex **last)
@@ -209,6 +172,38 @@ template <class L> [[gnu::noinline]] clip_vertex *poly2d_clip_body(clip_state *s
     return first;
 }
 } // namespace
+
+int32_t poly2d_cut_polygon(int32_t bit, clip_cutter cut, clip_vertex **first, clip_vertex **last,
+                           clip_state *state)
+{
+    clip_vertex *out_first = nullptr, *out_last = nullptr;
+    int32_t any = 0, all = ~0;
+    auto append = [&](clip_vertex *v) {
+        if (out_last)
+            out_last->next = v;
+        else
+            out_first = v;
+        out_last = v;
+        any |= v->clip;
+        all &= v->clip;
+    };
+    clip_vertex *previous = *last;
+    for (clip_vertex *current = *first; current != nullptr;) {
+        clip_vertex *following = current->next;
+        if ((previous->clip ^ current->clip) & bit)
+            append(cut(state, current, previous));
+        if (!(current->clip & bit))
+            append(current);
+        previous = current;
+        current = following;
+    }
+    if (out_first == nullptr || (any & bit) || all != 0)
+        save_point_jump(&state->abandon, 1);
+    out_last->next = nullptr;
+    *first = out_first;
+    *last = out_last;
+    return any;
+}
 
 clip_vertex *poly2d_clip(const clip_vertex *first)
 {

@@ -34,6 +34,19 @@ extern clip_state poly2d_state_uvs;   // poly2d_clip_uvs
 // The next free pool record of a clip; a used-up pool abandons the clip.
 clip_vertex *clip_vertex_take(clip_state *state);
 
+// An edge or plane cutter of a layout: a is the current vertex, b the
+// previous one, exactly one of them beyond the edge. Returns the new vertex
+// on the edge, taken from the pool, or takes the layout's abandon point.
+using clip_cutter = clip_vertex *(*)(clip_state *state, clip_vertex *a, clip_vertex *b);
+
+// One Sutherland-Hodgman pass over the closed polygon first..last against
+// one edge (or plane) bit with the layout's cutter, shared by the 2D and 3D
+// polygon clips. The records are relinked, not copied; first and last name
+// the output, and the OR of its codes is returned. An output that is empty,
+// still beyond the edge or wholly beyond another edge abandons the clip.
+int32_t poly2d_cut_polygon(int32_t bit, clip_cutter cut, clip_vertex **first, clip_vertex **last,
+                           clip_state *state);
+
 // First forms: the caller's list of world points (x and depth words) with
 // the layout's attributes; the list is not changed. The result is the first
 // vertex of the clipped polygon in the pool with screen x and y set, or null.

@@ -1,5 +1,6 @@
 #include "library/graphics/polygon.h"
 
+#include "library/3dvisual/view.h"
 #include "library/gfxinit/fxinit.h"
 #include "library/graphics/colour.h"
 #include "library/graphics/edge.h"
@@ -10,13 +11,8 @@
 
 GrVertex glide_vertex_pool[POLY_MAX_VERTICES];
 
-namespace {
-const int32_t poly_default_eye_altitude = 0;
-const int32_t poly_default_cloud_mid_ft = 26000;
-} // namespace
-
-const int32_t *poly_eye_altitude = &poly_default_eye_altitude;
-const int32_t *poly_cloud_mid_ft = &poly_default_cloud_mid_ft;
+const int32_t *poly_eye_altitude = &view3d_camera.altitude;
+const int32_t *poly_cloud_mid_ft = &view3d_cloud_mid_ft;
 
 namespace {
 float poly_depth_scale_value;

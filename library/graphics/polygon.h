@@ -21,8 +21,8 @@
 extern GrVertex glide_vertex_pool[POLY_MAX_VERTICES];
 
 // What poly_gouraud_alpha_height reads of the 3D renderer: the eye altitude
-// (world units, 1/256 ft) and the middle of the cloud layer (feet). The
-// renderer points them at its own words; until then 0 and 26000.
+// (world units, 1/256 ft) and the middle of the cloud layer (feet): the
+// altitude of the renderer's camera and view3d_cloud_mid_ft.
 extern const int32_t *poly_eye_altitude;
 extern const int32_t *poly_cloud_mid_ft;
 

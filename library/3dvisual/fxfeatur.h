@@ -1,0 +1,10 @@
+// Features and super features: roads, runways, rivers and the like drawn on
+// the terrain.
+#pragma once
+
+// Loads the feature and super-feature files of the world folder.
+void feature_load();
+// Draw the features of world3d_tile and the super features of
+// world3d_supercell.
+void feature_draw_tile();
+void feature_draw_supercell();

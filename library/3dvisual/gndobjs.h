@@ -1,0 +1,22 @@
+// Ground objects: the static layer of "GNDOBJS.BIN" and the mission's layer,
+// listed per cell, drawn, searched and hit-tested.
+#pragma once
+#include <cstdint>
+
+struct depth_entry;
+
+// One ground object of a cell list (the file's 12 bytes).
+struct gndobj_entry {
+    uint16_t shape;   // 0 = no object
+    uint16_t x, z;    // inside the cell, units of 256
+    uint16_t heading; // the binary angle's upper 16 bits
+    uint16_t state;   // state bits of the face stream
+    uint16_t flags;   // bit 0 special shapes, bits 1-2 map colour, bit 13 copied when drawn
+};
+
+// Loads "GNDOBJS.BIN" (world load with the data flag).
+void gndobj_load();
+// Lists the ground objects of world3d_cell (depth type 1).
+void gndobj_add_cell();
+// Draws one ground object (depth type 1).
+void gndobj_draw(depth_entry *entry);

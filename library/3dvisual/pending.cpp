@@ -1,0 +1,103 @@
+// Stand-ins for the renderer's parts that are not built yet: each does
+// nothing and answers the neutral value (no terrain height, empty visible
+// ranges, no flat shapes). Each goes when its module is built.
+#include "library/3dvisual/3dpal.h"
+#include "library/3dvisual/clouds.h"
+#include "library/3dvisual/fireball.h"
+#include "library/3dvisual/fragment.h"
+#include "library/3dvisual/fx3dobj1.h"
+#include "library/3dvisual/fxexplod.h"
+#include "library/3dvisual/fxfeatur.h"
+#include "library/3dvisual/fxhaze.h"
+#include "library/3dvisual/fxsmoke.h"
+#include "library/3dvisual/fxterr.h"
+#include "library/3dvisual/gndobjs.h"
+#include "library/3dvisual/mobobjs.h"
+#include "library/3dvisual/sky.h"
+#include "library/3dvisual/starmap.h"
+#include "library/3dvisual/visibility.h"
+
+// 3D palettes and colour remaps.
+int32_t pal3d_sun_glare;
+void pal3d_build() {}
+void pal3d_select_remap() {}
+void pal3d_frame_update() {}
+void pal3d_effects_off() {}
+
+// Sky, horizon, sun, moon and stars.
+void sky_init() {}
+void sky_draw() {}
+void sky_draw_objects() {}
+void starmap_load() {}
+
+// Clouds and ground marks.
+void groundmark_init() {}
+void groundmark_age() {}
+void groundmark_add_to_depth_list() {}
+void groundmark_draw(depth_entry *) {}
+void cloud_poly_draw(depth_entry *) {}
+
+// Explosions, smoke and haze.
+void explosion_init() {}
+void explosion_clear() {}
+void explosion_update() {}
+void explosion_add_to_depth_list() {}
+void explosion_draw(depth_entry *) {}
+void smoke_init() {}
+void smoke_clear() {}
+void smoke_update() {}
+void smoke_add_to_depth_list() {}
+void smoke_draw(depth_entry *) {}
+void haze_init() {}
+void haze_clear() {}
+void haze_update() {}
+void haze_add_to_depth_list() {}
+void haze_draw(depth_entry *) {}
+
+// Fireballs and fragments.
+void fragment_init() {}
+void fragment_clear() {}
+void fragment_update() {}
+void fragment_add_to_depth_list() {}
+void fireball_draw(depth_entry *) {}
+
+// Shape database and object drawing.
+int32_t obj3d_relight_pending;
+void obj3d_load_shapes() {}
+int32_t obj3d_shape_is_flat(int32_t) { return 0; }
+void obj3d_relight_fixed_shapes() {}
+void obj3d_draw(obj_instance *) {}
+
+// Mobile-object grid, ground objects and shadows.
+void mobobj_init() {}
+void mobobj_clear_hooks() {}
+void mobobj_add_cell() {}
+void mobobj_draw_entry(depth_entry *) {}
+void mobobj_draw_shadow_entry(depth_entry *) {}
+void gndobj_load() {}
+void gndobj_add_cell() {}
+void gndobj_draw(depth_entry *) {}
+
+// Terrain posts and heights, tile renderers, software terrain renderers.
+void terrain_load() {}
+int32_t terrain_height(int32_t, int32_t) { return 0; }
+void terrain_cache_posts() {}
+void terrain_draw_tile_glide() {}
+void terrain_draw_tile_soft() {}
+void terrain_triangle_glide(depth_entry *) {}
+void terrain_triangle_soft(depth_entry *) {}
+
+// Tile and super-cell visibility.
+tile_range near_tile_range = {0x7FFFFFFF, (int32_t)0x80000000, 0x7FFFFFFF, (int32_t)0x80000000, 0};
+tile_range far_cell_range = {0x7FFFFFFF, (int32_t)0x80000000, 0x7FFFFFFF, (int32_t)0x80000000, 0};
+int32_t tile_box_state;
+int32_t cell_box_state;
+int32_t terrain_visible_tiles() { return 0; }
+int32_t terrain_visible_supercells() { return 0; }
+int32_t terrain_tile_visible() { return 0; }
+int32_t terrain_supercell_visible() { return 0; }
+
+// Features.
+void feature_load() {}
+void feature_draw_tile() {}
+void feature_draw_supercell() {}
