@@ -13,6 +13,7 @@
 #include "library/3dvisual/fxterr.h"
 #include "library/3dvisual/gndobjs.h"
 #include "library/3dvisual/mobobjs.h"
+#include "library/3dvisual/shapedb.h"
 #include "library/3dvisual/sky.h"
 #include "library/3dvisual/starmap.h"
 #include "library/3dvisual/visibility.h"
@@ -64,6 +65,7 @@ void fireball_draw(depth_entry *) {}
 // Shape database and object drawing.
 int32_t obj3d_relight_pending;
 void obj3d_load_shapes() {}
+uint8_t *obj3d_shape_record(int32_t) { return nullptr; }
 int32_t obj3d_shape_is_flat(int32_t) { return 0; }
 void obj3d_relight_fixed_shapes() {}
 void obj3d_draw(obj_instance *) {}
