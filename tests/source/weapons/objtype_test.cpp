@@ -13,6 +13,23 @@
 
 using testing::ExitedWithCode;
 
+namespace {
+
+// Every column but the key and the long name.
+void expect_same_columns(const object_type_row &a, const object_type_row &b)
+{
+    EXPECT_STREQ(a.short_name, b.short_name);
+    EXPECT_EQ(a.strength, b.strength);
+    EXPECT_EQ(a.armour, b.armour);
+    EXPECT_EQ(a.military, b.military);
+    EXPECT_EQ(a.category, b.category);
+    EXPECT_EQ(a.priority, b.priority);
+    EXPECT_EQ(a.radar_range, b.radar_range);
+    EXPECT_EQ(a.threat_class, b.threat_class);
+}
+
+} // namespace
+
 TEST(ObjectTypeTable, KeysAndLongNamesAreTheGivenOnesInOrder)
 {
     for (int32_t i = 0; i < OBJECT_TYPE_COUNT; i++) {
@@ -28,14 +45,8 @@ TEST(ObjectTypeTable, TellingRowsMatchColumnByColumn)
         SCOPED_TRACE("row " + std::to_string(g.row) + " key " + std::to_string(g.key));
         EXPECT_EQ(r.key, g.key);
         EXPECT_STREQ(r.long_name, g.long_name);
-        EXPECT_STREQ(r.short_name, g.short_name);
-        EXPECT_EQ(r.strength, g.strength);
-        EXPECT_EQ(r.armour, g.armour);
-        EXPECT_EQ(r.military, g.military);
-        EXPECT_EQ(r.category, g.category);
-        EXPECT_EQ(r.priority, g.priority);
-        EXPECT_EQ(r.radar_range, g.radar_range);
-        EXPECT_EQ(r.threat_class, g.threat_class);
+        expect_same_columns(r, {g.key, g.strength, g.armour, g.long_name, g.short_name, g.military, g.category,
+                                g.priority, g.radar_range, g.threat_class});
     }
 }
 
@@ -89,14 +100,7 @@ TEST(ObjectTypeTable, RowsOfARunAreAlike)
         if (std::strcmp(a.long_name, b.long_name) != 0)
             continue;
         SCOPED_TRACE(std::to_string(a.key) + " and " + std::to_string(b.key));
-        EXPECT_STREQ(a.short_name, b.short_name);
-        EXPECT_EQ(a.strength, b.strength);
-        EXPECT_EQ(a.armour, b.armour);
-        EXPECT_EQ(a.military, b.military);
-        EXPECT_EQ(a.category, b.category);
-        EXPECT_EQ(a.priority, b.priority);
-        EXPECT_EQ(a.radar_range, b.radar_range);
-        EXPECT_EQ(a.threat_class, b.threat_class);
+        expect_same_columns(a, b);
     }
 }
 

@@ -331,50 +331,34 @@ TEST_F(Targets, QueriesOnBadRecordsAreFatal)
         {"class", [](target_record *r) { target_get_class(r); }},
         {"mobile check", [](target_record *r) { target_mobile_check(r); }},
     };
-    for (const auto &[name, q] : queries) {
-        target_record none{};
+    auto expect_fatal = [](const query &q, target_record r, const std::string &pattern, const char *name) {
         EXPECT_EXIT(
             {
                 debug_init();
-                q(&none);
+                q(&r);
             },
-            ExitedWithCode(10), TARGETS_FATAL("Trying to get data on target of unknown type"))
+            ExitedWithCode(10), pattern)
             << name;
+    };
+    for (const auto &[name, q] : queries) {
+        expect_fatal(q, target_record{}, TARGETS_FATAL("Trying to get data on target of unknown type"), name);
         target_record illegal{};
         illegal.kind = 5;
-        EXPECT_EXIT(
-            {
-                debug_init();
-                q(&illegal);
-            },
-            ExitedWithCode(10), TARGETS_FATAL("Trying to get data on target of illegal \\(5\\) type"))
-            << name;
+        expect_fatal(q, illegal, TARGETS_FATAL("Trying to get data on target of illegal \\(5\\) type"), name);
     }
     target_record negative{};
     negative.kind = -1;
-    EXPECT_EXIT(
-        {
-            debug_init();
-            target_is_destroyed(&negative);
-        },
-        ExitedWithCode(10), TARGETS_FATAL("Trying to get data on target of illegal \\(-1\\) type"));
+    expect_fatal([](target_record *r) { target_is_destroyed(r); }, negative,
+                 TARGETS_FATAL("Trying to get data on target of illegal \\(-1\\) type"), "destroyed");
 
     const std::pair<const char *, query> owner_queries[] = {
         {"speed", [](target_record *r) { target_get_speed(r); }},
         {"destroyed", [](target_record *r) { target_is_destroyed(r); }},
         {"class", [](target_record *r) { target_get_class(r); }},
     };
-    for (const auto &[name, q] : owner_queries) {
-        obj_instance orphan{};
-        target_record r = mobile_record(&orphan);
-        EXPECT_EXIT(
-            {
-                debug_init();
-                q(&r);
-            },
-            ExitedWithCode(10), TARGETS_FATAL("Mobile instance of unknown type\\.\\.\\."))
-            << name;
-    }
+    obj_instance orphan{};
+    for (const auto &[name, q] : owner_queries)
+        expect_fatal(q, mobile_record(&orphan), TARGETS_FATAL("Mobile instance of unknown type\\.\\.\\."), name);
 }
 
 // Were the fatal error to return, the queries answer their neutral values.
