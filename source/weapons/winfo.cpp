@@ -161,6 +161,8 @@ void winfo_init()
         weapon_info[type] = row_from_source(weapon_source_table[type]);
         weapon_names[type] = weapon_name_table[type];
     }
+    pylon_types_init();
+    pod_types_init();
     objtype_copy_to_shapes(object_type_table, OBJECT_TYPE_COUNT, obj3d_shape_record);
 }
 

@@ -105,9 +105,9 @@ inline bool weapon_type_valid(int32_t type)
 extern winfo_row weapon_info[WEAPON_TYPE_COUNT];
 extern const char *weapon_names[WEAPON_TYPE_COUNT];
 
-// Start-up, after the war zone and its shapes are loaded: fills weapon_info
-// and weapon_names, then copies the object-type table into the shape
-// records.
+// Start-up, after the war zone and its shapes are loaded: fills weapon_info,
+// weapon_names and the pylon and pod tables, then copies the object-type
+// table into the shape records.
 void winfo_init();
 
 // Copies every field of the source row to the destination row except mass
@@ -115,7 +115,8 @@ void winfo_init();
 // types must be weapon types (an assertion).
 void weapon_info_clone(int32_t source, int32_t destination);
 
-// Fill pylon_type_table and pod_type_table (apweapon.h).
+// Fill pylon_type_table and pod_type_table (apweapon.h); winfo_init runs
+// both, and start-up may run them again.
 void pylon_types_init();
 void pod_types_init();
 

@@ -168,10 +168,8 @@ TEST_F(WeaponInfo, CloneKeepsMassesAlternativeShapeAndRangeFactor)
     EXPECT_EQ(weapon_info[11].round_shape, 670);
 }
 
-TEST(PylonAndPodTypes, TheTablesOfTheStations)
+TEST_F(WeaponInfo, FillsThePylonAndPodTables)
 {
-    pylon_types_init();
-    pod_types_init();
     const pylon_type pylons[] = {{0, 1}, {639, 1}, {1073, 1}, {1082, 1}, {1107, 1}, {1108, 3}, {1109, 6}, {1114, 3}};
     for (int32_t i = 0; i < PYLON_TYPE_COUNT; i++) {
         EXPECT_EQ(pylon_type_table[i].shape, pylons[i].shape) << i;
