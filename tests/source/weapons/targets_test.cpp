@@ -99,6 +99,32 @@ target_record point_record(int32_t x, int32_t z, int32_t altitude)
     return r;
 }
 
+// What every query answers for one record.
+struct answers {
+    int32_t position[3];
+    const int32_t *position_ptr;
+    int32_t direction[3];
+    int32_t type, speed, destroyed, side, target_class, lased, mobile_check;
+};
+
+void expect_answers(target_record *r, const answers &a)
+{
+    int32_t at[3];
+    EXPECT_EQ(target_get_position(r, at), 1);
+    EXPECT_EQ(std::vector<int32_t>(at, at + 3), std::vector<int32_t>(a.position, a.position + 3));
+    EXPECT_EQ(target_get_position_ptr(r), a.position_ptr);
+    int32_t dir[3];
+    target_get_direction(r, dir);
+    EXPECT_EQ(std::vector<int32_t>(dir, dir + 3), std::vector<int32_t>(a.direction, a.direction + 3));
+    EXPECT_EQ(target_get_type(r), a.type);
+    EXPECT_EQ(target_get_speed(r), a.speed);
+    EXPECT_EQ(target_is_destroyed(r), a.destroyed);
+    EXPECT_EQ(target_get_side(r), a.side);
+    EXPECT_EQ(target_get_class(r), a.target_class);
+    EXPECT_EQ(target_is_lased(r), a.lased);
+    EXPECT_EQ(target_mobile_check(r), a.mobile_check);
+}
+
 class Targets : public testing::Test {
 protected:
     void SetUp() override
@@ -227,24 +253,8 @@ TEST_F(Targets, GroundObjectQueries)
 {
     gndobj_entry building{46, 0, 0, 0, 0, 0x0001 | (2 << 1) | 0x0800};
     target_record *r = target_new_ground_object(&building, 1000, 2000, 3000);
-    int32_t at[3];
-    EXPECT_EQ(target_get_position(r, at), 1);
-    EXPECT_EQ(at[0], 1000);
-    EXPECT_EQ(at[1], 2000);
-    EXPECT_EQ(at[2], 0); // a ground object stands at altitude 0
-    EXPECT_EQ(target_get_position_ptr(r), r->position);
-    int32_t dir[3];
-    target_get_direction(r, dir);
-    EXPECT_EQ(dir[0], 0);
-    EXPECT_EQ(dir[1], 0x7FFFFFFF);
-    EXPECT_EQ(dir[2], 0);
-    EXPECT_EQ(target_get_type(r), 46);
-    EXPECT_EQ(target_get_speed(r), 0);
-    EXPECT_EQ(target_is_destroyed(r), 1);
-    EXPECT_EQ(target_get_side(r), 2);
-    EXPECT_EQ(target_get_class(r), TARGET_CLASS_SURFACE);
-    EXPECT_EQ(target_is_lased(r), 1);
-    EXPECT_EQ(target_mobile_check(r), 0);
+    // A ground object stands at altitude 0.
+    expect_answers(r, {{1000, 2000, 0}, r->position, {0, 0x7FFFFFFF, 0}, 46, 0, 1, 2, TARGET_CLASS_SURFACE, 1, 0});
     building.flags = 1 << 1;
     EXPECT_EQ(target_is_destroyed(r), 0);
     EXPECT_EQ(target_get_side(r), 1);
@@ -253,46 +263,18 @@ TEST_F(Targets, GroundObjectQueries)
 
 TEST_F(Targets, WeaponRoundQueries)
 {
+    // A round's bit 0 only hides it: never destroyed.
     flying_round f(9, TARGET_BIT_DESTROYED | (1 << 1));
     target_record r = mobile_record(&f.round.mobile);
-    int32_t at[3];
-    EXPECT_EQ(target_get_position(&r, at), 1);
-    EXPECT_EQ(at[0], 100);
-    EXPECT_EQ(at[1], 200);
-    EXPECT_EQ(at[2], 300);
-    EXPECT_EQ(target_get_position_ptr(&r), &f.round.position.x);
-    int32_t dir[3];
-    target_get_direction(&r, dir);
-    EXPECT_EQ(dir[0], 11);
-    EXPECT_EQ(dir[1], 22);
-    EXPECT_EQ(dir[2], 33);
-    EXPECT_EQ(target_get_type(&r), 9);
-    EXPECT_EQ(target_get_speed(&r), 5000);
-    EXPECT_EQ(target_is_destroyed(&r), 0); // a round's bit 0 only hides it
-    EXPECT_EQ(target_get_side(&r), 1);
-    EXPECT_EQ(target_get_class(&r), TARGET_CLASS_AIR);
-    EXPECT_EQ(target_is_lased(&r), 0);
-    EXPECT_EQ(target_mobile_check(&r), 0);
+    expect_answers(&r, {{100, 200, 300}, &f.round.position.x, {11, 22, 33}, 9, 5000, 0, 1, TARGET_CLASS_AIR, 0, 0});
 }
 
 TEST_F(Targets, FixedPointQueriesAndTheCachedClass)
 {
     target_record r = point_record(10, 20, 30);
-    int32_t at[3];
-    EXPECT_EQ(target_get_position(&r, at), 1);
-    EXPECT_EQ(at[2], 30);
-    EXPECT_EQ(target_get_position_ptr(&r), r.position);
-    int32_t dir[3];
-    target_get_direction(&r, dir);
-    EXPECT_EQ(dir[0], 0);
-    EXPECT_EQ(dir[1], 1);
-    EXPECT_EQ(dir[2], 0);
-    EXPECT_EQ(target_get_type(&r), 0);
-    EXPECT_EQ(target_get_speed(&r), 0);
-    EXPECT_EQ(target_is_destroyed(&r), 0);
-    EXPECT_EQ(target_get_side(&r), 0);
-    EXPECT_EQ(target_is_lased(&r), 0);
-    EXPECT_EQ(target_mobile_check(&r), 0);
+    world.ground_height = 30;
+    expect_answers(&r, {{10, 20, 30}, r.position, {0, 1, 0}, 0, 0, 0, 0, TARGET_CLASS_SURFACE, 0, 0});
+    r.target_class = TARGET_CLASS_UNKNOWN;
 
     // On the ground a surface target, above it an air target; the answer is
     // kept in the record.
