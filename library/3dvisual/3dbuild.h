@@ -23,3 +23,6 @@ struct obj_instance {
     void *owner;
     uint8_t flags;                // bit 4 while a special ground object is drawn
 };
+
+// Frees the tree of an instance (not the memory it was built in).
+void obj3d_free_instance(obj_instance *root);

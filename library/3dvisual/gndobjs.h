@@ -20,3 +20,8 @@ void gndobj_load();
 void gndobj_add_cell();
 // Draws one ground object (depth type 1).
 void gndobj_draw(depth_entry *entry);
+
+// The solid ground object nearest the segment from a to b (static layer,
+// then the mission layer), skipping skip; its position goes to hit. Null when
+// the segment hits none.
+gndobj_entry *gndobj_segment_hit(const int32_t a[3], const int32_t b[3], int32_t hit[3], const gndobj_entry *skip);

@@ -1,8 +1,10 @@
 // The mobile-object grid: 64 x 64 cells of object instances, listed for the
 // 3 x 3 cells around the camera, searched and hit-tested.
 #pragma once
+#include <cstdint>
 
 struct depth_entry;
+struct obj_instance;
 
 // Empties every cell, removes both hooks and ends any search (world load).
 void mobobj_init();
@@ -13,3 +15,13 @@ void mobobj_add_cell();
 // Draws a mobile object (depth type 2) and a shadow (depth type 3).
 void mobobj_draw_entry(depth_entry *entry);
 void mobobj_draw_shadow_entry(depth_entry *entry);
+
+// Unlinks an instance from the cell of its position, then calls the remove
+// hook.
+void mobobj_remove(obj_instance *instance);
+// Moves an instance by a step, relinking it when its cell changes.
+void mobobj_move_by(obj_instance *instance, int32_t dx, int32_t dz, int32_t daltitude);
+// The solid mobile object whose centre lies nearest the segment from a to b,
+// skipping the two instances given; null when none is hit.
+obj_instance *mobobj_segment_hit(const int32_t a[3], const int32_t b[3], const obj_instance *skip1,
+                                 const obj_instance *skip2);

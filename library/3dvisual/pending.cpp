@@ -1,6 +1,7 @@
 // Stand-ins for the renderer's parts that are not built yet: each does
 // nothing and answers the neutral value (no terrain height, empty visible
 // ranges, no flat shapes). Each goes when its module is built.
+#include "library/3dvisual/3dbuild.h"
 #include "library/3dvisual/3dpal.h"
 #include "library/3dvisual/clouds.h"
 #include "library/3dvisual/fireball.h"
@@ -13,8 +14,10 @@
 #include "library/3dvisual/fxterr.h"
 #include "library/3dvisual/gndobjs.h"
 #include "library/3dvisual/mobobjs.h"
+#include "library/3dvisual/shapedb.h"
 #include "library/3dvisual/sky.h"
 #include "library/3dvisual/starmap.h"
+#include "library/3dvisual/terrlos.h"
 #include "library/3dvisual/visibility.h"
 
 // 3D palettes and colour remaps.
@@ -48,6 +51,7 @@ void smoke_clear() {}
 void smoke_update() {}
 void smoke_add_to_depth_list() {}
 void smoke_draw(depth_entry *) {}
+void smoke_trail(const int32_t *, const int32_t *, int32_t, int32_t, int32_t) {}
 void haze_init() {}
 void haze_clear() {}
 void haze_update() {}
@@ -64,9 +68,13 @@ void fireball_draw(depth_entry *) {}
 // Shape database and object drawing.
 int32_t obj3d_relight_pending;
 void obj3d_load_shapes() {}
+uint8_t *obj3d_shape_record(int32_t) { return nullptr; }
 int32_t obj3d_shape_is_flat(int32_t) { return 0; }
 void obj3d_relight_fixed_shapes() {}
 void obj3d_draw(obj_instance *) {}
+
+// Object instance trees.
+void obj3d_free_instance(obj_instance *) {}
 
 // Mobile-object grid, ground objects and shadows.
 void mobobj_init() {}
@@ -74,13 +82,24 @@ void mobobj_clear_hooks() {}
 void mobobj_add_cell() {}
 void mobobj_draw_entry(depth_entry *) {}
 void mobobj_draw_shadow_entry(depth_entry *) {}
+void mobobj_remove(obj_instance *) {}
+void mobobj_move_by(obj_instance *, int32_t, int32_t, int32_t) {}
+obj_instance *mobobj_segment_hit(const int32_t *, const int32_t *, const obj_instance *, const obj_instance *)
+{
+    return nullptr;
+}
 void gndobj_load() {}
 void gndobj_add_cell() {}
 void gndobj_draw(depth_entry *) {}
+gndobj_entry *gndobj_segment_hit(const int32_t *, const int32_t *, int32_t *, const gndobj_entry *)
+{
+    return nullptr;
+}
 
 // Terrain posts and heights, tile renderers, software terrain renderers.
 void terrain_load() {}
 int32_t terrain_height(int32_t, int32_t) { return 0; }
+int32_t terrain_los(const int32_t *, const int32_t *, int32_t) { return 0; }
 void terrain_cache_posts() {}
 void terrain_draw_tile_glide() {}
 void terrain_draw_tile_soft() {}

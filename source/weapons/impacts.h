@@ -1,0 +1,12 @@
+// Round impacts, expiry and mines.
+#pragma once
+#include <cstdint>
+
+struct weapon_round;
+
+// Tests a round's step against the edge of the world, the objects, the
+// ground and its expiry; 1 when the round ended (it has been freed).
+int32_t round_collide(weapon_round *round, const int32_t step[3]);
+// An indirect-fire round: at or after its impact time the damage at the
+// impact point and the round freed; 1 then, else 0.
+int32_t shell_update(weapon_round *round);

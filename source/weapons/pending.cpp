@@ -1,0 +1,30 @@
+// Stand-ins for the weapon parts that are not built yet: each holds or gives
+// the neutral value until its module replaces it.
+#include "source/weapons/fire.h"
+#include "source/weapons/impacts.h"
+#include "source/weapons/rndmove.h"
+
+// Fire and release.
+int32_t release_auto;
+int32_t weapon_in_range;
+int32_t gun_message_time;
+
+// Round motion.
+void round_speed_update(weapon_round *)
+{
+}
+
+void round_move(weapon_round *, int32_t *)
+{
+}
+
+// Round impacts.
+int32_t round_collide(weapon_round *, const int32_t *)
+{
+    return 0;
+}
+
+int32_t shell_update(weapon_round *)
+{
+    return 0;
+}
