@@ -12,4 +12,7 @@ enum : int32_t {
     GAMEFLOW_CAPTURE_FLAG = 6
 };
 
+// The current game flow.
+extern int32_t gameflow_state;
+
 int32_t gameflow_get();

@@ -3,5 +3,6 @@
 #include "source/menus/menus.h"
 
 ui_object *menu_root;
+int32_t gameflow_state;
 
-int32_t gameflow_get() { return GAMEFLOW_NONE; }
+int32_t gameflow_get() { return gameflow_state; }

@@ -19,7 +19,7 @@ namespace {
 
 const char *const SOURCE_PATH = "\\source\\menus\\speech";
 
-enum : int32_t { SPEECH_NAME_SIZE = 64, LANGUAGE_FRENCH = 3, LANGUAGE_GERMAN = 4, LANGUAGE_ITALIAN = 6 };
+enum : int32_t { SPEECH_NAME_SIZE = 64, SPEECH_BASE_SIZE = 24, LANGUAGE_FRENCH = 3, LANGUAGE_GERMAN = 4, LANGUAGE_ITALIAN = 6 };
 
 char speech_file_buffer[SPEECH_NAME_SIZE];
 
@@ -79,7 +79,7 @@ const char *speech_file_name(int32_t kind)
         speech_file_buffer[0] = '\0';
         return speech_file_buffer;
     }
-    char base[SPEECH_NAME_SIZE] = "";
+    char base[SPEECH_BASE_SIZE] = "";
     if (kind == SPEECH_TRAINING_BRIEFING)
         std::snprintf(base, sizeof base, "usat%02d", kind_number(kind));
     else if (kind > 0 && kind < SPEECH_TRAINING_BRIEFING && zone >= WAR_ZONE_ISRAEL && zone <= WAR_ZONE_CYPRUS)
