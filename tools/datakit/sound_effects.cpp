@@ -22,15 +22,27 @@ struct effect {
 
 uint32_t seed_of(int32_t row, uint32_t n) { return 0x9e3779b9u * (uint32_t)(row + 1) + 7919u * n; }
 
+// Noise from low_hz to noise_hz dying away with a falling thump under it:
+// shots, hits and explosions alike.
+struct impact_shape {
+    double low_hz, attack, thump_attack, thump_fall, thump_decay, thump_gain;
+};
+
+synth_signal impact(uint32_t rate, double seconds, double noise_hz, double thump_hz, double decay, uint32_t seed,
+                    const impact_shape &shape)
+{
+    synth_signal s = synth_noise_band(rate, seconds, shape.low_hz, noise_hz, seed);
+    synth_envelope(s, rate, shape.attack, decay);
+    synth_signal t = synth_sweep(rate, seconds, thump_hz, thump_hz * shape.thump_fall, 0);
+    synth_envelope(t, rate, shape.thump_attack, decay * shape.thump_decay);
+    synth_mix(s, t, shape.thump_gain);
+    return s;
+}
+
 // A sharp noise burst with a low thump under it: shots, hits, pops.
 synth_signal shot(uint32_t rate, double seconds, double noise_hz, double thump_hz, double decay, uint32_t seed)
 {
-    synth_signal s = synth_noise_band(rate, seconds, 60, noise_hz, seed);
-    synth_envelope(s, rate, 0.001, decay);
-    synth_signal t = synth_sweep(rate, seconds, thump_hz, thump_hz * 0.5, 0);
-    synth_envelope(t, rate, 0.001, decay * 1.5);
-    synth_mix(s, t, 0.8);
-    return s;
+    return impact(rate, seconds, noise_hz, thump_hz, decay, seed, {60, 0.001, 0.001, 0.5, 1.5, 0.8});
 }
 
 // A metallic ring: a few inharmonic partials dying away.
@@ -46,12 +58,7 @@ synth_signal ring(uint32_t rate, double seconds, double hz, double decay)
 // An explosion: a falling thump and rumbling noise.
 synth_signal boom(uint32_t rate, double seconds, double noise_hz, double thump_hz, double decay, uint32_t seed)
 {
-    synth_signal s = synth_noise_band(rate, seconds, 20, noise_hz, seed);
-    synth_envelope(s, rate, 0.004, decay);
-    synth_signal t = synth_sweep(rate, seconds, thump_hz, thump_hz * 0.35, 0);
-    synth_envelope(t, rate, 0.003, decay * 0.6);
-    synth_mix(s, t, 1.2);
-    return s;
+    return impact(rate, seconds, noise_hz, thump_hz, decay, seed, {20, 0.004, 0.003, 0.35, 0.6, 1.2});
 }
 
 // A launch: a roar that swells and fades, with a motor buzz.
