@@ -3,4 +3,7 @@
 #include <cstdint>
 
 // The flight time in ticks of 1/200 s; each simulation step adds its ticks.
+// It restarts with each flight.
 extern int32_t game_time;
+// The time acceleration of the current frame: 1, 2, 4 or 8.
+extern int32_t time_accel_frame;

@@ -12,3 +12,7 @@ void models_get_world_velocity(int32_t out[3]);
 // released.
 void models_mass_count_reset();
 void models_mass_count_add(int32_t n);
+
+// The player's world position (x, z, altitude), followed by its 1.31
+// orientation matrix; null before a flight.
+extern const int32_t *player_position;

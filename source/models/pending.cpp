@@ -3,6 +3,7 @@
 #include "source/models/models.h"
 
 int32_t player_airspeed;
+const int32_t *player_position;
 
 void models_get_world_velocity(int32_t out[3])
 {

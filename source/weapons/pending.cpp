@@ -1,7 +1,9 @@
 // Stand-ins for the weapon parts that are not built yet: each holds or gives
 // the neutral value until its module replaces it.
+#include "source/weapons/damage.h"
 #include "source/weapons/fire.h"
 #include "source/weapons/impacts.h"
+#include "source/weapons/launch.h"
 #include "source/weapons/rndmove.h"
 
 // Fire and release.
@@ -25,6 +27,15 @@ int32_t round_collide(weapon_round *, const int32_t *)
 }
 
 int32_t shell_update(weapon_round *)
+{
+    return 0;
+}
+
+// Damage and failures.
+uint8_t failure_flags[FAILURE_FLAG_BYTES];
+
+// Round launch.
+int32_t sound_volume_at(const int32_t *)
 {
     return 0;
 }

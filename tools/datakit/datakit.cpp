@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -15,17 +16,29 @@ std::map<std::string, datakit_writer_fn> &writers()
     return table;
 }
 
-[[noreturn]] void datakit_fail(const std::string &what)
+std::map<std::string, datakit_writer_fn> &late_writers()
+{
+    static std::map<std::string, datakit_writer_fn> table;
+    return table;
+}
+
+} // namespace
+
+void datakit_fail(const std::string &what)
 {
     std::fprintf(stderr, "datakit: %s\n", what.c_str());
     std::exit(1);
 }
 
-} // namespace
-
 int datakit_register(const char *name, datakit_writer_fn fn)
 {
     writers()[name] = fn;
+    return 0;
+}
+
+int datakit_register_late(const char *name, datakit_writer_fn fn)
+{
+    late_writers()[name] = fn;
     return 0;
 }
 
@@ -73,12 +86,18 @@ void datakit_put_be32(datakit_bytes &out, uint32_t v)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: datakit CD-FOLDER\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: datakit CD-FOLDER [WRITER...]\n");
         return 2;
     }
     std::string root = argv[1];
-    for (auto &[name, fn] : writers())
-        fn(root);
+    std::set<std::string> chosen(argv + 2, argv + argc);
+    for (const std::string &name : chosen)
+        if (!writers().count(name) && !late_writers().count(name))
+            datakit_fail("no writer named " + name);
+    for (auto *table : {&writers(), &late_writers()})
+        for (auto &[name, fn] : *table)
+            if (chosen.empty() || chosen.count(name))
+                fn(root);
     return 0;
 }

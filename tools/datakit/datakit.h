@@ -1,7 +1,9 @@
 // The sample data builder. Each writer file registers one writer with
 // DATAKIT_WRITER; the builder runs every writer in name order into the CD
-// folder given on its command line. Writers are written apart from the
-// game's readers, from the file formats alone, so that a shared mistake
+// folder given on its command line, then the writers registered with
+// DATAKIT_LATE_WRITER (those that read what the others wrote). Names given
+// after the folder run only those writers. Writers are written apart from
+// the game's readers, from the file formats alone, so that a shared mistake
 // cannot hide itself.
 #pragma once
 #include <cstdint>
@@ -13,6 +15,10 @@ using datakit_bytes = std::vector<uint8_t>;
 using datakit_writer_fn = void (*)(const std::string &cd_root);
 
 int datakit_register(const char *name, datakit_writer_fn fn);
+int datakit_register_late(const char *name, datakit_writer_fn fn);
+
+// Ends the builder with the message on standard error.
+[[noreturn]] void datakit_fail(const std::string &what);
 
 // Writes bytes to a file under the CD root; name uses the game's form
 // ("uidata\\mouse.lbm"): backslashes become folders, which are created.
@@ -31,4 +37,9 @@ void datakit_put_be32(datakit_bytes &out, uint32_t v);
 #define DATAKIT_WRITER(fn)                                                   \
     static void fn(const std::string &cd_root);                              \
     [[maybe_unused]] static int fn##_registered = datakit_register(#fn, fn); \
+    static void fn(const std::string &cd_root)
+
+#define DATAKIT_LATE_WRITER(fn)                                                   \
+    static void fn(const std::string &cd_root);                                   \
+    [[maybe_unused]] static int fn##_registered = datakit_register_late(#fn, fn); \
     static void fn(const std::string &cd_root)

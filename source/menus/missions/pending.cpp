@@ -1,6 +1,13 @@
-// Stand-ins for the payload, not built yet: each does nothing and gives the
+// Stand-ins for the missions, not built yet: each does nothing and gives the
 // neutral answer until its module replaces it.
+#include "source/menus/missions/mselect.h"
 #include "source/menus/missions/payload.h"
+#include "source/menus/missions/warzone.h"
+
+int32_t mission_number;
+int32_t current_war_zone;
+
+int32_t get_war_zone() { return current_war_zone; }
 
 void payload_apply()
 {

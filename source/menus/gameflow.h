@@ -1,0 +1,18 @@
+// The game flow: which kind of game the player chose.
+#pragma once
+#include <cstdint>
+
+enum : int32_t {
+    GAMEFLOW_NONE = 0,
+    GAMEFLOW_QUICK_START = 1,
+    GAMEFLOW_TRAINING = 2,
+    GAMEFLOW_SINGLE = 3,
+    GAMEFLOW_CAMPAIGN = 4,
+    GAMEFLOW_MULTIPLAYER = 5,
+    GAMEFLOW_CAPTURE_FLAG = 6
+};
+
+// The current game flow.
+extern int32_t gameflow_state;
+
+int32_t gameflow_get();

@@ -1,0 +1,7 @@
+// Stand-ins for the pilot logs, until they are built: neutral values only.
+#include "source/menus/logs/pilotlog.h"
+
+pilot_log *current_pilot;
+
+int32_t log_get_radio_call_sign(const pilot_log *) { return 0; }
+int32_t log_get_campaign_level(const pilot_log *) { return 0; }

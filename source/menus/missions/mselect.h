@@ -1,0 +1,6 @@
+// The mission select screen.
+#pragma once
+#include <cstdint>
+
+// The number of the chosen mission.
+extern int32_t mission_number;

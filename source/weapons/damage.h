@@ -1,0 +1,10 @@
+// Damage and the player's system failures.
+#pragma once
+#include <cstdint>
+
+enum : int32_t { FAILURE_FLAG_BYTES = 5 };
+// Byte 3, bit 7: the radio has failed.
+enum : uint8_t { FAILURE_RADIO_BYTE = 3, FAILURE_RADIO_BIT = 0x80 };
+
+// The player's failed systems: a set bit is a failed system.
+extern uint8_t failure_flags[FAILURE_FLAG_BYTES];
