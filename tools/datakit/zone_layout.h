@@ -265,8 +265,8 @@ inline constexpr point nevada_range3[] = {{760000, 560000}, {800000, 980000}};
 inline constexpr point nevada_range4[] = {{900000, 80000}, {930000, 1000000}};
 inline constexpr point nevada_spring[] = {{520000, 160000}};
 inline constexpr ridge nevada_ridges[] = {
-    {nevada_range1, 2, 8000, 50000},  {nevada_range2, 2, 9500, 50000}, {nevada_range3, 2, 7000, 45000},
-    {nevada_range4, 2, 10500, 50000}, {nevada_spring, 1, 11800, 70000},
+    {nevada_range1, 2, 8000, 75000},  {nevada_range2, 2, 9500, 75000}, {nevada_range3, 2, 7000, 65000},
+    {nevada_range4, 2, 10500, 75000}, {nevada_spring, 1, 11800, 90000},
 };
 inline constexpr airfield nevada_airfields[] = {
     {"NELLIS", "110.1", {700000, 200000}, 30, SIDE_FRIEND},
