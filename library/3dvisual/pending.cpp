@@ -17,7 +17,6 @@
 #include "library/3dvisual/sky.h"
 #include "library/3dvisual/starmap.h"
 #include "library/3dvisual/terrlos.h"
-#include "library/3dvisual/visibility.h"
 
 // Sky, horizon, sun, moon and stars.
 void sky_init() {}
@@ -93,29 +92,8 @@ gndobj_entry *gndobj_segment_hit(const int32_t *, const int32_t *, int32_t *, co
 // Line of sight over the terrain.
 int32_t terrain_los(const int32_t *, const int32_t *, int32_t) { return 0; }
 
-// Terrain tile renderers, software terrain renderers.
-void terrain_cache_posts() {}
-void terrain_draw_tile_glide() {}
-void terrain_draw_tile_soft() {}
-void terrain_triangle_glide(depth_entry *) {}
+// Software terrain renderers.
 void terrain_triangle_soft(depth_entry *) {}
-clip_vertex cloud_deck_grid[TERRAIN_CELLS][TERRAIN_CELLS];
-clip_vertex terrain_post_cache[TERRAIN_CACHE_POSTS][TERRAIN_CACHE_POSTS];
-int32_t terrain_cache_origin[2];
-int32_t terrain_camera_post[2];
-terrain_fog_band_record terrain_fog;
-void terrain_fog_band(int32_t, int32_t *, int32_t *) {}
-void cloud_deck_build() {}
-
-// Tile and super-cell visibility.
-tile_range near_tile_range = {0x7FFFFFFF, (int32_t)0x80000000, 0x7FFFFFFF, (int32_t)0x80000000, 0};
-tile_range far_cell_range = {0x7FFFFFFF, (int32_t)0x80000000, 0x7FFFFFFF, (int32_t)0x80000000, 0};
-int32_t tile_box_state;
-int32_t cell_box_state;
-int32_t terrain_visible_tiles() { return 0; }
-int32_t terrain_visible_supercells() { return 0; }
-int32_t terrain_tile_visible() { return 0; }
-int32_t terrain_supercell_visible() { return 0; }
 
 // Features.
 void feature_load() {}
