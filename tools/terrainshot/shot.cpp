@@ -59,6 +59,8 @@ void terrainshot_render(const terrainshot_camera &camera, const terrainshot_view
     settings.terrain_detail = view.detail;
     settings.visual_range = view.visual_range;
     settings.flags = 0;
+    settings.sun_azimuth = (int32_t)degrees(view.sun_azimuth_deg);
+    settings.sun_elevation = (int32_t)degrees(-view.sun_elevation_deg);
     view3d_set_settings(&settings);
     poly_set_depth_range(view.visual_range);
 
@@ -105,9 +107,12 @@ std::vector<terrainshot_camera> terrainshot_cameras(int zone_index)
     std::vector<terrainshot_camera> cameras;
     cameras.push_back({"approach", a.centre.x - (int32_t)std::lround(std::sin(h) * back),
                        a.centre.z - (int32_t)std::lround(std::cos(h) * back), 1500, a.heading_deg, -4});
-    // Over the first range of hills, looking across it.
-    const zone_layout::ridge &r = z.ridges[0];
-    cameras.push_back({"hills", r.points[0].x - 60000, r.points[0].z - 60000, 9000, 45, -12});
-    cameras.push_back({"high", zone_layout::MAP_FEET / 2, zone_layout::MAP_FEET / 2 - 90000, 40000, 0, -50});
+    // Towards the highest mountains from the south-west.
+    const zone_layout::ridge *top = &z.ridges[0];
+    for (int32_t k = 1; k < z.ridge_count; k++)
+        if (z.ridges[k].peak_ft > top->peak_ft)
+            top = &z.ridges[k];
+    cameras.push_back({"hills", top->points[0].x - 70000, top->points[0].z - 70000, 6000, 45, -8});
+    cameras.push_back({"high", zone_layout::MAP_FEET / 2, zone_layout::MAP_FEET / 2 - 60000, 15000, 0, -30});
     return cameras;
 }

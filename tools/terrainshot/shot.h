@@ -17,6 +17,7 @@ struct terrainshot_view {
     int32_t detail = 3;       // terrain detail 0..3
     int32_t visual_range = 6; // tiles
     int32_t x = 0, y = 0, width = 640, height = 480; // the 3D viewport
+    int32_t sun_azimuth_deg = 45, sun_elevation_deg = 40; // the sun the lit terrain takes
 };
 
 // Loads the zone ("korea.wz") and opens the board; the first call also sets
