@@ -219,7 +219,10 @@ choice land_choice(double h, double slope, bool desert, double summit, uint32_t 
             return {TEX_SAND, CLASS_SAND};
         if (pct < 80)
             return {TEX_SCRUB + v, CLASS_SAND};
-        return {TEX_EARTH + (int)(r % 6), CLASS_SAND};
+        if (pct < 95)
+            return {TEX_EARTH + (int)(r % 6), CLASS_SAND};
+        // Irrigated patches.
+        return {TEX_SPECIAL_FIRST + (int)((r >> 16) % 30), CLASS_GRASS};
     }
     if (h > 4200 || slope > 0.35)
         return {pct < 50 ? TEX_ROCK : TEX_ROCKY + v, CLASS_CONCRETE};
@@ -288,8 +291,8 @@ std::unique_ptr<ground> build_ground(int zone_index)
             const double h00 = g->height[i * POSTS + j], h01 = g->height[i * POSTS + j + 1];
             const double h10 = g->height[(i + 1) * POSTS + j], h11 = g->height[(i + 1) * POSTS + j + 1];
             const double edge = 60000 * (world_noise(i, j, 8, (uint32_t)zn.hill_seed + 41) - 0.5);
-            const bool desert =
-                zn.desert_below_z_ft >= MAP_FEET || (double)j * POST_FEET < zn.desert_below_z_ft + edge;
+            const bool desert = zn.desert_below_z_ft >= MAP_FEET ||
+                                (zn.desert_below_z_ft > 0 && (double)j * POST_FEET < zn.desert_below_z_ft + edge);
             cell_ground &c = g->cells[i * CELLS + j];
             c.at_once = g->kinds.kind[i * CELLS + j] != CELL_LAND;
             choice ch;
