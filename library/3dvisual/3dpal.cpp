@@ -72,6 +72,18 @@ void pal3d_load(const char *name, uint8_t *buffer, int32_t length, bool shapes_f
     world3d_load_fixed(path, buffer, length, PAL3D_PATH, line);
 }
 
+// The patches of the glass table: the sky colours step down one (155
+// stays), the cockpit colours 224-255 stay themselves, so the UI's dim,
+// which remaps through this table, leaves the UI colours 246-252 as they are.
+void pal3d_patch_glass()
+{
+    pal3d_glass_table[GLASS_FIXED] = GLASS_FIXED;
+    for (int32_t c = GLASS_STEP_FIRST; c <= GLASS_STEP_LAST; c++)
+        pal3d_glass_table[c] = (uint8_t)(c - 1);
+    for (int32_t c = GLASS_OWN_FIRST; c < 256; c++)
+        pal3d_glass_table[c] = (uint8_t)c;
+}
+
 void pal3d_build_sensor_remap()
 {
     for (int i = 0; i < 256; i++)
@@ -199,11 +211,7 @@ void pal3d_build()
     terrain_build_palette();
 
     pal3d_load("GLASS.CMP", pal3d_glass_table, 256, false, 242);
-    pal3d_glass_table[GLASS_FIXED] = GLASS_FIXED;
-    for (int32_t c = GLASS_STEP_FIRST; c <= GLASS_STEP_LAST; c++)
-        pal3d_glass_table[c] = (uint8_t)(c - 1);
-    for (int32_t c = GLASS_OWN_FIRST; c < 256; c++)
-        pal3d_glass_table[c] = (uint8_t)c;
+    pal3d_patch_glass();
 
     std::memset(pal3d_line_colours, LINE_COLOUR_DEFAULT, sizeof pal3d_line_colours);
     pal3d_line_colours[LINE_ROAD] = LINE_ROAD_COLOUR;
