@@ -13,10 +13,8 @@
 #include "library/3dvisual/scene.h"
 #include "library/3dvisual/view.h"
 #include "library/graphics/polygon.h"
-#include "library/graphics/screen.h"
 #include "library/maths/matrix.h"
 #include "library/maths/trig.h"
-#include "platform/board/glide.h"
 
 namespace {
 
@@ -48,13 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     write_zeros("TEXT64.RAW", 194 * 4096);
     write_zeros("TEXT64SP.RAW", 62 * 4096);
     write_zeros("TERRTEXT.CMP", 4 * 97 * 64);
-    GrHwConfiguration hw;
-    grSstQueryBoards(&hw);
-    grGlideInit();
-    grSstQueryHardware(&hw);
-    grSstSelect(0);
-    grSstWinOpen(0, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_RGBA, GR_ORIGIN_UPPER_LEFT, 2, 1);
-    gfx_glide_mode = 1;
+    fuzz_open_board();
     view3d_set_viewport(0, 0, 640, 480);
     return 0;
 }

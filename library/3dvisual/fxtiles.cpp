@@ -27,7 +27,6 @@ const char FXTILES_PATH[] = "\\library\\3dvisual\\fxtiles";
 constexpr int32_t TILE_POSTS = 4;
 constexpr int32_t SIXTEENTHS_PER_POST = 4;
 constexpr int32_t SIXTEENTHS_PER_TILE = 16;
-constexpr int32_t HALF_CELL_SIXTEENTHS = 128; // half a super cell
 constexpr int TILE_SHIFT = 22;
 constexpr int32_t NEAR_DETAIL_HEIGHT = 0x200000; // 8192 ft
 constexpr int32_t NEAR_DETAIL_POSTS = 3;         // post differences below this
@@ -49,38 +48,17 @@ constexpr int8_t terrain_rings[2][2][3][2] = {
     {{{0, 0}, {0, 1}, {1, 1}}, {{1, 1}, {1, 0}, {0, 0}}}, // the diagonal split
 };
 
-int32_t wrap_add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
-
-// An offset in sixteenths of a tile written o = 256 q + r, r in -128..128:
-// q from the super-cell tables, r from the sixteenth tables.
-struct split_offset {
-    int32_t cells, sixteenths;
-};
-split_offset split_sixteenths(int32_t o)
-{
-    const int32_t q = o >= 0 ? (o + HALF_CELL_SIXTEENTHS) / 256 : (o - HALF_CELL_SIXTEENTHS) / 256;
-    return {q, o - 256 * q};
-}
-
 // The view coordinates of a point at an offset (in sixteenths of a tile)
 // from the camera's tile corner and a height in feet, taken to the nearest
 // 16 ft as 1024 p + 16 s; the vertical coordinate unscaled.
 void terrain_point_view(int32_t ox, int32_t oz, int32_t feet, int32_t out[3])
 {
     feet = std::clamp(feet, 0, TERRAIN_HEIGHT_MOST_FT);
-    const split_offset x = split_sixteenths(ox), z = split_sixteenths(oz);
     const int32_t p = (feet + 512) >> 10;
     const int32_t s = (feet - 1024 * p + 8) >> 4;
-    for (int a = 0; a < 3; a++) {
-        int32_t c = view3d_tile_base[a];
-        c = wrap_add(c, view3d_cell_step(3 * a, x.cells));
-        c = wrap_add(c, view3d_tile_step(3 * a, x.sixteenths));
-        c = wrap_add(c, view3d_cell_step(3 * a + 1, z.cells));
-        c = wrap_add(c, view3d_tile_step(3 * a + 1, z.sixteenths));
-        c = wrap_add(c, view3d_tile_step(3 * a + 2, p));
-        c = wrap_add(c, view3d_coarse_step(3 * a + 2, s));
-        out[a] = c;
-    }
+    view3d_tile_point(view3d_split_sixteenths(ox), view3d_split_sixteenths(oz), out);
+    for (int a = 0; a < 3; a++)
+        out[a] = view3d_add(view3d_add(out[a], view3d_tile_step(3 * a + 2, p)), view3d_coarse_step(3 * a + 2, s));
 }
 
 void terrain_set_camera_post()
@@ -159,7 +137,7 @@ void terrain_list_tile(bool board)
                 e->words[TERRAIN_WORD_POST].pointer = post;
                 e->words[TERRAIN_WORD_CACHE].pointer = const_cast<clip_vertex *>(first_post);
                 e->words[TERRAIN_WORD_CLIP].value = corner[0]->clip | corner[1]->clip | corner[2]->clip;
-                e->words[TERRAIN_WORD_TIE].value = wrap_add(wrap_add(corner[0]->depth, corner[1]->depth), corner[2]->depth);
+                e->words[TERRAIN_WORD_TIE].value = view3d_add(view3d_add(corner[0]->depth, corner[1]->depth), corner[2]->depth);
                 e->words[TERRAIN_WORD_LEVEL].value =
                     board ? s.terrain_detail : (tiles_away < terrain_fog.start ? s.terrain_detail : 0);
                 if (e == &local)

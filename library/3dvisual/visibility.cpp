@@ -72,8 +72,6 @@ int32_t range_count(tile_range &r)
 
 tile_range range_of(const range_builder &b) { return {b.first_x, b.last_x, b.first_z, b.last_z, 0}; }
 
-int32_t wrap_add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
-
 // The world offset from the eye of a clipped view-space point: the aspect
 // scaling of its height divided out, then the transposed camera matrix.
 void ground_offset(const clip_vertex *v, int32_t &dx, int32_t &dz)
@@ -100,9 +98,9 @@ void widen_by_square(range_builder &b, const int32_t corner_x[2], const int32_t 
         int32_t view[3];
         for (int a = 0; a < 3; a++) {
             int32_t c = view3d_cell_base[a];
-            c = wrap_add(c, view3d_cell_step(3 * a, corner_x[order[k][0]]));
-            c = wrap_add(c, view3d_cell_step(3 * a + 1, corner_z[order[k][1]]));
-            c = wrap_add(c, view3d_tile_step(3 * a + 2, up));
+            c = view3d_add(c, view3d_cell_step(3 * a, corner_x[order[k][0]]));
+            c = view3d_add(c, view3d_cell_step(3 * a + 1, corner_z[order[k][1]]));
+            c = view3d_add(c, view3d_tile_step(3 * a + 2, up));
             view[a] = c;
         }
         square[k].x = view[0];
@@ -115,6 +113,28 @@ void widen_by_square(range_builder &b, const int32_t corner_x[2], const int32_t 
         ground_offset(v, dx, dz);
         b.widen((int32_t)(((int64_t)dx + fx) >> shift), (int32_t)(((int64_t)dz + fz) >> shift));
     }
+}
+
+// The box test of a tile or super cell: its corner (view terms) and the view
+// steps of one tile or cell along x and z, and of its height (none: flat),
+// coded at every corner of the box.
+int32_t box_state(const int32_t corner[3], const int32_t x_step[3], const int32_t z_step[3], const int32_t *up)
+{
+    const int corners = up != nullptr ? 8 : 4;
+    int32_t coords[3][8];
+    for (int k = 0; k < corners; k++) {
+        for (int a = 0; a < 3; a++) {
+            int32_t c = corner[a];
+            if (k & 1)
+                c = view3d_add(c, x_step[a]);
+            if (k & 2)
+                c = view3d_add(c, z_step[a]);
+            if (k & 4)
+                c = view3d_add(c, up[a]);
+            coords[a][k] = c;
+        }
+    }
+    return view3d_clip_codes(coords[0], coords[1], coords[2], corners);
 }
 
 // Cuts a range of offsets from (cx, cz) to a grid of n x n; false when it
@@ -203,21 +223,13 @@ int32_t terrain_visible_tiles()
 
 int32_t terrain_tile_visible()
 {
-    int32_t h[8], d[8], v[8];
-    for (int k = 0; k < 8; k++) {
-        int32_t *out[3] = {&h[k], &d[k], &v[k]};
-        for (int a = 0; a < 3; a++) {
-            int32_t c = world3d_tile.corner[a];
-            if (k & 1)
-                c = wrap_add(c, view3d_tile_step(3 * a, TILE_SIXTEENTHS));
-            if (k & 2)
-                c = wrap_add(c, view3d_tile_step(3 * a + 1, TILE_SIXTEENTHS));
-            if (k & 4)
-                c = wrap_add(c, view3d_tile_step(3 * a + 2, HIGH_PASS_STEPS));
-            *out[a] = c;
-        }
-    }
-    tile_box_state = view3d_clip_codes(h, d, v, 8);
+    const int32_t steps[3] = {view3d_tile_step(0, TILE_SIXTEENTHS), view3d_tile_step(3, TILE_SIXTEENTHS),
+                              view3d_tile_step(6, TILE_SIXTEENTHS)};
+    const int32_t z_steps[3] = {view3d_tile_step(1, TILE_SIXTEENTHS), view3d_tile_step(4, TILE_SIXTEENTHS),
+                                view3d_tile_step(7, TILE_SIXTEENTHS)};
+    const int32_t up[3] = {view3d_tile_step(2, HIGH_PASS_STEPS), view3d_tile_step(5, HIGH_PASS_STEPS),
+                           view3d_tile_step(8, HIGH_PASS_STEPS)};
+    tile_box_state = box_state(world3d_tile.corner, steps, z_steps, up);
     return tile_box_state;
 }
 
@@ -248,19 +260,9 @@ int32_t terrain_visible_supercells()
 
 int32_t terrain_supercell_visible()
 {
-    int32_t h[4], d[4], v[4];
-    for (int k = 0; k < 4; k++) {
-        int32_t *out[3] = {&h[k], &d[k], &v[k]};
-        for (int a = 0; a < 3; a++) {
-            int32_t c = world3d_supercell.corner[a];
-            if (k & 1)
-                c = wrap_add(c, view3d_cell_step(3 * a, 1));
-            if (k & 2)
-                c = wrap_add(c, view3d_cell_step(3 * a + 1, 1));
-            *out[a] = c;
-        }
-    }
-    cell_box_state = view3d_clip_codes(h, d, v, 4);
+    const int32_t steps[3] = {view3d_cell_step(0, 1), view3d_cell_step(3, 1), view3d_cell_step(6, 1)};
+    const int32_t z_steps[3] = {view3d_cell_step(1, 1), view3d_cell_step(4, 1), view3d_cell_step(7, 1)};
+    cell_box_state = box_state(world3d_supercell.corner, steps, z_steps, nullptr);
     return cell_box_state;
 }
 
@@ -398,10 +400,10 @@ void map_range(tile_range &r, uint32_t origin, int shift, int32_t n)
 int32_t map_box_test()
 {
     const map_box_record &m = map_box;
-    const int32_t xs[4] = {m.corner[0], wrap_add(m.corner[0], m.step_x[0]),
-                           wrap_add(wrap_add(m.corner[0], m.step_x[0]), m.step_z[0]), wrap_add(m.corner[0], m.step_z[0])};
-    const int32_t ys[4] = {m.corner[1], wrap_add(m.corner[1], m.step_x[1]),
-                           wrap_add(wrap_add(m.corner[1], m.step_x[1]), m.step_z[1]), wrap_add(m.corner[1], m.step_z[1])};
+    const int32_t xs[4] = {m.corner[0], view3d_add(m.corner[0], m.step_x[0]),
+                           view3d_add(view3d_add(m.corner[0], m.step_x[0]), m.step_z[0]), view3d_add(m.corner[0], m.step_z[0])};
+    const int32_t ys[4] = {m.corner[1], view3d_add(m.corner[1], m.step_x[1]),
+                           view3d_add(view3d_add(m.corner[1], m.step_x[1]), m.step_z[1]), view3d_add(m.corner[1], m.step_z[1])};
     return view2d_clip_test(xs, ys, 4);
 }
 } // namespace

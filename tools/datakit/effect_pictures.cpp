@@ -13,37 +13,17 @@
 #include <cstdio>
 
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/noise.h"
 #include "tools/datakit/palette_roles.h"
 
 namespace {
 
 using namespace palette_roles;
 
-uint32_t hash3(uint32_t a, uint32_t b, uint32_t c)
-{
-    uint32_t h = (a + 0x9E3779B9u) * 0x85EBCA6Bu ^ (b + 0x7F4A7C15u) * 0xC2B2AE35u ^ (c + 0x165667B1u) * 0x27D4EB2Fu;
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return h;
-}
+using datakit_noise::hash3;
+using datakit_noise::unit;
 
-double unit(uint32_t h) { return (h >> 8) / 16777216.0; }
-
-double noise(double x, double y, double cell, uint32_t seed)
-{
-    const double fx = x / cell, fy = y / cell;
-    const int ix = (int)std::floor(fx), iy = (int)std::floor(fy);
-    double tx = fx - ix, ty = fy - iy;
-    tx = tx * tx * (3 - 2 * tx);
-    ty = ty * ty * (3 - 2 * ty);
-    auto at = [&](int a, int b) { return unit(hash3((uint32_t)(a + 4096), (uint32_t)(b + 4096), seed)); };
-    const double top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
-    const double bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
-    return top + (bottom - top) * ty;
-}
+double noise(double x, double y, double cell, uint32_t seed) { return datakit_noise::value_noise(x, y, cell, seed); }
 
 double lumpy(double x, double y, uint32_t seed)
 {

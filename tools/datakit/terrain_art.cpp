@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "tools/datakit/noise.h"
 #include "tools/datakit/palette_roles.h"
 
 namespace terrain_art {
@@ -17,34 +18,15 @@ using namespace palette_roles;
 
 constexpr double PI = 3.14159265358979323846;
 
-uint32_t hash3(uint32_t a, uint32_t b, uint32_t c)
-{
-    uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return h;
-}
-
-double unit(uint32_t h) { return (h >> 8) / 16777216.0; }
+using datakit_noise::hash3;
+using datakit_noise::unit;
 
 int wrap(int v, int period) { return ((v % period) + period) % period; }
 
 // Value noise on a lattice of `cell` texels, periodic over 64 texels.
 double value_noise(double x, double y, int cell, uint32_t seed)
 {
-    const int period = TEXELS / cell;
-    const double fx = x / cell, fy = y / cell;
-    const int ix = (int)std::floor(fx), iy = (int)std::floor(fy);
-    double tx = fx - ix, ty = fy - iy;
-    tx = tx * tx * (3 - 2 * tx);
-    ty = ty * ty * (3 - 2 * ty);
-    auto at = [&](int a, int b) { return unit(hash3((uint32_t)wrap(a, period), (uint32_t)wrap(b, period), seed)); };
-    const double top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
-    const double bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
-    return top + (bottom - top) * ty;
+    return datakit_noise::value_noise(x, y, cell, seed, TEXELS / cell);
 }
 
 // Four octaves, about 0.2 .. 0.8 around 0.5.

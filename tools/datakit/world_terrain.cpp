@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/noise.h"
 #include "tools/datakit/palette_roles.h"
 #include "tools/datakit/terrain_art.h"
 
@@ -19,31 +20,12 @@ using namespace zone_layout;
 using namespace palette_roles;
 using namespace terrain_art;
 
-uint32_t mix(uint32_t a, uint32_t b, uint32_t c)
-{
-    uint32_t h = a * 0x27D4EB2Du ^ (b + 0x165667B1u) * 0x9E3779B1u ^ (c + 0x61C88647u) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return h;
-}
-
-double unit(uint32_t h) { return (h >> 8) / 16777216.0; }
+uint32_t mix(uint32_t a, uint32_t b, uint32_t c) { return datakit_noise::hash3(a, b, c); }
 
 // Smooth value noise over post coordinates, lattice `cell` posts.
 double world_noise(double x, double z, double cell, uint32_t seed)
 {
-    const double fx = x / cell, fz = z / cell;
-    const int ix = (int)std::floor(fx), iz = (int)std::floor(fz);
-    double tx = fx - ix, tz = fz - iz;
-    tx = tx * tx * (3 - 2 * tx);
-    tz = tz * tz * (3 - 2 * tz);
-    auto at = [&](int a, int b) { return unit(mix((uint32_t)(a + 1000), (uint32_t)(b + 1000), seed)); };
-    const double a = at(ix, iz) + (at(ix + 1, iz) - at(ix, iz)) * tx;
-    const double b = at(ix, iz + 1) + (at(ix + 1, iz + 1) - at(ix, iz + 1)) * tx;
-    return a + (b - a) * tz;
+    return datakit_noise::value_noise(x + 1000 * cell, z + 1000 * cell, cell, seed);
 }
 
 double world_fbm(double x, double z, uint32_t seed)

@@ -65,6 +65,20 @@ void flat_world(uint8_t texture, bool diagonal)
         }
 }
 
+// Straight down on the middle of CELL from 20,000 ft, with the settings
+// given, into a cleared back buffer.
+void render_down(const view_settings &s)
+{
+    view3d_set_settings(&s);
+    camera3d c{};
+    c.x = (CELL_X << 20) + (1 << 19);
+    c.z = (CELL_Z << 20) + (1 << 19);
+    c.altitude = 20000 * FOOT;
+    matrix_from_angles(0, 0xC0000000u, 0, &c.matrix);
+    grBufferClear(0, 0, 0xFFFF);
+    world3d_render(&c);
+}
+
 struct board_scene {
     open_board board{0x000000};
     board_scene()
@@ -91,20 +105,13 @@ struct board_scene {
         slot_texels.clear();
     }
 
-    // The view straight down on the middle of CELL from 20,000 ft, drawn.
+    // The view straight down on the middle of CELL, drawn at a detail.
     void render(int32_t detail)
     {
         view_settings s = view3d_default_settings;
         s.terrain_detail = detail;
         s.flags = 0;
-        view3d_set_settings(&s);
-        camera3d c{};
-        c.x = (CELL_X << 20) + (1 << 19);
-        c.z = (CELL_Z << 20) + (1 << 19);
-        c.altitude = 20000 * FOOT;
-        matrix_from_angles(0, 0xC0000000u, 0, &c.matrix);
-        grBufferClear(0, 0, 0xFFFF);
-        world3d_render(&c);
+        render_down(s);
     }
     // The two triangles of the middle cell drawn at once at a detail and
     // level of the caller's, after a frame has filled the post cache.
@@ -205,13 +212,7 @@ TEST(TerrainBoard, ShortRangesDrawNoTextures)
     s.terrain_detail = 3;
     s.visual_range = 3;
     s.flags = 0;
-    view3d_set_settings(&s);
-    camera3d c{};
-    c.x = (CELL_X << 20) + (1 << 19);
-    c.z = (CELL_Z << 20) + (1 << 19);
-    c.altitude = 20000 * FOOT;
-    matrix_from_angles(0, 0xC0000000u, 0, &c.matrix);
-    world3d_render(&c);
+    render_down(s);
     EXPECT_EQ(view3d_settings.terrain_detail, 1);
     EXPECT_TRUE(near_rgb(centre(), rgb_of(COLOUR)));
 }
@@ -254,15 +255,8 @@ TEST(TerrainBoard, OverlongNormalsAreHeldAtFullLight)
     s.sun_elevation = (int32_t)0xE0000000; // 45 deg up
     s.terrain_detail = 0;
     s.flags = 0;
-    view3d_set_settings(&s);
+    render_down(s);
     ASSERT_GT(view3d_sun_vector[0], 0);
     ASSERT_GT(view3d_sun_vector[1], 0);
-    camera3d c{};
-    c.x = (CELL_X << 20) + (1 << 19);
-    c.z = (CELL_Z << 20) + (1 << 19);
-    c.altitude = 20000 * FOOT;
-    matrix_from_angles(0, 0xC0000000u, 0, &c.matrix);
-    grBufferClear(0, 0, 0xFFFF);
-    world3d_render(&c);
     EXPECT_TRUE(near_rgb(centre(), rgb_of(COLOUR)));
 }

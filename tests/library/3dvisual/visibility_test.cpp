@@ -187,24 +187,25 @@ TEST(TerrainVisibility, TileBoxTests)
 // whatever the camera's place.
 TEST(TerrainVisibility, CloudRangesStayInTheGrid)
 {
-    look_from(32 * TILE, 32 * TILE, 2000 * FOOT, 10, 71);
-    cloud_tiles_visible();
-    EXPECT_EQ(cloud_tile_range.first_x, -3);
-    EXPECT_EQ(cloud_tile_range.last_x, 3);
-    EXPECT_EQ(cloud_tile_range.first_z, -3);
-    EXPECT_EQ(cloud_tile_range.last_z, 3);
-    look_from(32 * TILE, 32 * TILE, 30000 * FOOT, 10, 0);
-    ASSERT_EQ(view3d_sky_state, 2);
-    cloud_tiles_visible();
-    EXPECT_EQ(cloud_tile_range.first_x, -14);
-    EXPECT_EQ(cloud_tile_range.last_z, 14);
-    // Looking north-east from the middle: the view's quarter of the square.
-    look_from(32 * TILE, 32 * TILE, 2000 * FOOT, 45, 0);
-    cloud_tiles_visible();
-    EXPECT_EQ(cloud_tile_range.first_x, -1);
-    EXPECT_EQ(cloud_tile_range.last_x, 14);
-    EXPECT_EQ(cloud_tile_range.first_z, -1);
-    EXPECT_EQ(cloud_tile_range.last_z, 14);
+    struct {
+        int32_t altitude_ft;
+        double heading, pitch;
+        int32_t first_x, last_x, first_z, last_z;
+    } middle[] = {
+        {2000, 10, 71, -3, 3, -3, 3},      // steep: -3..3
+        {30000, 10, 0, -14, 14, -14, 14},  // above the layer: -14..14
+        {2000, 45, 0, -1, 14, -1, 14},     // north-east: the view's quarter
+        {2000, 225, 0, -14, 1, -14, 1},    // south-west
+    };
+    for (const auto &m : middle) {
+        look_from(32 * TILE, 32 * TILE, m.altitude_ft * FOOT, m.heading, m.pitch);
+        cloud_tiles_visible();
+        const tile_range &r = cloud_tile_range;
+        EXPECT_EQ(r.first_x, m.first_x) << m.heading << " " << m.pitch;
+        EXPECT_EQ(r.last_x, m.last_x) << m.heading << " " << m.pitch;
+        EXPECT_EQ(r.first_z, m.first_z) << m.heading << " " << m.pitch;
+        EXPECT_EQ(r.last_z, m.last_z) << m.heading << " " << m.pitch;
+    }
 
     struct {
         int32_t x, z;
