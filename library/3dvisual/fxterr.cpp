@@ -7,12 +7,13 @@
 #include <cstring>
 
 #include "library/3dvisual/scene.h"
+#include "library/3dvisual/view.h"
+#include "library/3dvisual/visibility.h"
 #include "library/3dvisual/worldfile.h"
 #include "library/debug/fatal.h"
 #include "library/gfxinit/fxinit.h"
 #include "library/graphics/colour.h"
 #include "library/graphics/palette.h"
-#include "library/3dvisual/view.h"
 
 grid_post terrain_posts[TERRAIN_POSTS][TERRAIN_POSTS];
 int32_t terrain_max_height;
@@ -199,8 +200,8 @@ void terrain_reload_textures(const world3d_setup *setup)
 
 void terrain_build_palette()
 {
-    terrain_fog_band(view3d_settings.visual_range, &terrain_fog.start, &terrain_fog.width);
-    terrain_fog.visual_range = view3d_settings.visual_range;
+    terrain_fog.visual_range = terrain_visual_range();
+    terrain_fog_band(terrain_fog.visual_range, &terrain_fog.start, &terrain_fog.width);
 
     uint8_t rgb[TERRAIN_COLOUR_COUNT * 3];
     terrain_file(world3d_current_setup->world_folder, "TERRAIN.RGB", rgb, sizeof rgb, __LINE__);
