@@ -26,10 +26,12 @@
 #include "library/animplay/animio.h"
 #include "library/debug/fatal.h"
 #include "library/graphics/ddraw.h"
+#include "library/graphics/screen.h"
 #include "library/system/exit.h"
 #include "library/system/memory.h"
 #include "library/system/thread.h"
 #include "library/system/window.h"
+#include "platform/board/glide.h"
 
 uint64_t fuzz_fatal_exits;
 
@@ -128,6 +130,17 @@ void fuzz_open_display()
     ddraw_install_requests();
     intptr_t created[1] = {0};
     window_request(REQ_DISPLAY_CREATE, reinterpret_cast<intptr_t>(created));
+}
+
+void fuzz_open_board()
+{
+    GrHwConfiguration hw;
+    grSstQueryBoards(&hw);
+    grGlideInit();
+    grSstQueryHardware(&hw);
+    grSstSelect(0);
+    grSstWinOpen(0, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_RGBA, GR_ORIGIN_UPPER_LEFT, 2, 1);
+    gfx_glide_mode = 1;
 }
 
 void fuzz_start_frame_player()

@@ -25,6 +25,10 @@ const char *fuzz_start();
 // window start-up does, for targets that draw (after fuzz_start).
 void fuzz_open_display();
 
+// Opens the software 3D board (640 x 480) and sends 2D drawing to it, for
+// targets that draw on the board (after fuzz_start).
+void fuzz_open_board();
+
 // The set-up of the frame animation player's targets: fuzz_start, the
 // display, and a player clock on which every frame is already due (each
 // reading 16 ms after the last).

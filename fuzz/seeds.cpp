@@ -346,6 +346,40 @@ void seeds_trig()
     }
 }
 
+// The terrain's header: camera tile x and z, altitude, heading, pitch,
+// detail, visual range, first post; then post records.
+bytes terrain_seed(uint8_t detail, const bytes &records)
+{
+    bytes b = {32, 32, 8, 40, 0xF0, detail, 6, 0};
+    b.insert(b.end(), records.begin(), records.end());
+    return b;
+}
+
+void seeds_terrain()
+{
+    // A hill post, a flat diagonal-split post and an untextured one.
+    const bytes posts = {0x00, 0x08, 200, 0, 0, 127, 10, 0, 120, 0, 10, 120, 90, 89, 0x40, 5, 0x85, 0,
+                         0x00, 0x00, 128, 0, 0, 127, 0, 0, 127, 0, 0, 127, 106, 105, 0x12, 6, 6, 0,
+                         0xFF, 0xFF, 255, 127, 127, 127, 127, 127, 127, 128, 128, 128, 134, 133, 0x3F, 127, 100, 0};
+    for (uint8_t detail = 0; detail < 5; detail++)
+        seed("terrain", "posts-" + std::to_string(detail), terrain_seed(detail, posts));
+}
+
+void seeds_terrain_samples(const fs::path &cd)
+{
+    // Rows of a sample zone's post file.
+    std::FILE *f = std::fopen((cd / "korea.wz" / "FXGRDPST.BIN").c_str(), "rb");
+    if (f == nullptr)
+        return;
+    bytes rows(257 * 18 * 4);
+    std::fseek(f, (long)(100 * 257 * 18), SEEK_SET);
+    const size_t got = std::fread(rows.data(), 1, rows.size(), f);
+    std::fclose(f);
+    rows.resize(got);
+    if (!rows.empty())
+        seed("terrain", "sample-korea", terrain_seed(3, rows));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -363,10 +397,12 @@ int main(int argc, char **argv)
     seeds_script();
     seeds_palette_text();
     seeds_trig();
+    seeds_terrain();
     if (argc == 3) {
         fs::path cd = argv[2];
         seed_samples("loadgfx", cd / "uidata", ".lbm");
         seed_samples("movie", cd / "anims", ".rpl");
+        seeds_terrain_samples(cd);
     }
     std::printf("fuzz_seeds: %d seeds in %s\n", written, corpus.c_str());
     return 0;

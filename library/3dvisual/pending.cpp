@@ -2,7 +2,6 @@
 // nothing and answers the neutral value (no terrain height, empty visible
 // ranges, no flat shapes). Each goes when its module is built.
 #include "library/3dvisual/3dbuild.h"
-#include "library/3dvisual/3dpal.h"
 #include "library/3dvisual/clouds.h"
 #include "library/3dvisual/fireball.h"
 #include "library/3dvisual/fragment.h"
@@ -18,14 +17,6 @@
 #include "library/3dvisual/sky.h"
 #include "library/3dvisual/starmap.h"
 #include "library/3dvisual/terrlos.h"
-#include "library/3dvisual/visibility.h"
-
-// 3D palettes and colour remaps.
-int32_t pal3d_sun_glare;
-void pal3d_build() {}
-void pal3d_select_remap() {}
-void pal3d_frame_update() {}
-void pal3d_effects_off() {}
 
 // Sky, horizon, sun, moon and stars.
 void sky_init() {}
@@ -66,6 +57,8 @@ void fragment_add_to_depth_list() {}
 void fireball_draw(depth_entry *) {}
 
 // Shape database and object drawing.
+soft_texture **obj3d_objtext_table;
+int32_t obj3d_objtext_count;
 int32_t obj3d_relight_pending;
 void obj3d_load_shapes() {}
 uint8_t *obj3d_shape_record(int32_t) { return nullptr; }
@@ -96,25 +89,11 @@ gndobj_entry *gndobj_segment_hit(const int32_t *, const int32_t *, int32_t *, co
     return nullptr;
 }
 
-// Terrain posts and heights, tile renderers, software terrain renderers.
-void terrain_load() {}
-int32_t terrain_height(int32_t, int32_t) { return 0; }
+// Line of sight over the terrain.
 int32_t terrain_los(const int32_t *, const int32_t *, int32_t) { return 0; }
-void terrain_cache_posts() {}
-void terrain_draw_tile_glide() {}
-void terrain_draw_tile_soft() {}
-void terrain_triangle_glide(depth_entry *) {}
-void terrain_triangle_soft(depth_entry *) {}
 
-// Tile and super-cell visibility.
-tile_range near_tile_range = {0x7FFFFFFF, (int32_t)0x80000000, 0x7FFFFFFF, (int32_t)0x80000000, 0};
-tile_range far_cell_range = {0x7FFFFFFF, (int32_t)0x80000000, 0x7FFFFFFF, (int32_t)0x80000000, 0};
-int32_t tile_box_state;
-int32_t cell_box_state;
-int32_t terrain_visible_tiles() { return 0; }
-int32_t terrain_visible_supercells() { return 0; }
-int32_t terrain_tile_visible() { return 0; }
-int32_t terrain_supercell_visible() { return 0; }
+// Software terrain renderers.
+void terrain_triangle_soft(depth_entry *) {}
 
 // Features.
 void feature_load() {}

@@ -61,32 +61,20 @@ const char *world3d_folder(const char *folder)
     return folder;
 }
 
-// A tile offset i in sixteenths of a tile, o = 16 i, written o = 256 q + r
-// with r in -128..128: q from the super-cell tables, r from the fine ones.
-struct world3d_split {
-    int32_t cells, sixteenths;
-};
-world3d_split world3d_split_offset(int32_t tiles)
+// A tile offset i in sixteenths of a tile, o = 16 i, split for the
+// super-cell and sixteenth tables.
+view3d_split_record world3d_split_offset(int32_t tiles)
 {
-    const int32_t o = 16 * tiles;
-    const int32_t q = o >= 0 ? (o + 128) / 256 : (o - 128) / 256;
-    if (q < -VIEW3D_CELL_STEPS || q > VIEW3D_CELL_STEPS)
+    const view3d_split_record split = view3d_split_sixteenths(16 * tiles);
+    if (split.cells < -VIEW3D_CELL_STEPS || split.cells > VIEW3D_CELL_STEPS)
         assert_fail("tile offset within the multiple tables", SCENE_PATH, __LINE__);
-    return {q, o - 256 * q};
+    return split;
 }
 
 // The view coordinates of the corner of the tile (i, j) from the camera's.
 void world3d_tile_corner(int32_t i, int32_t j, int32_t corner[3])
 {
-    const world3d_split x = world3d_split_offset(i), z = world3d_split_offset(j);
-    for (int a = 0; a < 3; a++) {
-        int32_t c = view3d_tile_base[a];
-        c = view3d_add(c, view3d_cell_step(3 * a, x.cells));
-        c = view3d_add(c, view3d_tile_step(3 * a, x.sixteenths));
-        c = view3d_add(c, view3d_cell_step(3 * a + 1, z.cells));
-        c = view3d_add(c, view3d_tile_step(3 * a + 1, z.sixteenths));
-        corner[a] = c;
-    }
+    view3d_tile_point(world3d_split_offset(i), world3d_split_offset(j), corner);
 }
 
 // The view coordinates of the corner of the super cell (i, j) from the

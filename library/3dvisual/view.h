@@ -151,6 +151,23 @@ inline int32_t view3d_coarse_step(int element, int32_t k)
 }
 inline int32_t view3d_fine_step(int element, int32_t k) { return view3d_fine_steps[element][k + VIEW3D_FINE_STEPS]; }
 
+// An offset in sixteenths of a tile written o = 256 q + r with r in
+// -128..128: q indexes the super-cell tables, r the sixteenth tables (as o
+// grows past +128 within a cell, r goes on at -124 in the next).
+struct view3d_split_record {
+    int32_t cells, sixteenths;
+};
+inline view3d_split_record view3d_split_sixteenths(int32_t o)
+{
+    const int32_t q = o >= 0 ? (o + 128) / 256 : (o - 128) / 256;
+    return {q, o - 256 * q};
+}
+
+// The view coordinates (vertical unscaled) of a ground point at altitude 0,
+// offset from the corner of the camera's tile by split sixteenths of a tile
+// in x and in z: the tile base plus the table entries.
+void view3d_tile_point(view3d_split_record x, view3d_split_record z, int32_t out[3]);
+
 // Fills one table row: entries -steps..steps of element m for steps of 2^shift.
 void view3d_build_steps(int32_t *row, int32_t steps, int32_t m, int shift);
 

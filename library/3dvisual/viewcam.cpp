@@ -136,6 +136,18 @@ void view3d_world_to_view(int32_t x, int32_t z, int32_t altitude, int32_t out[3]
                   view3d_sub(altitude, view3d_camera.altitude), out);
 }
 
+void view3d_tile_point(view3d_split_record x, view3d_split_record z, int32_t out[3])
+{
+    for (int a = 0; a < 3; a++) {
+        int32_t c = view3d_tile_base[a];
+        c = view3d_add(c, view3d_cell_step(3 * a, x.cells));
+        c = view3d_add(c, view3d_tile_step(3 * a, x.sixteenths));
+        c = view3d_add(c, view3d_cell_step(3 * a + 1, z.cells));
+        c = view3d_add(c, view3d_tile_step(3 * a + 1, z.sixteenths));
+        out[a] = c;
+    }
+}
+
 void view3d_reset_cells()
 {
     view3d_camera_cell.tile_x = UNSET_CELL;

@@ -7,7 +7,7 @@
 #include "library/graphics/ddraw.h"
 #include "library/os/file.h"
 #include "library/system/memory.h"
-#include "platform/board/glide.h"
+#include "library/gfxinit/fxinit.h"
 
 namespace {
 const char PALETTE_PATH[] = "\\library\\graphics\\palette";
@@ -106,7 +106,7 @@ uint32_t palette_words[256];
 int32_t palette_zone_flag;
 int32_t palette_flight_flag;
 
-const uint8_t palette_zone_override[PALETTE_ZONE_COUNT][3] = {
+uint8_t palette_zone_override[PALETTE_ZONE_COUNT][3] = {
     {83, 99, 47},    {91, 107, 51},   {103, 115, 51},  {111, 123, 59},  {123, 131, 67},  {135, 139, 71},
     {147, 147, 79},  {155, 155, 83},  {163, 159, 91},  {171, 163, 95},  {179, 167, 103}, {187, 171, 111},
     {195, 175, 115}, {203, 179, 123}, {215, 187, 131}, {223, 191, 139}, {67, 91, 47},    {75, 99, 51},
@@ -155,7 +155,7 @@ void palette_update()
     }
     palette_send_request(&palette_working[0][0], 0, 256);
     if (gfx_glide_mode)
-        palette_board_download(palette_words);
+        glide_set_palette_range(&palette_working[0][0], 0, 256);
     gfx_context.palette_dirty = 0;
 }
 
@@ -268,7 +268,3 @@ int32_t palette_text_read(const char *name, uint32_t *words)
     return 1;
 }
 
-void palette_board_download(const uint32_t *words)
-{
-    grTexDownloadTable(GR_TMU0, GR_TEXTABLE_PALETTE, words);
-}

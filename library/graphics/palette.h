@@ -26,7 +26,9 @@ extern int32_t palette_zone_flag;
 extern int32_t palette_flight_flag;
 constexpr int PALETTE_ZONE_FIRST = 83;
 constexpr int PALETTE_ZONE_COUNT = 32;
-extern const uint8_t palette_zone_override[PALETTE_ZONE_COUNT][3];
+// The zone override: two ramps of 16 (83-98 and 99-114); only the 3D
+// palettes' pal3d_set_ramps changes them.
+extern uint8_t palette_zone_override[PALETTE_ZONE_COUNT][3];
 
 // A palette effect: a fade towards a colour (mode 0) or a grey tint.
 struct palette_effect {
@@ -61,6 +63,3 @@ palette_effect *palette_effect_list();
 // entry becomes r << 16 | g << 8 | b. 0 when the file cannot be opened.
 int32_t palette_text_read(const char *name, uint32_t *words);
 
-// The 256 palette words go to the board's texture palette (while drawing
-// through the board).
-void palette_board_download(const uint32_t *words);

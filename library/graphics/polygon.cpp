@@ -144,7 +144,9 @@ void poly_board_soft_textured(const clip_vertex *list)
     poly_board_draw(n);
 }
 
-bool poly_slot_valid(int32_t slot) { return slot >= 0 && slot < TEX_SLOT_COUNT; }
+// A slot of the table that holds a texture (the set-up leaves the object
+// slots without a texture empty).
+bool poly_slot_valid(int32_t slot) { return slot >= 0 && slot < TEX_SLOT_COUNT && tex_slot[slot].info.data != nullptr; }
 
 void poly_select_slot(int32_t slot)
 {

@@ -2,11 +2,10 @@
 
 #include <cstring>
 
+#include "library/3dvisual/fxterr.h"
 #include "library/graphics/colour.h"
 #include "library/graphics/edge.h"
 #include "library/graphics/screen.h"
-
-const uint8_t *span_gouraud_dark_tables[4];
 
 namespace {
 inline uint32_t span_turn(uint32_t word) { return word >> 8 | word << 24; }
@@ -134,7 +133,7 @@ template <class Look> void span_tex_family(const soft_texture *texture, Look loo
 
 const uint8_t *span_dark_table(int index)
 {
-    return span_gouraud_dark_tables[index] != nullptr ? span_gouraud_dark_tables[index] : shade_table;
+    return terrain_dark_tables[index];
 }
 } // namespace
 

@@ -20,11 +20,6 @@ struct soft_texture {
     const uint8_t *texels;
 };
 
-// The four darkness-level shade tables (darkness 0.04, 0.26, 0.47, 0.74)
-// that span_tex_gouraud's classes 6..9 read; the terrain palette code
-// installs them. Until then those classes read shade_table.
-extern const uint8_t *span_gouraud_dark_tables[4];
-
 void span_solid(uint32_t colour_word);
 void span_gouraud(uint32_t colour_word);
 void span_stipple_half(uint32_t colour_word);    // x + y even
@@ -40,6 +35,9 @@ void span_tex_trans_shade(int32_t shade, const soft_texture *texture);
 void span_tex_gouraud(const soft_texture *texture);
 void span_tex_trans_gouraud(const soft_texture *texture);
 void span_tex_glass(const soft_texture *texture, const uint8_t *remap254, const uint8_t *remap253);
+// span_tex_gouraud's classes 6..9 and the four 64-wide darkness members
+// read the terrain palette's darkness tables (terrain_dark_tables: darkness
+// 0.04, 0.26, 0.47, 0.74) instead of shade_table.
 // The 64-wide darkness members of span_tex_gouraud, entered directly.
 void span_tex_gouraud_dark1(const soft_texture *texture);
 void span_tex_gouraud_dark2(const soft_texture *texture);

@@ -1,6 +1,7 @@
 // UI drawing clipped to the clip window, the bevels and the line clipping.
 #include "library/ui/clip.h"
 
+#include "library/3dvisual/3dpal.h"
 #include "library/debug/fatal.h"
 #include "library/graphics/blit.h"
 #include "library/graphics/ddraw.h"
@@ -104,36 +105,8 @@ int32_t clip_line_to(const clip_rect &w, int32_t *x1, int32_t *y1, int32_t *x2, 
     return 1;
 }
 
-// The toolkit's own dimming table: the UI colours one step darker, every
-// other colour left as it is.
-constexpr uint8_t dim_entry(int i)
-{
-    switch (i) {
-    case UI_COLOUR_SHADOW:
-        return UI_COLOUR_DARKEST;
-    case UI_COLOUR_CORNER:
-    case UI_COLOUR_FACE:
-    case UI_COLOUR_FREE:
-        return UI_COLOUR_SHADOW;
-    case UI_COLOUR_LIT:
-    case UI_COLOUR_BRIGHT:
-        return UI_COLOUR_CORNER;
-    default:
-        return (uint8_t)i;
-    }
-}
-
 } // namespace
 
-const uint8_t clip_dim_default[256] = {
-#define DIM4(i) dim_entry(i), dim_entry(i + 1), dim_entry(i + 2), dim_entry(i + 3)
-#define DIM16(i) DIM4(i), DIM4(i + 4), DIM4(i + 8), DIM4(i + 12)
-    DIM16(0),   DIM16(16),  DIM16(32),  DIM16(48),  DIM16(64),  DIM16(80),  DIM16(96),  DIM16(112),
-    DIM16(128), DIM16(144), DIM16(160), DIM16(176), DIM16(192), DIM16(208), DIM16(224), DIM16(240),
-#undef DIM16
-#undef DIM4
-};
-const uint8_t *clip_dim_table = clip_dim_default;
 
 void object_layout(ui_object *object)
 {
@@ -214,7 +187,7 @@ void clip_fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t pattern)
 void clip_dim(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (clip_area(x1, y1, x2, y2))
-        rect_remap(x1, y1, x2 - x1 + 1, y2 - y1 + 1, clip_dim_table);
+        rect_remap(x1, y1, x2 - x1 + 1, y2 - y1 + 1, pal3d_glass_table);
 }
 
 void clip_blit(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const uint8_t *pixels, int32_t source_extra)

@@ -20,12 +20,6 @@ enum : int32_t {
     UI_COLOUR_FREE = 252
 };
 
-// The 256-byte table clip_dim and the dimmed close box remap through. The 3D
-// palettes install their glass table here; until then a table of the
-// toolkit's own darkens the UI colours.
-extern const uint8_t *clip_dim_table;
-extern const uint8_t clip_dim_default[256];
-
 void object_layout(ui_object *object);
 
 void clip_point(int32_t x, int32_t y, int32_t colour);
@@ -36,6 +30,7 @@ void clip_frame(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
 void bevel_raised(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void bevel_sunken(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void clip_fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t pattern);
+// Remaps the area through the 3D palettes' glass table (pal3d_glass_table).
 void clip_dim(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Copies the part of a (x2 - x1 + 1) x (y2 - y1 + 1) bitmap that lies inside.
 void clip_blit(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const uint8_t *pixels, int32_t source_extra);

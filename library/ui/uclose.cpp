@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "library/3dvisual/3dpal.h"
 #include "library/os/file.h"
 #include "library/system/exit.h"
 #include "library/system/memory.h"
@@ -126,7 +127,7 @@ void close_box_draw(ui_object *o)
 {
     const bool dimmed = object_dimmed_by_drag(o) != 0;
     if (o->state)
-        stock_image_draw(o->x1, o->y1, STOCK_CLOSE_ON, dimmed ? clip_dim_table : nullptr);
+        stock_image_draw(o->x1, o->y1, STOCK_CLOSE_ON, dimmed ? pal3d_glass_table : nullptr);
     else if (!dimmed)
         stock_image_draw(o->x1, o->y1, STOCK_CLOSE_OFF, nullptr);
 }

@@ -31,5 +31,7 @@ TEST(Scene, LoadTickFramesAndFreeRunWithWhatExists)
     EXPECT_TRUE(screen.border_intact());
     world3d_free();
     EXPECT_EQ(world3d_frame_hook, nullptr);
-    EXPECT_EQ(depthlist_counts.used, 0);
+    // The ground under the camera (flat: no world loaded) lists its
+    // triangles.
+    EXPECT_GT(depthlist_counts.used, 0);
 }

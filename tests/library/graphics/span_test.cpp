@@ -6,6 +6,7 @@
 #include "draw_fixture.h"
 #include "library/graphics/colour.h"
 #include "library/graphics/edge.h"
+#include "library/3dvisual/fxterr.h"
 #include "library/graphics/span.h"
 
 namespace {
@@ -269,11 +270,8 @@ TEST(SpanTex, DarknessClassesReadTheirOwnTables)
 {
     sentinel_screen s(4, 1);
     std::vector<uint8_t> tex(64 * 2, 3);
-    static uint8_t dark[4][65536];
-    for (int k = 0; k < 4; k++) {
-        std::memset(dark[k], 100 + k, sizeof dark[k]);
-        span_gouraud_dark_tables[k] = dark[k];
-    }
+    for (int k = 0; k < 4; k++)
+        std::memset(terrain_dark_tables[k], 100 + k, sizeof terrain_dark_tables[k]);
     table_rows(0, 0);
     table_row(0, 0, 3, 0, 0, 63 << 16, 1 << 16, 0, 0);
     soft_texture t{7, 0, tex.data()};
