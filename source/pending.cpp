@@ -1,8 +1,24 @@
-// Stand-ins for parts of the simulator's core that are not built yet: each
-// holds or gives the neutral value until its module replaces it.
+// Stand-ins for parts of the simulator's core that are not built yet (the
+// start-up, the controls and the frame loop): each holds or gives the
+// neutral value until its module replaces it.
+#include "source/control.h"
 #include "source/fxgloop.h"
 #include "source/initgame.h"
 
 int32_t game_time;
 int32_t time_accel_frame;
 int32_t product_language = 1;
+
+double frame_dt;
+int32_t flight_running;
+int32_t flight_end_reason;
+int32_t flight_end_object;
+int32_t exit_question;
+
+void flight_end_request(int32_t)
+{
+}
+
+int32_t model_pitch, model_roll, model_heading, model_throttle;
+int32_t control_type;
+int32_t control_throttle_axis, control_throttle_second_device;

@@ -26,3 +26,8 @@ struct obj_instance {
 
 // Frees the tree of an instance (not the memory it was built in).
 void obj3d_free_instance(obj_instance *root);
+
+// Propagates the root's position and orientation down the tree: each child's
+// position is the parent's plus the local offset turned into world axes, its
+// matrix the local matrix times the parent's.
+void obj3d_update_tree(obj_instance *root);

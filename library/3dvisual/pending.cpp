@@ -29,6 +29,8 @@ void groundmark_init() {}
 void groundmark_age() {}
 void groundmark_add_to_depth_list() {}
 void groundmark_draw(depth_entry *) {}
+int32_t groundmark_point_hit(const int32_t *) { return 0; }
+int32_t groundmark_segment_hit(const int32_t *, const int32_t *) { return 0; }
 void cloud_poly_draw(depth_entry *) {}
 
 // Explosions, smoke and haze.
@@ -68,6 +70,7 @@ void obj3d_draw(obj_instance *) {}
 
 // Object instance trees.
 void obj3d_free_instance(obj_instance *) {}
+void obj3d_update_tree(obj_instance *) {}
 
 // Mobile-object grid, ground objects and shadows.
 void mobobj_init() {}
@@ -77,6 +80,9 @@ void mobobj_draw_entry(depth_entry *) {}
 void mobobj_draw_shadow_entry(depth_entry *) {}
 void mobobj_remove(obj_instance *) {}
 void mobobj_move_by(obj_instance *, int32_t, int32_t, int32_t) {}
+void mobobj_move_to(obj_instance *, int32_t, int32_t, int32_t) {}
+obj_instance *mobobj_point_hit(const int32_t *, const obj_instance *, const obj_instance *) { return nullptr; }
+obj_instance *mobobj_point_in_tree(obj_instance *, const int32_t *) { return nullptr; }
 obj_instance *mobobj_segment_hit(const int32_t *, const int32_t *, const obj_instance *, const obj_instance *)
 {
     return nullptr;
@@ -84,6 +90,7 @@ obj_instance *mobobj_segment_hit(const int32_t *, const int32_t *, const obj_ins
 void gndobj_load() {}
 void gndobj_add_cell() {}
 void gndobj_draw(depth_entry *) {}
+gndobj_entry *gndobj_point_hit(const int32_t *, int32_t *, const gndobj_entry *) { return nullptr; }
 gndobj_entry *gndobj_segment_hit(const int32_t *, const int32_t *, int32_t *, const gndobj_entry *)
 {
     return nullptr;
@@ -99,3 +106,4 @@ void terrain_triangle_soft(depth_entry *) {}
 void feature_load() {}
 void feature_draw_tile() {}
 void feature_draw_supercell() {}
+int32_t feature_type_at(int32_t, int32_t) { return 0; }

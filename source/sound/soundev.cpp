@@ -196,7 +196,7 @@ void sound_engine_frequency(int32_t frequency)
     if (view_mode == VIEW_COCKPIT) {
         base = VOLUME_COCKPIT_ENGINE;
     } else if (view_mode == VIEW_CHASE || view_mode == VIEW_OBJECT) {
-        const int32_t *at = view_mode == VIEW_CHASE ? player_position : view_watched_object_position();
+        const int32_t *at = view_mode == VIEW_CHASE ? &player_position->x : view_watched_object_position();
         base = at != nullptr ? sound_volume_at(at) : 0;
     } else {
         return;

@@ -1,0 +1,15 @@
+// Ships and carrier decks.
+#pragma once
+#include <cstdint>
+
+struct drone;
+struct obj_instance;
+
+// For a carrier object: 1 when the drone's altitude or the given position's
+// altitude is at or above the deck height; else 0.
+int32_t ship_on_deck(drone *d, obj_instance *object, const int32_t position[3]);
+// Parks the player on the nearest free deck slot of the carrier that owns
+// the object; returns 1.
+int32_t ship_park_user(obj_instance *object);
+// The carrier drone the drone belongs to, or null.
+drone *ship_carrier_of_user(drone *d);
