@@ -169,7 +169,7 @@ double angle_of_vector(double y, double x)
     return std::atan2(y, x);
 }
 
-void speed_model_limit(double v[3])
+void speed_limit(double v[3])
 {
     const double length = vector_length(v);
     if (length > MODEL_SPEED_LIMIT) {
