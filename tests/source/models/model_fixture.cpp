@@ -397,6 +397,12 @@ void reference_take_controls(flight_reference::state &r)
     r.roll_input = fm.controls.roll;
     r.pitch_input = fm.controls.pitch;
     r.yaw_input = fm.controls.yaw;
+    reference_take_flags(r);
+}
+
+void reference_take_flags(flight_reference::state &r)
+{
+    const flight_model_state &fm = flight_model;
     r.gear_up = (fm.model_flags & MODEL_FLAG_GEAR_UP) != 0;
     r.gear_down = (fm.model_flags & MODEL_FLAG_GEAR_DOWN) != 0;
     r.wheel_brakes = (fm.model_flags & MODEL_FLAG_WHEEL_BRAKES) != 0;

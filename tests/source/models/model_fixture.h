@@ -103,8 +103,10 @@ void model_test_lever(double lever);
 // The reference's state and environment from the program's.
 flight_reference::state reference_from_model();
 flight_reference::environment reference_environment();
-// The inputs of the program's last controls into the reference.
+// The inputs of the program's last controls into the reference, or only
+// its gear, brake and air-brake states.
 void reference_take_controls(flight_reference::state &s);
+void reference_take_flags(flight_reference::state &s);
 
 // The program's flight state against the reference's: each quantity within
 // tolerance x its scale (or x its size when larger). Euler angles are
