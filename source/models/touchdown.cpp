@@ -123,6 +123,21 @@ void rearm_and_repair()
     models_set_fuel(flight_start.fuel);
 }
 
+// A deck landing is assessed with every value 0: on the sea with the gear
+// out the gear breaks (0.1) and the level pitch counts as too low (0.666),
+// so the best rating on a deck is 2.
+void deck_landing_assessed_at_rest()
+{
+    touchdown_assess(0.0, 0.0, 0.0, 0.0, 0.0);
+}
+
+// Any ground above height 0 under the wheels counts as a crash (airfields
+// lie at height 0).
+int32_t raised_ground_is_a_crash()
+{
+    return terrain_height(player_position->x, player_position->z) > 0;
+}
+
 // A mobile object hit: a carrier deck under a landing aircraft, else a
 // collision.
 void mobile_hit(obj_instance *hit, const int32_t from[3])
@@ -146,7 +161,7 @@ void mobile_hit(obj_instance *hit, const int32_t from[3])
         m.m[2][0] = 0;
         m.m[2][1] = 0;
         m.m[2][2] = 2147483647;
-        touchdown_assess(0.0, 0.0, 0.0, 0.0, 0.0);
+        deck_landing_assessed_at_rest();
         return;
     }
     flight_end_request(FLIGHT_END_COLLISION);
@@ -297,7 +312,7 @@ void ground_roll_check()
             fm.pending_end_reason = FLIGHT_END_CRASH;
             fm.pending_end_time = game_time + GEAR_COLLAPSE_TICKS;
         }
-        if (!no_crash && terrain_height(player_position->x, player_position->z) > 0)
+        if (!no_crash && raised_ground_is_a_crash())
             flight_end_request(FLIGHT_END_CRASH);
         const int32_t surface = feature_type_at(player_position->x, player_position->z);
         const int32_t too_fast = (runway_surface(surface) && player_airspeed > 250) ||
