@@ -39,9 +39,7 @@ void model0_integrate(double h)
     for (int32_t i = 0; i < 3; i++)
         s.velocity[i] += s.velocity_dot[i] * h;
     speed_limit(s.velocity);
-    for (int32_t i = 0; i < 4; i++)
-        s.quaternion[i] += s.quaternion_dot[i] * h;
-    quaternion_normalise(s.quaternion);
+    quaternion_step(s.quaternion, s.quaternion_dot, h);
     for (int32_t i = 0; i < 3; i++) {
         s.rate[i] += s.rate_dot[i] * h;
         s.position[i] += s.ned_velocity[i] * h;

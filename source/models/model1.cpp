@@ -347,9 +347,7 @@ void model1_integrate(double h)
 {
     flight_model_state &fm = flight_model;
     flight_state &s = fm.state;
-    for (int32_t i = 0; i < 4; i++)
-        s.quaternion[i] += s.quaternion_dot[i] * h;
-    quaternion_normalise(s.quaternion);
+    quaternion_step(s.quaternion, s.quaternion_dot, h);
     for (int32_t i = 0; i < 3; i++)
         s.rate[i] += s.rate_dot[i] * h;
     if (fm.ground_contact && s.pitch <= 0.0 && s.rate[1] < 0.0) {

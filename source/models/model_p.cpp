@@ -164,6 +164,13 @@ void quaternion_normalise(double q[4])
             q[i] /= length;
 }
 
+void quaternion_step(double q[4], const double dq[4], double h)
+{
+    for (int32_t i = 0; i < 4; i++)
+        q[i] += dq[i] * h;
+    quaternion_normalise(q);
+}
+
 double angle_of_vector(double y, double x)
 {
     return std::atan2(y, x);

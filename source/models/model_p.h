@@ -46,6 +46,8 @@ double vector_length(const double v[3]);
 double quaternion_length(const double q[4]);
 // The quaternion divided by its length.
 void quaternion_normalise(double q[4]);
+// An Euler step of the quaternion by its derivative, then normalised.
+void quaternion_step(double q[4], const double dq[4], double h);
 // The four-quadrant arctangent of y over x (0 when both are 0).
 double angle_of_vector(double y, double x);
 // A vector longer than 4000 ft/s scaled to 4000 ft/s.

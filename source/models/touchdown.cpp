@@ -40,6 +40,16 @@ constexpr double ROLL_GENTLE = 0.06981317007977778;     // 4 degrees
 constexpr double ROLL_STRICT = 0.05235987755983333;     // 3 degrees
 constexpr double PENALTY_FAILS = 0.2;
 
+// The speed, sink-rate and roll rules of the gentle (runway, gear out) and
+// the strict assessment.
+struct landing_rules {
+    double speed_above, speed_offset;            // v x 0.01666 - offset
+    double sink_above, sink_slope, sink_offset;  // s x slope - offset
+    double roll_above, roll_factor, roll_offset; // factor x degrees^2 - offset
+};
+const landing_rules GENTLE_RULES = {320.72, 3.16666, 14.0, 0.0625, 0.875, ROLL_GENTLE, 0.03, 0.48};
+const landing_rules STRICT_RULES = {286.96, 2.83333, 4.0, 0.25, 1.0, ROLL_STRICT, 0.0625, 0.5625};
+
 // Surface types under the aircraft.
 enum : int32_t { SURFACE_OPEN = 0, SURFACE_RIVER = 1, SURFACE_LAKE = 2, SURFACE_SEA = 3 };
 
@@ -176,35 +186,24 @@ void mobile_hit(obj_instance *hit, const int32_t from[3])
 double landing_penalty(double v, double beta, double sink, double pitch, double roll, int32_t strict,
                        uint8_t *fail_bits)
 {
+    const landing_rules &rules = strict ? STRICT_RULES : GENTLE_RULES;
     double sum = 0.0;
     if (std::fabs(beta) > BETA_LIMIT)
         sum += penalty(std::fabs(beta) * RADIANS_TO_DEGREES * 0.16666 - 1.33333, LANDING_FAIL_BETA, fail_bits);
-    if (!strict) {
-        if (v > 320.72)
-            sum += penalty(v * 0.01666 - 3.16666, LANDING_FAIL_SPEED, fail_bits);
-        if (sink > 14.0)
-            sum += penalty(sink * 0.0625 - 0.875, LANDING_FAIL_SINK, fail_bits);
-        if (pitch <= PITCH_LOW)
-            sum += penalty(0.666 - 0.333 * pitch * RADIANS_TO_DEGREES, LANDING_FAIL_PITCH, fail_bits);
-        else if (pitch > PITCH_HIGH_GENTLE)
-            sum += penalty(pitch * RADIANS_TO_DEGREES - 15.0, LANDING_FAIL_PITCH, fail_bits);
-        if (std::fabs(roll) > ROLL_GENTLE) {
-            const double degrees = roll * RADIANS_TO_DEGREES;
-            sum += penalty(0.03 * degrees * degrees - 0.48, LANDING_FAIL_ROLL, fail_bits);
-        }
-    } else {
-        if (v > 286.96)
-            sum += penalty(v * 0.01666 - 2.83333, LANDING_FAIL_SPEED, fail_bits);
-        if (sink > 4.0)
-            sum += penalty(sink * 0.25 - 1.0, LANDING_FAIL_SINK, fail_bits);
-        if (pitch <= PITCH_LOW)
-            sum += penalty(0.666 - 0.333 * pitch * RADIANS_TO_DEGREES, LANDING_FAIL_PITCH, fail_bits);
-        else if (pitch >= PITCH_HIGH_STRICT)
-            sum += penalty(pitch * RADIANS_TO_DEGREES * 0.16 - 3.0, LANDING_FAIL_PITCH, fail_bits);
-        if (std::fabs(roll) > ROLL_STRICT) {
-            const double degrees = roll * RADIANS_TO_DEGREES;
-            sum += penalty(0.0625 * degrees * degrees - 0.5625, LANDING_FAIL_ROLL, fail_bits);
-        }
+    if (v > rules.speed_above)
+        sum += penalty(v * 0.01666 - rules.speed_offset, LANDING_FAIL_SPEED, fail_bits);
+    if (sink > rules.sink_above)
+        sum += penalty(sink * rules.sink_slope - rules.sink_offset, LANDING_FAIL_SINK, fail_bits);
+    const double pitch_degrees = pitch * RADIANS_TO_DEGREES;
+    if (pitch <= PITCH_LOW)
+        sum += penalty(0.666 - 0.333 * pitch_degrees, LANDING_FAIL_PITCH, fail_bits);
+    else if (!strict && pitch > PITCH_HIGH_GENTLE)
+        sum += penalty(pitch_degrees - 15.0, LANDING_FAIL_PITCH, fail_bits);
+    else if (strict && pitch >= PITCH_HIGH_STRICT)
+        sum += penalty(pitch_degrees * 0.16 - 3.0, LANDING_FAIL_PITCH, fail_bits);
+    if (std::fabs(roll) > rules.roll_above) {
+        const double degrees = roll * RADIANS_TO_DEGREES;
+        sum += penalty(rules.roll_factor * degrees * degrees - rules.roll_offset, LANDING_FAIL_ROLL, fail_bits);
     }
     return sum;
 }
