@@ -2,11 +2,13 @@
 // eight steps a frame with time acceleration: one step must stay within
 // 10 us on one core. A step here is the whole of models_update (controls,
 // the model's ten sub-steps, outputs, collision and ground checks) from the
-// same state each time, over the world the program has (flat until the
-// terrain is loaded).
+// same state each time, over the sample world of Korea: rolling down its
+// first airfield's runway, and climbing in a turn over its hills.
 #include <benchmark/benchmark.h>
 
 #include "source/drone/userdr.h"
+#include "tools/datakit/zone_layout.h"
+#include "tools/terrainshot/shot.h"
 #include "source/fxgloop.h"
 #include "source/models/models.h"
 #include "source/models/touchdown.h"
@@ -14,21 +16,26 @@
 namespace {
 
 constexpr int32_t FOOT = 256;
-constexpr int32_t MIDDLE = 0x4000000;
 
-// A flight state to step from: in the air (climbing turn in dry power) or
-// rolling down the runway.
+// A flight state to step from: in the air (climbing turn in dry power, 3000
+// ft above the hills) or rolling down the runway.
 flight_model_state prepared(int32_t model, bool airborne)
 {
+    static bool opened;
+    if (!opened) {
+        terrainshot_open(zone_layout::zones[zone_layout::KOREA].folder);
+        opened = true;
+    }
+    const terrainshot_camera place = terrainshot_cameras(zone_layout::KOREA)[airborne ? 1 : 0];
     model_id = model;
     frame_dt = 0.05;
     game_time = 1000;
     gear_state = airborne ? GEAR_UP : GEAR_DOWN;
-    player_position->x = MIDDLE;
-    player_position->z = MIDDLE;
-    player_position->altitude = airborne ? 10000 * FOOT : 0;
+    player_position->x = place.x_ft * FOOT;
+    player_position->z = place.z_ft * FOOT;
+    player_position->altitude = airborne ? (place.altitude_ft + 3000) * FOOT : 0;
     models_initialise();
-    const int32_t at[3] = {MIDDLE, MIDDLE, player_position->altitude};
+    const int32_t at[3] = {player_position->x, player_position->z, player_position->altitude};
     models_set_state(at, 0x12345678, airborne ? 0x02000000 : 0, airborne ? 0x10000000 : 0,
                      (airborne ? 700 : 150) * FOOT, 0, 0);
     flight_model.controls.power = 0.7;

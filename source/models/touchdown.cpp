@@ -127,7 +127,8 @@ int32_t flag_within_reach(const drone *flag)
 void rearm_and_repair()
 {
     apweapon_recount();
-    userdr_set(user_drone);
+    if (user_drone)
+        userdr_set(user_drone);
     warning_flags_clear();
     failure_flags_clear();
     models_set_fuel(flight_start.fuel);
@@ -155,7 +156,7 @@ void mobile_hit(obj_instance *hit, const int32_t from[3])
     flight_model_state &fm = flight_model;
     flight_end_object = hit->shape;
     fm.collision_object = hit->owner;
-    if (!player_landed && ship_on_deck(user_drone, hit, from)) {
+    if (!player_landed && user_drone && ship_on_deck(user_drone, hit, from)) {
         ship_park_user(hit);
         player_roll = 0;
         player_pitch = 0;
@@ -280,7 +281,8 @@ void landing_complete()
 
 void takeoff_notify()
 {
-    notify_send(user_drone, NOTIFY_TAKEOFF);
+    if (user_drone)
+        notify_send(user_drone, NOTIFY_TAKEOFF);
     player_landed = 0;
 }
 

@@ -276,6 +276,21 @@ TEST_F(ModelTouchdown, TakeOffIsNotified)
     EXPECT_EQ(flight_model.takeoff_time, 5200);
 }
 
+TEST_F(ModelTouchdown, WithoutAUserDroneNothingIsAskedOfIt)
+{
+    // A network game in which no lead drone matched this machine.
+    user_drone = nullptr;
+    world.friendly_runway = 1;
+    game_mode = GAME_DEATH_MATCH;
+    touchdown_assess(250.0, 0.0, 5.0, 8 * DEGREE, 0.0);
+    EXPECT_EQ(world.recounts, 1);
+    EXPECT_EQ(world.userdr_sets, 0);
+    EXPECT_EQ(friendly_landing_test(), 0);
+    takeoff_notify();
+    EXPECT_TRUE(world.notifications.empty());
+    EXPECT_EQ(player_landed, 0);
+}
+
 TEST_F(ModelTouchdown, StoppedOnAFriendlyRunwayTheExitQuestionComesOnce)
 {
     world.friendly_runway = 1;
