@@ -57,11 +57,7 @@ void fragment_add_to_depth_list() {}
 void fireball_draw(depth_entry *) {}
 
 // Shape database and object drawing.
-soft_texture **obj3d_objtext_table;
-int32_t obj3d_objtext_count;
-int32_t obj3d_relight_pending;
 void obj3d_load_shapes() {}
-uint8_t *obj3d_shape_record(int32_t) { return nullptr; }
 int32_t obj3d_shape_is_flat(int32_t) { return 0; }
 void obj3d_relight_fixed_shapes() {}
 void obj3d_draw(obj_instance *) {}
