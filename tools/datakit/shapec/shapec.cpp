@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 
@@ -580,7 +581,7 @@ int32_t fraction_131(double v)
 // roll (right side down), in degrees.
 void placement_matrix(const sub_object &o, int32_t m[3][3])
 {
-    const double k = M_PI / 180.0;
+    const double k = std::numbers::pi / 180.0;
     double sh = std::sin(o.heading * k), ch = std::cos(o.heading * k);
     double sp = std::sin(o.pitch * k), cp = std::cos(o.pitch * k);
     double sr = std::sin(o.roll * k), cr = std::cos(o.roll * k);
