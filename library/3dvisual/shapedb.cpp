@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "library/3dvisual/scene.h"
 #include "library/3dvisual/shapecheck.h"
 #include "library/debug/fatal.h"
 #include "library/os/file.h"
@@ -143,6 +144,21 @@ void obj3d_load_shapes_from(const char *folder)
     shapedb_publish_textures((int32_t)obj3d_read_u32(texture_block));
     shapedb_publish_shapes(shape_block, (int32_t)obj3d_read_u32(shape_block));
     obj3d_relight_pending = 1;
+}
+
+void obj3d_load_shapes()
+{
+    if (obj3d_shape_table != nullptr)
+        return;
+    char folder[WORLD3D_FOLDER_SIZE + 1];
+    world3d_shapes_path(folder, sizeof folder, "");
+    obj3d_load_shapes_from(folder);
+}
+
+int32_t obj3d_shape_is_flat(int32_t shape)
+{
+    const shape_header *record = obj3d_shape(shape);
+    return record != nullptr && record->z_max == 0;
 }
 
 void obj3d_free_shapes()

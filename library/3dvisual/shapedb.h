@@ -178,6 +178,10 @@ extern int32_t obj3d_relight_pending;    // the fixed-axis light tables need com
 void obj3d_load_shapes();
 // The same from a folder given (with its trailing backslash).
 void obj3d_load_shapes_from(const char *folder);
+// 1 when the shape lies flat on the ground (its box's altitude maximum is
+// 0): the depth list draws such ground objects first. 0 for a shape that is
+// not loaded.
+int32_t obj3d_shape_is_flat(int32_t shape);
 // Frees both files and forgets the database (the program keeps it to the
 // end; tests load several).
 void obj3d_free_shapes();
