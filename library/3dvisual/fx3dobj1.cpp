@@ -297,9 +297,10 @@ void walk(const uint8_t *s, clip_vertex *v, const int32_t *light, bool clipped)
             int32_t k = s[1];
             const uint8_t *after = s + 2 + k;
             obj3d_last_facing = split_facing(s + 2, k, v, clipped);
+            const bool front = obj3d_last_facing >= 0;
             const uint8_t *a = jump(after + 2), *b = jump(after + 4);
-            walk(obj3d_last_facing >= 0 ? a : b, v, light, clipped);
-            walk(obj3d_last_facing >= 0 ? b : a, v, light, clipped);
+            walk(front ? a : b, v, light, clipped);
+            walk(front ? b : a, v, light, clipped);
             s = jump(after);
             break;
         }
