@@ -16,6 +16,9 @@ drawn_call &call(const char *name, const clip_vertex *list)
     for (const clip_vertex *v = list; v != nullptr; v = v->next) {
         c.points.push_back({v->sx, v->sy});
         c.shades.push_back(v->shade);
+        c.xs.push_back(v->x);
+        c.depths.push_back(v->depth);
+        c.heights.push_back(v->height);
     }
     drawn.push_back(c);
     return drawn.back();

@@ -22,6 +22,7 @@ struct drawn_call {
     int32_t shade = 0;
     const soft_texture *texture = nullptr;
     std::vector<int32_t> shades;        // each vertex's shade
+    std::vector<int32_t> xs, depths, heights; // each vertex's view point (height scaled)
     float rgb[3] = {0, 0, 0};
 };
 extern std::vector<drawn_call> drawn;
