@@ -2,15 +2,27 @@
 // file under test - even: the rest is "3DOBJS.BIN", beside a valid
 // "OBJTEXT.BIN" of three textures; odd: the rest is "OBJTEXT.BIN", beside a
 // valid "3DOBJS.BIN" that uses them. A file the loader accepts must be safe
-// to walk: every shape's lists, sub-objects, light table and face stream are
-// read through the accessors afterwards (and drawn, see fuzz_draw_shapes).
+// to walk and to draw: every shape's lists, sub-objects, light table and
+// texture are read through the accessors afterwards, and every shape is
+// built as an instance and drawn on an 8-bit screen at two object levels,
+// wholly and partly in view. Drawing an accepted file must never end in a
+// fatal report.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "library/3dvisual/3dbuild.h"
+#include "library/3dvisual/3dpal.h"
+#include "library/3dvisual/fx3dobj1.h"
 #include "library/3dvisual/shapedb.h"
+#include "library/3dvisual/view.h"
+#include "library/graphics/colour.h"
+#include "library/graphics/screen.h"
+#include "library/maths/trig.h"
 #include "tools/datakit/shapec/shapec.h"
 
 namespace {
@@ -80,6 +92,64 @@ void fuzz_load()
     obj3d_load_shapes_from("");
 }
 
+screen_record *fuzz_screen;
+camera3d fuzz_camera;
+// Enough entries of 0 for any tree the loader lets through.
+std::vector<int32_t> empty_parts(4096, 0);
+
+void fuzz_view_start()
+{
+    trig_init();
+    for (int i = 0; i < 256; i++) {
+        pal3d_remap[i] = (uint8_t)i;
+        pal3d_glass_table[i] = (uint8_t)i;
+    }
+    shade_table_identity();
+    fuzz_screen = screen_create(80, 60);
+    screen_select(fuzz_screen);
+    view3d_set_viewport(0, 0, 80, 60);
+    fuzz_camera.x = 0x8000000;
+    fuzz_camera.z = 0x8000000;
+    fuzz_camera.altitude = 0x100000;
+    matrix_identity(&fuzz_camera.matrix);
+}
+
+// Each shape drawn on its own (its children detached, so that a tree of
+// shared subtrees costs one drawing per shape), at levels 3 and 0, straight
+// ahead and across the left edge of the view.
+void fuzz_draw_shapes()
+{
+    view3d_set_camera(&fuzz_camera);
+    for (int32_t i = 0; i < OBJ3D_SHAPE_SLOTS; i++) {
+        const shape_header *s = obj3d_shape(i);
+        if (s == nullptr)
+            continue;
+        int64_t reach = (int64_t)s->radius * 3;
+        int32_t depth = (int32_t)(reach < 1000 ? 1000 : (reach > 100000000 ? 100000000 : reach));
+        for (int32_t level : {3, 0})
+            for (int32_t side : {0, 1}) {
+                view_settings settings = view3d_default_settings;
+                settings.object_level = level;
+                view3d_set_settings(&settings);
+                obj_position position{};
+                position.x = fuzz_camera.x - side * depth;
+                position.z = fuzz_camera.z + depth;
+                position.altitude = fuzz_camera.altitude;
+                matrix_identity(&position.matrix);
+                obj_instance node{};
+                obj3d_part_list parts{empty_parts.data(), (int32_t)empty_parts.size()};
+                obj3d_build_instance(i, &node, &position, &parts);
+                int32_t children = node.child_count;
+                node.child_count = 0;
+                node.distance = depth;
+                obj3d_stack_depth = 0;
+                obj3d_draw(&node);
+                node.child_count = children;
+                obj3d_free_instance(&node);
+            }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -88,6 +158,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     std::string error;
     valid_shapes = shapec_build({companion}, 4, &error);
     valid_textures = three_textures();
+    fuzz_in_folder(fuzz_view_start);
     return 0;
 }
 
@@ -110,6 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (obj3d_shape_table != nullptr) {
         volatile uint32_t sum = fuzz_walk_shapes();
         (void)sum;
+        if (!fuzz_guard(fuzz_draw_shapes)) {
+            std::fprintf(stderr, "fuzz: drawing a file the loader accepted ended in a fatal report\n");
+            std::abort();
+        }
     }
     obj3d_free_shapes();
     return 0;

@@ -428,24 +428,32 @@ bool check_lod_chain(const shape_set &set, int32_t shape)
 }
 
 // Depth-first over the sub-object graph: a shape met again while its own
-// subtree is open closes a loop. colour: 0 unseen, 1 open, 2 done.
-bool check_sub_object_tree(const shape_set &set, int32_t shape, std::vector<uint8_t> &colour)
+// subtree is open closes a loop. colour: 0 unseen, 1 open, 2 done; parts:
+// the nodes a tree of the shape is built of (each placeholder one).
+bool check_sub_object_tree(const shape_set &set, int32_t shape, std::vector<uint8_t> &colour,
+                           std::vector<int64_t> &parts)
 {
     colour[(size_t)shape] = 1;
     shape_header h = set.header(shape);
     int32_t m = h.sub_objects == 0 ? 0 : read_i32(set.file.bytes + h.sub_objects);
+    int64_t total = 1;
     for (int32_t i = 0; i < m; i++) {
         int32_t child = read_i32(set.file.bytes + h.sub_objects + 4 + i * (int32_t)sizeof(shape_sub_object));
-        if (child == 0 || colour[(size_t)child] == 2)
-            continue;
-        if (colour[(size_t)child] == 1) {
+        if (child != 0 && colour[(size_t)child] == 1) {
             fatal_error("3D object %d: its sub-objects loop through shape %d.", SHAPECHECK_PATH, __LINE__, shape,
                         child);
             return false;
         }
-        if (!check_sub_object_tree(set, child, colour))
+        if (child != 0 && colour[(size_t)child] == 0 && !check_sub_object_tree(set, child, colour, parts))
             return false;
+        total += child == 0 ? 1 : parts[(size_t)child];
+        if (total > SHAPE_TREE_MAX_PARTS) {
+            fatal_error("3D object %d: its sub-object tree has more than %d parts.", SHAPECHECK_PATH, __LINE__, shape,
+                        SHAPE_TREE_MAX_PARTS);
+            return false;
+        }
     }
+    parts[(size_t)shape] = total;
     colour[(size_t)shape] = 2;
     return true;
 }
@@ -519,12 +527,13 @@ bool shapecheck_shapes(const shape_file &f, const texture_file &textures)
         if (set.loaded(i) && !check_names(set, i))
             return false;
     std::vector<uint8_t> colour((size_t)set.n, 0);
+    std::vector<int64_t> parts((size_t)set.n, 0);
     for (int32_t i = 0; i < set.n; i++) {
         if (!set.loaded(i))
             continue;
         if (!check_lod_chain(set, i))
             return false;
-        if (colour[(size_t)i] == 0 && !check_sub_object_tree(set, i, colour))
+        if (colour[(size_t)i] == 0 && !check_sub_object_tree(set, i, colour, parts))
             return false;
     }
     int32_t texture_count = read_i32(textures.bytes);

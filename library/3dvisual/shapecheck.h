@@ -12,14 +12,17 @@
 // count_low), textures naming loaded entries, u and v 0..63, sub-streams
 // inside the file and ended by FACE_END, select shifts below 32; fixed-axis
 // shapes with normals and a light table; no level-of-detail chain or
-// sub-object tree that loops. A face stream may nest sub-streams at most
-// SHAPE_STREAM_MAX_DEPTH deep and take at most SHAPE_STREAM_MAX_STEPS
-// opcodes to walk, so that drawing it ends and its recursion stays small.
+// sub-object tree that loops, nor one that builds into more than
+// SHAPE_TREE_MAX_PARTS nodes (a subtree named twice counts twice). A face
+// stream may nest sub-streams at most SHAPE_STREAM_MAX_DEPTH deep and take at
+// most SHAPE_STREAM_MAX_STEPS opcodes to walk, so that drawing it ends and
+// its recursion stays small.
 #pragma once
 #include <cstdint>
 
 constexpr int32_t SHAPE_STREAM_MAX_DEPTH = 16;
 constexpr int32_t SHAPE_STREAM_MAX_STEPS = 16384;
+constexpr int32_t SHAPE_TREE_MAX_PARTS = 1024;
 
 struct shape_file {
     const uint8_t *bytes;

@@ -397,6 +397,30 @@ TEST(ShapeDatabase, RefusesSubStreamsNestedBeyondTheLimit)
         ExitedWithCode(EXIT_CODE_FATAL), "3D object 1: face sub-streams nested deeper than 16\\.");
 }
 
+TEST(ShapeDatabase, RefusesASubObjectTreeThatBuildsIntoTooManyParts)
+{
+    // Shape k holds shape k + 1 twice: shape 1's tree has 2^depth - 1 nodes.
+    auto doubling = [](int depth) {
+        std::string text;
+        for (int k = 1; k <= depth; k++) {
+            text += "shape " + std::to_string(k) + " rotating\nvertex a 0 0 0\n";
+            if (k < depth)
+                text += "sub " + std::to_string(k + 1) + " 0 0 0\nsub " + std::to_string(k + 1) + " 0 0 0\n";
+            text += "faces\n  points 1 : a\nend\n";
+        }
+        return text;
+    };
+    load_shape_files(compile_shapes(doubling(10)), sample_textures()); // 1023 parts
+    EXPECT_NE(obj3d_shape(1), nullptr);
+    shape_bytes bigger = compile_shapes(doubling(11));
+    EXPECT_EXIT(
+        {
+            debug_init();
+            load_shape_files(bigger, sample_textures());
+        },
+        ExitedWithCode(EXIT_CODE_FATAL), "3D object 1: its sub-object tree has more than 1024 parts\\.");
+}
+
 TEST(ShapeDatabase, AMissingFileIsFatalInTheFileLayer)
 {
     EXPECT_EXIT(
