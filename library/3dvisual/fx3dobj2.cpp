@@ -103,7 +103,7 @@ void screen_texture(clip_vertex *list, const look &l)
 }
 
 struct face_target {
-    bool glow; // the glow's looks exist
+    bool board; // the 3D board: the glow's looks exist, textures are slots
     void (*glass)(clip_vertex *list);
     void (*texture)(clip_vertex *list, const look &l);
 };
@@ -123,7 +123,7 @@ uint32_t glow_quarter_alpha()
 void draw_look(const face_target &target, const look &l, clip_vertex *list)
 {
     const obj3d_glow_state &g = obj3d_glow;
-    const bool glowing = target.glow && l.glow && g.flag;
+    const bool glowing = target.board && l.glow && g.flag;
     switch (l.kind) {
     case LOOK_NONE:
         break;
@@ -299,13 +299,23 @@ void draw_lines(const face_renderer_kind &kind, const group_operands &g, clip_ve
     }
 }
 
+// Whether every vertex takes the face's light: modes 15 and 16, and modes 19
+// and 20 below the Gouraud levels, where they are textures shaded by one
+// light and the vertex normals are not lit (only the face normals are).
+bool face_light_only(int32_t mode)
+{
+    if (mode == RM_LIT_TEXTURED || mode == RM_LIT_TEXTURED_TRANS)
+        return true;
+    return (mode == RM_GOURAUD_TEXTURED || mode == RM_GOURAUD_TEXTURED_TRANS) &&
+           !(view3d_settings.object_level & LEVEL_GOURAUD);
+}
+
 // Links the listed vertices into one polygon with the attributes the mode
-// carries: texels, each vertex's own light (Gouraud), or the face's light
-// (modes 15 and 16).
+// carries: texels, each vertex's own light (Gouraud), or the face's light.
 clip_vertex *link_polygon(const group_operands &g, clip_vertex *v, const int32_t *light, clip_vertex **last)
 {
     clip_vertex *first = nullptr, *previous = nullptr;
-    const bool face_light = g.mode == RM_LIT_TEXTURED || g.mode == RM_LIT_TEXTURED_TRANS;
+    const bool face_light = face_light_only(g.mode);
     for (int32_t i = 0; i < g.n; i++) {
         const uint8_t *e = g.vertices + i * g.stride;
         clip_vertex *p = &v[e[0]];
@@ -343,6 +353,17 @@ clip_vertex *cut_polygon(clip_layout layout, int32_t codes, clip_vertex *first, 
     }
 }
 
+// The layout a polygon is cut with. The board's slot drawers read the
+// vertices' shades (each vertex's, or the first one's), so a textured
+// polygon cut for the board carries its shades to the cut points too;
+// the u,v layout would leave there whatever an earlier clip put in the pool.
+clip_layout board_cut_layout(const face_target &target, const look &l)
+{
+    if (target.board && l.kind == LOOK_TEXTURE && l.layout == LAYOUT_UV)
+        return LAYOUT_UVS;
+    return l.layout;
+}
+
 void draw_polygon(const face_renderer_kind &kind, const group_operands &g, clip_vertex *v, const int32_t *light)
 {
     // Glass is not drawn in the reduced picture, nor tested for facing.
@@ -365,7 +386,7 @@ void draw_polygon(const face_renderer_kind &kind, const group_operands &g, clip_
             return;
         }
         if (any != 0) {
-            list = cut_polygon(l.layout, any, list, last);
+            list = cut_polygon(board_cut_layout(target, l), any, list, last);
             if (list == nullptr) {
                 if (culled)
                     obj3d_last_facing = -1;

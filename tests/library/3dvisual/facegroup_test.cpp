@@ -6,6 +6,7 @@
 
 #include "library/3dvisual/3dpal.h"
 #include "library/graphics/colour.h"
+#include "library/graphics/poly2d.h"
 #include "library/graphics/palette.h"
 #include "library/maths/random.h"
 #include "object_fixture.h"
@@ -233,6 +234,34 @@ TEST(FaceGroups, TheLightOfASunBehindTheFaceIsZero)
     view3d_set_settings(&scene.settings);
     draw_mode(scene, 1 + RM_LIT_FLAT, 3, false);
     EXPECT_EQ(drawn.at(0).word, colour_word_solid(0));
+}
+
+TEST(FaceGroups, OnTheBoardACutTexturedPolygonCarriesItsShadeToTheCutPoints)
+{
+    // A Gouraud-textured face drawn at level 1 (one light, the shaded slot
+    // drawer on the board) crossing the left edge of the view.
+    object_scene scene(R"(
+shape 1 rotating
+vertex a -2400 -10 10
+vertex b 10 -10 10
+vertex c 10 -10 -10
+normal up 0 -1 0
+vnormal up 0 -1 0
+faces
+  gouraud_textured 20 30 up t8 : a/up@0,0 b/up@63,0 c/up@63,63
+end
+)");
+    scene.settings.sun_azimuth = 0;
+    scene.settings.sun_elevation = 0;
+    for (clip_vertex &v : clip_vertex_pool)
+        v.shade = 12345;
+    draw_mode(scene, 1, 1, true);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].drawer, "tex_slot_shade");
+    ASSERT_GT(drawn[0].shades.size(), 3u); // cut at the edge
+    for (int32_t shade : drawn[0].shades)
+        EXPECT_EQ(shade, drawn[0].shades[0]);
+    EXPECT_GT(drawn[0].shades[0] >> 23, 250);
 }
 
 namespace {
