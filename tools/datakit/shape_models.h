@@ -87,10 +87,10 @@ struct ship_spec {
 void ship(shape_text &s, const ship_spec &sp);
 // Soldiers: a jointed figure (see the slot table for the joint layout).
 namespace soldier {
-constexpr int32_t TORSO = 641, HEAD = 642, UPPER_ARM = 643, FOREARM = 644, HAND = 645, THIGH = 646, SHIN = 647,
-                  FOOT = 648, TOE = 649, HMG_MOUNT = 650, ARM_CHAIN = 651;
+constexpr int32_t TORSO = 641, HEAD = 642, THIGH = 646, SHIN = 647, FOOT = 648, TOE = 649, HMG_MOUNT = 650,
+                  ARM_CHAIN = 651;
 }
-void soldier_figure(shape_text &s, bool carries_weapon);
+void soldier_figure(shape_text &s);
 void soldier_part(shape_text &s, int32_t part);
 void casualty(shape_text &s);
 void heavy_gun(shape_text &s);

@@ -250,7 +250,7 @@ void ship(shape_text &s, const ship_spec &sp)
 // holding the weapon (11); then two parts from the caller's list: the
 // weapon in the hands and an item on the back.
 
-void soldier_figure(shape_text &s, bool carries_weapon)
+void soldier_figure(shape_text &s)
 {
     s.attr("flags shadow solid");
     s.sub(soldier::THIGH, {-ft(0.4), 0, ft(3)});
@@ -262,7 +262,6 @@ void soldier_figure(shape_text &s, bool carries_weapon)
     box(s, {-ft(0.7), -ft(0.4), ft(2.8)}, {ft(0.7), ft(0.4), ft(3.3)}, lit(lit_colour(GROUP_OLIVE)), lit(lit_colour(GROUP_OLIVE)));
     for (int32_t i = 0; i < 6; i++)
         s.stream("child " + std::to_string(i));
-    (void)carries_weapon;
 }
 
 void soldier_part(shape_text &s, int32_t part)

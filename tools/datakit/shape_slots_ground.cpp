@@ -176,7 +176,7 @@ void add_ground_slots(std::vector<shape_slot> &slots)
         bool armed = k != 640 && k != 743 && k != 984;
         add(k, armed ? "Infantry: a jointed figure; parts 0 weapon in the hands, 1 item on the back"
                      : "Infantry: a jointed figure, unarmed (parts 0 and 1 empty)",
-            [armed](shape_text &s) { soldier_figure(s, armed); });
+            [](shape_text &s) { soldier_figure(s); });
     }
     const std::pair<int32_t, const char *> limbs[] = {
         {soldier::TORSO, "soldier torso (joint 5) (chosen)"},        {soldier::HEAD, "soldier head (joint 10) (chosen)"},
