@@ -20,6 +20,12 @@ int32_t shape_block_length;
 uint8_t *texture_block;
 soft_texture *texture_records; // one per table entry; only the non-empty ones are named
 
+// Entry i of a file's table (after its int32 count).
+int32_t table_entry(const uint8_t *file, int32_t i)
+{
+    return (int32_t)obj3d_read_u32(file + 4 + 4 * i);
+}
+
 // The index of the last slot of each side table (so that callers may index
 // 0..1237 whatever the file holds).
 int32_t side_table_entries(int32_t n)
@@ -67,7 +73,7 @@ void shapedb_publish_shapes(const uint8_t *block, int32_t n)
     obj3d_shape_count = n;
     obj3d_max_height = 0;
     for (int32_t i = 0; i < n; i++) {
-        int32_t offset = (int32_t)obj3d_read_u32(block + 4 + 4 * i);
+        int32_t offset = table_entry(block, i);
         if (offset == 0)
             continue;
         shape_header *record = reinterpret_cast<shape_header *>(shape_block + offset);
@@ -89,7 +95,7 @@ void shapedb_publish_textures(int32_t n)
     obj3d_objtext_count = n;
     obj3d_objtext_loaded = 0;
     for (int32_t t = 0; t < n; t++) {
-        int32_t offset = (int32_t)obj3d_read_u32(texture_block + 4 + 4 * t);
+        int32_t offset = table_entry(texture_block, t);
         if (offset == 0)
             continue;
         uint8_t *header = texture_block + offset;

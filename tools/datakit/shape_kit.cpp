@@ -366,6 +366,17 @@ void frustum(shape_text &s, pt lo, pt hi, int32_t inset_x, int32_t inset_y, cons
         s.face(sides, {b[i], b[(i + 1) % 4], t[(i + 1) % 4], t[i]}, c);
 }
 
+// The centre of a cross-section (x, z pairs).
+std::pair<double, double> section_centre(const std::vector<std::pair<int32_t, int32_t>> &section)
+{
+    double cx = 0, cz = 0;
+    for (auto &p : section) {
+        cx += p.first;
+        cz += p.second;
+    }
+    return {cx / (double)section.size(), cz / (double)section.size()};
+}
+
 std::vector<std::pair<int32_t, int32_t>> ring_section(int32_t n, int32_t rx, int32_t rz, int32_t cx, int32_t cz)
 {
     std::vector<std::pair<int32_t, int32_t>> out;
@@ -379,13 +390,7 @@ std::vector<std::pair<int32_t, int32_t>> ring_section(int32_t n, int32_t rx, int
 void prism_y(shape_text &s, const std::vector<std::pair<int32_t, int32_t>> &section, int32_t y0, int32_t y1,
              double tail_scale, int32_t tail_dz, const look &sides, const look &ends, const vertex_normal_rule &rule)
 {
-    double cx = 0, cz = 0;
-    for (auto &p : section) {
-        cx += p.first;
-        cz += p.second;
-    }
-    cx /= (double)section.size();
-    cz /= (double)section.size();
+    auto [cx, cz] = section_centre(section);
     std::vector<pt> a, b;
     for (auto &p : section) {
         a.push_back({p.first, y0, p.second});
@@ -406,13 +411,7 @@ void prism_y(shape_text &s, const std::vector<std::pair<int32_t, int32_t>> &sect
 void cone_y(shape_text &s, const std::vector<std::pair<int32_t, int32_t>> &section, int32_t y0, pt tip,
             const look &sides, const vertex_normal_rule &rule)
 {
-    double cx = 0, cz = 0;
-    for (auto &p : section) {
-        cx += p.first;
-        cz += p.second;
-    }
-    cx /= (double)section.size();
-    cz /= (double)section.size();
+    auto [cx, cz] = section_centre(section);
     pt inside{(int32_t)std::lround(cx), (y0 * 3 + tip.y) / 4, (int32_t)std::lround(cz)};
     size_t n = section.size();
     for (size_t i = 0; i < n; i++) {

@@ -15,6 +15,7 @@
 
 #include "library/3dvisual/3dpal.h"
 #include "library/3dvisual/fx3dobj1.h"
+#include "library/3dvisual/golden_fixture.h"
 #include "library/3dvisual/scene.h"
 #include "library/debug/fatal.h"
 #include "library/gfxinit/fxinit.h"
@@ -25,8 +26,6 @@
 #include "library/maths/random.h"
 #include "library/maths/trig.h"
 #include "library/maths/vector.h"
-#include "platform/image/png_read.h"
-#include "platform/image/png_write.h"
 #include "tools/datakit/palette_roles.h"
 
 namespace {
@@ -124,22 +123,6 @@ void board_object_textures()
     }
 }
 
-void board_state()
-{
-    std::fill(std::begin(glide_vertex_pool), std::end(glide_vertex_pool), GrVertex{});
-    grAlphaTestFunction(GR_CMP_GREATER);
-    grAlphaTestReferenceValue(0);
-    grTexFilterMode(GR_TMU0, GR_TEXTUREFILTER_BILINEAR, GR_TEXTUREFILTER_BILINEAR);
-    grTexClampMode(GR_TMU0, GR_TEXTURECLAMP_CLAMP, GR_TEXTURECLAMP_CLAMP);
-    grTexMipMapMode(GR_TMU0, GR_MIPMAP_NEAREST, FXFALSE);
-    grTexCombine(GR_TMU0, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_FUNCTION_LOCAL,
-                 GR_COMBINE_FACTOR_NONE, FXFALSE, FXFALSE);
-    grAlphaCombine(GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_LOCAL_CONSTANT,
-                   GR_COMBINE_OTHER_CONSTANT, FXFALSE);
-    grConstantColorValue(255);
-    grAlphaBlendFunction(GR_BLEND_ONE, GR_BLEND_ZERO, GR_BLEND_ONE, GR_BLEND_ZERO);
-}
-
 // The camera of a shape: from the front right, a little above, at a distance
 // that shows it whole; partly visible, the object stands on the right edge.
 struct shot {
@@ -211,15 +194,11 @@ sheet board_sheet(int32_t level, bool partly)
     sheet out;
     for (size_t i = 0; i < samples.size(); i++) {
         const int32_t cx = (int32_t)(i % COLUMNS) * CELL_W, cy = (int32_t)(i / COLUMNS) * CELL_H;
-        board_state();
+        golden_board_state();
         grBufferClear(0, 0, 0xFFFF);
         draw_sample(samples[i], level, partly, cx, cy);
-        GrLfbInfo_t info;
-        EXPECT_TRUE(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT,
-                              FXFALSE, &info));
-        grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
-        const uint32_t *p = static_cast<const uint32_t *>(info.lfbPtr);
-        const size_t stride = info.strideInBytes / 4;
+        size_t stride;
+        const uint32_t *p = golden_board_back(&stride);
         for (int32_t y = 0; y < 480; y++)
             for (int32_t x = 0; x < 640; x++) {
                 const uint32_t rgb = p[y * stride + x] & 0x00FFFFFF;
@@ -255,35 +234,10 @@ sheet screen_sheet(int32_t level, bool partly)
     return out;
 }
 
-int differing_pixels(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
-{
-    int n = 0;
-    for (size_t i = 0; i < a.size(); i++)
-        for (int shift : {0, 8, 16})
-            if (std::abs((int)(a[i] >> shift & 255) - (int)(b[i] >> shift & 255)) > 8) {
-                n++;
-                break;
-            }
-    return n;
-}
-
 void expect_golden(const std::string &name, const sheet &picture, double tolerance)
 {
     EXPECT_TRUE(picture.outside_untouched) << name << ": drawn outside a cell's viewport";
-    const char *source = std::getenv("Z44_SOURCE_DIR");
-    const std::string path = std::string(source ? source : ".") + "/tests/library/3dvisual/golden/" + name + ".png";
-    if (std::getenv("Z44_GOLDEN_UPDATE")) {
-        ASSERT_TRUE(png_write_xrgb(path.c_str(), picture.pixels.data(), SHEET_W, SHEET_H, SHEET_W)) << path;
-        return;
-    }
-    std::vector<uint32_t> stored;
-    int width = 0, height = 0;
-    ASSERT_TRUE(png_read_xrgb(path.c_str(), stored, width, height)) << path << " (see golden/README.md)";
-    ASSERT_EQ(width, SHEET_W);
-    ASSERT_EQ(height, SHEET_H);
-    const int differing = differing_pixels(picture.pixels, stored);
-    EXPECT_LE(differing, (int)(tolerance * SHEET_W * SHEET_H))
-        << name << ": " << differing << " pixels differ from " << path << " (see golden/README.md)";
+    golden_expect("tests/library/3dvisual", name, picture.pixels, SHEET_W, SHEET_H, tolerance);
 }
 
 class ShapeGolden : public ::testing::Test {
@@ -412,18 +366,14 @@ TEST_F(ShapeGolden, AStretchedGlowAtTheViewportsEdgeDrawsNothingOutside)
         open_board board;
         sentinel_screen screen(640, 480);
         sample_palette();
-        board_state();
+        golden_board_state();
         grBufferClear(0, 0, 0xFFFF);
         view3d_set_viewport(200, 150, 240, 180);
         edge_glow glow;
         ASSERT_EQ(glow.classification(), 2);
         glow.draw();
-        GrLfbInfo_t info;
-        ASSERT_TRUE(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT,
-                              FXFALSE, &info));
-        grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
-        const uint32_t *p = static_cast<const uint32_t *>(info.lfbPtr);
-        const size_t stride = info.strideInBytes / 4;
+        size_t stride;
+        const uint32_t *p = golden_board_back(&stride);
         int outside = 0, inside = 0;
         for (int32_t y = 0; y < 480; y++)
             for (int32_t x = 0; x < 640; x++) {

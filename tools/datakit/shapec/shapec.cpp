@@ -626,6 +626,20 @@ void patch_end(const shape_source &s, bytes &b, size_t at)
     poke16(b, at, (int32_t)offset);
 }
 
+// The tail every opcode with sub-streams shares: the end word, one offset
+// word per sub-stream, the sub-streams themselves, and the end word patched
+// to the byte after them.
+void emit_subs_and_end(const shape_source &s, const std::vector<stream> &subs, bytes &b)
+{
+    size_t at = b.size();
+    put16(b, 0);
+    for (size_t i = 0; i < subs.size(); i++)
+        put16(b, 0);
+    for (size_t i = 0; i < subs.size(); i++)
+        emit_sub(s, subs[i], b, at + 2 + 2 * i);
+    patch_end(s, b, at);
+}
+
 void emit_group(const shape_source &s, const op &g, bytes &b)
 {
     uint8_t layout = g.front ? modes[g.mode].front_layout : modes[g.mode].layout;
@@ -666,56 +680,26 @@ void emit_stream(const shape_source &s, const stream &st, bytes &b)
                 emit_group(s, o, b);
             }
             break;
-        case op::SPLIT: {
+        case op::SPLIT:
             put8(b, 2);
             put8(b, (uint32_t)o.split_vertices.size());
             for (int32_t v : o.split_vertices)
                 put8(b, (uint32_t)v);
-            size_t at = b.size();
-            put16(b, 0);
-            put16(b, 0);
-            put16(b, 0);
-            emit_sub(s, o.subs[0], b, at + 2);
-            emit_sub(s, o.subs[1], b, at + 4);
-            patch_end(s, b, at);
+            emit_subs_and_end(s, o.subs, b);
             break;
-        }
-        case op::IF_STATE: {
-            put8(b, 3);
+        case op::IF_STATE:
+        case op::EITHER:
+            put8(b, o.kind == op::IF_STATE ? 3 : 4);
             put32(b, o.mask);
-            size_t at = b.size();
-            put16(b, 0);
-            put16(b, 0);
-            emit_sub(s, o.subs[0], b, at + 2);
-            patch_end(s, b, at);
+            emit_subs_and_end(s, o.subs, b);
             break;
-        }
-        case op::EITHER: {
-            put8(b, 4);
-            put32(b, o.mask);
-            size_t at = b.size();
-            put16(b, 0);
-            put16(b, 0);
-            put16(b, 0);
-            emit_sub(s, o.subs[0], b, at + 2);
-            emit_sub(s, o.subs[1], b, at + 4);
-            patch_end(s, b, at);
-            break;
-        }
-        case op::SELECT: {
+        case op::SELECT:
             put8(b, 5);
             put8(b, (uint32_t)o.subs.size());
             put32(b, o.mask);
             put8(b, (uint32_t)o.shift);
-            size_t at = b.size();
-            put16(b, 0);
-            for (size_t i = 0; i < o.subs.size(); i++)
-                put16(b, 0);
-            for (size_t i = 0; i < o.subs.size(); i++)
-                emit_sub(s, o.subs[i], b, at + 2 + 2 * i);
-            patch_end(s, b, at);
+            emit_subs_and_end(s, o.subs, b);
             break;
-        }
         case op::CHILD:
             put8(b, 6);
             put8(b, (uint32_t)o.child);
