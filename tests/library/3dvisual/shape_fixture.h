@@ -13,6 +13,7 @@
 #include "library/3dvisual/shapedb.h"
 #include "library/debug/fatal.h"
 #include "support/tempdir.h"
+#include "world_fixture.h"
 #include "tools/datakit/shapec/shapec.h"
 
 using shape_bytes = std::vector<uint8_t>;
@@ -44,25 +45,12 @@ inline shape_bytes texture_file(int32_t textures, int32_t entries)
     return out;
 }
 
-inline void write_test_file(const std::string &name, const shape_bytes &bytes)
-{
-    std::FILE *f = std::fopen(name.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << name;
-    if (!bytes.empty()) {
-        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    }
-    std::fclose(f);
-}
-
 // Writes both files into "3DDATA" of a fresh folder and loads them.
 inline void load_shape_files(const shape_bytes &shapes, const shape_bytes &textures)
 {
     test_enter_temp_dir();
-    std::string folder = "3DDATA";
-    std::string mkdir = "mkdir -p " + folder;
-    ASSERT_EQ(std::system(mkdir.c_str()), 0);
-    write_test_file(folder + "/3DOBJS.BIN", shapes);
-    write_test_file(folder + "/OBJTEXT.BIN", textures);
+    write_test_file("3DDATA/3DOBJS.BIN", shapes);
+    write_test_file("3DDATA/OBJTEXT.BIN", textures);
     obj3d_free_shapes();
     obj3d_load_shapes_from("3DDATA\\");
 }

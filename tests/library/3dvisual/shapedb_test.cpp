@@ -428,9 +428,9 @@ TEST(ShapeDatabase, AMissingFileIsFatalInTheFileLayer)
             debug_init();
             obj3d_free_shapes();
             test_enter_temp_dir();
-            obj3d_load_shapes_from("3DDATA\\");
+            obj3d_load_shapes_from("NOWHERE\\");
         },
-        ExitedWithCode(EXIT_CODE_FATAL), "Cannot open : Load Variable Length File 3DDATA\\\\3DOBJS\\.BIN");
+        ExitedWithCode(EXIT_CODE_FATAL), "Cannot open : Load Variable Length File NOWHERE\\\\3DOBJS\\.BIN");
 }
 
 TEST(ShapeDatabase, ABadFileReportedWhileTheExitListRunsLeavesNothingLoaded)
