@@ -294,10 +294,11 @@ void shape_text::split(std::vector<pt> ring, pt inside)
     if (dot(newell(points), outward) > 0)
         std::reverse(points.begin(), points.end());
     widest_first(points);
-    std::string line = "split";
+    std::ostringstream line;
+    line << "split";
     for (pt p : points)
-        line += " " + vertex(p);
-    faces_.push_back(line);
+        line << " " << vertex(p);
+    faces_.push_back(line.str());
 }
 
 void shape_text::sub(int32_t shape, pt offset, double heading, double pitch, double roll)
@@ -310,10 +311,11 @@ void shape_text::sub(int32_t shape, pt offset, double heading, double pitch, dou
 
 void shape_text::outline(const std::vector<int32_t> &xz)
 {
-    std::string line = "outline";
+    std::ostringstream line;
+    line << "outline";
     for (int32_t v : xz)
-        line += " " + std::to_string(v);
-    outlines_.push_back(line);
+        line << " " << v;
+    outlines_.push_back(line.str());
 }
 
 std::string shape_text::text() const
