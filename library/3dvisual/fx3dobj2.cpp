@@ -369,11 +369,12 @@ void draw_polygon(const face_renderer_kind &kind, const group_operands &g, clip_
     // Glass is not drawn in the reduced picture, nor tested for facing.
     if ((g.mode == RM_TRANSLUCENT || g.mode == RM_TRANSLUCENT_SOFT) && view3d_settings.view_type == VIEW_TYPE_REDUCED)
         return;
-    const look l = choose_look(kind, g, light);
     const face_target &target = gfx_glide_mode ? board_target : screen_target;
     const bool culled = kind.face_type == 0;
     clip_vertex *last;
     clip_vertex *list = link_polygon(g, v, light, &last);
+    // The facing test, or the drop of a polygon wholly beyond one plane,
+    // comes before any colour or texture work.
     if (kind.clipped) {
         int32_t all = ~0, any = 0;
         for (clip_vertex *p = list; p != nullptr; p = p->next) {
@@ -386,6 +387,7 @@ void draw_polygon(const face_renderer_kind &kind, const group_operands &g, clip_
             return;
         }
         if (any != 0) {
+            const look l = choose_look(kind, g, light);
             list = cut_polygon(board_cut_layout(target, l), any, list, last);
             if (list == nullptr) {
                 if (culled)
@@ -406,7 +408,7 @@ void draw_polygon(const face_renderer_kind &kind, const group_operands &g, clip_
         if (obj3d_last_facing < 0)
             return;
     }
-    draw_look(target, l, list);
+    draw_look(target, choose_look(kind, g, light), list);
 }
 
 } // namespace
