@@ -5,6 +5,7 @@
 #include "library/debug/fatal.h"
 #include "library/maths/random.h"
 #include "source/dispkeys.h"
+#include "source/drone/dlist.h"
 #include "source/drone/dweapon.h"
 #include "source/drone/dwalk.h"
 #include "source/drone/dworld.h"
@@ -199,14 +200,7 @@ drone *task_add_drone(task *t)
     *d = drone{};
     d->number = number_free_from(t, t->lead_count);
     t->lead_count = (int32_t)((uint32_t)d->number + 1);
-    drone *tail = t->first_drone;
-    while (tail != nullptr && tail->next != nullptr)
-        tail = tail->next;
-    d->prev = tail;
-    if (tail != nullptr)
-        tail->next = d;
-    else
-        t->first_drone = d;
+    list_append(t->first_drone, d);
     d->task_of = t;
     drone_init(d);
     side_bits_write(d, (uint32_t)t->side << DRONE_OBJECT_SIDE_SHIFT);
@@ -230,10 +224,7 @@ drone *drone_add_member(drone *leader)
     uint32_t first = (uint32_t)leader->number * 100u + (uint32_t)DRONE_MEMBER_BASE;
     d->number = number_free_from(t, head != nullptr ? (int32_t)((uint32_t)head->number + 1) : (int32_t)first);
     d->task_of = t;
-    d->next = head;
-    if (head != nullptr)
-        head->prev = d;
-    leader->first_member = d;
+    list_push_front(leader->first_member, d);
     drone_init(d);
     side_bits_write(d, leader->object.state);
     d->position = leader->position;
@@ -242,14 +233,10 @@ drone *drone_add_member(drone *leader)
 
 void drone_free_member(drone *member)
 {
-    if (member->prev != nullptr) {
-        member->prev->next = member->next;
-    } else if (drone *leader = leader_heading(member)) {
-        leader->first_member = member->next;
-    }
-    if (member->next != nullptr)
-        member->next->prev = member->prev;
-    member->prev = member->next = nullptr;
+    // A member taken off its leader's list already has no head to move.
+    drone *leader = member->prev == nullptr ? leader_heading(member) : nullptr;
+    drone *no_head = nullptr;
+    list_unlink(leader != nullptr ? leader->first_member : no_head, member);
     live_count_leave(member);
     drone_forget(member);
     if (selected_drone == member)
@@ -264,13 +251,7 @@ void drone_remove(drone *d)
     task *t = d->task_of;
     drone *successor = d->next;
     drone *predecessor = d->prev;
-    if (d->prev != nullptr)
-        d->prev->next = d->next;
-    else
-        t->first_drone = d->next;
-    if (d->next != nullptr)
-        d->next->prev = d->prev;
-    d->prev = d->next = nullptr;
+    list_unlink(t->first_drone, d);
     // The lead count is not taken back (a new lead would take a living
     // drone's number); a task without lead drones starts again at 0.
     if (t->first_drone == nullptr)
@@ -278,10 +259,7 @@ void drone_remove(drone *d)
     // The lead is out of its task's list: each member is taken off its
     // head before it is freed.
     while (drone *m = d->first_member) {
-        d->first_member = m->next;
-        if (m->next != nullptr)
-            m->next->prev = nullptr;
-        m->next = nullptr;
+        list_unlink(d->first_member, m);
         drone_free_member(m);
     }
     d->current_waypoint = nullptr;
@@ -389,15 +367,8 @@ void drone_move_to_front(drone *d)
     task *t = d->task_of;
     if (t->first_drone == d)
         return;
-    if (d->prev != nullptr)
-        d->prev->next = d->next;
-    if (d->next != nullptr)
-        d->next->prev = d->prev;
-    d->prev = nullptr;
-    d->next = t->first_drone;
-    if (t->first_drone != nullptr)
-        t->first_drone->prev = d;
-    t->first_drone = d;
+    list_unlink(t->first_drone, d);
+    list_push_front(t->first_drone, d);
 }
 
 drone *drone_next(const drone *d)

@@ -4,6 +4,7 @@
 
 #include "library/system/exit.h"
 #include "library/system/memory.h"
+#include "source/drone/dlist.h"
 #include "source/drone/drone.h"
 #include "source/drone/dwalk.h"
 
@@ -56,14 +57,7 @@ task *task_alloc()
         return nullptr;
     *t = task{};
     t->number = task_counter++;
-    task *tail = task_list;
-    while (tail != nullptr && tail->next != nullptr)
-        tail = tail->next;
-    t->prev = tail;
-    if (tail != nullptr)
-        tail->next = t;
-    else
-        task_list = t;
+    list_append(task_list, t);
     return t;
 }
 
@@ -75,12 +69,7 @@ void task_free(task *t)
         drone_remove(t->first_drone);
     if (current_task == t)
         current_task = t->next != nullptr ? t->next : t->prev;
-    if (t->prev != nullptr)
-        t->prev->next = t->next;
-    else
-        task_list = t->next;
-    if (t->next != nullptr)
-        t->next->prev = t->prev;
+    list_unlink(task_list, t);
     memory_free(t, DTASK_PATH, __LINE__);
     // Numbers are not taken back while tasks live (a new task would take a
     // living one's number); an empty list starts again at 0.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "library/maths/fixed.h"
+#include "source/drone/dgeom.h"
 
 namespace {
 // Limits of the exact solution's aim point.
@@ -63,17 +64,6 @@ uint32_t magnitude(int32_t value)
     return value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
 }
 
-// The exact length of a - b, truncated.
-uint64_t length_between(const int32_t a[3], const int32_t b[3])
-{
-    long double sum = 0;
-    for (int i = 0; i < 3; i++) {
-        long double d = (long double)((int64_t)a[i] - b[i]);
-        sum += d * d;
-    }
-    return (uint64_t)sqrtl(sum);
-}
-
 void refine(const int32_t shooter[3], int32_t speed, const int32_t target[3], const int32_t velocity[3],
             int32_t scale, int32_t rounds, int32_t out[3])
 {
@@ -86,7 +76,7 @@ void refine(const int32_t shooter[3], int32_t speed, const int32_t target[3], co
             copy_target(target, out);
             return;
         }
-        unsigned __int128 q = (unsigned __int128)length_between(out, shooter) * k / s;
+        unsigned __int128 q = (unsigned __int128)drone_distance(out, shooter) * k / s;
         if (q > UINT32_MAX) {
             copy_target(target, out);
             return;

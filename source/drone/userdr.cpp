@@ -15,6 +15,7 @@
 #include "source/avionics/autoland.h"
 #include "source/avionics/avionics.h"
 #include "source/control.h"
+#include "source/drone/dgeom.h"
 #include "source/drone/drone.h"
 #include "source/drone/dworld.h"
 #include "source/drone/ship.h"
@@ -158,16 +159,6 @@ void point_along(const int32_t from[3], const int32_t *axis, int32_t d, int32_t 
 void tail_point(const obj_position *p, int32_t out[3])
 {
     point_along(&p->x, p->matrix.m[1], -TAIL_OFFSET, out);
-}
-
-int64_t distance_between(const int32_t a[3], const int32_t b[3])
-{
-    long double sum = 0;
-    for (int i = 0; i < 3; i++) {
-        long double d = (long double)((int64_t)a[i] - b[i]);
-        sum += d * d;
-    }
-    return (int64_t)sqrtl(sum);
 }
 
 // One control surface: toward its target at most at its rate, within its
@@ -541,7 +532,7 @@ void userdr_damage_smoke()
         std::memcpy(smoke_last_point, p, sizeof p);
         smoke_first_point = 0;
     }
-    if (distance_between(p, smoke_last_point) > DAMAGE_SMOKE_SPACING) {
+    if (drone_distance(p, smoke_last_point) > DAMAGE_SMOKE_SPACING) {
         drone_world.smoke_trail(smoke_last_point, p, DAMAGE_SMOKE_SIZE, DAMAGE_SMOKE_LIFE, DAMAGE_SMOKE_COUNT);
         std::memcpy(smoke_last_point, p, sizeof p);
     }

@@ -7,6 +7,8 @@
 
 #include "library/debug/fatal.h"
 #include "library/maths/vector.h"
+#include "source/drone/dgeom.h"
+#include "source/drone/dlist.h"
 #include "source/drone/drone.h"
 #include "source/drone/dworld.h"
 #include "source/models/models.h"
@@ -70,15 +72,6 @@ int32_t ticks_or_unknown(int64_t ticks)
     return ticks >= 0 && ticks <= INT32_MAX ? (int32_t)ticks : -1;
 }
 
-// The exact length of the 3D vector from a to b.
-int64_t leg_length(const waypoint *a, const waypoint *b)
-{
-    long double dx = (long double)((int64_t)b->x - a->x);
-    long double dz = (long double)((int64_t)b->z - a->z);
-    long double da = (long double)((int64_t)b->altitude - a->altitude);
-    return (int64_t)sqrtl(dx * dx + dz * dz + da * da);
-}
-
 // The integer square root of dx squared plus dz squared.
 int64_t horizontal_distance(int64_t dx, int64_t dz)
 {
@@ -98,7 +91,7 @@ void recalc_path(waypoint *first)
     first->leg_time = 0;
     first->leg_distance = 0;
     for (waypoint *wp = first->next; wp != nullptr; wp = wp->next) {
-        int64_t d = leg_length(wp->prev, wp);
+        int64_t d = drone_distance(&wp->prev->x, &wp->x);
         if (wp->speed <= 0) {
             wp->arrival = -1;
             wp->leg_time = -1;
@@ -186,13 +179,9 @@ waypoint *waypoint_append(drone *d)
                                 last != nullptr ? last->speed : 0);
     if (wp == nullptr)
         return nullptr;
-    wp->prev = last;
-    if (last != nullptr) {
-        last->next = wp;
-    } else {
-        d->first_waypoint = wp;
+    list_append(d->first_waypoint, wp);
+    if (last == nullptr)
         d->current_waypoint = wp;
-    }
     d->waypoint_count++;
     if (selected_waypoint != nullptr)
         waypoint_reletter();
@@ -225,15 +214,10 @@ waypoint *waypoint_insert(waypoint *after)
 void waypoint_remove(waypoint *wp)
 {
     drone *d = wp->owner;
-    if (wp->prev != nullptr)
-        wp->prev->next = wp->next;
-    else
-        d->first_waypoint = wp->next;
-    if (wp->next != nullptr)
-        wp->next->prev = wp->prev;
+    waypoint *neighbour = wp->next != nullptr ? wp->next : wp->prev;
+    list_unlink(d->first_waypoint, wp);
     d->waypoint_count--;
-    waypoint_select(wp->next != nullptr ? wp->next : wp->prev);
-    wp->prev = wp->next = nullptr;
+    waypoint_select(neighbour);
     waypoint_release(wp);
 }
 

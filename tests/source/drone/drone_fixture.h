@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,19 @@ struct drone_world_log {
 };
 
 extern drone_world_log world_log;
+
+// A table case's name as a test name: every character but letters and
+// digits becomes '_'.
+struct case_name {
+    template <typename Case> std::string operator()(const testing::TestParamInfo<Case> &info) const
+    {
+        std::string name = info.param.name;
+        for (char &ch : name)
+            if (!isalnum((unsigned char)ch))
+                ch = '_';
+        return name;
+    }
+};
 
 // The recording routines.
 void install_recording_world();

@@ -170,14 +170,7 @@ TEST_P(DroneSequences, NumbersCountsAndFinding)
     EXPECT_EQ(in_use, (int32_t)c.numbers.size() + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drones, DroneSequences, testing::ValuesIn(sequence_cases),
-                         [](const testing::TestParamInfo<sequence_case> &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 if (!isalnum((unsigned char)ch))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Drones, DroneSequences, testing::ValuesIn(sequence_cases), case_name());
 
 TEST_F(DroneTest, TaskNumbersAreNotGivenTwiceAndStartAgainWhenAllAreGone)
 {

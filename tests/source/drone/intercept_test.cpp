@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 
+#include "drone_fixture.h"
 #include "source/drone/intercept.h"
 
 namespace {
@@ -224,14 +225,7 @@ TEST_P(InterceptFallback, AimPoint)
         EXPECT_EQ(got.v[i], c.expected.v[i]) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Intercept, InterceptFallback, testing::ValuesIn(fallback_cases),
-                         [](const testing::TestParamInfo<fallback_case> &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 if (!isalnum((unsigned char)ch))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Intercept, InterceptFallback, testing::ValuesIn(fallback_cases), case_name());
 
 TEST(Intercept, TheAimMayBeWrittenOverAnInput)
 {

@@ -89,14 +89,7 @@ TEST_P(WaypointLegs, DistancesTimesAndArrivals)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Waypoints, WaypointLegs, testing::ValuesIn(legs_cases),
-                         [](const testing::TestParamInfo<legs_case> &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 if (!isalnum((unsigned char)ch))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Waypoints, WaypointLegs, testing::ValuesIn(legs_cases), case_name());
 
 struct letters_case {
     const char *name;
@@ -138,14 +131,7 @@ TEST_P(WaypointLetters, ByKindInPathOrder)
     EXPECT_EQ(got, c.letters);
 }
 
-INSTANTIATE_TEST_SUITE_P(Waypoints, WaypointLetters, testing::ValuesIn(letters_cases),
-                         [](const testing::TestParamInfo<letters_case> &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 if (!isalnum((unsigned char)ch))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Waypoints, WaypointLetters, testing::ValuesIn(letters_cases), case_name());
 
 TEST_F(DroneTest, LettersAreOnlyGivenToTheSelectedPath)
 {
