@@ -7,3 +7,9 @@
 extern int32_t game_time;
 // The time acceleration of the current frame: 1, 2, 4 or 8.
 extern int32_t time_accel_frame;
+// The duration of the current step as a 1.31 fraction of a second.
+extern int32_t frame_dt_fixed;
+// The ticks used for the current frame.
+extern int32_t frame_ticks;
+// The time acceleration the keys chose: 1, 2, 4 or 8.
+extern int32_t time_accel;

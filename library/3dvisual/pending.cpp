@@ -46,6 +46,7 @@ void haze_clear() {}
 void haze_update() {}
 void haze_add_to_depth_list() {}
 void haze_draw(depth_entry *) {}
+void haze_trail(const int32_t *, int32_t, int32_t, const obj_position *) {}
 
 // Fireballs and fragments.
 void fragment_init() {}

@@ -3,7 +3,9 @@
 #include "source/models/models.h"
 
 int32_t player_airspeed;
-const int32_t *player_position;
+obj_instance *player_object;
+obj_position *player_position;
+int32_t player_on_ground;
 
 void models_get_world_velocity(int32_t out[3])
 {

@@ -34,8 +34,13 @@ int32_t shell_update(weapon_round *)
 // Damage and failures.
 uint8_t failure_flags[FAILURE_FLAG_BYTES];
 
-// Round launch.
+// Round launch: where sounds are heard from.
 int32_t sound_volume_at(const int32_t *)
+{
+    return 0;
+}
+
+int32_t sound_pan_at(const int32_t *)
 {
     return 0;
 }

@@ -1,0 +1,46 @@
+// Multiplayer: the game mode, the network session and its player table.
+#pragma once
+#include <cstdint>
+
+#include "library/3dvisual/view.h"
+
+struct drone;
+
+enum : int32_t {
+    GAME_SINGLE = 0,
+    GAME_HEAD_TO_HEAD = 1,
+    GAME_LEADER_WINGMAN = 2,
+    GAME_PILOT_GUNNER = 3,
+    GAME_DEATH_MATCH = 4,
+    GAME_CAPTURE_FLAG = 5
+};
+
+enum : int32_t { NET_PLAYERS_MAX = 16, NET_NAME_SIZE = 9 };
+
+extern int32_t game_mode;
+// A network session is active.
+extern int32_t net_active;
+// This machine's player index, -1 none.
+extern int32_t net_self_index;
+
+// One player of a network or link game.
+struct net_player {
+    int32_t drone_key;          // (task number << 16) | drone number
+    drone *flown;               // the drone this player flies, or null
+    char name[NET_NAME_SIZE];   // 8 characters and a zero
+    obj_position position;      // as last reported
+    int32_t speed;              // knots, as last reported
+    int32_t aircraft_type;      // object type, 0 for an empty slot
+    double client_time;
+    int32_t launch_weapon;
+    int32_t launch_aux;
+    int32_t launch_target_kind;
+    int32_t launch_target[3];
+    double receive_time;
+    uint32_t flags;             // bits 8-15: the player index (the slot state)
+};
+
+// The flags' byte of the player index.
+enum : uint32_t { NET_PLAYER_INDEX_SHIFT = 8, NET_PLAYER_INDEX_MASK = 0xFF00 };
+
+extern net_player net_player_table[NET_PLAYERS_MAX];
