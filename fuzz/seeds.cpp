@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/datakit/iff_pbm.h"
+#include "tools/datakit/shapec/shapec.h"
 #include "tools/moviemaker/movie_writer.h"
 #include "tools/moviemaker/pack.h"
 
@@ -380,6 +381,102 @@ void seeds_terrain_samples(const fs::path &cd)
         seed("terrain", "sample-korea", terrain_seed(3, rows));
 }
 
+// The shape database's target: a first byte of 0 puts the rest in
+// "3DOBJS.BIN", 1 in "OBJTEXT.BIN".
+bytes shapedb_seed(uint8_t which, const bytes &file)
+{
+    bytes out{which};
+    out.insert(out.end(), file.begin(), file.end());
+    return out;
+}
+
+void seeds_shapedb()
+{
+    const char *const source = R"(
+shape 1 rotating
+lod 5000 2
+damaged 2
+flags shadow solid
+vertex a -10 -10 0
+vertex b 10 -10 0
+vertex c 10 10 0
+vertex e -10 -10 20
+vertex f 10 -10 20
+normal up 0 0 1
+vnormal ve 0 0 1
+sub 2 0 0 20
+sub 0 5 0 0 90
+outline -1 -1 1 -1 1 1
+faces
+  lit_flat 41 up : e f c
+  gouraud 42 up : a/ve b/ve c/ve
+  textured 43 44 t2 : a@0,0 b@63,0 c@63,63
+  front textured_trans t2 : a@0,0 b@63,0 c@63,63
+  split a b c
+    flat 40 : a b c
+  else
+    child 0
+  end
+  either 0x1
+    points 40 : a
+  else
+    lines 40 : a b c
+  end
+  select 3 4
+  case
+    ifstate 2
+      flat 41 : a b c
+    end
+  case
+    flat 42 : c b a
+  end
+end
+shape 2 fixed
+vertex a -64 -64 0
+vertex b 64 -64 0
+vertex c 0 64 64
+normal up 0 0 1
+faces
+  lit_flat 50 up : a b c
+end
+)";
+    std::string error;
+    bytes shapes = shapec_build({source}, 8, &error);
+    if (shapes.empty()) {
+        std::fprintf(stderr, "fuzz_seeds: %s\n", error.c_str());
+        std::exit(1);
+    }
+    seed("shapedb", "shapes", shapedb_seed(0, shapes));
+    bytes textures(4 + 4 * 9, 0);
+    textures[0] = 9;
+    for (int k = 0; k < 2; k++) {
+        uint32_t offset = (uint32_t)textures.size();
+        for (int b = 0; b < 4; b++)
+            textures[4 + 4 * (2 + 6 * k) + b] = (uint8_t)(offset >> (8 * b));
+        const uint8_t header[12] = {2};
+        textures.insert(textures.end(), header, header + 12);
+        textures.insert(textures.end(), 64 * 64, (uint8_t)(k + 1));
+    }
+    seed("shapedb", "textures", shapedb_seed(1, textures));
+}
+
+// The sample data's shape files, each behind the byte that picks it.
+void seed_sample_shapedb(const fs::path &cd)
+{
+    const char *names[2] = {"3DDATA/3DOBJS.BIN", "3DDATA/OBJTEXT.BIN"};
+    for (uint8_t which = 0; which < 2; which++) {
+        std::FILE *f = std::fopen((cd / names[which]).c_str(), "rb");
+        if (f == nullptr)
+            continue;
+        bytes file;
+        int c;
+        while ((c = std::fgetc(f)) != EOF)
+            file.push_back((uint8_t)c);
+        std::fclose(f);
+        seed("shapedb", std::string("sample-") + (which ? "objtext" : "3dobjs"), shapedb_seed(which, file));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -398,11 +495,13 @@ int main(int argc, char **argv)
     seeds_palette_text();
     seeds_trig();
     seeds_terrain();
+    seeds_shapedb();
     if (argc == 3) {
         fs::path cd = argv[2];
         seed_samples("loadgfx", cd / "uidata", ".lbm");
         seed_samples("movie", cd / "anims", ".rpl");
         seeds_terrain_samples(cd);
+        seed_sample_shapedb(cd);
     }
     std::printf("fuzz_seeds: %d seeds in %s\n", written, corpus.c_str());
     return 0;

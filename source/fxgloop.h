@@ -9,6 +9,12 @@ extern int32_t game_time;
 extern int32_t time_accel_frame;
 // The duration of the current simulation step in seconds.
 extern double frame_dt;
+// The duration of the current step as a 1.31 fraction of a second.
+extern int32_t frame_dt_fixed;
+// The ticks used for the current frame.
+extern int32_t frame_ticks;
+// The time acceleration the keys chose: 1, 2, 4 or 8.
+extern int32_t time_accel;
 // The frame loop runs while this is non-zero.
 extern int32_t flight_running;
 // 0 while the flight goes on, else the first accepted end reason 1-12.

@@ -5,7 +5,6 @@
 #include "library/3dvisual/clouds.h"
 #include "library/3dvisual/fireball.h"
 #include "library/3dvisual/fragment.h"
-#include "library/3dvisual/fx3dobj1.h"
 #include "library/3dvisual/fxexplod.h"
 #include "library/3dvisual/fxfeatur.h"
 #include "library/3dvisual/fxhaze.h"
@@ -13,7 +12,6 @@
 #include "library/3dvisual/fxterr.h"
 #include "library/3dvisual/gndobjs.h"
 #include "library/3dvisual/mobobjs.h"
-#include "library/3dvisual/shapedb.h"
 #include "library/3dvisual/sky.h"
 #include "library/3dvisual/starmap.h"
 #include "library/3dvisual/terrlos.h"
@@ -50,6 +48,7 @@ void haze_clear() {}
 void haze_update() {}
 void haze_add_to_depth_list() {}
 void haze_draw(depth_entry *) {}
+void haze_trail(const int32_t *, int32_t, int32_t, const obj_position *) {}
 
 // Fireballs and fragments.
 void fragment_init() {}
@@ -57,20 +56,6 @@ void fragment_clear() {}
 void fragment_update() {}
 void fragment_add_to_depth_list() {}
 void fireball_draw(depth_entry *) {}
-
-// Shape database and object drawing.
-soft_texture **obj3d_objtext_table;
-int32_t obj3d_objtext_count;
-int32_t obj3d_relight_pending;
-void obj3d_load_shapes() {}
-uint8_t *obj3d_shape_record(int32_t) { return nullptr; }
-int32_t obj3d_shape_is_flat(int32_t) { return 0; }
-void obj3d_relight_fixed_shapes() {}
-void obj3d_draw(obj_instance *) {}
-
-// Object instance trees.
-void obj3d_free_instance(obj_instance *) {}
-void obj3d_update_tree(obj_instance *) {}
 
 // Mobile-object grid, ground objects and shadows.
 void mobobj_init() {}

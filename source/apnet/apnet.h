@@ -1,7 +1,11 @@
-// Multiplayer: the game mode, the link state and the network session's
-// messages.
+// Multiplayer: the game mode, the link state, the network session with its
+// player table, and the session's messages.
 #pragma once
 #include <cstdint>
+
+#include "library/3dvisual/view.h"
+
+struct drone;
 
 enum : int32_t {
     GAME_SINGLE = 0,
@@ -14,10 +18,38 @@ enum : int32_t {
 enum : int32_t { CONNECTION_NONE = 0, CONNECTION_SERIAL = 1, CONNECTION_MODEM = 2, CONNECTION_NETWORK = 3 };
 enum : int32_t { CONTROL_PILOT = 0, CONTROL_GUNNER = 1, CONTROL_BOTH = 2 };
 
+enum : int32_t { NET_PLAYERS_MAX = 16, NET_NAME_SIZE = 9 };
+
 extern int32_t game_mode;
 extern int32_t connection_type;
 // This machine's part of the aircraft: 0 pilot, 1 gunner, 2 both.
 extern int32_t control_mode;
+// A network session is active.
+extern int32_t net_active;
+// This machine's player index, -1 none.
+extern int32_t net_self_index;
+
+// One player of a network or link game.
+struct net_player {
+    int32_t drone_key;          // (task number << 16) | drone number
+    drone *flown;               // the drone this player flies, or null
+    char name[NET_NAME_SIZE];   // 8 characters and a zero
+    obj_position position;      // as last reported
+    int32_t speed;              // knots, as last reported
+    int32_t aircraft_type;      // object type, 0 for an empty slot
+    double client_time;
+    int32_t launch_weapon;
+    int32_t launch_aux;
+    int32_t launch_target_kind;
+    int32_t launch_target[3];
+    double receive_time;
+    uint32_t flags;             // bits 8-15: the player index (the slot state)
+};
+
+// The flags' byte of the player index.
+enum : uint32_t { NET_PLAYER_INDEX_SHIFT = 8, NET_PLAYER_INDEX_MASK = 0xFF00 };
+
+extern net_player net_player_table[NET_PLAYERS_MAX];
 
 // Sends message 21 (this player crashed), in network games only.
 void net_send_crash();

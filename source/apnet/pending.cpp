@@ -5,6 +5,9 @@
 int32_t game_mode;
 int32_t connection_type;
 int32_t control_mode;
+int32_t net_active;
+int32_t net_self_index = -1;
+net_player net_player_table[NET_PLAYERS_MAX];
 
 void net_send_crash()
 {

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+struct obj_instance;
+
 enum : int32_t { VIEW_COCKPIT = 0, VIEW_CHASE = 1, VIEW_OBJECT = 2, VIEW_CRASH = 11 };
 
 // The current view, 0-15.
@@ -10,3 +12,11 @@ extern int32_t view_mode;
 // The world position (x, z, altitude) of the object the object view follows,
 // or null when it follows none.
 const int32_t *view_watched_object_position();
+// The object the object view follows, or null.
+obj_instance *view_get_watched_object();
+// The object view follows this object from now on.
+void view_set_watched_object(obj_instance *object);
+// Enters the object view.
+void view_watch_object();
+// An object that goes away: the views stop following or watching it.
+void view_forget_object(obj_instance *object);

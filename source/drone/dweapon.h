@@ -3,8 +3,19 @@
 #include <cstdint>
 
 struct drone;
+struct target_record;
 struct weapon_round;
 
+// The weapon set-up of a new drone: its own target record, no target, no
+// decoys, empty slots and ranges.
+void drone_weapons_init(drone *d);
+// Once only: the drone is destroyed, hidden and stopped, and its task's live
+// count goes down.
+void drone_destroyed(drone *d);
+// The drone's own target record (everything that aims at it points here),
+// and its current target.
+target_record *drone_target_record(drone *d);
+target_record *drone_target(drone *d);
 // A round the drone launched has ended: its decoy or missile reference goes.
 void drone_weapon_gone(drone *d, weapon_round *round);
 // 1 when weapons may take the drone as a live target.

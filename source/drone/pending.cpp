@@ -2,31 +2,34 @@
 // and gives the neutral answer until its module replaces it.
 #include "source/drone/drone.h"
 #include "source/drone/dweapon.h"
-#include "source/drone/notify.h"
+#include "source/drone/human.h"
 #include "source/drone/ship.h"
 #include "source/drone/skill.h"
-#include "source/drone/userdr.h"
-#include "source/drone/waypoint.h"
 
-drone *user_drone;
+// The "Forces Type" preference, read at start-up.
 int32_t forces_type;
 
-int32_t drone_get_speed(const drone *)
-{
-    return 0;
-}
-
-int32_t drone_get_class(const drone *)
-{
-    return 0;
-}
-
-int32_t drone_is_laser_designated(const drone *)
-{
-    return 0;
-}
-
+// Drones of remote players.
 const char *drone_player_name(const drone *)
+{
+    return nullptr;
+}
+
+// Drone weapons, targets and decoys.
+void drone_weapons_init(drone *)
+{
+}
+
+void drone_destroyed(drone *)
+{
+}
+
+target_record *drone_target_record(drone *)
+{
+    return nullptr;
+}
+
+target_record *drone_target(drone *)
 {
     return nullptr;
 }
@@ -40,71 +43,31 @@ int32_t drone_is_live_target(drone *)
     return 0;
 }
 
-void waydebug_dump_drone(drone *, int32_t)
+// The per-object-type table, part lists and formations.
+void drone_set_object_type(drone *, int32_t)
 {
 }
 
-int32_t drone_get_flags(const drone *)
+void drone_set_formation(drone *, int32_t)
 {
-    return 0;
 }
 
-waypoint *drone_current_waypoint(const drone *)
+void drone_set_class(drone *, int32_t)
 {
-    return nullptr;
 }
 
-int32_t drone_get_object_type(const drone *)
+void drone_update_gear_model(drone *)
 {
-    return 0;
 }
 
-const obj_position *drone_get_position(const drone *)
+// Ships and carrier decks.
+obj_position ship_player_placement;
+
+void ship_reset()
 {
-    return nullptr;
 }
 
-drone *drone_next(const drone *)
-{
-    return nullptr;
-}
-
-task *task_first()
-{
-    return nullptr;
-}
-
-task *task_next(const task *)
-{
-    return nullptr;
-}
-
-drone *task_first_drone(const task *)
-{
-    return nullptr;
-}
-
-int32_t waypoint_x(const waypoint *)
-{
-    return 0;
-}
-
-int32_t waypoint_y(const waypoint *)
-{
-    return 0;
-}
-
-waypoint *waypoint_last(waypoint *)
-{
-    return nullptr;
-}
-
-int32_t gear_state;
-int32_t airbrake_state;
-int32_t airbrake_angle;
-int32_t wheelbrake_on;
-
-void userdr_set(drone *)
+void ship_start_user()
 {
 }
 
@@ -123,6 +86,16 @@ drone *ship_carrier_of_user(drone *)
     return nullptr;
 }
 
-void notify_send(drone *, int32_t)
+// Soldier groups.
+void human_vehicle_event(drone *, drone *)
+{
+}
+
+drone *human_group_next(drone *)
+{
+    return nullptr;
+}
+
+void human_state_free(human_state *)
 {
 }

@@ -2,9 +2,20 @@
 #pragma once
 #include <cstdint>
 
+#include "library/3dvisual/view.h"
+
 struct drone;
 struct obj_instance;
 
+// The placement of the player's aircraft on a carrier deck, relative to the
+// carrier; the player's object points at it.
+extern obj_position ship_player_placement;
+
+// Mission reset: no carriers.
+void ship_reset();
+// The player's drone is parked on a deck: it takes its slot and the flight
+// model starts it there.
+void ship_start_user();
 // For a carrier object: 1 when the drone's altitude or the given position's
 // altitude is at or above the deck height; else 0.
 int32_t ship_on_deck(drone *d, obj_instance *object, const int32_t position[3]);

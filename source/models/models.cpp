@@ -271,8 +271,9 @@ void models_initialise()
 
     player_landed = 0;
     const flight_state &s = fm.state;
-    gear_state = s.position[2] - terrain_below_model(s.position[0], s.position[1]) >= GEAR_CONTACT_HEIGHT ? GEAR_DOWN
-                                                                                                         : GEAR_UP;
+    userdr_set_gear_state(s.position[2] - terrain_below_model(s.position[0], s.position[1]) >= GEAR_CONTACT_HEIGHT
+                              ? GEAR_DOWN
+                              : GEAR_UP);
 
     if (model_id != MODEL_ID_DIRECT && model_id != MODEL_ID_AERO)
         model_id_fatal("initialise", __LINE__);
@@ -334,10 +335,11 @@ void controls_update()
     c.pitch = model_limit(pitch * std::fabs(pitch), -1.0, 1.0);
     c.roll = model_limit(model_roll * TWO_TO_MINUS_31, -1.0, 1.0);
 
+    const int32_t gear = userdr_gear_state();
     uint8_t flags = 0;
-    if (gear_state == GEAR_UP)
+    if (gear == GEAR_UP)
         flags |= MODEL_FLAG_GEAR_UP;
-    if (gear_state == GEAR_DOWN)
+    if (gear == GEAR_DOWN)
         flags |= MODEL_FLAG_GEAR_DOWN;
     if (wheelbrake_on == 1)
         flags |= MODEL_FLAG_WHEEL_BRAKES;
@@ -346,10 +348,10 @@ void controls_update()
     if (airbrake_state == AIRBRAKE_IN)
         flags |= MODEL_FLAG_AIRBRAKE_IN;
     fm.model_flags = flags;
-    fm.air_brake_angle = airbrake_angle * 180.0 * TWO_TO_MINUS_31 * DEGREES_TO_RADIANS;
-    if (gear_state == GEAR_UP)
+    fm.air_brake_angle = userdr_airbrake_angle() * 180.0 * TWO_TO_MINUS_31 * DEGREES_TO_RADIANS;
+    if (gear == GEAR_UP)
         fm.gear_up_flag = 1;
-    else if (gear_state == GEAR_DOWN)
+    else if (gear == GEAR_DOWN)
         fm.gear_up_flag = 0;
 }
 
@@ -369,6 +371,16 @@ int32_t throttle_key_down(int32_t, key_handler *)
         return 1;
     fm.controls.power = fm.controls.reheat > 0.01 ? 0.75 : 0.0;
     return 1;
+}
+
+void models_forget_object(const obj_instance *object, const obj_position *position)
+{
+    if (player_object == object)
+        player_object = nullptr;
+    if (player_position == position) {
+        standby_position = *position;
+        player_position = &standby_position;
+    }
 }
 
 void models_move_player(int32_t x, int32_t z, int32_t altitude)

@@ -217,6 +217,10 @@ void models_mass_count_add(int32_t n);
 void models_mass_count_up();
 void models_mass_count_down();
 
+// An object that goes away (the user drone's): when it is the player's
+// object, there is none any more; when its position is the published one,
+// the model publishes its own record again, holding the last position.
+void models_forget_object(const obj_instance *object, const obj_position *position);
 // Moves the player's object and its published position to a world point.
 void models_move_player(int32_t x, int32_t z, int32_t altitude);
 

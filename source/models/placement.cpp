@@ -66,7 +66,7 @@ void models_reposition(int32_t x, int32_t z, int32_t altitude)
 {
     std::snprintf(restart_text, sizeof restart_text, "restarting user at %d, %d, %d", x, z, altitude);
     const int32_t position[3] = {x, z, altitude};
-    models_set_state(position, 0, 0, 0, RESTART_SPEED, 0, cockpit_data_reheat());
+    models_set_state(position, 0, 0, 0, RESTART_SPEED, 0, cockpit_data.reheat);
     models_check_id_for("reposition");
 }
 

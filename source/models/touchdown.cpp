@@ -229,7 +229,7 @@ void touchdown_assess(double v, double beta, double sink, double pitch, double r
         if (!fm.gear_up_flag) {
             // Off the runway the gear breaks first.
             gear_damage();
-            gear_state = GEAR_UP;
+            userdr_set_gear_state(GEAR_UP);
             fm.ground_contact = 0;
             sum += 0.1;
         }
@@ -318,9 +318,9 @@ void ground_roll_check()
         const int32_t surface = feature_type_at(player_position->x, player_position->z);
         const int32_t too_fast = (runway_surface(surface) && player_airspeed > 250) ||
                                  (surface == SURFACE_OPEN && player_airspeed > 50);
-        if (too_fast && gear_state != GEAR_UP) {
+        if (too_fast && userdr_gear_state() != GEAR_UP) {
             gear_damage();
-            gear_state = GEAR_UP;
+            userdr_set_gear_state(GEAR_UP);
             fm.gear_collapsed = 1;
             fm.landing_outcome = LANDING_GEAR_COLLAPSE;
             fm.ground_contact = 0;
@@ -328,7 +328,7 @@ void ground_roll_check()
             flight_end_request(FLIGHT_END_DITCHED);
         }
     }
-    if (gear_state != GEAR_UP && !gear_jammed() && player_airspeed > 300 && random_rand() % 70 < 3)
+    if (userdr_gear_state() != GEAR_UP && !gear_jammed() && player_airspeed > 300 && random_rand() % 70 < 3)
         gear_damage();
 }
 

@@ -1,6 +1,7 @@
 // The sound events of a flight, all started through sound_play.
 #include "source/sound/soundev.h"
 
+#include "library/3dvisual/view.h"
 #include "library/maths/random.h"
 #include "library/sound/channel.h"
 #include "library/sound/dsound.h"
@@ -196,7 +197,8 @@ void sound_engine_frequency(int32_t frequency)
     if (view_mode == VIEW_COCKPIT) {
         base = VOLUME_COCKPIT_ENGINE;
     } else if (view_mode == VIEW_CHASE || view_mode == VIEW_OBJECT) {
-        const int32_t *at = view_mode == VIEW_CHASE ? &player_position->x : view_watched_object_position();
+        const int32_t *at = view_mode != VIEW_CHASE ? view_watched_object_position()
+                            : player_position != nullptr ? &player_position->x : nullptr;
         base = at != nullptr ? sound_volume_at(at) : 0;
     } else {
         return;

@@ -43,8 +43,13 @@ void damage_ground_object(gndobj_entry *, const int32_t *, weapon_round *)
 {
 }
 
-// Round launch.
+// Round launch: where sounds are heard from.
 int32_t sound_volume_at(const int32_t *)
+{
+    return 0;
+}
+
+int32_t sound_pan_at(const int32_t *)
 {
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "library/3dvisual/fx3dobbf.h"
 #include "library/3dvisual/line3d.h"
 #include "library/3dvisual/scene.h"
+#include "library/3dvisual/golden_fixture.h"
 #include "library/3dvisual/view3d_fixture.h"
 #include "library/gfxinit/fxinit.h"
 #include "library/graphics/colour.h"
@@ -25,8 +26,6 @@
 #include "library/graphics/polygon.h"
 #include "library/maths/distance.h"
 #include "library/maths/random.h"
-#include "platform/image/png_read.h"
-#include "platform/image/png_write.h"
 #include "scene_fakes.h"
 
 namespace {
@@ -331,27 +330,13 @@ protected:
         // The board's state as its set-up leaves it and the blended drawers
         // restore it; the software-textured drawers take the texture last
         // selected.
-        grAlphaTestFunction(GR_CMP_GREATER);
-        grAlphaTestReferenceValue(0);
-        grTexFilterMode(GR_TMU0, GR_TEXTUREFILTER_BILINEAR, GR_TEXTUREFILTER_BILINEAR);
-        grTexClampMode(GR_TMU0, GR_TEXTURECLAMP_CLAMP, GR_TEXTURECLAMP_CLAMP);
-        grTexMipMapMode(GR_TMU0, GR_MIPMAP_NEAREST, FXFALSE);
-        grTexCombine(GR_TMU0, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_FUNCTION_LOCAL,
-                     GR_COMBINE_FACTOR_NONE, FXFALSE, FXFALSE);
-        grAlphaCombine(GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_LOCAL_CONSTANT,
-                       GR_COMBINE_OTHER_CONSTANT, FXFALSE);
-        grConstantColorValue(255);
-        grAlphaBlendFunction(GR_BLEND_ONE, GR_BLEND_ZERO, GR_BLEND_ONE, GR_BLEND_ZERO);
+        golden_board_state();
         grTexSource(GR_TMU0, tex_slot[SLOT].start_address, GR_MIPMAPLEVELMASK_BOTH, &tex_slot[SLOT].info);
         grBufferClear(0, 0, 0xFFFF);
         view3d_set_viewport(BOARD_VP_X, BOARD_VP_Y, VP_W, VP_H);
         world3d_render(&camera);
-        GrLfbInfo_t info;
-        EXPECT_TRUE(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT,
-                              FXFALSE, &info));
-        grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
-        const uint32_t *p = static_cast<const uint32_t *>(info.lfbPtr);
-        const size_t stride = info.strideInBytes / 4;
+        size_t stride;
+        const uint32_t *p = golden_board_back(&stride);
         frame_picture out;
         for (int32_t y = 0; y < 480; y++)
             for (int32_t x = 0; x < 640; x++) {
@@ -390,45 +375,12 @@ protected:
     depth_drawer saved_smoke, saved_haze;
 };
 
-// Pixels of the two pictures that differ in some channel by more than a
-// small step (what a board rounding a coordinate another way changes).
-int differing_pixels(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
-{
-    int n = 0;
-    for (size_t i = 0; i < a.size(); i++)
-        for (int shift : {0, 8, 16})
-            if (std::abs((int)(a[i] >> shift & 255) - (int)(b[i] >> shift & 255)) > 8) {
-                n++;
-                break;
-            }
-    return n;
-}
-
-std::string golden_path(const std::string &name)
-{
-    const char *source = std::getenv("Z44_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/library/3dframe/golden/" + name + ".png";
-}
-
 // Compares a picture with its stored reference, or stores it when
 // Z44_GOLDEN_UPDATE is set.
 void expect_golden(const std::string &name, const frame_picture &picture, double tolerance)
 {
     EXPECT_TRUE(picture.outside_untouched) << name << ": drawn outside the viewport";
-    const std::string path = golden_path(name);
-    if (std::getenv("Z44_GOLDEN_UPDATE")) {
-        ASSERT_TRUE(png_write_xrgb(path.c_str(), picture.viewport.data(), VP_W, VP_H, VP_W)) << path;
-        return;
-    }
-    std::vector<uint32_t> stored;
-    int width = 0, height = 0;
-    ASSERT_TRUE(png_read_xrgb(path.c_str(), stored, width, height)) << path << " (see golden/README.md)";
-    ASSERT_EQ(width, VP_W);
-    ASSERT_EQ(height, VP_H);
-    const int differing = differing_pixels(picture.viewport, stored);
-    EXPECT_LE(differing, (int)(tolerance * VP_W * VP_H))
-        << name << ": " << differing << " pixels differ from " << path
-        << " (Z44_GOLDEN_UPDATE=1 stores the new pictures; see golden/README.md)";
+    golden_expect("tests/library/3dframe", name, picture.viewport, VP_W, VP_H, tolerance);
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "library/maths/distance.h"
 #include "library/maths/random.h"
 #include "source/apnet/apnet.h"
+#include "source/avionics/avionics.h"
 #include "source/avionics/view.h"
 #include "source/control.h"
 #include "source/drone/drone.h"
@@ -29,10 +30,9 @@ void model_world::reset()
 
 namespace {
 
-// Stand-in records: the model only passes their addresses on.
-char user_drone_record, carrier_record, flag_record;
-char task_records[8];
-char waypoint_record;
+// The flag drone's object type in capture the flag.
+constexpr int32_t FLAG_OBJECT_TYPE = 995;
+
 obj_position player_record;
 
 int64_t square(int64_t x)
@@ -200,12 +200,12 @@ WRAP(int32_t, _Z12ship_on_deckP5droneP12obj_instancePKi, (drone *, obj_instance 
 WRAP(int32_t, _Z14ship_park_userP12obj_instance, (obj_instance *))
 {
     world.parked++;
-    world.user_drone_flags |= DRONE_FLAG_ON_DECK;
+    world.user.flags |= DRONE_FLAG_ON_DECK;
     return 1;
 }
 WRAP(drone *, _Z20ship_carrier_of_userP5drone, (drone *))
 {
-    return world.mobile_is_carrier ? reinterpret_cast<drone *>(&carrier_record) : nullptr;
+    return world.mobile_is_carrier ? &world.carrier : nullptr;
 }
 WRAP(void, _Z11notify_sendP5dronei, (drone *, int32_t event))
 {
@@ -240,10 +240,6 @@ WRAP(float, _Z15stores_mass_getv, ())
 {
     return world.stores_mass;
 }
-WRAP(int32_t, _Z19cockpit_data_reheatv, ())
-{
-    return world.cockpit_reheat;
-}
 WRAP(int32_t, _Z11key_is_downi, (int32_t scan))
 {
     return world.keys_down[scan & 0xFF];
@@ -253,58 +249,6 @@ WRAP(const pod_type &, _Z12pod_type_geti, (int32_t kind))
     static const pod_type rows[POD_TYPE_COUNT] = {{0, 0}, {0, 300}, {0, 400}, {0, 500}, {0, 2104}, {0, 2590}};
     return rows[kind >= 0 && kind < POD_TYPE_COUNT ? kind : 0];
 }
-WRAP(int32_t, _Z15drone_get_flagsPK5drone, (const drone *d))
-{
-    return d == reinterpret_cast<drone *>(&user_drone_record) ? world.user_drone_flags : 0;
-}
-WRAP(waypoint *, _Z22drone_current_waypointPK5drone, (const drone *))
-{
-    return world.waypoint_present ? reinterpret_cast<waypoint *>(&waypoint_record) : nullptr;
-}
-WRAP(int32_t, _Z10waypoint_xPK8waypoint, (const waypoint *))
-{
-    return world.waypoint_x;
-}
-WRAP(int32_t, _Z10waypoint_yPK8waypoint, (const waypoint *))
-{
-    return world.waypoint_z;
-}
-WRAP(waypoint *, _Z13waypoint_lastP8waypoint, (waypoint * wp))
-{
-    return wp;
-}
-WRAP(task *, _Z10task_firstv, ())
-{
-    return world.task_count > 0 ? reinterpret_cast<task *>(&task_records[0]) : nullptr;
-}
-WRAP(task *, _Z9task_nextPK4task, (const task *t))
-{
-    const int32_t next = (int32_t)(reinterpret_cast<const char *>(t) - task_records) + 1;
-    return next < world.task_count ? reinterpret_cast<task *>(&task_records[next]) : nullptr;
-}
-WRAP(drone *, _Z16task_first_dronePK4task, (const task *t))
-{
-    return t == reinterpret_cast<task *>(&task_records[3]) && world.flag_present
-               ? reinterpret_cast<drone *>(&flag_record)
-               : nullptr;
-}
-WRAP(drone *, _Z10drone_nextPK5drone, (const drone *))
-{
-    return nullptr;
-}
-WRAP(int32_t, _Z21drone_get_object_typePK5drone, (const drone *d))
-{
-    return d == reinterpret_cast<drone *>(&flag_record) ? 995 : 0;
-}
-WRAP(const obj_position *, _Z18drone_get_positionPK5drone, (const drone *d))
-{
-    if (d == reinterpret_cast<drone *>(&flag_record))
-        return &world.flag_at;
-    if (d == reinterpret_cast<drone *>(&carrier_record))
-        return &world.carrier_at;
-    return nullptr;
-}
-
 void model_test_reset()
 {
     world.reset();
@@ -337,13 +281,49 @@ void model_test_reset()
     control_throttle_second_device = 0;
     prefs_set_int("Collective control", 0);
     random_seed = 12345;
-    user_drone = reinterpret_cast<drone *>(&user_drone_record);
+    user_drone = &world.user;
+    task_list = nullptr;
+    cockpit_data = cockpit_data_record{};
     player_object = nullptr;
     player_record = obj_position{};
     player_position = &player_record;
     player_landed = 0;
     // The last flight's landing-failure bits do not concern the tests.
     flight_model.landing_fail_bits = 0;
+}
+
+void model_test_waypoint(int32_t x, int32_t z)
+{
+    world.route = waypoint{};
+    world.route.owner = &world.user;
+    world.route.x = x;
+    world.route.z = z;
+    world.user.first_waypoint = world.user.current_waypoint = &world.route;
+}
+
+void model_test_tasks(int32_t count, bool flag, int32_t x, int32_t z)
+{
+    task *previous = nullptr;
+    task_list = nullptr;
+    for (int32_t i = 0; i < count && i < model_world::TASKS_MAX; i++) {
+        task &t = world.tasks[i];
+        t = task{};
+        t.number = i;
+        t.prev = previous;
+        if (previous)
+            previous->next = &t;
+        else
+            task_list = &t;
+        previous = &t;
+    }
+    if (flag && count >= 4) {
+        world.flag = drone{};
+        world.flag.task_of = &world.tasks[3];
+        world.flag.object.shape = FLAG_OBJECT_TYPE;
+        world.flag.position.x = x;
+        world.flag.position.z = z;
+        world.tasks[3].first_drone = &world.flag;
+    }
 }
 
 void model_test_start(int32_t x, int32_t z, int32_t altitude)

@@ -1,11 +1,13 @@
 // The flight model's neighbours for its tests: the world (terrain, surface
 // types, one ground object, one mobile object, one crater, a carrier deck),
 // the drones it reads (the user drone, its waypoint, the task list of
-// capture the flag), and recorders of what the model asks of the rest of the
-// program (flight ends, messages, debriefing records, damage, network
-// messages). The model reaches them through link-time wrapping
-// (tests/CMakeLists.txt); reset() puts every answer back to the neutral one
-// the program's stand-ins give.
+// capture the flag: real drone, task and waypoint records that the model
+// reads through the drone code's own accessors), and recorders of what the
+// model asks of the rest of the program (flight ends, messages, debriefing
+// records, damage, network messages, notifications). The model reaches the
+// world and the recorders through link-time wrapping (tests/CMakeLists.txt);
+// reset() puts every answer back to the neutral one the program's stand-ins
+// give.
 //
 // Also: starting a flight and stepping it as the frame loop does, and the
 // program's flight state turned into the extended-precision reference's.
@@ -20,6 +22,8 @@
 #include "support/flight_reference.h"
 #include "library/3dvisual/3dbuild.h"
 #include "library/3dvisual/gndobjs.h"
+#include "source/drone/drone.h"
+#include "source/drone/waypoint.h"
 #include "source/models/models.h"
 
 struct model_world {
@@ -41,30 +45,25 @@ struct model_world {
     int32_t mobile_radius = 0;
     bool mobile_is_carrier = false;
     int32_t deck_altitude = 0;
-    obj_position carrier_at{}; // the carrier drone's position
 
     // A crater: a sphere.
     bool crater_present = false;
     int32_t crater_at[3] = {};
     int32_t crater_radius = 0;
 
-    // The user drone and its current waypoint.
-    bool user_drone_present = false;
-    int32_t user_drone_flags = 0;
-    bool waypoint_present = false;
-    int32_t waypoint_x = 0, waypoint_z = 0;
+    // The drones: the user drone (user_drone points at it; its flags and
+    // current waypoint are the test's), the carrier drone that owns the
+    // mobile object when it is a carrier, and the flag drone of capture the
+    // flag. model_test_waypoint and model_test_tasks link them up.
+    drone user{}, carrier{}, flag{};
+    waypoint route{};
+    static constexpr int32_t TASKS_MAX = 8;
+    task tasks[TASKS_MAX]{};
     int32_t friendly_runway = 0;
-
-    // Capture the flag: the number of tasks, and the flag drone of the
-    // fourth task.
-    int32_t task_count = 0;
-    bool flag_present = false;
-    obj_position flag_at{};
 
     // The payload.
     int32_t payload_g_limit = 9;
     float stores_mass = 0.0f;
-    int32_t cockpit_reheat = 0;
     bool keys_down[256] = {};
 
     // Recorded.
@@ -90,6 +89,11 @@ extern model_world world;
 // end pending, single player, model 1, nothing failed), the fakes reset, and
 // the user drone's position at the given point with no object.
 void model_test_reset();
+// The user drone's current waypoint at a map point.
+void model_test_waypoint(int32_t x, int32_t z);
+// A task list of count tasks; with flag, the fourth holds the flag drone (of
+// the flag's object type) at a map point.
+void model_test_tasks(int32_t count, bool flag, int32_t x, int32_t z);
 // models_initialise with the aircraft at a world position.
 void model_test_start(int32_t x, int32_t z, int32_t altitude);
 // One simulation step of the given ticks as the frame loop runs it.

@@ -11,6 +11,7 @@
 #include "library/config/prefs.h"
 #include "library/debug/fatal.h"
 #include "source/apnet/apnet.h"
+#include "source/avionics/avionics.h"
 #include "source/avionics/view.h"
 #include "source/drone/drone.h"
 #include "source/drone/userdr.h"
@@ -69,9 +70,7 @@ TEST_F(ModelFrontEnd, StartOnTheGroundOrFlying)
 
 TEST_F(ModelFrontEnd, TheStartHeadsForTheFirstWaypoint)
 {
-    world.waypoint_present = true;
-    world.waypoint_x = MIDDLE + 5000 * FOOT; // due east
-    world.waypoint_z = MIDDLE;
+    model_test_waypoint(MIDDLE + 5000 * FOOT, MIDDLE); // due east
     model_test_start(MIDDLE, MIDDLE, 10000 * FOOT);
     EXPECT_EQ(flight_start.heading, 0x40000000);
     EXPECT_EQ(flight_start.pitch, 0);
@@ -287,7 +286,7 @@ TEST_F(ModelFrontEnd, SetStatePutsTheAircraftAtANewState)
 TEST_F(ModelFrontEnd, RepositionRestartsLevelAt200Knots)
 {
     model_test_start(MIDDLE, MIDDLE, 10000 * FOOT);
-    world.cockpit_reheat = 100;
+    cockpit_data.reheat = 100;
     models_reposition(MIDDLE + 1000, MIDDLE + 2000, 5000 * FOOT);
     const flight_model_state &fm = flight_model;
     EXPECT_EQ(fm.state.velocity[0], 86400.0 / 256.0);
@@ -310,8 +309,8 @@ TEST_F(ModelFrontEnd, PlacingOnACarrierIsRelativeToIt)
 
     // A carrier heading east; the slot 100 ft ahead and 60 ft up on it.
     world.mobile_is_carrier = true;
-    world.user_drone_flags = DRONE_FLAG_ON_DECK;
-    world.carrier_at = {MIDDLE, MIDDLE, 0, {{{0, -0x7fffffff, 0}, {0x7fffffff, 0, 0}, {0, 0, 0x7fffffff}}}};
+    world.user.flags = DRONE_FLAG_ON_DECK;
+    world.carrier.position = {MIDDLE, MIDDLE, 0, {{{0, -0x7fffffff, 0}, {0x7fffffff, 0, 0}, {0, 0, 0x7fffffff}}}};
     deck_place = {0, 100 * FOOT, 60 * FOOT, {{{0x7fffffff, 0, 0}, {0, 0x7fffffff, 0}, {0, 0, 0x7fffffff}}}};
     models_place_player(0, 0, 0);
     EXPECT_EQ(player_position->x, MIDDLE + 100 * FOOT);

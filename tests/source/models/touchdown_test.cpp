@@ -165,7 +165,7 @@ TEST_F(ModelTouchdown, WaterIsDitchingUnlessOnACarrier)
     EXPECT_EQ(last_rating(), LANDING_RATING_DITCHED);
     SetUp();
     world.surface = sea;
-    world.user_drone_flags = DRONE_FLAG_ON_DECK;
+    world.user.flags = DRONE_FLAG_ON_DECK;
     touchdown_assess(200.0, 0.0, 3.0, 8 * DEGREE, 0.0);
     EXPECT_TRUE(world.end_requests.empty());
     EXPECT_EQ(last_rating(), 1);
@@ -230,10 +230,8 @@ TEST_F(ModelTouchdown, CaptureTheFlagEndsNearTheFlagAndRearmsElsewhere)
     for (const auto &c : cases) {
         SetUp();
         game_mode = GAME_CAPTURE_FLAG;
-        world.task_count = c.tasks;
-        world.flag_present = c.flag;
-        world.flag_at.x = player_position->x + c.feet * FOOT * 3 / 5;
-        world.flag_at.z = player_position->z - c.feet * FOOT * 4 / 5;
+        model_test_tasks(c.tasks, c.flag, player_position->x + c.feet * FOOT * 3 / 5,
+                         player_position->z - c.feet * FOOT * 4 / 5);
         touchdown_assess(250.0, 0.0, 5.0, 8 * DEGREE, 0.0);
         EXPECT_EQ(flight_running, c.ends ? 0 : 1) << c.tasks << " " << c.feet;
         EXPECT_EQ(world.flag_states, c.ends ? std::vector<int32_t>{0} : std::vector<int32_t>{});

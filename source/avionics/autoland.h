@@ -1,0 +1,6 @@
+// Autoland.
+#pragma once
+#include <cstdint>
+
+// 1 while the autoland flies the aircraft.
+extern int32_t autoland_active;

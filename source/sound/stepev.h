@@ -1,0 +1,8 @@
+// The step events: rounds, the gun sound and the radio chatter.
+#pragma once
+#include <cstdint>
+
+// The player's gun fired during the previous step; a round of a gun burst
+// (the gun or the gun pod) fired during the previous step.
+extern int32_t gun_fired_last;
+extern int32_t burst_fired_last;

@@ -1,0 +1,18 @@
+// Stand-ins for the war model, not built yet: each does nothing and gives
+// the neutral answer until its module replaces it.
+#include "source/warmodel/dtarget.h"
+#include "source/warmodel/war.h"
+
+void drone_clear_target(drone *)
+{
+}
+
+obj_instance *war_drone_enter(obj_instance *)
+{
+    return nullptr;
+}
+
+obj_instance *war_drone_leave(obj_instance *)
+{
+    return nullptr;
+}
