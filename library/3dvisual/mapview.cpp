@@ -103,6 +103,10 @@ uint32_t mapview_class_colour(bool first, int32_t near_class)
     return colour_word_solid(flat_second[near_class]);
 }
 
+// The background is cleared by rect_fill, which draws on the 8-bit screen
+// only: on the board the map is drawn over whatever its caller left there.
+void mapview_clear_background_on_screen_only(int32_t colour) { view2d_clear(colour_word_solid((uint32_t)colour)); }
+
 // Places the view's centre on a corner (absolute world units) and answers
 // the corner's world-window point.
 void mapview_set_corner(int32_t x, int32_t z, int32_t corner[2])
@@ -275,7 +279,7 @@ void mapview_build_tables()
 void mapview_draw()
 {
     const int32_t centre_x = view2d_state.centre_x, centre_y = view2d_state.centre_y;
-    view2d_clear(colour_word_solid((uint32_t)(mapview_relief ? mapview_relief_base : MAPVIEW_BACKGROUND)));
+    mapview_clear_background_on_screen_only(mapview_relief ? mapview_relief_base : MAPVIEW_BACKGROUND);
     mapview_build_tables();
 
     if (map_visible_supercells() > 0) {

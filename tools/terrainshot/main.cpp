@@ -31,16 +31,16 @@ bool save(const std::string &path)
     return true;
 }
 
-// The zone's map in one of its looks: the planner's flat map with
-// contours, or the relief map.
+// The zone's map in one of its looks: the planner's flat map, with contours
+// every 250 ft, or in relief.
 terrainshot_map map_look(const char *look)
 {
     terrainshot_map map;
     if (std::strcmp(look, "relief") == 0) {
         map.relief = true;
-    } else if (std::strcmp(look, "flat") == 0) {
-        map.setup.flags &= ~MAPVIEW_CONTOURS;
-    } else if (std::strcmp(look, "contours") != 0) {
+    } else if (std::strcmp(look, "contours") == 0) {
+        map.setup.flags |= MAPVIEW_CONTOURS;
+    } else if (std::strcmp(look, "flat") != 0) {
         std::fprintf(stderr, "terrainshot: a map is flat, relief or contours, not %s\n", look);
         std::exit(2);
     }

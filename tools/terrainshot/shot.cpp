@@ -111,12 +111,17 @@ void terrainshot_render(const terrainshot_camera &camera, const terrainshot_view
 
 void terrainshot_render_map(const terrainshot_map &map)
 {
-    terrainshot_target(!map.board);
+    // The 8-bit screen takes the map's background even for a board map.
+    terrainshot_target(true);
     terrainshot_update_palette();
-    if (map.board)
-        grBufferClear(0, 0, 0xFFFF);
-    else
-        screen_clear(colour_word_solid(TERRAINSHOT_MAP_CLEAR_INDEX));
+    screen_clear(colour_word_solid(TERRAINSHOT_MAP_CLEAR_INDEX));
+    if (map.board) {
+        // On the board the caller paints the map's background, as the
+        // cockpit's display does.
+        terrainshot_target(false);
+        const uint8_t *c = palette_working[map.relief ? map.relief_base : MAPVIEW_BACKGROUND];
+        grBufferClear(((uint32_t)c[0] << 16 | (uint32_t)c[1] << 8 | c[2]) << 8, 0, 0xFFFF);
+    }
     const int32_t half_width = map.width_ft / 2 * FEET;
     const int32_t half_height = (int32_t)((int64_t)half_width * map.height / map.width);
     const int32_t cx = map.centre_x_ft * FEET, cz = map.centre_z_ft * FEET;
