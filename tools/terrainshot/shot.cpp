@@ -90,7 +90,8 @@ void terrainshot_render(const terrainshot_camera &camera, const terrainshot_view
     view_settings settings = view3d_default_settings;
     settings.terrain_detail = view.detail;
     settings.visual_range = view.visual_range;
-    settings.flags = 0;
+    if (!view.whole_world)
+        settings.flags = 0;
     settings.sun_azimuth = (int32_t)degrees(view.sun_azimuth_deg);
     settings.sun_elevation = (int32_t)degrees(-view.sun_elevation_deg);
     view3d_set_settings(&settings);

@@ -22,6 +22,7 @@ struct terrainshot_view {
     int32_t x = 0, y = 0, width = 640, height = 480; // the 3D viewport
     int32_t sun_azimuth_deg = 45, sun_elevation_deg = 40; // the sun the lit terrain takes
     bool software = false;    // on the 8-bit screen instead of the board
+    bool whole_world = false; // with the default settings' clouds and shadows
 };
 
 // A map view of the zone: the world window's middle and width in feet (its
