@@ -10,6 +10,7 @@
 #include "library/3dvisual/fxterr.h"
 #include "library/3dvisual/view.h"
 #include "library/graphics/poly2d.h"
+#include "library/graphics/polygon.h"
 #include "library/graphics/polyvert.h"
 
 // The three corners of each triangle as (x, z) offsets in its cell, in ring
@@ -21,6 +22,27 @@ inline constexpr int8_t terrain_rings[2][2][3][2] = {
 
 // The light of a normal (three signed top bytes) under the sun, 1.31.
 int32_t terrain_light(const int8_t normal[3]);
+
+// A clip front end of the list form: (OR of the codes, first, last, free
+// area) -> the clipped, projected list or null.
+using terrain_front_end = clip_vertex *(*)(int32_t, clip_vertex *, clip_vertex *, clip_vertex *);
+
+// A flat triangle of three records with screen points and clip codes:
+// skipped when the codes share a bit, cut by the front end when some are
+// set, then filled.
+inline void terrain_fill_flat_triangle(clip_vertex v[3], terrain_front_end cut, uint32_t colour_word)
+{
+    if (v[0].clip & v[1].clip & v[2].clip)
+        return;
+    v[0].next = &v[1];
+    v[1].next = &v[2];
+    v[2].next = nullptr;
+    clip_vertex *list = v;
+    const int32_t codes = v[0].clip | v[1].clip | v[2].clip;
+    if (codes != 0 && (list = cut(codes, &v[0], &v[2], clip_vertex_pool)) == nullptr)
+        return;
+    poly_flat(list, colour_word);
+}
 
 struct terrain_triangle {
     clip_vertex v[3];
@@ -71,7 +93,7 @@ struct terrain_triangle {
     }
     // Clips and projects when needed and tests the facing; null: nothing to
     // draw.
-    clip_vertex *ready(clip_vertex *(*front_end)(int32_t, clip_vertex *, clip_vertex *, clip_vertex *))
+    clip_vertex *ready(terrain_front_end front_end)
     {
         clip_vertex *list = v;
         if (clip != 0) {

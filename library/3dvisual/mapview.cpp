@@ -153,13 +153,13 @@ void mapview_row_done()
         thread_yield_if_due();
 }
 
-// Every tile of the visible range, row by row, through the box test.
-template <class Draw> void mapview_each_tile(Draw draw)
+// Every tile (or super cell) of a visible range, row by row, entered and
+// drawn when its box test lets it.
+template <class Draw> void mapview_each_place(const tile_range r, int32_t (*enter)(int32_t, int32_t), Draw draw)
 {
-    const tile_range r = map_tile_range;
     for (int32_t i = r.first_x; i <= r.last_x; i++) {
         for (int32_t j = r.first_z; j <= r.last_z; j++)
-            if (mapview_enter_tile(i, j))
+            if (enter(i, j))
                 draw();
         mapview_row_done();
     }
@@ -177,20 +177,25 @@ void mapview_draw_terrain_tile()
     }
 }
 
-// A flat triangle of world-window points: skipped when its outcodes share a
-// bit, cut to the window when some are set.
-void mapview_fill_triangle(clip_vertex v[3], uint32_t colour_word)
+// Every triangle of the current tile's cells that the map shows (texture
+// byte bit 7 clear): visit(its three posts in ring order, cell record,
+// first or second).
+template <class Visit> void mapview_each_triangle(Visit visit)
 {
-    if (v[0].clip & v[1].clip & v[2].clip)
-        return;
-    v[0].next = &v[1];
-    v[1].next = &v[2];
-    v[2].next = nullptr;
-    clip_vertex *list = v;
-    const int32_t codes = v[0].clip | v[1].clip | v[2].clip;
-    if (codes != 0 && (list = poly2d_clip_screen(codes, &v[0], &v[2], clip_vertex_pool)) == nullptr)
-        return;
-    poly_flat(list, colour_word);
+    for (int32_t a = 0; a < TILE_POSTS; a++)
+        for (int32_t b = 0; b < TILE_POSTS; b++) {
+            const grid_post &post = mapview_cell_post(a, b);
+            const bool diagonal = (post.flags & TERRAIN_SPLIT_DIAGONAL) != 0;
+            for (int second = 0; second < 2; second++) {
+                if ((second ? post.texture2 : post.texture1) & TERRAIN_DRAW_AT_ONCE)
+                    continue;
+                const map_post *corners[3];
+                for (int k = 0; k < 3; k++)
+                    corners[k] = &mapview_posts[a + terrain_rings[diagonal][second][k][0]]
+                                               [b + terrain_rings[diagonal][second][k][1]];
+                visit(corners, post, second == 0);
+            }
+        }
 }
 
 // Relief: a corner outside the window moves onto it and takes the ground
@@ -282,52 +287,35 @@ void mapview_draw()
     mapview_clear_background_on_screen_only(mapview_relief ? mapview_relief_base : MAPVIEW_BACKGROUND);
     mapview_build_tables();
 
-    if (map_visible_supercells() > 0) {
-        const tile_range r = map_cell_range;
-        for (int32_t i = r.first_x; i <= r.last_x; i++) {
-            for (int32_t j = r.first_z; j <= r.last_z; j++)
-                if (mapview_enter_supercell(i, j))
-                    feature_draw_supercell_map();
-            mapview_row_done();
-        }
-    }
+    if (map_visible_supercells() > 0)
+        mapview_each_place(map_cell_range, mapview_enter_supercell, feature_draw_supercell_map);
     if (map_visible_tiles() > 0) {
-        mapview_each_tile([] {
+        mapview_each_place(map_tile_range, mapview_enter_tile, [] {
             mapview_draw_terrain_tile();
             feature_draw_tile_map();
             gndobj_map_symbols();
         });
         if (mapview_setup.flags & MAPVIEW_CONTOURS)
-            mapview_each_tile(mapview_draw_contours);
+            mapview_each_place(map_tile_range, mapview_enter_tile, mapview_draw_contours);
     }
     view2d_set_centre(centre_x, centre_y);
 }
 
 void mapview_draw_tile()
 {
-    const bool partly = mapview_partly();
-    mapview_place_posts(partly);
-    for (int32_t a = 0; a < TILE_POSTS; a++)
-        for (int32_t b = 0; b < TILE_POSTS; b++) {
-            const grid_post &post = mapview_cell_post(a, b);
-            const bool diagonal = (post.flags & TERRAIN_SPLIT_DIAGONAL) != 0;
-            for (int second = 0; second < 2; second++) {
-                if ((second ? post.texture2 : post.texture1) & TERRAIN_DRAW_AT_ONCE)
-                    continue;
-                clip_vertex v[3] = {};
-                for (int k = 0; k < 3; k++) {
-                    const map_post &p =
-                        mapview_posts[a + terrain_rings[diagonal][second][k][0]][b + terrain_rings[diagonal][second][k][1]];
-                    v[k].x = p.window[0];
-                    v[k].depth = p.window[1];
-                    v[k].sx = p.sx;
-                    v[k].sy = p.sy;
-                    v[k].clip = p.code;
-                }
-                const int32_t near_class = (post.flags >> (second ? CLASS_SECOND_SHIFT : 0)) & TERRAIN_CLASS_MASK;
-                mapview_fill_triangle(v, mapview_class_colour(!second, near_class));
-            }
+    mapview_place_posts(mapview_partly());
+    mapview_each_triangle([](const map_post *corners[3], const grid_post &post, bool first) {
+        clip_vertex v[3] = {};
+        for (int k = 0; k < 3; k++) {
+            v[k].x = corners[k]->window[0];
+            v[k].depth = corners[k]->window[1];
+            v[k].sx = corners[k]->sx;
+            v[k].sy = corners[k]->sy;
+            v[k].clip = corners[k]->code;
         }
+        const int32_t near_class = (post.flags >> (first ? 0 : CLASS_SECOND_SHIFT)) & TERRAIN_CLASS_MASK;
+        terrain_fill_flat_triangle(v, poly2d_clip_screen, mapview_class_colour(first, near_class));
+    });
 }
 
 void mapview_draw_relief_tile()
@@ -388,22 +376,12 @@ void mapview_draw_contours()
     const bool partly = mapview_partly();
     mapview_place_posts(partly);
     const mapview_segment_sink sink = partly ? contour_draw_clipped : contour_draw;
-    for (int32_t a = 0; a < TILE_POSTS; a++)
-        for (int32_t b = 0; b < TILE_POSTS; b++) {
-            const grid_post &post = mapview_cell_post(a, b);
-            const bool diagonal = (post.flags & TERRAIN_SPLIT_DIAGONAL) != 0;
-            for (int second = 0; second < 2; second++) {
-                if ((second ? post.texture2 : post.texture1) & TERRAIN_DRAW_AT_ONCE)
-                    continue;
-                mapview_corner corners[3];
-                for (int k = 0; k < 3; k++) {
-                    const map_post &p =
-                        mapview_posts[a + terrain_rings[diagonal][second][k][0]][b + terrain_rings[diagonal][second][k][1]];
-                    corners[k] = {p.window[0], p.window[1], p.height};
-                }
-                mapview_contour_walk(corners, sink, nullptr);
-            }
-        }
+    mapview_each_triangle([sink](const map_post *corners[3], const grid_post &, bool) {
+        mapview_corner c[3];
+        for (int k = 0; k < 3; k++)
+            c[k] = {corners[k]->window[0], corners[k]->window[1], corners[k]->height};
+        mapview_contour_walk(c, sink, nullptr);
+    });
 }
 
 void mapview_contour_walk(const mapview_corner corners[3], mapview_segment_sink sink, void *context)

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "library/3dvisual/clip.h"
+#include "library/3dvisual/fxtri.h"
 #include "library/3dvisual/terrsoft.h"
 #include "library/3dvisual/view.h"
 #include "library/graphics/colour.h"
@@ -107,15 +108,6 @@ void terrain_fine_draw(const clip_vertex ring[3], bool clipped, const terrain_ne
     for (int32_t n = 0; n < TERRAIN_FINE_TRIANGLES; n++) {
         const terrain_fine_triangle &t = triangles[n];
         clip_vertex v[3] = {grid[t.corner[0]], grid[t.corner[1]], grid[t.corner[2]]};
-        if (v[0].clip & v[1].clip & v[2].clip)
-            continue;
-        v[0].next = &v[1];
-        v[1].next = &v[2];
-        v[2].next = nullptr;
-        clip_vertex *list = v;
-        const int32_t codes = v[0].clip | v[1].clip | v[2].clip;
-        if (codes != 0 && (list = clip3d_plain_list(codes, &v[0], &v[2], clip_vertex_pool)) == nullptr)
-            continue;
-        poly_flat(list, fine_colour(t, n, pair, colour_map));
+        terrain_fill_flat_triangle(v, clip3d_plain_list, fine_colour(t, n, pair, colour_map));
     }
 }

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int W = GOLDEN_W, H = GOLDEN_H;
-
 using TerrainFrames = KoreaFrames;
 
 } // namespace
@@ -45,27 +43,22 @@ TEST_F(TerrainFrames, TheSameFrameTwiceGivesTheSameBytes)
     EXPECT_EQ(terrainshot_pixels(), first);
 }
 
+// On the board and on the 8-bit screen.
 TEST_F(TerrainFrames, NothingIsDrawnOutsideTheViewport)
 {
-    terrainshot_view view;
-    view.x = 64;
-    view.y = 48;
-    view.width = 512;
-    view.height = 384;
-    for (const terrainshot_camera &camera : terrainshot_cameras(zone_layout::KOREA)) {
-        terrainshot_render(camera, view);
-        const std::vector<uint32_t> pixels = terrainshot_pixels();
-        const uint32_t haze = terrainshot_haze();
-        int inside_ground = 0;
-        for (int y = 0; y < H; y++)
-            for (int x = 0; x < W; x++) {
-                const bool inside = x >= view.x && x < view.x + view.width && y >= view.y && y < view.y + view.height;
-                if (!inside)
-                    ASSERT_EQ(pixels[(size_t)y * W + x], haze) << camera.name << " " << x << ", " << y;
-                else
-                    inside_ground += pixels[(size_t)y * W + x] != haze;
-            }
-        EXPECT_GT(inside_ground, view.width * view.height / 4) << camera.name;
+    for (bool software : {false, true}) {
+        terrainshot_view view;
+        view.software = software;
+        view.x = 64;
+        view.y = 48;
+        view.width = 512;
+        view.height = 384;
+        for (const terrainshot_camera &camera : terrainshot_cameras(zone_layout::KOREA)) {
+            terrainshot_render(camera, view);
+            const int ground = drawn_inside_only(terrainshot_pixels(), view.x, view.y, view.width, view.height,
+                                                 terrainshot_haze());
+            EXPECT_GT(ground, view.width * view.height / 4) << camera.name << (software ? " on the screen" : "");
+        }
     }
 }
 

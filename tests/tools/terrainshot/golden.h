@@ -73,6 +73,23 @@ inline void compare_with_golden(const std::string &name, const std::vector<uint8
 // The last picture compared with its golden one.
 inline void compare_picture_with_golden(const std::string &name) { compare_with_golden(name, block_means(terrainshot_pixels())); }
 
+// The pixels of a 640 x 480 picture inside the rectangle (x, y, width,
+// height) that are not the clear value, or -1 when some pixel outside it is
+// not the clear value either.
+template <class T> int drawn_inside_only(const std::vector<T> &pixels, int x, int y, int width, int height, T clear)
+{
+    int drawn = 0;
+    for (int py = 0; py < GOLDEN_H; py++)
+        for (int px = 0; px < GOLDEN_W; px++) {
+            const bool inside = px >= x && px < x + width && py >= y && py < y + height;
+            const bool changed = pixels[(size_t)py * GOLDEN_W + px] != clear;
+            if (changed && !inside)
+                return -1;
+            drawn += changed;
+        }
+    return drawn;
+}
+
 // Korea loaded and the board open, in a folder of the test's own.
 class KoreaFrames : public ::testing::Test {
 protected:

@@ -63,18 +63,10 @@ TEST_F(MapFrames, NothingIsDrawnOutsideTheViewport)
             map.angle_deg = angle;
             map.setup = {250, relief ? MAPVIEW_CONTOURS : MAPVIEW_TERRAIN | MAPVIEW_CONTOURS};
             terrainshot_render_map(map);
-            const std::vector<uint8_t> indexes = terrainshot_indexes();
-            int drawn = 0;
-            for (int y = 0; y < GOLDEN_H; y++)
-                for (int x = 0; x < GOLDEN_W; x++) {
-                    const bool inside = x >= map.x && x < map.x + map.width && y >= map.y && y < map.y + map.height;
-                    const uint8_t index = indexes[(size_t)y * GOLDEN_W + x];
-                    if (!inside)
-                        ASSERT_EQ(index, TERRAINSHOT_MAP_CLEAR_INDEX) << relief << " " << angle << ": " << x << ", " << y;
-                    else
-                        drawn += index != TERRAINSHOT_MAP_CLEAR_INDEX;
-                }
-            EXPECT_EQ(drawn, map.width * map.height) << relief << " " << angle;
+            EXPECT_EQ(drawn_inside_only(terrainshot_indexes(), map.x, map.y, map.width, map.height,
+                                        (uint8_t)TERRAINSHOT_MAP_CLEAR_INDEX),
+                      map.width * map.height)
+                << relief << " " << angle;
         }
 }
 

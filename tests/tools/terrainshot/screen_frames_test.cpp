@@ -1,7 +1,7 @@
 // The terrain on the 8-bit screen: frames of the sample world drawn by the
 // software terrain renderers, compared with stored pictures; the ground up to
-// the fog start without holes; nothing outside the viewport; the same bytes
-// twice.
+// the fog start without holes; the same bytes twice (and nothing outside
+// the viewport, with the board's frames in frames_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,30 +48,6 @@ TEST_F(ScreenFrames, TheTilesBeforeTheFogStartHaveNoHoles)
             for (int x = 0; x < GOLDEN_W; x++)
                 holes += indexes[(size_t)y * GOLDEN_W + x] == TERRAINSHOT_HAZE_INDEX;
         EXPECT_EQ(holes, 0) << "detail " << detail;
-    }
-}
-
-TEST_F(ScreenFrames, NothingIsDrawnOutsideTheViewport)
-{
-    terrainshot_view view = screen_view(3);
-    view.x = 64;
-    view.y = 48;
-    view.width = 512;
-    view.height = 384;
-    for (const terrainshot_camera &camera : terrainshot_cameras(zone_layout::KOREA)) {
-        terrainshot_render(camera, view);
-        const std::vector<uint8_t> indexes = terrainshot_indexes();
-        int ground = 0;
-        for (int y = 0; y < GOLDEN_H; y++)
-            for (int x = 0; x < GOLDEN_W; x++) {
-                const bool inside = x >= view.x && x < view.x + view.width && y >= view.y && y < view.y + view.height;
-                const uint8_t index = indexes[(size_t)y * GOLDEN_W + x];
-                if (!inside)
-                    ASSERT_EQ(index, TERRAINSHOT_HAZE_INDEX) << camera.name << " " << x << ", " << y;
-                else
-                    ground += index != TERRAINSHOT_HAZE_INDEX;
-            }
-        EXPECT_GT(ground, view.width * view.height / 4) << camera.name;
     }
 }
 
