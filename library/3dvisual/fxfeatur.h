@@ -8,3 +8,8 @@ void feature_load();
 // world3d_supercell.
 void feature_draw_tile();
 void feature_draw_supercell();
+// Draw the features of the map view's current tile (mapview_tile) and the
+// super features of its current super cell (mapview_supercell), placed by
+// the map's rotation tables (mapview.h).
+void feature_draw_tile_map();
+void feature_draw_supercell_map();

@@ -70,6 +70,7 @@ obj_instance *mobobj_segment_hit(const int32_t *, const int32_t *, const obj_ins
 void gndobj_load() {}
 void gndobj_add_cell() {}
 void gndobj_draw(depth_entry *) {}
+void gndobj_map_symbols() {}
 gndobj_entry *gndobj_segment_hit(const int32_t *, const int32_t *, int32_t *, const gndobj_entry *)
 {
     return nullptr;
@@ -78,10 +79,9 @@ gndobj_entry *gndobj_segment_hit(const int32_t *, const int32_t *, int32_t *, co
 // Line of sight over the terrain.
 int32_t terrain_los(const int32_t *, const int32_t *, int32_t) { return 0; }
 
-// Software terrain renderers.
-void terrain_triangle_soft(depth_entry *) {}
-
 // Features.
 void feature_load() {}
 void feature_draw_tile() {}
 void feature_draw_supercell() {}
+void feature_draw_tile_map() {}
+void feature_draw_supercell_map() {}
