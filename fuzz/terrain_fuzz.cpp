@@ -1,18 +1,23 @@
 // The terrain's post file ("FXGRDPST.BIN", library/3dvisual/fxterr) and
 // everything that reads the posts: the height queries, the visible tiles,
-// the post cache and the board's triangle renderers. The first 8 bytes
-// place the camera (tile x and z, altitude, heading, pitch) and choose the
-// terrain detail, the visual range and the post the records start at; the
-// rest are post records, repeated over the whole grid.
+// the post cache, the triangle renderers of the board and of the 8-bit
+// screen, and the map view (flat or relief, with contours, turned). The
+// first 8 bytes place the camera (tile x and z, altitude, heading, pitch) and
+// the map, and choose the terrain detail, the visual range and the post the
+// records start at; the rest are post records, repeated over the whole
+// grid.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "library/3dvisual/fxterr.h"
+#include "library/3dvisual/mapview.h"
 #include "library/3dvisual/scene.h"
 #include "library/3dvisual/view.h"
 #include "library/graphics/polygon.h"
+#include "library/graphics/screen.h"
+#include "library/graphics/view.h"
 #include "library/maths/matrix.h"
 #include "library/maths/trig.h"
 
@@ -23,6 +28,8 @@ constexpr size_t POST_FILE = 257 * 257 * 18;
 
 // Both folders are the working folder (the input folder while loading).
 world3d_setup terrain_setup = {WORLD3D_LOAD_DATA, "", "", nullptr};
+// The 8-bit screen of the software frame and the map.
+screen_record *terrain_screen;
 
 void write_zeros(const char *name, size_t size)
 {
@@ -47,6 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     write_zeros("TEXT64SP.RAW", 62 * 4096);
     write_zeros("TERRTEXT.CMP", 4 * 97 * 64);
     fuzz_open_board();
+    terrain_screen = screen_create(640, 480);
     view3d_set_viewport(0, 0, 640, 480);
     return 0;
 }
@@ -86,5 +94,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     c.altitude = (int32_t)data[2] << 18;
     matrix_from_angles((uint32_t)data[3] << 24, (uint32_t)(int8_t)data[4] << 23, 0, &c.matrix);
     world3d_render(&c);
+
+    // The same frame on the 8-bit screen, then the map around the camera:
+    // 2 to 8 tiles wide, turned by the heading, relief or flat, with
+    // contours every 250 to 2000 ft (finer contours of random posts are
+    // millions of lines; the small intervals have their unit tests).
+    gfx_glide_mode = 0;
+    screen_select(terrain_screen);
+    view3d_set_viewport(0, 0, 640, 480);
+    world3d_render(&c);
+    const int32_t half = ((data[6] & 3) + 1) << 22;
+    view2d_set(8, 8, 624, 464, c.x - half, c.z - half, c.x + half, c.z + half);
+    view2d_set_centre(0, 0);
+    view2d_set_angle((uint32_t)data[3] << 24);
+    mapview_relief = data[5] & 8;
+    mapview_relief_base = (data[5] & 16) ? MAPVIEW_RELIEF_BASE_WIDE : 11;
+    const mapview_setup_record setup = {250 << (data[4] & 3), MAPVIEW_TERRAIN | MAPVIEW_CONTOURS};
+    mapview_set_origin(&setup);
+    mapview_draw();
+    gfx_glide_mode = 1;
     return (int)(sum & 0);
 }

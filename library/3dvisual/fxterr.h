@@ -171,5 +171,10 @@ void terrain_draw_tile_soft();
 // screen.
 void terrain_triangle_glide(depth_entry *entry);
 void terrain_triangle_soft(depth_entry *entry);
+// The haze colour word of a palette colour at a distance (world units,
+// approx_dist3): the colour itself through the active remap before the fog
+// start, then the haze colours 135-154 across the fog band (two of them
+// dithered on odd steps).
+uint32_t terrain_haze_colour(int32_t distance, int32_t colour);
 // Fills the cloud-deck grid for the frame's cloud range.
 void cloud_deck_build();

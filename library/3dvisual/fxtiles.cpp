@@ -6,6 +6,7 @@
 #include "library/3dvisual/clip.h"
 #include "library/3dvisual/fx3dobbf.h"
 #include "library/3dvisual/fxterr.h"
+#include "library/3dvisual/fxtri.h"
 #include "library/3dvisual/scene.h"
 #include "library/3dvisual/view.h"
 #include "library/3dvisual/visibility.h"
@@ -41,13 +42,6 @@ constexpr int32_t BOARD_SPECIAL_FIRST = 97;
 constexpr int32_t CLOUD_FLAT_POSTS = 8;
 constexpr int32_t CLOUD_DROP_LAYER = 155, CLOUD_DROP_OTHER = 288; // feet per post of distance
 
-// The three corners of each triangle as (x, z) offsets in its cell, in ring
-// order; [diagonal][second]. All four wind the same way seen from above.
-constexpr int8_t terrain_rings[2][2][3][2] = {
-    {{{1, 0}, {0, 0}, {0, 1}}, {{0, 1}, {1, 1}, {1, 0}}}, // the other split
-    {{{0, 0}, {0, 1}, {1, 1}}, {{1, 1}, {1, 0}, {0, 0}}}, // the diagonal split
-};
-
 // The view coordinates of a point at an offset (in sixteenths of a tile)
 // from the camera's tile corner and a height in feet, taken to the nearest
 // 16 ft as 1024 p + 16 s; the vertical coordinate unscaled.
@@ -65,18 +59,6 @@ void terrain_set_camera_post()
 {
     terrain_camera_post[0] = view3d_camera.x >> TERRAIN_POST_SHIFT;
     terrain_camera_post[1] = view3d_camera.z >> TERRAIN_POST_SHIFT;
-}
-
-// The light of a normal (three signed top bytes) under the sun, 1.31. A
-// normal longer than one lights past 1.0; it is held at full light instead
-// of wrapping.
-int32_t terrain_light(const int8_t normal[3])
-{
-    int64_t sum = 0;
-    for (int k = 0; k < 3; k++)
-        sum += (int64_t)((int32_t)normal[k] * (1 << 24)) * view3d_sun_vector[k];
-    const int64_t lit = (sum + ((int64_t)1 << 30)) >> 31;
-    return (int32_t)std::clamp<int64_t>(lit, 0, 0x7FFFFFFF);
 }
 
 // ---- Listing ----
@@ -164,64 +146,6 @@ board_renderer terrain_board_renderer(int32_t detail, int32_t level)
     }
 }
 
-// A triangle of an entry, copied out of the cache (its records are shared by
-// up to six triangles and must keep their cached values) and linked.
-struct terrain_triangle {
-    clip_vertex v[3];
-    const grid_post *corner_post[3];
-    int8_t corner[3][2];
-    const grid_post *post;
-    bool first, at_once;
-    int32_t clip;
-
-    explicit terrain_triangle(const depth_entry *e)
-    {
-        post = static_cast<const grid_post *>(e->words[TERRAIN_WORD_POST].pointer);
-        const auto *c00 = static_cast<const clip_vertex *>(e->words[TERRAIN_WORD_CACHE].pointer);
-        first = (e->object.value & TERRAIN_ENTRY_FIRST) != 0;
-        at_once = (e->object.value & TERRAIN_ENTRY_AT_ONCE) != 0;
-        clip = e->words[TERRAIN_WORD_CLIP].value;
-        const bool diagonal = (post->flags & TERRAIN_SPLIT_DIAGONAL) != 0;
-        for (int k = 0; k < 3; k++) {
-            const int8_t dx = terrain_rings[diagonal][!first][k][0], dz = terrain_rings[diagonal][!first][k][1];
-            corner[k][0] = dx;
-            corner[k][1] = dz;
-            v[k] = c00[dx * TERRAIN_CACHE_POSTS + dz];
-            v[k].next = k < 2 ? &v[k + 1] : nullptr;
-            corner_post[k] = post + dx * TERRAIN_POSTS + dz;
-        }
-    }
-    uint8_t colour() const { return first ? post->colour1 : post->colour2; }
-    const int8_t *normal() const { return first ? post->normal1 : post->normal2; }
-    int32_t texture() const { return (first ? post->texture1 : post->texture2) & TERRAIN_TEXTURE_MASK; }
-    void light_vertices()
-    {
-        for (int k = 0; k < 3; k++)
-            v[k].shade = terrain_light(corner_post[k]->normal);
-    }
-    void texture_corners(int32_t edge)
-    {
-        for (int k = 0; k < 3; k++) {
-            v[k].u = corner[k][0] ? edge : 0;
-            v[k].v = corner[k][1] ? 0 : edge;
-        }
-    }
-    // Clips and projects when needed and tests the facing; null: nothing to
-    // draw.
-    clip_vertex *ready(clip_vertex *(*front_end)(int32_t, clip_vertex *, clip_vertex *, clip_vertex *))
-    {
-        clip_vertex *list = v;
-        if (clip != 0) {
-            list = front_end(clip, &v[0], &v[2], clip_vertex_pool);
-            if (list == nullptr)
-                return nullptr;
-        }
-        if (!at_once && (clip != 0 ? poly_facing(list) : poly_facing3(list)) < 0)
-            return nullptr;
-        return list;
-    }
-};
-
 void terrain_draw_flat(terrain_triangle &t)
 {
     clip_vertex *list = t.ready(clip3d_plain_list);
@@ -270,6 +194,17 @@ void terrain_draw_textured(terrain_triangle &t, bool lit)
         poly_tex_slot_shade(list, slot);
 }
 } // namespace
+
+// A normal longer than one lights past 1.0; it is held at full light
+// instead of wrapping.
+int32_t terrain_light(const int8_t normal[3])
+{
+    int64_t sum = 0;
+    for (int k = 0; k < 3; k++)
+        sum += (int64_t)((int32_t)normal[k] * (1 << 24)) * view3d_sun_vector[k];
+    const int64_t lit = (sum + ((int64_t)1 << 30)) >> 31;
+    return (int32_t)std::clamp<int64_t>(lit, 0, 0x7FFFFFFF);
+}
 
 void terrain_fog_band(int32_t visual_range, int32_t *start, int32_t *width)
 {

@@ -20,6 +20,9 @@ void gndobj_load();
 void gndobj_add_cell();
 // Draws one ground object (depth type 1).
 void gndobj_draw(depth_entry *entry);
+// Draws the map symbols of the ground objects of the map view's current
+// tile (mapview_tile), in the tile's own coordinates.
+void gndobj_map_symbols();
 
 // The solid ground object containing a point (static layer, then the
 // mission layer), skipping skip; its position (altitude 0) goes to hit. Null

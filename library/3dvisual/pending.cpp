@@ -76,6 +76,7 @@ void gndobj_load() {}
 void gndobj_add_cell() {}
 void gndobj_draw(depth_entry *) {}
 gndobj_entry *gndobj_point_hit(const int32_t *, int32_t *, const gndobj_entry *) { return nullptr; }
+void gndobj_map_symbols() {}
 gndobj_entry *gndobj_segment_hit(const int32_t *, const int32_t *, int32_t *, const gndobj_entry *)
 {
     return nullptr;
@@ -84,11 +85,10 @@ gndobj_entry *gndobj_segment_hit(const int32_t *, const int32_t *, int32_t *, co
 // Line of sight over the terrain.
 int32_t terrain_los(const int32_t *, const int32_t *, int32_t) { return 0; }
 
-// Software terrain renderers.
-void terrain_triangle_soft(depth_entry *) {}
-
 // Features.
 void feature_load() {}
 void feature_draw_tile() {}
 void feature_draw_supercell() {}
 int32_t feature_type_at(int32_t, int32_t) { return 0; }
+void feature_draw_tile_map() {}
+void feature_draw_supercell_map() {}
