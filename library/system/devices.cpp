@@ -6,7 +6,6 @@
 #include "library/sound/dsound.h"
 #include "library/system/input.h"
 #include "library/system/thread.h"
-#include "platform/audio/audio.h"
 #include "platform/display/surface.h"
 
 namespace {
@@ -14,14 +13,10 @@ namespace {
 constexpr int32_t WINDOW_VBLANK_MICROSECONDS = 14286;
 } // namespace
 
-void devices_install(const host_config &config, const char *wav_path)
+void devices_install(const host_config &config)
 {
-    if (config.headless) {
-        audio_select_backend(AUDIO_BACKEND_HEADLESS, wav_path);
-    } else {
-        audio_select_backend(AUDIO_BACKEND_SDL, nullptr);
+    if (!config.headless)
         surface_set_vblank_period(WINDOW_VBLANK_MICROSECONDS);
-    }
     ddraw_install_requests();
     dsound_install_requests();
     input_init();

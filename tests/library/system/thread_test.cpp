@@ -14,7 +14,7 @@ namespace {
 
 // Cooperative threads run one at a time, so the log needs no lock.
 std::string run_log;
-volatile int32_t done_flag;
+std::atomic<int32_t> done_flag;
 int32_t threads_done;
 int32_t threads_expected;
 
@@ -64,7 +64,7 @@ TEST(Scheduler, TwoEqualThreadsAlternateAndTheLaterSlotWinsTies)
     EXPECT_EQ(run_log, "BABABABA");
 }
 
-volatile int32_t stop_fast;
+std::atomic<int32_t> stop_fast;
 void thread_fast()
 {
     thread_set_period(10);
@@ -126,7 +126,7 @@ TEST(Scheduler, SleeperIsNotChosenBeforeItsWakeTime)
     EXPECT_EQ(sleeper_woke_at, 200);
 }
 
-volatile int32_t watched_word;
+std::atomic<int32_t> watched_word;
 void thread_setter()
 {
     for (int i = 0; i < 5; i++) {
@@ -179,7 +179,7 @@ TEST(Scheduler, ForbiddenSwitchingMakesSleepReturnAtOnce)
     EXPECT_EQ(run_log, "L");
 }
 
-volatile int32_t never_set;
+std::atomic<int32_t> never_set;
 void thread_blocked()
 {
     thread_wait_flag(&never_set);
@@ -338,7 +338,7 @@ TEST(SchedulerDeathTest, ThreadEntryWithoutSlotIsFatal)
 struct pick_slot {
     uint32_t period, target, virtual_time;
     int32_t wake_time;
-    const volatile int32_t *wait_flag;
+    const std::atomic<int32_t> *wait_flag;
 };
 
 struct pick_case {
@@ -350,8 +350,8 @@ struct pick_case {
     uint32_t expected_run_ticks;
 };
 
-volatile int32_t word_zero = 0;
-volatile int32_t word_one = 1;
+std::atomic<int32_t> word_zero{0};
+std::atomic<int32_t> word_one{1};
 
 class TaskPickNext : public testing::TestWithParam<pick_case> {};
 

@@ -225,6 +225,10 @@ int test_game_main(int argc, char **argv)
     while (key_data_seen == 0 && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     host_post_message(HOST_WM_CLOSE, 0, 0);
+    // A scripted run's window thread hands out posted messages when it next
+    // serves a request (or a clock step): the close is handled then, and
+    // the loop ends without answering.
+    window_request(REQ_NOTHING, 0);
     return 0;
 }
 
