@@ -1,5 +1,8 @@
 // The sixteen sound channels, the music and speech stream buffer, and the
-// sound-card settings kept from the old drivers.
+// sound-card settings kept from the old drivers. The channel calls below
+// keep the table and the stream record under a lock of their own, since the
+// window thread pauses and resumes them at activation changes while the
+// cooperative threads use them.
 #pragma once
 #include "library/sound/dsound.h"
 
