@@ -26,6 +26,8 @@ namespace {
 constexpr uint32_t HOST_PRIVATE_MESSAGE_BOX = 0x8001;
 // A step of the virtual program clock travels as this message.
 constexpr uint32_t HOST_PRIVATE_CLOCK_STEP = 0x8002;
+// The window shown at full size, asked for off the window thread.
+constexpr uint32_t HOST_PRIVATE_WINDOW_SHOW = 0x8003;
 // The headless sound sink plays one tick of this many microseconds at a time.
 constexpr uint32_t HOST_AUDIO_TICK_US = 10000;
 
@@ -102,6 +104,11 @@ intptr_t host_dispatch(uint32_t message, uintptr_t wparam, intptr_t lparam)
     }
     if (message == HOST_PRIVATE_CLOCK_STEP) {
         host_clock_advance();
+        return 0;
+    }
+    if (message == HOST_PRIVATE_WINDOW_SHOW) {
+        if (const host_backend_table *backend = host().backend)
+            backend->window_show();
         return 0;
     }
     host_window_proc proc = host().proc;
@@ -411,8 +418,12 @@ void host_desktop_size(int32_t *width, int32_t *height)
 
 void host_window_show()
 {
-    if (host().phase == PHASE_OPEN)
+    if (host().phase != PHASE_OPEN)
+        return;
+    if (host_is_window_thread())
         host().backend.load()->window_show();
+    else
+        host_send_message(HOST_PRIVATE_WINDOW_SHOW, 0, 0);
 }
 
 int32_t host_cursor_show(bool show)

@@ -121,7 +121,8 @@ intptr_t host_default_window_proc(uint32_t message, uintptr_t wparam, intptr_t l
 // Desktop size (the window's picture size when headless).
 void host_desktop_size(int32_t *width, int32_t *height);
 
-// Shows the window at full size (the display is up).
+// Shows the window at full size (the display is up). From any thread: the
+// window thread does it while the caller waits.
 void host_window_show();
 
 // The system cursor, as the window system counts it: visible while the
