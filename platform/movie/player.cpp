@@ -300,6 +300,29 @@ bool sound_read(movie_player *m, uint32_t frame)
                           std::fread(m->sound_bytes.data(), 1, audio, m->file) == audio);
 }
 
+// Lets the sound queued for a movie that played to its end be heard: waits
+// on the program clock until the device has played it, for at most as long
+// as it lasts and a quarter of a second more, and not at all once nothing
+// plays it (no device pulls) for a tenth of a second.
+void sound_drain(movie_player *m)
+{
+    const int64_t stalled_us = 100000, spare_us = 250000;
+    uint64_t played = audio_buffer_played(m->sound);
+    if (played >= m->sound_written || audio_buffer_status(m->sound) == 0)
+        return;
+    int64_t now = host_clock_us();
+    int64_t limit = now + (int64_t)((m->sound_written - played) * 1000000 / m->sound_rate) + spare_us;
+    int64_t moved_at = now;
+    while (played < m->sound_written && now < limit && now - moved_at < stalled_us) {
+        host_clock_pause();
+        uint64_t again = audio_buffer_played(m->sound);
+        now = host_clock_us();
+        if (again != played)
+            moved_at = now;
+        played = again;
+    }
+}
+
 // Queues the sound of every frame up to the lead ahead of the frame shown.
 void sound_queue_ahead(movie_player *m)
 {
@@ -468,6 +491,8 @@ void movie_sound_set_sync_adjust(movie_player *movie, int32_t adjust)
 void movie_sound_shutdown(movie_player *movie)
 {
     trace("sound_shutdown");
+    if (movie->sound != nullptr && movie->current >= movie->frame_count)
+        sound_drain(movie);
     audio_buffer_release(movie->sound);
     movie->sound = nullptr;
 }

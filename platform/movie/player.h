@@ -58,6 +58,9 @@ void movie_video_shutdown(movie_player *movie);
 bool movie_sound_init(movie_player *movie, uint32_t ring_bytes, uint32_t block_bytes, uint32_t channels,
                       uint32_t rate, uint32_t precision);
 void movie_sound_set_sync_adjust(movie_player *movie, int32_t adjust);
+// Releases the sound buffer. After the last frame the sound queued ahead is
+// heard out first (see sound_drain in player.cpp); a movie stopped early
+// falls silent at once.
 void movie_sound_shutdown(movie_player *movie);
 
 void movie_playback_init(movie_player *movie);
