@@ -277,15 +277,14 @@ void thread_idle_forever()
 // Fatal reports end with the time stamp " @ <seconds>.<hundredths>".
 #define STAMP " @ [0-9]+\\.[0-9][0-9]"
 
-void start_debug()
-{
-    test_enter_temp_dir();
-    debug_init();
-}
+// Inside a death test's statement: the debug log goes into the folder the
+// test made before the statement.
+void start_debug() { debug_init(); }
 
 TEST(SchedulerDeathTest, TwentyFifthThreadIsOutOfThreads)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_enter_temp_dir();
     EXPECT_EXIT(
         {
             start_debug();
@@ -300,6 +299,7 @@ TEST(SchedulerDeathTest, TwentyFifthThreadIsOutOfThreads)
 TEST(SchedulerDeathTest, SecondStartIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_enter_temp_dir();
     EXPECT_EXIT(
         {
             start_debug();
@@ -313,6 +313,7 @@ TEST(SchedulerDeathTest, SecondStartIsFatal)
 TEST(SchedulerDeathTest, KillThreadIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_enter_temp_dir();
     EXPECT_EXIT(
         {
             start_debug();
@@ -325,6 +326,7 @@ TEST(SchedulerDeathTest, KillThreadIsFatal)
 TEST(SchedulerDeathTest, ThreadEntryWithoutSlotIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_enter_temp_dir();
     EXPECT_EXIT(
         {
             start_debug();

@@ -183,10 +183,10 @@ TEST(UiText, ShadowDrawsColourZeroOnePixelRightAndDown)
 
 TEST(UiTextDeath, AMissingSectionAndAnOverlargeLineAreFatal)
 {
+    test_enter_temp_dir();
     EXPECT_EXIT(
         {
             debug_init();
-            test_enter_temp_dir();
             test_write_text("help.txt", SECTIONS);
             ui_object *t = make_text(make_root(), 200, nullptr);
             object_set_text_from_file_index(t, "help.txt", "#NONE");
