@@ -200,3 +200,19 @@ TEST(UiTextDeath, AMissingSectionAndAnOverlargeLineAreFatal)
         },
         testing::ExitedWithCode(10), UI_FATAL("Set Object Text Set Line Selected \\([0-9a-f]{8}, 8192, 1\\)", "utext"));
 }
+
+// A text file found nowhere is the file layer's open failing, reported with
+// the text module's place.
+TEST(UiTextDeath, AMissingTextFileCannotBeOpened)
+{
+    test_enter_temp_dir();
+    EXPECT_EXIT(
+        {
+            debug_init();
+            ui_object *t = make_text(make_root(), 200, nullptr);
+            object_set_text_from_file_index(t, "uidata\\nowhere.txt", "#HELP");
+        },
+        testing::ExitedWithCode(10),
+        "FATAL \\*\\*\\* Cannot Open file uidata\\\\nowhere\\.txt \\(\\\\library\\\\ui\\\\utext:[0-9]+\\) "
+        "\\(\\\\library\\\\os\\\\file:311\\)");
+}
