@@ -26,7 +26,7 @@ int main(int argc, char **argv)
             command_line += ' ';
         command_line += argv[i];
     }
-    devices_install(config);
+    devices_install();
     window_game_main = z44_main;
     int32_t code = win_main(&config, nullptr, command_line.c_str(), 1);
     // No window could be made (the reason is on standard error).

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/audio/audio.h"
+#include "platform/display/surface.h"
 #include "platform/host/backend.h"
 #include "platform/host/clock.h"
 #include "platform/host/mmtimer.h"
@@ -30,6 +31,9 @@ constexpr uint32_t HOST_PRIVATE_CLOCK_STEP = 0x8002;
 constexpr uint32_t HOST_PRIVATE_WINDOW_SHOW = 0x8003;
 // The headless sound sink plays one tick of this many microseconds at a time.
 constexpr uint32_t HOST_AUDIO_TICK_US = 10000;
+// One 70 Hz frame: what a vertical-blank wait takes in a window (a headless
+// display has none).
+constexpr int32_t HOST_WINDOW_VBLANK_US = 14286;
 
 struct host_sent {
     uint32_t message;
@@ -202,11 +206,14 @@ bool host_begin(const host_config &config, const char *title, bool want_window, 
         host().kind = HOST_BACKEND_HEADLESS;
     }
     host().backend = backend;
-    // The sound sink that goes with the backend.
+    // The sound sink and the display's vertical blank that go with the
+    // backend.
     if (host().kind == HOST_BACKEND_SDL) {
         audio_select_backend(AUDIO_BACKEND_SDL, nullptr);
+        surface_set_vblank_period(HOST_WINDOW_VBLANK_US);
     } else {
         audio_select_backend(AUDIO_BACKEND_HEADLESS, config.wav);
+        surface_set_vblank_period(0);
         host().audio_timer = host_timer_start(HOST_AUDIO_TICK_US, host_audio_tick);
     }
     // The window is up: the first activation comes at once, so that the game

@@ -72,7 +72,8 @@ bool host_config_option(int argc, char **argv, int *index, host_config *config);
 // sound sink follows the backend: SDL's audio device with a window, the
 // headless sink (into config.wav, when given) otherwise, which the host
 // advances by one 10 ms tick of the program clock at a time while the
-// application is active. The first activation is posted as soon as the host
+// application is active. A window's vertical blank takes a 70 Hz frame; a
+// headless display has none. The first activation is posted as soon as the host
 // is up.
 bool host_open(const host_config &config, const char *title);
 

@@ -42,7 +42,7 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    devices_install(config);
+    devices_install();
     window_game_main = demo_main;
     int32_t code = win_main(&config, nullptr, "", 1);
     if (!host_is_open())

@@ -155,4 +155,49 @@ TEST(ScriptClock, ABusyProgramOnALoadedMachineGetsTheSameTicks)
     expect_delivered_on_their_ticks();
 }
 
+// A scripted frame asks for its time: ticks_step moves the clock by the
+// ticks asked for, whatever else is runnable, and the frame loop's delta
+// reads them.
+std::vector<int32_t> frame_steps, frame_deltas;
+
+void frame_thread()
+{
+    ticks_frame_delta();
+    for (int i = 0; i < 8; i++) {
+        int32_t before = ticks_now();
+        ticks_step(4);
+        frame_steps.push_back(ticks_now() - before);
+        frame_deltas.push_back(ticks_frame_delta());
+        thread_yield();
+    }
+    std::atomic<int32_t> never{0};
+    thread_wait_flag(&never);
+}
+
+int frame_game_main(int, char **)
+{
+    thread_init();
+    thread_create("Frame", frame_thread, 0, 0);
+    thread_exit();
+}
+
+TEST(ScriptClock, AScriptedFrameTakesTheTicksItAsksFor)
+{
+    test_enter_temp_dir();
+    std::ofstream("run.txt") << "500 quit\n";
+    window_set_request_handler(REQ_DISPLAY_CREATE, [](intptr_t lparam) -> intptr_t {
+        reinterpret_cast<intptr_t *>(lparam)[0] = 1;
+        return 0;
+    });
+    window_game_main = frame_game_main;
+    host_config config;
+    config.script = "run.txt";
+    EXPECT_EQ(win_main(&config, nullptr, "", 1), 0);
+    EXPECT_EQ(frame_steps, std::vector<int32_t>(8, 4));
+    ASSERT_EQ(frame_deltas.size(), 8u);
+    for (int32_t delta : frame_deltas)
+        EXPECT_GE(delta, 4);   // the idle thread's turns between frames add their ticks
+    EXPECT_EQ(ticks_now(), 100);
+}
+
 } // namespace
