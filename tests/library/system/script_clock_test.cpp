@@ -16,6 +16,7 @@
 #include "library/system/timer.h"
 #include "library/system/window.h"
 #include "platform/host/host.h"
+#include "scripted_run.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -116,14 +117,7 @@ void run_script(int busy_system_threads)
     key_module_up = window_key_up_handler;
     window_key_down_handler = record_down;
     window_key_up_handler = record_up;
-    window_set_request_handler(REQ_DISPLAY_CREATE, [](intptr_t lparam) -> intptr_t {
-        reinterpret_cast<intptr_t *>(lparam)[0] = 1;
-        return 0;
-    });
-    window_game_main = script_game_main;
-    host_config config;
-    config.script = "run.txt";
-    EXPECT_EQ(win_main(&config, nullptr, "", 1), 0);
+    EXPECT_EQ(run_scripted_win_main("run.txt", script_game_main), 0);
     stop = true;
     for (std::thread &t : load)
         t.join();
@@ -185,14 +179,7 @@ TEST(ScriptClock, AScriptedFrameTakesTheTicksItAsksFor)
 {
     test_enter_temp_dir();
     std::ofstream("run.txt") << "500 quit\n";
-    window_set_request_handler(REQ_DISPLAY_CREATE, [](intptr_t lparam) -> intptr_t {
-        reinterpret_cast<intptr_t *>(lparam)[0] = 1;
-        return 0;
-    });
-    window_game_main = frame_game_main;
-    host_config config;
-    config.script = "run.txt";
-    EXPECT_EQ(win_main(&config, nullptr, "", 1), 0);
+    EXPECT_EQ(run_scripted_win_main("run.txt", frame_game_main), 0);
     EXPECT_EQ(frame_steps, std::vector<int32_t>(8, 4));
     ASSERT_EQ(frame_deltas.size(), 8u);
     for (int32_t delta : frame_deltas)
