@@ -25,12 +25,18 @@ namespace {
 // buffer's release is one): the window thread could be waiting for it.
 std::mutex channel_lock;
 
+// The channels a pause stopped: the ones a resume plays again. (A finished
+// channel that the window thread's pause left with its buffer must not
+// sound again.)
+bool channel_paused[SOUND_CHANNELS];
+
 bool channel_valid(int32_t channel) { return channel >= 0 && channel < SOUND_CHANNELS; }
 
 // Clears the channel; its buffer is the caller's to release once the lock
 // is given back.
 audio_buffer *channel_clear(sound_channel &c)
 {
+    channel_paused[&c - sound_channels] = false;
     audio_buffer *buffer = c.buffer;
     c.sample = 0;
     c.loop = 0;
@@ -83,6 +89,7 @@ void sound_channel_start(int32_t sample, int32_t channel, audio_buffer *buffer, 
     sound_channel &c = sound_channels[channel];
     c.sample = sample;
     c.loop = loop;
+    channel_paused[channel] = false;
     if (dsound == nullptr)
         return;
     sound_buffer_set_position(buffer, 0);
@@ -137,32 +144,45 @@ audio_buffer *sound_stream_buffer(int32_t type)
     return made;
 }
 
-void sound_channels_pause()
+namespace {
+
+// Stops every playing channel and the stream (the stream's reader is frozen
+// with every other thread while the application is inactive, so it would
+// only repeat itself); finished channels are released when release_finished.
+void channels_pause(bool release_finished)
 {
     channel_releases releases;
     std::lock_guard<std::mutex> hold(channel_lock);
-    for (sound_channel &c : sound_channels) {
+    for (int32_t i = 0; i < SOUND_CHANNELS; i++) {
+        sound_channel &c = sound_channels[i];
         if (c.buffer == nullptr)
             continue;
-        if (sound_is_playing(c.buffer) == SOUND_PLAYING)
+        if (sound_is_playing(c.buffer) == SOUND_PLAYING) {
             sound_buffer_stop(c.buffer);
-        else
+            channel_paused[i] = true;
+        } else if (release_finished) {
             releases.add(channel_clear(c));
+        }
     }
-    // The stream stops too: its reader is frozen with every other thread
-    // while the application is inactive, so it would only repeat itself.
     if (sound_is_playing(sound_stream.buffer) == SOUND_PLAYING) {
         sound_buffer_stop(sound_stream.buffer);
         sound_stream.paused = 1;
     }
 }
 
+} // namespace
+
+void sound_channels_pause() { channels_pause(true); }
+
 void sound_channels_resume()
 {
     std::lock_guard<std::mutex> hold(channel_lock);
-    for (sound_channel &c : sound_channels)
-        if (c.buffer)
+    for (int32_t i = 0; i < SOUND_CHANNELS; i++) {
+        sound_channel &c = sound_channels[i];
+        if (c.buffer && channel_paused[i])
             sound_buffer_play(c.buffer, c.loop);
+        channel_paused[i] = false;
+    }
     if (sound_stream.paused && sound_stream.buffer)
         sound_buffer_play(sound_stream.buffer, 1);
     sound_stream.paused = 0;
@@ -200,7 +220,7 @@ void sound_channels_unmute()
     }
 }
 
-void sound_pause_all() { sound_channels_pause(); }
+void sound_pause_all() { channels_pause(false); }
 void sound_resume_all() { sound_channels_resume(); }
 
 // ---- Sound-card settings of the old drivers --------------------------------

@@ -183,10 +183,19 @@ TEST(SoundLayer, PauseReleasesFinishedChannelsAndStopsTheStream)
     audio_headless_advance_tick();
     audio_buffer *stream = sound_stream_buffer(6);
     sound_buffer_play(stream, 1);
+    // The window thread's pause only stops: the finished channel keeps its
+    // buffer for the cooperative threads to release, and the resume does not
+    // play it again.
     sound_pause_all();
-    EXPECT_EQ(sound_channels[0].buffer, nullptr);
+    EXPECT_NE(sound_channels[0].buffer, nullptr);
     EXPECT_EQ(sound_is_playing(stream), SOUND_STOPPED);
     sound_resume_all();
+    EXPECT_EQ(sound_is_playing(stream), SOUND_PLAYING);
+    EXPECT_EQ(sound_channel_status(0), SOUND_STOPPED);
+    sound_channels_pause();
+    EXPECT_EQ(sound_channels[0].buffer, nullptr);
+    EXPECT_EQ(sound_is_playing(stream), SOUND_STOPPED);
+    sound_channels_resume();
     EXPECT_EQ(sound_is_playing(stream), SOUND_PLAYING);
     sound_buffer_free(master);
     dsound_release();
