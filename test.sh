@@ -28,14 +28,13 @@ fi
 "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j "$(z44_jobs)" "$@"
 
 # The threaded tests once more under ThreadSanitizer, in a build of their own
-# that makes only them (Z44_TSAN=0 skips it). Death tests start a new
-# process instead of forking a threaded one.
+# that makes only them and the UI demonstration (Z44_TSAN=0 skips it). A
+# data race fails its test.
 if [ "${Z44_TSAN:-1}" != 0 ]; then
     tsan=build/tsan
     cmake -S . -B "$tsan" -G Ninja \
         -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
         -DZ44_TSAN=ON -DZ44_TESTS=ON -DZ44_BENCH=OFF
     cmake --build "$tsan" -j "$(z44_jobs)" --target tsan_tests
-    GTEST_DEATH_TEST_STYLE=threadsafe "${runner[@]}" ctest --test-dir "$tsan" --output-on-failure \
-        -j "$(z44_jobs)" "$@"
+    "${runner[@]}" ctest --test-dir "$tsan" --output-on-failure -j "$(z44_jobs)" "$@"
 fi
