@@ -47,6 +47,16 @@ void record_up(uint32_t virtual_key, uint32_t key_data)
     key_module_up(virtual_key, key_data);
 }
 
+// The input ring's hooks, with the key messages recorded on their way.
+void record_keys()
+{
+    input_init();
+    key_module_down = window_key_down_handler;
+    key_module_up = window_key_up_handler;
+    window_key_down_handler = record_down;
+    window_key_up_handler = record_up;
+}
+
 // Takes the key events from the ring as they come.
 void reader_thread()
 {
@@ -112,11 +122,7 @@ void run_script(int busy_system_threads)
             while (!stop.load(std::memory_order_relaxed)) {
             }
         });
-    input_init();
-    key_module_down = window_key_down_handler;
-    key_module_up = window_key_up_handler;
-    window_key_down_handler = record_down;
-    window_key_up_handler = record_up;
+    record_keys();
     EXPECT_EQ(run_scripted_win_main("run.txt", script_game_main), 0);
     stop = true;
     for (std::thread &t : load)
@@ -185,6 +191,23 @@ TEST(ScriptClock, AScriptedFrameTakesTheTicksItAsksFor)
     for (int32_t delta : frame_deltas)
         EXPECT_GE(delta, 4);   // the idle thread's turns between frames add their ticks
     EXPECT_EQ(ticks_now(), 100);
+}
+
+// While the application is inactive every thread is held, but the script's
+// clock goes on (else the focus could never come back); the tick count
+// stands still meanwhile.
+TEST(ScriptClock, AFrozenProgramStillFollowsItsScript)
+{
+    test_enter_temp_dir();
+    std::ofstream("run.txt") << "100 focus out\n"
+                                "300 focus in\n"
+                                "400 key_down 0x1e\n"
+                                "500 quit\n";
+    record_keys();
+    EXPECT_EQ(run_scripted_win_main("run.txt", script_game_main), 0);
+    // 200 ms (40 ticks) went by inactive, uncounted.
+    EXPECT_EQ(seen, (std::vector<delivered>{{0x1e, true, 80 - 40}}));
+    EXPECT_EQ(ticks_now(), 100 - 40);
 }
 
 } // namespace
