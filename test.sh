@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)
-# with the sample data and runs every test.
+# with the sample data and runs every test, then the threaded tests under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh
@@ -25,3 +26,15 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
     runner=(xvfb-run -a -s "-screen 0 1024x768x24")
 fi
 "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j "$(z44_jobs)" "$@"
+
+# The threaded tests once more under ThreadSanitizer, in a build of their own
+# that makes only them and the UI demonstration (Z44_TSAN=0 skips it). A
+# data race fails its test.
+if [ "${Z44_TSAN:-1}" != 0 ]; then
+    tsan=build/tsan
+    cmake -S . -B "$tsan" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+        -DZ44_TSAN=ON -DZ44_TESTS=ON -DZ44_BENCH=OFF
+    cmake --build "$tsan" -j "$(z44_jobs)" --target tsan_tests
+    "${runner[@]}" ctest --test-dir "$tsan" --output-on-failure -j "$(z44_jobs)" "$@"
+fi

@@ -124,12 +124,12 @@ void seeds_prefs()
     seed_text("prefs", "float", "Gamma=1.250000\r\nNumber=-17\r\n");
 }
 
-movie_spec movie_size(uint32_t width, uint32_t height)
+movie_params movie_size(uint32_t width, uint32_t height)
 {
-    movie_spec spec;
-    spec.width = width;
-    spec.height = height;
-    return spec;
+    movie_params params;
+    params.width = width;
+    params.height = height;
+    return params;
 }
 
 void seeds_movie()
@@ -151,11 +151,11 @@ void seeds_movie()
         uint32_t channels, bits, rate;
     };
     for (const sound_case &s : {sound_case{"mono8", 1, 8, 8000}, sound_case{"stereo16", 2, 16, 11025}}) {
-        movie_spec spec = movie_size(8, 4);
-        spec.sound_channels = s.channels;
-        spec.sound_bits = s.bits;
-        spec.sound_rate = s.rate;
-        movie_writer w(spec, movie_coding::automatic);
+        movie_params params = movie_size(8, 4);
+        params.sound_channels = s.channels;
+        params.sound_bits = s.bits;
+        params.sound_rate = s.rate;
+        movie_writer w(params, movie_coding::automatic);
         bytes palette = palette8();
         const uint32_t block = s.channels * s.bits / 8;
         for (uint32_t f = 0; f < 3; f++) {

@@ -4,11 +4,11 @@
 //
 // Host options (never passed to the game):
 //   --headless       no window, even when a display is there
-//   --script FILE    a headless run driven by the timed events in FILE
-//                    (docs/headless.md)
+//   --script FILE    a headless run driven by the timed events in FILE, on
+//                    the program's own clock (docs/headless.md)
 //   --window         a scaled window instead of the whole desktop
 //   --wav FILE       a headless run writes its sound into FILE
-#include <cstring>
+//   --hash           prints the run hash at the end (docs/headless.md)
 #include <string>
 
 #include "library/system/devices.h"
@@ -19,24 +19,14 @@ int main(int argc, char **argv)
 {
     host_config config;
     std::string command_line;
-    const char *wav_path = nullptr;
     for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--headless") == 0) {
-            config.headless = true;
-        } else if (std::strcmp(argv[i], "--window") == 0) {
-            config.windowed = true;
-        } else if (std::strcmp(argv[i], "--wav") == 0 && i + 1 < argc) {
-            wav_path = argv[++i];
-        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
-            config.script = argv[++i];
-            config.headless = true;
-        } else {
-            if (!command_line.empty())
-                command_line += ' ';
-            command_line += argv[i];
-        }
+        if (host_config_option(argc, argv, &i, &config))
+            continue;
+        if (!command_line.empty())
+            command_line += ' ';
+        command_line += argv[i];
     }
-    devices_install(config, wav_path);
+    devices_install();
     window_game_main = z44_main;
     int32_t code = win_main(&config, nullptr, command_line.c_str(), 1);
     // No window could be made (the reason is on standard error).

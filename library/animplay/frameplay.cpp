@@ -18,11 +18,11 @@
 #include "library/graphics/screen.h"
 #include "library/os/file.h"
 #include "library/system/memory.h"
+#include "library/system/timer.h"
 #include "platform/display/surface.h"
 #include "platform/movie/codec.h"
 
 #include <cstring>
-#include <thread>
 #include <vector>
 
 frame_stream_state frame_stream;
@@ -304,7 +304,7 @@ void frame_present(const frame_index_entry &entry, const uint8_t *palette_in_rin
             frame_stream.state == STREAM_WAIT_SPACE || frame_stream.state == STREAM_INDEX_FULL)
             stream_step();
         else
-            std::this_thread::yield();
+            ticks_pause();
     }
     frame_picture.last_shown = anim_ticks();
     picture_show();

@@ -86,7 +86,7 @@ void debug_append_time_stamp()
 {
     char text[DEBUG_TEXT_SIZE];
     memcpy(text, debug_text, sizeof text);
-    thread_stop = 1;
+    thread_stop.store(1, std::memory_order_relaxed);
     lock.unlock();
     host_message_box(text, "Fatal Error");
     exit_process(code);

@@ -209,6 +209,14 @@ int32_t picture_read_iff(const char *file_name, iff_picture_copy *picture)
 {
     if (file_name == nullptr || !file_exists(file_name))
         return 0;
+    // The copies of a picture read before go first: a file without a CMAP
+    // or BODY chunk leaves none.
+    memory_free(picture->palette, LOADGFX_PATH, __LINE__);
+    memory_free(picture->body, LOADGFX_PATH, __LINE__);
+    picture->palette = nullptr;
+    picture->palette_length = 0;
+    picture->body = nullptr;
+    picture->body_length = 0;
     int32_t size = 0;
     auto *file = static_cast<uint8_t *>(file_load_variable(file_name, &size, LOADGFX_PATH, __LINE__));
     static const uint8_t empty[1] = {0};
@@ -225,11 +233,11 @@ int32_t picture_read_iff(const char *file_name, iff_picture_copy *picture)
             uint32_t n = c.present + (c.length & 1);
             if ((size_t)(c.data - file) + n > (size_t)size)
                 n = c.present;
-            memory_free(picture->palette, LOADGFX_PATH, __LINE__);
+            memory_free(picture->palette, LOADGFX_PATH, __LINE__);   // an earlier CMAP of this file
             picture->palette = copy_block(c.data, n);
             picture->palette_length = n;
         } else if (std::memcmp(c.id, "BODY", 4) == 0) {
-            memory_free(picture->body, LOADGFX_PATH, __LINE__);
+            memory_free(picture->body, LOADGFX_PATH, __LINE__);   // an earlier BODY of this file
             picture->body = copy_block(c.data, c.present);
             picture->body_length = c.present;
         }

@@ -36,7 +36,8 @@ struct iff_picture_copy {
 };
 
 // Reads the chunks of a picture file without decoding; copies held before
-// are freed first. 0 when the file does not exist, else 1.
+// are freed first (a file without a CMAP or BODY chunk leaves that copy
+// null). 0, changing nothing, when the file does not exist, else 1.
 int32_t picture_read_iff(const char *file_name, iff_picture_copy *picture);
 
 // Decodes a body of the given picture width (rows padded to even) into a

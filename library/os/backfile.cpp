@@ -10,7 +10,7 @@
 #include "library/system/thread.h"
 
 background_request *background_queue;
-volatile int32_t background_pending;
+std::atomic<int32_t> background_pending;
 uint32_t background_thread;
 
 namespace {

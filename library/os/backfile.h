@@ -4,6 +4,7 @@
 // throughout; a record is reused from request to request. Background reads
 // look in the working folder only.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 
@@ -23,7 +24,7 @@ struct background_request {
 // The queue; its head is the request being loaded.
 extern background_request *background_queue;
 // Non-zero while the queue holds a request: the word "BackFile" waits on.
-extern volatile int32_t background_pending;
+extern std::atomic<int32_t> background_pending;
 // The "BackFile" thread's id once started.
 extern uint32_t background_thread;
 

@@ -1,5 +1,8 @@
 // The sixteen sound channels, the music and speech stream buffer, and the
-// sound-card settings kept from the old drivers.
+// sound-card settings kept from the old drivers. The channel calls below
+// keep the table and the stream record under a lock of their own, since the
+// window thread pauses and resumes them at activation changes while the
+// cooperative threads use them.
 #pragma once
 #include "library/sound/dsound.h"
 
@@ -44,7 +47,12 @@ void sound_channels_pause();
 void sound_channels_resume();
 void sound_channels_mute();
 void sound_channels_unmute();
-// The window procedure's activation entry points.
+// The window procedure's activation entry points, on the window thread,
+// which only stops and plays buffers: sound_pause_all stops what plays but
+// leaves finished channels with their buffers (the next search or stop
+// releases them), so that the channel table is changed only by the
+// cooperative threads, which read it directly; sound_resume_all is
+// sound_channels_resume, which plays again the channels a pause stopped.
 void sound_pause_all();
 void sound_resume_all();
 

@@ -8,7 +8,7 @@
 
 audio_device *dsound;
 const audio_output_format *dsound_primary;
-int32_t dsound_ready;
+std::atomic<int32_t> dsound_ready;
 
 namespace {
 

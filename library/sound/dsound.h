@@ -7,13 +7,14 @@
 #pragma once
 #include "platform/audio/audio.h"
 
+#include <atomic>
 #include <cstdint>
 
 // The device, or null; the output stage of the device; 1 once the output
-// stage exists.
+// stage exists (set by the window thread; threads wait on it).
 extern audio_device *dsound;
 extern const audio_output_format *dsound_primary;
-extern int32_t dsound_ready;
+extern std::atomic<int32_t> dsound_ready;
 
 // Sample types (PCM).
 enum : int32_t {

@@ -6,22 +6,9 @@
 #include "library/sound/dsound.h"
 #include "library/system/input.h"
 #include "library/system/thread.h"
-#include "platform/audio/audio.h"
-#include "platform/display/surface.h"
 
-namespace {
-// One 70 Hz frame: what a vertical-blank wait takes in a window.
-constexpr int32_t WINDOW_VBLANK_MICROSECONDS = 14286;
-} // namespace
-
-void devices_install(const host_config &config, const char *wav_path)
+void devices_install()
 {
-    if (config.headless) {
-        audio_select_backend(AUDIO_BACKEND_HEADLESS, wav_path);
-    } else {
-        audio_select_backend(AUDIO_BACKEND_SDL, nullptr);
-        surface_set_vblank_period(WINDOW_VBLANK_MICROSECONDS);
-    }
     ddraw_install_requests();
     dsound_install_requests();
     input_init();

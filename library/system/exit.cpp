@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include "library/system/memory.h"
+#include "library/system/timer.h"
 #include "library/system/window.h"
+#include "platform/host/runhash.h"
 
-volatile int32_t program_exiting;
+std::atomic<int32_t> program_exiting;
 void (*exit_process_hook)(int32_t code);
 
 namespace {
@@ -85,9 +87,8 @@ void exit_unregister(exit_callback callback)
 
 void exit_run()
 {
-    if (program_exiting)
+    if (program_exiting.exchange(1, std::memory_order_relaxed) != 0)
         return;
-    program_exiting = 1;
     exit_run_list();
 }
 
@@ -103,6 +104,7 @@ void exit_process(int32_t code)
     exit_run();
     window_request(REQ_SOUND_DEVICE_RELEASE, 0);
     window_request(REQ_DISPLAY_RELEASE, 0);
+    run_hash_finish(ticks_now());
     fflush(nullptr);
     _exit(code);
 }

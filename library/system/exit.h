@@ -2,11 +2,13 @@
 // when the process ends (through the standard library's exit, exit_run or
 // exit_process).
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 // Set when the exit list starts running (irreversible): errors then return
-// to their caller, and the timer stops itself.
-extern volatile int32_t program_exiting;
+// to their caller, and the timer stops itself. Read by any thread; it
+// carries nothing but itself.
+extern std::atomic<int32_t> program_exiting;
 
 using exit_callback = void (*)();
 
@@ -28,8 +30,9 @@ void exit_run_again();
 
 // Ends the process from any thread, with the window and audio threads still
 // running: runs the exit list, releases the sound and display devices
-// through the window thread, flushes the standard streams and ends the
-// process with the code. The process's static objects are not destroyed,
+// through the window thread, prints the run hash of a hashed run
+// (platform/host/runhash.h) with the tick count, flushes the standard
+// streams and ends the process with the code. The process's static objects are not destroyed,
 // so threads still running never see them torn down.
 [[noreturn]] void exit_process(int32_t code);
 

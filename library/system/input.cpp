@@ -19,7 +19,7 @@ const input_event *input_peek()
 void input_drop()
 {
     input_block.read_index++;
-    input_block.event_count--;
+    input_block.event_count.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void input_merge(input_event *out, const input_event *from)
@@ -39,7 +39,7 @@ int32_t event_post_locked(const input_event *event)
         return 0;
     input_block.ring[input_block.write_index] = *event;
     input_block.write_index = next;
-    input_block.event_count++;
+    input_block.event_count.fetch_add(1, std::memory_order_relaxed);
     input_block.event_total++;
     return 1;
 }

@@ -51,7 +51,9 @@ struct input_block_record {
     std::atomic<uint8_t> key_down[128];
     std::atomic<int32_t> held_count[128];
     uint32_t event_total;  // events ever posted
-    int32_t event_count;   // events in the ring
+    // Events in the ring: changed under input_lock; the object manager
+    // waits on it, so the scheduler reads it without the lock.
+    std::atomic<int32_t> event_count;
     uint8_t write_index;   // single bytes: they wrap at 256 by themselves
     uint8_t read_index;
     input_event ring[INPUT_RING_SIZE];

@@ -14,17 +14,18 @@
 #include "library/debug/fatal.h"
 #include "library/system/timer.h"
 #include "library/system/window.h"
+#include "platform/host/clock.h"
 
 thread_slot thread_table[THREAD_SLOTS];
-int32_t thread_current = -1;
+std::atomic<int32_t> thread_current{-1};
 int32_t thread_used_count = 1;
 int32_t thread_forbid_count;
 int32_t thread_switch_request;
 int32_t thread_last_switch;
 int32_t thread_slice = 5;
-volatile int32_t thread_idle_flag;
+std::atomic<int32_t> thread_idle_flag;
 screen_record *thread_last_saved_screen;
-volatile int32_t thread_stop;
+std::atomic<int32_t> thread_stop;
 
 screen_record *(*thread_screen_current_hook)();
 void (*thread_screen_select_hook)(screen_record *);
@@ -52,6 +53,18 @@ pthread_mutex_t thread_table_lock = PTHREAD_MUTEX_INITIALIZER;
 
 uint32_t thread_next_id = 1;
 thread_local uint32_t thread_own_id;
+// The slot the calling system thread occupies; -1 for the window thread,
+// the timer and a thread that has ended.
+thread_local int32_t thread_own_slot = -1;
+
+// A rest while the application is inactive, on the real clock.
+constexpr long THREAD_INACTIVE_PAUSE_US = 100000;
+// The idle thread's rest after each turn, on the real clock.
+constexpr long THREAD_IDLE_PAUSE_US = 500;
+
+// The running slot. Within the cooperative threads the baton orders every
+// change; a thread of its own only compares it with its own slot.
+int32_t current() { return thread_current.load(std::memory_order_relaxed); }
 
 uint32_t thread_new_id_locked()
 {
@@ -103,18 +116,16 @@ void baton_wait(thread_slot &slot)
 }
 
 // True when the caller is the cooperative thread that holds the turn.
-bool thread_caller_runs()
-{
-    return thread_current >= 0 && thread_table[thread_current].id != 0 &&
-           thread_table[thread_current].id == thread_self_id();
-}
+bool thread_caller_runs() { return thread_own_slot >= 0 && current() == thread_own_slot; }
 
 // The caller's slot when it is the running cooperative thread; other
 // threads (the window thread, a thread before thread_init) have none.
 thread_slot *thread_running_slot()
 {
-    return thread_caller_runs() ? &thread_table[thread_current] : nullptr;
+    return thread_caller_runs() ? &thread_table[thread_own_slot] : nullptr;
 }
+
+bool thread_stopped() { return thread_stop.load(std::memory_order_relaxed) != 0; }
 
 void thread_pause_us(long us)
 {
@@ -126,21 +137,29 @@ void thread_pause_us(long us)
 // The scheduler's turn, run by the thread giving up the processor (its
 // switch request set): the ended thread's baton goes, the next thread is
 // chosen, and, once the application is active, gets the baton.
+//
+// While the application is inactive every thread is held; on the virtual
+// clock the holding is a fixed point, so that the script goes on (and can
+// bring the application back).
 void thread_schedule()
 {
-    int32_t outgoing = thread_current;
+    int32_t outgoing = current();
     bool ended = thread_table[outgoing].id == 0;
     if (ended)
         sem_destroy(&thread_table[outgoing].semaphore);
     task_switch(0);
     thread_switch_request = 0;
-    while (app_active == 0 && thread_stop == 0)
-        thread_pause_us(100000);
-    if (thread_stop != 0)
+    while (app_active.load(std::memory_order_relaxed) == 0 && !thread_stopped()) {
+        if (host_clock_is_virtual())
+            host_clock_step();
+        else
+            thread_pause_us(THREAD_INACTIVE_PAUSE_US);
+    }
+    if (thread_stopped())
         return;
-    if (ended && thread_current == outgoing)
+    if (ended && current() == outgoing)
         return;   // nothing is left to run
-    sem_post(&thread_table[thread_current].semaphore);
+    sem_post(&thread_table[current()].semaphore);
 }
 
 struct thread_start_block {
@@ -166,16 +185,21 @@ void thread_save_view(int32_t view[THREAD_VIEW2D_WORDS])
 // Runs only when nothing else can: marks that it ran, flushes every open
 // stream, and gives the turn straight back. After each turn it rests half a
 // millisecond, so that a program with nothing to do does not keep a
-// processor busy; the waiting threads are looked at again after it.
+// processor busy; the waiting threads are looked at again after it. On the
+// virtual clock its turn is the fixed point where every thread waits: the
+// clock steps instead.
 void idle_thread()
 {
     thread_set_period(THREAD_IDLE_PERIOD);
     thread_set_no_graphics();
     for (;;) {
-        thread_idle_flag = 1;
+        thread_idle_flag.store(1, std::memory_order_relaxed);
         std::fflush(nullptr);
         thread_yield();
-        thread_pause_us(500);
+        if (host_clock_is_virtual())
+            host_clock_step();
+        else
+            thread_pause_us(THREAD_IDLE_PAUSE_US);
     }
 }
 
@@ -196,6 +220,7 @@ void thread_init()
     }
     thread_slot &slot = thread_table[0];
     std::memset(&slot, 0, sizeof slot);
+    uint32_t id = thread_self_id();
     pthread_mutex_lock(&thread_table_lock);
     slot.handle = (uintptr_t)pthread_self();
     slot.period = THREAD_DEFAULT_PERIOD;
@@ -203,9 +228,10 @@ void thread_init()
     thread_save_view(slot.saved_view2d);
     std::strcpy(slot.name, "System");
     sem_init(&slot.semaphore, 0, 0);
+    slot.id = id;
     pthread_mutex_unlock(&thread_table_lock);
-    slot.id = thread_self_id();
-    thread_current = 0;
+    thread_own_slot = 0;
+    thread_current.store(0, std::memory_order_relaxed);
     if (thread_used_count < 1)
         thread_used_count = 1;
     thread_create("Idle", idle_thread, 0, 0);
@@ -267,6 +293,7 @@ void thread_entry(thread_routine routine)
         fatal_error("Oh poo.", THREAD_PATH, __LINE__);
         return;
     }
+    thread_own_slot = index;
     baton_wait(thread_table[index]);
     routine();
     thread_end_current();
@@ -275,9 +302,10 @@ void thread_entry(thread_routine routine)
 void thread_end_current()
 {
     pthread_mutex_lock(&thread_table_lock);
-    thread_table[thread_current].id = 0;
+    thread_table[current()].id = 0;
     thread_recount_used();
     pthread_mutex_unlock(&thread_table_lock);
+    thread_own_slot = -1;
     thread_switch_request = 1;
     thread_schedule();
 }
@@ -292,7 +320,8 @@ void thread_exit()
         thread_recount_used();
     }
     pthread_mutex_unlock(&thread_table_lock);
-    if (index >= 0 && index == thread_current) {
+    thread_own_slot = -1;
+    if (index >= 0 && index == current()) {
         thread_switch_request = 1;
         thread_schedule();
     }
@@ -301,9 +330,9 @@ void thread_exit()
 
 void thread_yield()
 {
-    if (thread_forbid_count != 0 || !thread_caller_runs())
+    if (!thread_caller_runs() || thread_forbid_count != 0)
         return;
-    int32_t self = thread_current;
+    int32_t self = thread_own_slot;
     thread_switch_request = 1;
     thread_schedule();
     baton_wait(thread_table[self]);
@@ -327,7 +356,7 @@ void thread_sleep(int32_t ticks)
     thread_yield();
 }
 
-void thread_wait_flag(const volatile int32_t *flag)
+void thread_wait_flag(const std::atomic<int32_t> *flag)
 {
     thread_slot *slot = thread_running_slot();
     if (slot != nullptr)
@@ -335,12 +364,12 @@ void thread_wait_flag(const volatile int32_t *flag)
     thread_yield();
 }
 
-void thread_wait_flag_once(const volatile int32_t *flag)
+void thread_wait_flag_once(const std::atomic<int32_t> *flag)
 {
     thread_slot *slot = thread_running_slot();
     if (slot == nullptr)
         return;
-    const volatile int32_t *saved = slot->wait_flag;
+    const std::atomic<int32_t> *saved = slot->wait_flag;
     slot->wait_flag = flag;
     thread_yield();
     slot->wait_flag = saved;
@@ -378,6 +407,12 @@ void thread_period_fast()
 }
 
 namespace {
+// The slot's wait word lets it run (relaxed: see thread_wait_flag).
+bool thread_flag_allows(const thread_slot &slot)
+{
+    return slot.wait_flag == nullptr || slot.wait_flag->load(std::memory_order_relaxed) != 0;
+}
+
 thread_slot *thread_used_by_id(uint32_t id)
 {
     if (id == 0)
@@ -426,7 +461,7 @@ void thread_terminate_all()
     // System threads cannot be killed safely from outside: every
     // cooperative thread is held at its baton for good instead, which is
     // the same for a program about to exit.
-    thread_stop = 1;
+    thread_stop.store(1, std::memory_order_relaxed);
 }
 
 void kill_thread(uint32_t)
@@ -436,7 +471,7 @@ void kill_thread(uint32_t)
 
 int32_t task_switch(int32_t value)
 {
-    thread_slot &outgoing = thread_table[thread_current];
+    thread_slot &outgoing = thread_table[current()];
     if (outgoing.no_graphics == 0) {
         outgoing.saved_screen = thread_screen_current_hook != nullptr ? thread_screen_current_hook() : nullptr;
         thread_last_saved_screen = outgoing.saved_screen;
@@ -445,7 +480,7 @@ int32_t task_switch(int32_t value)
             thread_clip_save_hook(outgoing.saved_clip);
     }
     value = task_pick_next(value);
-    thread_slot &incoming = thread_table[thread_current];
+    thread_slot &incoming = thread_table[current()];
     if (incoming.no_graphics == 0) {
         if (incoming.saved_screen != thread_last_saved_screen && thread_screen_select_hook != nullptr)
             thread_screen_select_hook(incoming.saved_screen);
@@ -459,13 +494,13 @@ int32_t task_switch(int32_t value)
 
 int32_t task_pick_next(int32_t value)
 {
-    if (thread_current >= 0) {
+    if (current() >= 0) {
         int32_t now = ticks_now();
         uint32_t elapsed = (uint32_t)now - (uint32_t)thread_last_switch;
         if (elapsed > THREAD_CHARGE_LIMIT)
             elapsed = THREAD_CHARGE_LIMIT;
         thread_last_switch = now;
-        thread_slot &running = thread_table[thread_current];
+        thread_slot &running = thread_table[current()];
         running.run_ticks += elapsed;
         running.run_ticks_switches += elapsed + 1;
         running.virtual_time += running.period * (((elapsed + 1) >> 9) + 1);
@@ -482,7 +517,7 @@ int32_t task_pick_next(int32_t value)
             slot.period++;
         else if (slot.period > slot.target_period)
             slot.period--;
-        runnable[i] = thread_last_switch >= slot.wake_time && (slot.wait_flag == nullptr || *slot.wait_flag != 0);
+        runnable[i] = thread_last_switch >= slot.wake_time && thread_flag_allows(slot);
         if (runnable[i] && slot.virtual_time < least)
             least = slot.virtual_time;
     }
@@ -492,7 +527,7 @@ int32_t task_pick_next(int32_t value)
         thread_slot &slot = thread_table[i];
         if (slot.id == 0 || thread_last_switch < slot.wake_time)
             continue;
-        if (slot.wait_flag != nullptr && *slot.wait_flag == 0)
+        if (!thread_flag_allows(slot))
             continue;
         // A word that became non-zero since the first pass.
         if (!runnable[i] && slot.virtual_time < least)
@@ -504,6 +539,6 @@ int32_t task_pick_next(int32_t value)
 
     if (candidate < 0)
         return value;
-    thread_current = candidate;
+    thread_current.store(candidate, std::memory_order_relaxed);
     return thread_table[candidate].switch_value;
 }

@@ -1,10 +1,16 @@
 // Cooperative threads: every thread of the program but the window thread and
 // the timer occupies one of 24 slots and runs only while it holds its run
-// baton, so exactly one runs at a time and data they share needs no lock. A
-// thread runs until it yields, sleeps, waits on a word or ends; the next one
-// is the runnable thread of least virtual time, which grows by the thread's
-// period for each turn it had.
+// baton, so exactly one runs at a time and data they share needs no lock
+// (handing the baton on orders everything before it). A thread runs until
+// it yields, sleeps, waits on a word or ends; the next one is the runnable
+// thread of least virtual time, which grows by the thread's period for each
+// turn it had.
+//
+// Words that other threads (the window thread, the timer) also read or
+// write are atomic: the running slot, the stop flag, the idle flag and the
+// words threads wait on.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <semaphore.h>
 
@@ -21,7 +27,7 @@ struct thread_slot {
     uint32_t virtual_time;
     uint32_t run_ticks;                // ticks charged
     uint32_t run_ticks_switches;       // ticks charged plus one per switch away
-    const volatile int32_t *wait_flag; // runnable only while the word is non-zero
+    const std::atomic<int32_t> *wait_flag; // runnable only while the word is non-zero
     int32_t wake_time;                 // runnable only once the tick time reaches it
     int32_t no_graphics;               // never draws: no drawing context saved
     screen_record *saved_screen;       // drawing context at the last switch away
@@ -32,17 +38,21 @@ struct thread_slot {
 };
 
 extern thread_slot thread_table[THREAD_SLOTS];
-extern int32_t thread_current;          // running slot; -1 before thread_init
+// The running slot; -1 before thread_init. Written by the thread that hands
+// the baton on; read by any thread.
+extern std::atomic<int32_t> thread_current;
 extern int32_t thread_used_count;       // one more than the highest used slot
 extern int32_t thread_forbid_count;     // non-zero forbids switching
 extern int32_t thread_switch_request;   // 1 while a switch is wanted
 extern int32_t thread_last_switch;      // tick time of the last decision
 extern int32_t thread_slice;            // 5 ticks, for thread_yield_if_due
-extern volatile int32_t thread_idle_flag;
+// Set by the idle thread at each of its turns.
+extern std::atomic<int32_t> thread_idle_flag;
 extern screen_record *thread_last_saved_screen;
 
-// Set by the fatal-error path: the scheduler stops switching.
-extern volatile int32_t thread_stop;
+// Set by the fatal-error path (on any thread): the scheduler stops
+// switching.
+extern std::atomic<int32_t> thread_stop;
 
 // The drawing context saved and restored at each switch, installed by the
 // screen, 2D view and clip modules. Null hooks save zeros and restore
@@ -76,8 +86,12 @@ void thread_yield();
 // slice; 1 when it yielded.
 int32_t thread_yield_if_due();
 void thread_sleep(int32_t ticks);
-void thread_wait_flag(const volatile int32_t *flag);
-void thread_wait_flag_once(const volatile int32_t *flag);
+// The calling thread runs only while the word is non-zero (null: always),
+// from now on or for one wait. A word another system thread sets (the
+// input ring's count) is read without its lock: it only says whether the
+// thread may run, and what it guards is taken under its own lock.
+void thread_wait_flag(const std::atomic<int32_t> *flag);
+void thread_wait_flag_once(const std::atomic<int32_t> *flag);
 // Returns after the idle thread has set thread_idle_flag.
 void thread_wait_idle();
 void thread_forbid();

@@ -1,14 +1,15 @@
-// The tick clock. The platform timer fires every 5 ms on the monotonic clock
-// at absolute deadlines; every second firing is the 10 ms timer callback and
-// the other publishes the half step. The count and the half step are
-// published together as one word, so the tick time never steps back: a
-// reader never sees a new half step with an old count or an old half step
-// with a new count.
+// The tick clock. The platform timer fires every 5 ms of the program clock
+// (the monotonic clock, or the virtual clock of a scripted run) at absolute
+// deadlines; every second firing is the 10 ms timer callback and the other
+// publishes the half step. The count and the half step are published
+// together as one word, so the tick time never steps back: a reader never
+// sees a new half step with an old count or an old half step with a new
+// count.
 #include "library/system/timer.h"
 
 #include "library/system/exit.h"
 #include "library/system/window.h"
-#include "platform/audio/audio.h"
+#include "platform/host/clock.h"
 #include "platform/host/mmtimer.h"
 
 std::atomic<int32_t> timer_count;
@@ -22,10 +23,15 @@ namespace {
 
 // The virtual timer's id: no thread runs behind it.
 constexpr uint32_t TIMER_VIRTUAL_ID = 0xffffffffu;
+// The platform timer's period: half the 10 ms period.
+constexpr uint32_t TIMER_HALF_PERIOD_US = 5000;
 
-// 2 x timer_count + half step, published as one word.
+// 2 x timer_count + half step, published as one word. Written only by the
+// timer, read anywhere: it carries nothing but itself, so every access is
+// relaxed.
 std::atomic<int32_t> tick_word;
-// 0: the next half period is the first half's end; 1: the period's end.
+// The timer's own: 0 when the next half period is the first half's end, 1
+// at the period's end. Set before the timer starts.
 int32_t timer_phase;
 bool timer_virtual;
 int32_t timer_stored_args[4];
@@ -37,8 +43,9 @@ void timer_half_period()
 {
     if (timer_phase == 0) {
         timer_phase = 1;
-        if (program_exiting == 0 && app_active == 1)
-            tick_word = (int32_t)((uint32_t)tick_double(timer_count) + 1u);
+        if (program_exiting.load(std::memory_order_relaxed) == 0 && app_active.load(std::memory_order_relaxed) == 1)
+            tick_word.store((int32_t)((uint32_t)tick_double(timer_count.load(std::memory_order_relaxed)) + 1u),
+                            std::memory_order_relaxed);
         return;
     }
     timer_phase = 0;
@@ -49,21 +56,19 @@ void timer_half_period()
 
 void timer_callback()
 {
-    if (program_exiting != 0) {
+    if (program_exiting.load(std::memory_order_relaxed) != 0) {
         uint32_t id = timer_id.exchange(0);
         if (id != 0 && id != TIMER_VIRTUAL_ID)
             host_timer_kill(id);
         return;
     }
-    if (app_active != 1)
+    if (app_active.load(std::memory_order_relaxed) != 1)
         return;
-    int32_t count = (int32_t)((uint32_t)timer_count.load() + 1u);
-    timer_count = count;
-    tick_word = tick_double(count);
+    int32_t count = (int32_t)((uint32_t)timer_count.load(std::memory_order_relaxed) + 1u);
+    timer_count.store(count, std::memory_order_relaxed);
+    tick_word.store(tick_double(count), std::memory_order_relaxed);
     if (timer_tick_handler != nullptr)
         timer_tick_handler(count);
-    // A headless sound device plays one tick's samples (nothing otherwise).
-    audio_headless_advance_tick();
     if (timer_joystick_pointer_handler != nullptr)
         timer_joystick_pointer_handler();
 }
@@ -77,7 +82,7 @@ int32_t timer_start()
         timer_id = TIMER_VIRTUAL_ID;
         return 1;
     }
-    timer_id = host_timer_start(5000, timer_half_period);
+    timer_id = host_timer_start(TIMER_HALF_PERIOD_US, timer_half_period);
     return timer_id != 0 ? 1 : 0;
 }
 
@@ -90,9 +95,9 @@ void timer_stop()
 
 void timer_stop_wrapper() { timer_stop(); }
 
-int32_t ticks_now() { return tick_word; }
+int32_t ticks_now() { return tick_word.load(std::memory_order_relaxed); }
 
-int32_t ticks_coarse() { return tick_double(timer_count); }
+int32_t ticks_coarse() { return tick_double(timer_count.load(std::memory_order_relaxed)); }
 
 int32_t ticks_frame_delta()
 {
@@ -110,10 +115,24 @@ int32_t ticks_busy_wait(int32_t n)
 {
     int32_t start = ticks_now();
     int32_t passed;
-    do
+    for (;;) {
         passed = (int32_t)((uint32_t)ticks_now() - (uint32_t)start);
-    while (passed <= n);
-    return passed;
+        if (passed > n)
+            return passed;
+        // A fixed point of the virtual clock; the real clock moves by itself.
+        if (host_clock_is_virtual())
+            host_clock_step();
+    }
+}
+
+void ticks_pause() { host_clock_pause(); }
+
+void ticks_step(int32_t ticks)
+{
+    if (!host_clock_is_virtual())
+        return;
+    for (int32_t i = 0; i < ticks; i++)
+        host_clock_step();
 }
 
 void ticks_restart() {}

@@ -1,7 +1,9 @@
 // The tick clock: all time is counted in ticks of 1/200 s. A timer runs every
-// 10 ms while the application is active; the tick time is twice its count,
-// plus a half step in the second half of each 10 ms period. A virtual clock
-// for tests and replays advances only when told.
+// 10 ms of the program clock while the application is active; the tick time
+// is twice its count, plus a half step in the second half of each 10 ms
+// period. In a scripted run the program clock is virtual and moves only at
+// fixed points (platform/host/clock.h, docs/headless.md). A manual clock
+// for tests advances only when told.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -46,8 +48,17 @@ int32_t ticks_coarse();
 // from tick 0).
 int32_t ticks_frame_delta();
 // Spins until more than n ticks have passed since the call; returns the
-// ticks that passed. Never yields.
+// ticks that passed. Never yields. On the virtual clock each round is a
+// fixed point: the clock steps.
 int32_t ticks_busy_wait(int32_t n);
+// For a thread that spins until the tick time moves: on the virtual clock
+// one step (a fixed point), else a pause of a fifth of a millisecond.
+void ticks_pause();
+// A scripted frame's time: on the virtual clock, ticks steps (fixed points)
+// as if the frame had taken that long; nothing on the real clock. The
+// frame loop of a scripted run calls it once a frame, before it reads
+// ticks_frame_delta.
+void ticks_step(int32_t ticks);
 // Does nothing (callers restart their graphics after it).
 void ticks_restart();
 // Second cycle stamp minus the first, as an extended-precision number.
@@ -55,8 +66,9 @@ long double perf_clock_elapsed();
 // Keeps four words that nothing reads.
 void timer_store_args(int32_t a, int32_t b, int32_t c, int32_t d);
 
-// The virtual clock, for tests and replays: call before timer_start; the
-// clock then advances only through timer_virtual_advance_ticks, each tick
-// being half a 10 ms period (so two ticks run timer_callback once).
+// The manual clock, for tests: call before timer_start; the clock then
+// advances only through timer_virtual_advance_ticks, each tick being half a
+// 10 ms period (so two ticks run timer_callback once). A scripted run uses
+// the host's virtual program clock instead, which the program itself moves.
 void timer_use_virtual_clock();
 void timer_virtual_advance_ticks(int32_t ticks);

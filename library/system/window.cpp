@@ -16,7 +16,7 @@
 
 std::atomic<int32_t> app_active;
 int32_t app_activated_once;
-int32_t window_popup_done;
+std::atomic<int32_t> window_popup_done;
 int32_t window_client_rect[4];
 int32_t screen_size_x, screen_size_y;
 int32_t window_cursors[10];

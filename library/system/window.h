@@ -90,8 +90,9 @@ constexpr int32_t joystick_pointer = 0;
 extern std::atomic<int32_t> app_active;
 // 0 until the first activation message has been seen.
 extern int32_t app_activated_once;
-// 1 once window_set_popup has made the window the full-screen display.
-extern int32_t window_popup_done;
+// 1 once window_set_popup has made the window the full-screen display. Set
+// by the thread that sets the display mode, read by the window thread.
+extern std::atomic<int32_t> window_popup_done;
 // The client rectangle (left, top, right, bottom) in screen coordinates,
 // kept in windowed mode only.
 extern int32_t window_client_rect[4];

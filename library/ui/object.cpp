@@ -3,6 +3,7 @@
 #include "library/ui/object.h"
 
 #include <cstring>
+#include <new>
 
 #include "library/debug/fatal.h"
 #include "library/graphics/screen.h"
@@ -25,7 +26,7 @@ ui_object *object_take()
     for (int32_t i = 0; i < UI_OBJECT_COUNT; i++)
         if (!ui_object_in_use[i]) {
             ui_object_in_use[i] = 1;
-            std::memset(&ui_objects[i], 0, sizeof ui_objects[i]);
+            new (&ui_objects[i]) ui_object();   // all zero
             return &ui_objects[i];
         }
     fatal_error("Allocate Object - too many", OBJECT_PATH, __LINE__);
@@ -315,7 +316,7 @@ void object_destroy(ui_object *object)
     }
     int32_t index = object_pool_index(object);
     if (index >= 0) {
-        std::memset(object, 0, sizeof *object);
+        new (object) ui_object();   // all zero
         ui_object_in_use[index] = 0;
     }
     ui_hit_list_stale = 1;

@@ -8,6 +8,7 @@
 // a sequence of intptr_t words (so that texts, routines and objects travel in
 // it): a tag, then its arguments, and the tag 0 at the end.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 
@@ -197,7 +198,7 @@ struct ui_object {
     char name[UI_NAME_SIZE];
     void *picture;          // screen_record of panels, pictures and buttons; sprite_header of bitmap buttons
     uint32_t thread_id;     // woken by events for this object (0 none)
-    int32_t shown;          // 1 while in the hit list
+    std::atomic<int32_t> shown; // 1 while in the hit list (a word threads wait on)
     uint32_t flags;         // OBJ_*
     int32_t palette_code;
     int32_t state;

@@ -293,9 +293,9 @@ void repaint_redraw_one()
 void update_screen_thread()
 {
     monitor_watch("Repaint Count", 0, &repaint_state.pending);
-    monitor_watch("Update Required", 0, const_cast<int32_t *>(&repaint_state.outstanding));
-    monitor_watch("Display Screen Active", 0, const_cast<int32_t *>(&repaint_state.display_active));
-    monitor_watch("Redisplay Screen Semaphore", 0, const_cast<int32_t *>(&repaint_state.redisplay));
+    monitor_watch("Update Required", 0, &repaint_state.outstanding);
+    monitor_watch("Display Screen Active", 0, &repaint_state.display_active);
+    monitor_watch("Redisplay Screen Semaphore", 0, &repaint_state.redisplay);
     thread_wait_flag_once(&ui_root_present);
     continuous_move_load();
     key_add_handler(4146, continuous_move_key);

@@ -5,6 +5,7 @@
 // pointer and the XOR overlays back on top. Also the XOR rubber band and
 // XOR lines drawn while dragging.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "library/ui/object.h"
@@ -28,9 +29,10 @@ struct repaint_state_record {
     repaint_area *head; // pending areas, first in first out
     repaint_area *tail;
     int32_t pending;              // "Repaint Count"
-    volatile int32_t outstanding; // "Update Required": the update thread waits on it
-    volatile int32_t display_active; // "Display Screen Active"
-    volatile int32_t redisplay;   // "Redisplay Screen Semaphore"
+    // Words the UI threads wait on (the scheduler reads them).
+    std::atomic<int32_t> outstanding;    // "Update Required": the update thread waits on it
+    std::atomic<int32_t> display_active; // "Display Screen Active"
+    std::atomic<int32_t> redisplay;      // "Redisplay Screen Semaphore"
     int32_t peak;                 // most areas pending at once
     int32_t dirty[4];             // rows the display has not shown: x1, y1, x2, y2
     int32_t previous_dirty[4];    // the area of the previous presentation

@@ -29,12 +29,12 @@ int32_t screen_shot_key(int32_t, key_handler *)
 }
 
 // The ring's pending count, which the manager waits on.
-const volatile int32_t *ring_pending() { return &input_block.event_count; }
+const std::atomic<int32_t> *ring_pending() { return &input_block.event_count; }
 
 void ring_pending_adjust(int32_t by)
 {
     std::lock_guard<std::mutex> hold(input_lock);
-    input_block.event_count += by;
+    input_block.event_count.fetch_add(by, std::memory_order_relaxed);
 }
 
 void queue_cursor_area()
@@ -68,7 +68,7 @@ void ui_quit_now()
 } // namespace
 
 text_cursor_record ui_text_cursor;
-volatile int32_t ui_root_present;
+std::atomic<int32_t> ui_root_present;
 uint32_t ui_manager_thread_id;
 uint32_t ui_update_thread_id;
 uint32_t ui_display_thread_id;

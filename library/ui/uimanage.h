@@ -1,6 +1,7 @@
 // The UI toolkit's start-up, the "Object Manager" thread that hands input
 // events to the objects, and the flashing text cursor ("Cursor Flash").
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "library/ui/object.h"
@@ -10,12 +11,12 @@ struct text_cursor_record {
     int32_t x, y;
     int32_t wanted;          // on/off wanted
     int32_t drawn;           // drawn now (the repaint draws it)
-    volatile int32_t wake;   // the cursor thread waits on it
+    std::atomic<int32_t> wake;   // the cursor thread waits on it
 };
 extern text_cursor_record ui_text_cursor;
 
 // 1 while ui_root exists: the update and display threads wait on it.
-extern volatile int32_t ui_root_present;
+extern std::atomic<int32_t> ui_root_present;
 
 // Thread ids of the toolkit's threads (0 until started).
 extern uint32_t ui_manager_thread_id;

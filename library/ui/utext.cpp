@@ -37,14 +37,22 @@ void text_select_font(const ui_object *o)
 
 int32_t text_line_height() { return font_height(); }
 
-// Reads a whole file and drops every CR; the result is zero-ended and its
-// length (without the terminator) goes to length.
+// Reads a whole file through the file layer's open for reading (a missing
+// file is its fatal "Cannot Open file") and drops every CR; the result is
+// zero-ended and its length (without the terminator) goes to length. A
+// short read keeps what was read.
 char *text_read_file(const char *path, int32_t *length)
 {
     int32_t size = 0;
-    uint8_t *raw = static_cast<uint8_t *>(file_load_variable(path, &size, UTEXT_PATH, __LINE__));
-    if (raw == nullptr)
-        size = 0;
+    uint8_t *raw = nullptr;
+    if (file_record *file = file_open(path, FILE_ACCESS_READ, FILE_OPEN, UTEXT_PATH, __LINE__)) {
+        size = file_size(file);
+        raw = static_cast<uint8_t *>(memory_alloc((uint32_t)(size > 0 ? size : 0) + 1, UTEXT_PATH, __LINE__));
+        size = raw == nullptr || size <= 0 ? 0 : file_read(file, raw, size, UTEXT_PATH, __LINE__);
+        if (size < 0)
+            size = 0;
+        file_close(file);
+    }
     char *text = static_cast<char *>(memory_alloc((uint32_t)size + 1, UTEXT_PATH, __LINE__));
     int32_t n = 0;
     for (int32_t i = 0; i < size; i++)

@@ -2,6 +2,7 @@
 // device, and the PC-speaker tone built on a buffer of its own.
 #include "platform/audio/sink.h"
 
+#include <mutex>
 #include <string>
 
 struct audio_device {
@@ -11,6 +12,9 @@ struct audio_device {
 
 namespace {
 
+// Guards the device's state and the speaker's buffer: the window thread
+// opens and closes the device while other threads sound the speaker.
+std::mutex device_lock;
 int selected_backend = AUDIO_BACKEND_NONE;
 std::string selected_wav_path;
 audio_device the_device;
@@ -34,14 +38,20 @@ const audio_sink *sink_for(int backend)
 
 void audio_select_backend(int backend, const char *wav_path)
 {
+    std::lock_guard<std::mutex> hold(device_lock);
     selected_backend = backend;
     selected_wav_path = wav_path ? wav_path : "";
 }
 
-int audio_selected_backend() { return selected_backend; }
+int audio_selected_backend()
+{
+    std::lock_guard<std::mutex> hold(device_lock);
+    return selected_backend;
+}
 
 audio_device *audio_device_open()
 {
+    std::lock_guard<std::mutex> hold(device_lock);
     if (device_open)
         return nullptr;
     const audio_sink *sink = sink_for(selected_backend);
@@ -58,6 +68,7 @@ audio_device *audio_device_open()
 
 void audio_device_close(audio_device *device)
 {
+    std::lock_guard<std::mutex> hold(device_lock);
     if (device != &the_device || !device_open)
         return;
     device->sink->close();
@@ -68,6 +79,7 @@ void audio_device_close(audio_device *device)
 
 const audio_output_format *audio_device_output(audio_device *device)
 {
+    std::lock_guard<std::mutex> hold(device_lock);
     if (device != &the_device || !device_open)
         return nullptr;
     return &device->format;
@@ -75,6 +87,7 @@ const audio_output_format *audio_device_output(audio_device *device)
 
 void audio_speaker_tone(uint32_t divisor, uint32_t ticks)
 {
+    std::lock_guard<std::mutex> hold(device_lock);
     if (!device_open)
         return;
     // 22,050 Hz, 8-bit mono; a click is one 1 ms pulse.

@@ -95,6 +95,11 @@ int32_t audio_buffer_get_pan(audio_buffer *buffer);
 // cursor back at 0.
 bool audio_buffer_set_position(audio_buffer *buffer, uint32_t byte_offset);
 uint32_t audio_buffer_get_position(audio_buffer *buffer);
+// Sample frames the play cursor has passed since the buffer was made (every
+// pass of a loop counted; setting the position does not change it): a
+// writer that streams into a looping buffer knows from it how much of what
+// it wrote has been played, even after a whole pass.
+uint64_t audio_buffer_played(audio_buffer *buffer);
 
 // Write access to bytes [offset, offset + bytes) of the samples. A range
 // that runs past the end wraps to the start: the first region is returned

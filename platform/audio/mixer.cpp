@@ -38,6 +38,7 @@ struct audio_buffer {
     int32_t gain_left;   // 16.16
     int32_t gain_right;
     uint64_t cursor;     // 32.32 frames
+    uint64_t played;     // whole frames the cursor has passed, every loop counted
     bool playing;
     bool looping;
     audio_buffer *prev;
@@ -122,6 +123,7 @@ void buffer_mix(audio_buffer *b, int32_t *acc, uint32_t frames, uint32_t rate)
         buffer_read_frame(b, (uint32_t)(b->cursor >> 32), left, right);
         acc[2 * f] += (int32_t)(((int64_t)left * b->gain_left) >> 16);
         acc[2 * f + 1] += (int32_t)(((int64_t)right * b->gain_right) >> 16);
+        b->played += ((b->cursor + step) >> 32) - (b->cursor >> 32);
         b->cursor += step;
         buffer_check_end(b);
     }
@@ -173,6 +175,7 @@ audio_buffer *audio_buffer_duplicate(audio_buffer *source)
     auto *b = new audio_buffer(*source);
     b->samples->refs++;
     b->cursor = 0;
+    b->played = 0;
     b->playing = false;
     b->looping = false;
     buffer_link(b);
@@ -300,6 +303,14 @@ uint32_t audio_buffer_get_position(audio_buffer *buffer)
         return 0;
     std::lock_guard<std::mutex> hold(audio_lock());
     return (uint32_t)(buffer->cursor >> 32) * buffer->block;
+}
+
+uint64_t audio_buffer_played(audio_buffer *buffer)
+{
+    if (buffer == nullptr)
+        return 0;
+    std::lock_guard<std::mutex> hold(audio_lock());
+    return buffer->played;
 }
 
 uint8_t *audio_buffer_lock(audio_buffer *buffer, uint32_t offset, uint32_t bytes, uint32_t *first_bytes,

@@ -66,6 +66,8 @@ void wav_update_header()
 
 bool headless_open(const char *wav_path, audio_output_format *format)
 {
+    // The host's tick may already be running on its own thread.
+    std::lock_guard<std::mutex> hold(audio_lock());
     mixed_frames = 0;
     mixed_hash = FNV_OFFSET;
     wav_file = nullptr;

@@ -76,12 +76,23 @@ void surface_close()
     display.surfaces[1].clear();
 }
 
-bool surface_device_open() { return display.open; }
+// The plain readers take the lock too: the window thread changes what they
+// read while the drawing threads ask.
+bool surface_device_open()
+{
+    std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
+    return display.open;
+}
 
-int surface_mode_count() { return (int)display.modes.size(); }
+int surface_mode_count()
+{
+    std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
+    return (int)display.modes.size();
+}
 
 surface_mode_info surface_mode_at(int index)
 {
+    std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
     if (index < 0 || index >= (int)display.modes.size())
         return {0, 0, 0};
     return display.modes[index];
@@ -114,10 +125,29 @@ bool surface_set_mode(int32_t width, int32_t height, int32_t depth, bool page_fl
     return true;
 }
 
-bool surface_exists() { return surface_ready(); }
-int32_t surface_width() { return display.width; }
-int32_t surface_height() { return display.height; }
-int32_t surface_pitch() { return display.pitch; }
+bool surface_exists()
+{
+    std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
+    return surface_ready();
+}
+
+int32_t surface_width()
+{
+    std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
+    return display.width;
+}
+
+int32_t surface_height()
+{
+    std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
+    return display.height;
+}
+
+int32_t surface_pitch()
+{
+    std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
+    return display.pitch;
+}
 
 int surface_lock(int surface, uint8_t **pixels, int32_t *pitch)
 {
@@ -173,7 +203,11 @@ void surface_get_palette(int first, int count, uint8_t *rgb)
 
 void surface_wait_vblank()
 {
-    int32_t period = display.vblank_period_us;
+    int32_t period;
+    {
+        std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
+        period = display.vblank_period_us;
+    }
     if (period <= 0)
         return;
     using namespace std::chrono;
@@ -181,7 +215,11 @@ void surface_wait_vblank()
     std::this_thread::sleep_for(microseconds(period - now % period));
 }
 
-void surface_set_vblank_period(int32_t microseconds) { display.vblank_period_us = microseconds; }
+void surface_set_vblank_period(int32_t microseconds)
+{
+    std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
+    display.vblank_period_us = microseconds;
+}
 
 void surface_visible_xrgb(std::vector<uint32_t> &pixels, int32_t &width, int32_t &height)
 {

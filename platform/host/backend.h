@@ -29,6 +29,9 @@ struct host_backend_table {
     // Window thread: moves the system cursor to (x, y) of the picture; null
     // when the backend has no cursor of its own (headless).
     void (*cursor_warp)(int32_t x, int32_t y);
+    // Window thread: posts the script's events that are due on the program
+    // clock; null when the backend has no script (SDL).
+    void (*post_due)();
 };
 
 const host_backend_table *host_backend_sdl();
@@ -37,8 +40,13 @@ const host_backend_table *host_backend_headless();
 // Called by the presenter when a new frame is there to show.
 void host_frame_changed();
 
-// Monotonic milliseconds since the host opened.
-int64_t host_time_ms();
+// The program clock's side in the host (platform/host/clock.h): the clock
+// starts (on the monotonic or the virtual clock) when the host opens and
+// goes back to the monotonic clock when it closes; a step of the virtual
+// clock is served by the window thread.
+void host_clock_open(bool virtual_clock);
+void host_clock_close();
+void host_clock_step_virtual();
 
 // The backends' side of the window system's input messages: each keeps the
 // state the messages carry (Alt held, buttons, pointer position, active).

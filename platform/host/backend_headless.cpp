@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/host/backend.h"
+#include "platform/host/clock.h"
 #include "platform/host/joystick.h"
 #include "platform/host/keymap.h"
 #include "platform/host/present.h"
@@ -68,20 +69,22 @@ void headless_event(const host_script_event &event)
     }
 }
 
-// Posts every event that is due; true when one was.
+// Posts every event that is due on the program clock; true when one was.
 bool headless_post_due()
 {
     const host_script *script = headless().script;
     if (script == nullptr)
         return false;
     bool posted = false;
-    int64_t now = host_time_ms();
-    while (headless().next < script->events.size() && script->events[headless().next].time_ms <= now) {
+    int64_t now_us = host_clock_us();
+    while (headless().next < script->events.size() && script->events[headless().next].time_ms * 1000 <= now_us) {
         headless_event(script->events[headless().next++]);
         posted = true;
     }
     return posted;
 }
+
+void headless_post_due_events() { headless_post_due(); }
 
 bool headless_open(const host_config &config, const char *, const host_script *script)
 {
@@ -95,21 +98,26 @@ bool headless_open(const host_config &config, const char *, const host_script *s
     return true;
 }
 
+// Waits until woken or wait_ms have passed. On the monotonic clock the
+// script's events are posted as they fall due meanwhile; on the virtual
+// clock only its steps post them.
 void headless_pump(int32_t wait_ms)
 {
-    if (headless_post_due())
+    bool by_time = !host_clock_is_virtual();
+    if (by_time && headless_post_due())
         return;
     int64_t wait = wait_ms;
     const host_script *script = headless().script;
-    if (script != nullptr && headless().next < script->events.size())
-        wait = std::min<int64_t>(wait, script->events[headless().next].time_ms - host_time_ms());
+    if (by_time && script != nullptr && headless().next < script->events.size())
+        wait = std::min<int64_t>(wait, script->events[headless().next].time_ms - host_clock_us() / 1000);
     {
         std::unique_lock<std::mutex> hold(headless().lock);
         if (wait > 0)
             headless().wakeup.wait_for(hold, std::chrono::milliseconds(wait), [] { return headless().woken; });
         headless().woken = false;
     }
-    headless_post_due();
+    if (by_time)
+        headless_post_due();
 }
 
 void headless_wake()
@@ -145,7 +153,7 @@ const host_backend_table headless_table = {
     "headless",          headless_open,           headless_pump,          headless_wake,
     headless_present,    headless_message_box,    headless_cursor_visible, headless_cursor_select,
     headless_desktop_size, headless_window_show,  headless_window_destroy, headless_close,
-    nullptr,
+    nullptr,             headless_post_due_events,
 };
 
 } // namespace

@@ -291,7 +291,7 @@ const host_backend_table sdl_table = {
     "sdl",           sdl_open,          sdl_pump,           sdl_wake,
     sdl_present,     sdl_message_box,   sdl_cursor_visible, sdl_cursor_select,
     sdl_desktop_size, sdl_window_show,  sdl_window_destroy, sdl_close,
-    sdl_cursor_warp,
+    sdl_cursor_warp,  nullptr,
 };
 
 } // namespace

@@ -8,17 +8,32 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
 
+#include "platform/audio/audio.h"
+#include "platform/display/surface.h"
 #include "platform/host/backend.h"
+#include "platform/host/clock.h"
+#include "platform/host/mmtimer.h"
+#include "platform/host/runhash.h"
 #include "platform/host/script.h"
 
 namespace {
 
 // A message box asked for off the window thread travels as this message.
 constexpr uint32_t HOST_PRIVATE_MESSAGE_BOX = 0x8001;
+// A step of the virtual program clock travels as this message.
+constexpr uint32_t HOST_PRIVATE_CLOCK_STEP = 0x8002;
+// The window shown at full size, asked for off the window thread.
+constexpr uint32_t HOST_PRIVATE_WINDOW_SHOW = 0x8003;
+// The headless sound sink plays one tick of this many microseconds at a time.
+constexpr uint32_t HOST_AUDIO_TICK_US = 10000;
+// One 70 Hz frame: what a vertical-blank wait takes in a window (a headless
+// display has none).
+constexpr int32_t HOST_WINDOW_VBLANK_US = 14286;
 
 struct host_sent {
     uint32_t message;
@@ -37,23 +52,29 @@ struct host_shared {
     std::condition_variable served;
     std::deque<host_message> posted;
     std::deque<host_sent *> sent;
+    // On the virtual clock: the sent message or clock step being served,
+    // answered once the posted messages are handed out (under lock).
+    host_sent *serving = nullptr;
     std::atomic<int> phase{PHASE_CLOSED};
-    const host_backend_table *backend = nullptr;
-    host_backend_kind kind = HOST_BACKEND_HEADLESS;
+    // Set by the window thread while it opens and closes the host; read by
+    // any thread that posts or sends.
+    std::atomic<const host_backend_table *> backend{nullptr};
+    std::atomic<host_backend_kind> kind{HOST_BACKEND_HEADLESS};
     std::thread::id window_thread;
     std::atomic<host_window_proc> proc{nullptr};
     std::atomic<bool> frame_dirty{false};
-    std::chrono::steady_clock::time_point opened;
     host_script script;
+    uint32_t audio_timer = 0;
+    // Window thread only: the cursor and the input state the messages carry.
     int32_t cursor_count = 0;
-    // Input state carried by the messages.
     bool alt_down = false;
     bool key_down[128][2] = {};
     int32_t mouse_x = 0, mouse_y = 0;
     uint32_t mouse_buttons = 0;
     bool mouse_clipped = false;
     int32_t mouse_clip[4] = {};   // left, top, right, bottom (outside)
-    bool active = false;
+    // Written by the window thread, read by the sound sink's timer.
+    std::atomic<bool> active{false};
 };
 
 host_shared &host()
@@ -67,12 +88,31 @@ struct host_box_text {
     const char *caption;
 };
 
+// One step of the virtual clock, on the window thread (or on the caller
+// while no loop runs): the timers that fall due, then the script's events.
+void host_clock_advance()
+{
+    host_timer_advance(HOST_CLOCK_STEP_US);
+    const host_backend_table *backend = host().backend;
+    if (backend != nullptr && backend->post_due != nullptr)
+        backend->post_due();
+}
+
 intptr_t host_dispatch(uint32_t message, uintptr_t wparam, intptr_t lparam)
 {
     if (message == HOST_PRIVATE_MESSAGE_BOX) {
         const host_box_text *box = reinterpret_cast<const host_box_text *>(lparam);
-        if (host().backend != nullptr)
-            host().backend->message_box(box->text, box->caption);
+        if (const host_backend_table *backend = host().backend)
+            backend->message_box(box->text, box->caption);
+        return 0;
+    }
+    if (message == HOST_PRIVATE_CLOCK_STEP) {
+        host_clock_advance();
+        return 0;
+    }
+    if (message == HOST_PRIVATE_WINDOW_SHOW) {
+        if (const host_backend_table *backend = host().backend)
+            backend->window_show();
         return 0;
     }
     host_window_proc proc = host().proc;
@@ -100,11 +140,13 @@ bool host_serve_one_sent()
     return true;
 }
 
-// The loop has ended: senders still waiting get 0.
-void host_end_loop()
+// Answers every sender still waiting with 0. Called with the lock held.
+void host_answer_all_locked()
 {
-    std::lock_guard<std::mutex> hold(host().lock);
-    host().phase = PHASE_ENDED;
+    if (host_sent *request = host().serving) {
+        request->done = true;
+        host().serving = nullptr;
+    }
     for (host_sent *request : host().sent) {
         request->result = 0;
         request->done = true;
@@ -113,18 +155,37 @@ void host_end_loop()
     host().served.notify_all();
 }
 
-void host_wake()
+// The loop has ended: senders still waiting get 0, except on the virtual
+// clock, whose threads stay where they wait while the program ends.
+void host_end_loop()
 {
-    if (host().backend != nullptr)
-        host().backend->wake();
+    std::lock_guard<std::mutex> hold(host().lock);
+    host().phase = PHASE_ENDED;
+    if (!host_clock_is_virtual())
+        host_answer_all_locked();
 }
 
-bool host_begin(const host_config &config, const char *title, bool want_window)
+void host_wake()
+{
+    if (const host_backend_table *backend = host().backend)
+        backend->wake();
+}
+
+// The sound sink's tick on the program clock (headless).
+void host_audio_tick()
+{
+    if (host().active.load(std::memory_order_relaxed))
+        audio_headless_advance_tick();
+}
+
+bool host_begin(const host_config &config, const char *title, bool want_window, bool virtual_clock)
 {
     if (host().phase != PHASE_CLOSED)
         return false;
     host().window_thread = std::this_thread::get_id();
-    host().opened = std::chrono::steady_clock::now();
+    host_clock_open(virtual_clock);
+    if (config.hash)
+        run_hash_enable();
     host().active = false;
     host().alt_down = false;
     host().mouse_buttons = 0;
@@ -145,13 +206,47 @@ bool host_begin(const host_config &config, const char *title, bool want_window)
         host().kind = HOST_BACKEND_HEADLESS;
     }
     host().backend = backend;
+    // The sound sink and the display's vertical blank that go with the
+    // backend.
+    if (host().kind == HOST_BACKEND_SDL) {
+        audio_select_backend(AUDIO_BACKEND_SDL, nullptr);
+        surface_set_vblank_period(HOST_WINDOW_VBLANK_US);
+    } else {
+        audio_select_backend(AUDIO_BACKEND_HEADLESS, config.wav);
+        surface_set_vblank_period(0);
+        host().audio_timer = host_timer_start(HOST_AUDIO_TICK_US, host_audio_tick);
+    }
     // The window is up: the first activation comes at once, so that the game
     // never starts frozen.
     host_post_activation(true);
+    // Events at time 0 wait in the queue for the first serving.
+    if (virtual_clock && backend->post_due != nullptr)
+        backend->post_due();
     return true;
 }
 
 } // namespace
+
+bool host_config_option(int argc, char **argv, int *index, host_config *config)
+{
+    const char *word = argv[*index];
+    bool has_value = *index + 1 < argc;
+    if (std::strcmp(word, "--headless") == 0) {
+        config->headless = true;
+    } else if (std::strcmp(word, "--window") == 0) {
+        config->windowed = true;
+    } else if (std::strcmp(word, "--hash") == 0) {
+        config->hash = true;
+    } else if (std::strcmp(word, "--script") == 0 && has_value) {
+        config->script = argv[++*index];
+        config->headless = true;
+    } else if (std::strcmp(word, "--wav") == 0 && has_value) {
+        config->wav = argv[++*index];
+    } else {
+        return false;
+    }
+    return true;
+}
 
 bool host_open(const host_config &config, const char *title)
 {
@@ -166,10 +261,11 @@ bool host_open(const host_config &config, const char *title)
     const char *display = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
     bool have_display = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
-    return host_begin(config, title, !config.headless && config.script == nullptr && have_display);
+    return host_begin(config, title, !config.headless && config.script == nullptr && have_display,
+                      config.script != nullptr);
 }
 
-bool host_open_headless_script(const char *script_text)
+bool host_open_headless_script(const char *script_text, bool virtual_clock)
 {
     std::string error;
     if (!host_script_parse(script_text, host().script, error)) {
@@ -178,7 +274,7 @@ bool host_open_headless_script(const char *script_text)
     }
     host_config config;
     config.headless = true;
-    return host_begin(config, "", false);
+    return host_begin(config, "", false, virtual_clock);
 }
 
 bool host_is_open() { return host().phase != PHASE_CLOSED; }
@@ -220,8 +316,50 @@ intptr_t host_send_message(uint32_t message, uintptr_t wparam, intptr_t lparam)
     return request.result;
 }
 
+namespace {
+
+// The loop on the virtual clock: one sent message or clock step at a time,
+// then every posted message, then the answer.
+bool host_get_message_virtual(host_message *message)
+{
+    for (;;) {
+        host_sent *request = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(host().lock);
+            if (host().serving != nullptr) {
+                if (!host().posted.empty()) {
+                    *message = host().posted.front();
+                    host().posted.pop_front();
+                    if (message->message == HOST_WM_QUIT)
+                        break;
+                    return true;
+                }
+                host().serving->done = true;
+                host().serving = nullptr;
+                host().served.notify_all();
+            }
+            if (!host().sent.empty()) {
+                request = host().sent.front();
+                host().sent.pop_front();
+                host().serving = request;
+            }
+        }
+        if (request != nullptr) {
+            request->result = host_dispatch(request->message, request->wparam, request->lparam);
+            continue;
+        }
+        host().backend.load()->pump(100);
+    }
+    host_end_loop();
+    return false;
+}
+
+} // namespace
+
 bool host_get_message(host_message *message)
 {
+    if (host_clock_is_virtual())
+        return host_get_message_virtual(message);
     for (;;) {
         while (host_serve_one_sent()) {
         }
@@ -240,17 +378,37 @@ bool host_get_message(host_message *message)
             host_end_loop();
             return false;
         }
+        const host_backend_table *backend = host().backend;
         if (host().frame_dirty.exchange(false))
-            host().backend->present();
-        host().backend->pump(100);
+            backend->present();
+        backend->pump(100);
     }
+}
+
+void host_clock_step_virtual()
+{
+    if (host().phase == PHASE_CLOSED || host_is_window_thread()) {
+        host_clock_advance();
+        return;
+    }
+    host_sent request{HOST_PRIVATE_CLOCK_STEP, 0, 0};
+    std::unique_lock<std::mutex> hold(host().lock);
+    if (host().phase == PHASE_OPEN) {
+        host().sent.push_back(&request);
+        host_wake();
+        host().served.wait(hold, [&] { return request.done; });
+        return;
+    }
+    // The loop has ended: the clock has stopped, and the caller waits while
+    // the program ends (or until a test closes the host).
+    host().served.wait(hold, [] { return host().phase == PHASE_CLOSED; });
 }
 
 intptr_t host_default_window_proc(uint32_t message, uintptr_t, intptr_t)
 {
     if (message == HOST_WM_CLOSE && host().phase == PHASE_OPEN) {
         host_dispatch(HOST_WM_DESTROY, 0, 0);
-        host().backend->window_destroy();
+        host().backend.load()->window_destroy();
     }
     return 0;
 }
@@ -262,35 +420,39 @@ void host_desktop_size(int32_t *width, int32_t *height)
         *height = 480;
         return;
     }
-    host().backend->desktop_size(width, height);
+    host().backend.load()->desktop_size(width, height);
 }
 
 void host_window_show()
 {
-    if (host().phase == PHASE_OPEN)
-        host().backend->window_show();
+    if (host().phase != PHASE_OPEN)
+        return;
+    if (host_is_window_thread())
+        host().backend.load()->window_show();
+    else
+        host_send_message(HOST_PRIVATE_WINDOW_SHOW, 0, 0);
 }
 
 int32_t host_cursor_show(bool show)
 {
     host().cursor_count += show ? 1 : -1;
     if (host().phase == PHASE_OPEN)
-        host().backend->cursor_visible(host().cursor_count >= 0);
+        host().backend.load()->cursor_visible(host().cursor_count >= 0);
     return host().cursor_count;
 }
 
 void host_cursor_select(int32_t shape)
 {
     if (host().phase == PHASE_OPEN && shape >= 0 && shape <= 9)
-        host().backend->cursor_select(shape);
+        host().backend.load()->cursor_select(shape);
 }
 
 void host_cursor_set_position(int32_t x, int32_t y)
 {
     if (host().phase != PHASE_OPEN)
         return;
-    if (host().backend->cursor_warp != nullptr)
-        host().backend->cursor_warp(x, y);
+    if (const host_backend_table *backend = host().backend; backend->cursor_warp != nullptr)
+        backend->cursor_warp(x, y);
     host_post_mouse_move(x, y);
 }
 
@@ -333,11 +495,16 @@ void host_close()
         return;
     if (host().phase == PHASE_OPEN)
         host_end_loop();
-    host().backend->close();
+    host_timer_kill(host().audio_timer);
+    host().audio_timer = 0;
+    host().backend.load()->close();
     std::lock_guard<std::mutex> hold(host().lock);
     host().posted.clear();
     host().backend = nullptr;
     host().phase = PHASE_CLOSED;
+    // Senders and clock steps still waiting go on.
+    host_answer_all_locked();
+    host_clock_close();
     host().proc = nullptr;
     host().cursor_count = 0;
     host().mouse_clipped = false;
@@ -351,12 +518,6 @@ void host_frame_changed()
         return;
     if (!host().frame_dirty.exchange(true))
         host_wake();
-}
-
-int64_t host_time_ms()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - host().opened)
-        .count();
 }
 
 void host_post_key(bool down, uint32_t virtual_key, uint32_t scan, bool extended, bool repeat)
@@ -397,9 +558,9 @@ void host_post_mouse_button(int button, bool down)
 
 void host_post_activation(bool active)
 {
-    if (host().active == active)
+    if (host().active.load(std::memory_order_relaxed) == active)
         return;
-    host().active = active;
+    host().active.store(active, std::memory_order_relaxed);
     host_post_message(HOST_WM_ACTIVATEAPP, active ? 1 : 0, 0);
 }
 
@@ -411,7 +572,7 @@ void host_message_box_window(const char *text, const char *caption)
         return;
     host_box_text box{text, caption};
     if (host_is_window_thread())
-        host().backend->message_box(text, caption);
+        host().backend.load()->message_box(text, caption);
     else
         host_send_message(HOST_PRIVATE_MESSAGE_BOX, 0, reinterpret_cast<intptr_t>(&box));
 }

@@ -52,19 +52,34 @@ struct host_config {
     bool headless = false;           // --headless
     bool windowed = false;           // --window: a scaled window instead of the full desktop
     const char *script = nullptr;    // --script FILE: timed events of a headless run
+    const char *wav = nullptr;       // --wav FILE: a headless run's sound is written there
+    bool hash = false;               // --hash: the run hash is printed at the end
     int width = 640, height = 480;   // the picture the window shows
 };
+
+// Takes the host's option at argv[*index] into config (with its value, when
+// it has one, moving *index past it): --headless, --window, --script FILE
+// (which implies --headless), --wav FILE and --hash. False, changing
+// nothing, for any other word.
+bool host_config_option(int argc, char **argv, int *index, host_config *config);
 
 // Opens the host on the calling thread, which becomes the window thread:
 // the SDL window when a display is there and headless was not asked for,
 // else the headless backend (with its script, when one was given). A
 // window that cannot open falls back to headless with a line on stderr.
 // False (with a line on stderr) when the script cannot be read or parsed.
-// The first activation is posted as soon as the host is up.
+// A script runs on the virtual program clock (platform/host/clock.h). The
+// sound sink follows the backend: SDL's audio device with a window, the
+// headless sink (into config.wav, when given) otherwise, which the host
+// advances by one 10 ms tick of the program clock at a time while the
+// application is active. A window's vertical blank takes a 70 Hz frame; a
+// headless display has none. The first activation is posted as soon as the host
+// is up.
 bool host_open(const host_config &config, const char *title);
 
-// Opens the headless backend with a script text already in memory (tests).
-bool host_open_headless_script(const char *script_text);
+// Opens the headless backend with a script text already in memory (tests),
+// on the monotonic clock or on the virtual program clock.
+bool host_open_headless_script(const char *script_text, bool virtual_clock = false);
 
 bool host_is_open();
 host_backend_kind host_backend();
@@ -87,6 +102,14 @@ intptr_t host_send_message(uint32_t message, uintptr_t wparam, intptr_t lparam);
 // Takes the next message for the window thread's loop, serving sent
 // messages and host events meanwhile; false when the quit message comes
 // (its exit code is in wparam). The loop ends for good then.
+//
+// On the virtual program clock the window thread works only for a thread
+// that waits on it, so that what it does falls at the same point of every
+// run: it serves one sent message or one clock step at a time, then hands
+// out every posted message (those the serving posted, and those posted
+// since the previous serving), and only then answers. Posted messages wait
+// for the next serving. When the loop ends, the message or step being
+// served is never answered: the clock has stopped and the program ends.
 bool host_get_message(host_message *message);
 
 // Posts the quit message with an exit code.
@@ -99,7 +122,8 @@ intptr_t host_default_window_proc(uint32_t message, uintptr_t wparam, intptr_t l
 // Desktop size (the window's picture size when headless).
 void host_desktop_size(int32_t *width, int32_t *height);
 
-// Shows the window at full size (the display is up).
+// Shows the window at full size (the display is up). From any thread: the
+// window thread does it while the caller waits.
 void host_window_show();
 
 // The system cursor, as the window system counts it: visible while the

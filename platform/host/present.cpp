@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/host/backend.h"
+#include "platform/host/runhash.h"
 #include "platform/image/png_write.h"
 
 namespace {
@@ -46,6 +47,7 @@ void host_present(int source, const uint32_t *xrgb, int width, int height, int s
     if (!present_source_valid(source) || xrgb == nullptr || width <= 0 || height <= 0 || width > 4096 ||
         height > 4096 || stride_pixels < width)
         return;
+    run_hash_add_frame(source, xrgb, width, height, stride_pixels);
     {
         std::lock_guard<std::mutex> hold(present().lock);
         present_frame &frame = present().frames[source];

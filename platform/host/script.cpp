@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -172,6 +173,13 @@ bool host_script_parse(const std::string &text, host_script &script, std::string
 
 bool host_script_load(const char *path, host_script &script, std::string &error)
 {
+    // A folder opens as a stream that reads as empty: it would pass for a
+    // script without events.
+    struct stat info;
+    if (stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
+        error = std::string(path) + ": is a folder, not a script";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = std::string(path) + ": cannot read";
@@ -179,6 +187,10 @@ bool host_script_load(const char *path, host_script &script, std::string &error)
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = std::string(path) + ": cannot read";
+        return false;
+    }
     if (!host_script_parse(text.str(), script, error)) {
         error = std::string(path) + ": " + error;
         return false;

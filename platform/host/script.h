@@ -44,6 +44,6 @@ struct host_script {
 // Parses a script; false with "line N: reason" in error on a bad line.
 bool host_script_parse(const std::string &text, host_script &script, std::string &error);
 
-// Reads and parses a script file; false with "FILE: line N: reason" or
-// "FILE: cannot read" in error.
+// Reads and parses a script file; false with "FILE: line N: reason",
+// "FILE: cannot read" or "FILE: is a folder, not a script" in error.
 bool host_script_load(const char *path, host_script &script, std::string &error);

@@ -3,14 +3,15 @@
 
 #include "platform/audio/audio.h"
 #include "platform/display/surface.h"
+#include "platform/host/clock.h"
 #include "platform/host/present.h"
 #include "platform/movie/codec.h"
 #include "platform/movie/movie_format.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 struct movie_player {
     FILE *file;
@@ -34,8 +35,12 @@ struct movie_player {
     bool mapped;
     // Sound.
     audio_buffer *sound;
-    uint32_t sound_block;
-    uint32_t sound_write;
+    uint32_t sound_block;       // bytes of silence written behind the sound
+    uint32_t sound_write;       // where the next sound goes in the ring
+    uint64_t sound_written;     // sample frames of sound written in all
+    uint32_t sound_next;        // the frame whose sound is queued next
+    uint32_t sound_lead;        // frames by which the sound is queued ahead
+    std::vector<uint8_t> sound_bytes;
     int32_t sync_adjust;
     // Timer.
     int32_t (*clock)();
@@ -44,6 +49,10 @@ struct movie_player {
 };
 
 namespace {
+
+// The sound is queued this many seconds' worth of frames (rounded up)
+// ahead of the picture: 1 / MOVIE_SOUND_LEAD_PARTS of a second.
+constexpr uint32_t MOVIE_SOUND_LEAD_PARTS = 4;
 
 std::vector<std::string> trace_names;
 
@@ -224,16 +233,24 @@ void video_clear(movie_player *m)
 
 // Writes a frame's sound behind what is queued, and silence for one block
 // after it, so that a late frame leaves a gap rather than a repeat. Sound
-// that does not fit before the play cursor is dropped.
+// that does not fit before the play cursor is dropped. When the cursor has
+// passed everything written (the device ran ahead of the frames), writing
+// starts again at the cursor, so that the sound goes on at once instead of
+// after a pass of the ring.
 void sound_queue(movie_player *m, const uint8_t *bytes, uint32_t length)
 {
     if (m->sound == nullptr)
         return;
     uint32_t size = audio_buffer_bytes(m->sound);
-    bool playing = audio_buffer_status(m->sound) != 0;
-    uint32_t cursor = playing ? audio_buffer_get_position(m->sound) : 0;
-    uint32_t free_bytes = (cursor + size - m->sound_write - 1) % size;
     uint32_t block = audio_buffer_block_align(m->sound);
+    bool playing = audio_buffer_status(m->sound) != 0;
+    uint64_t played = audio_buffer_played(m->sound);
+    if (played >= m->sound_written) {
+        m->sound_written = played;
+        m->sound_write = playing ? audio_buffer_get_position(m->sound) : 0;
+    }
+    uint64_t queued = (m->sound_written - played) * block;
+    uint32_t free_bytes = queued + block >= size ? 0 : (uint32_t)(size - block - queued);
     uint32_t take = length < free_bytes ? length : free_bytes;
     take -= take % block;
     auto write = [&](const uint8_t *from, uint32_t count, bool silence) {
@@ -258,10 +275,65 @@ void sound_queue(movie_player *m, const uint8_t *bytes, uint32_t length)
     };
     write(bytes, take, false);
     m->sound_write = (m->sound_write + take) % size;
+    m->sound_written += take / block;
     uint32_t pad = free_bytes - take < m->sound_block ? free_bytes - take : m->sound_block;
     write(nullptr, pad - pad % block, true);
     if (!playing)
         audio_buffer_play(m->sound, true);
+}
+
+// Reads the sound of a frame into m->sound_bytes; false when the record
+// cannot be read as it was when the file was checked.
+bool sound_read(movie_player *m, uint32_t frame)
+{
+    uint8_t h[MOVIE_FRAME_HEADER_BYTES];
+    uint64_t at = m->offsets[frame];
+    if (fseeko(m->file, (off_t)at, SEEK_SET) != 0 || std::fread(h, 1, sizeof h, m->file) != sizeof h ||
+        std::memcmp(h, MOVIE_FRAME_MAGIC, 4) != 0)
+        return false;
+    uint32_t palette = (h[8] & MOVIE_FRAME_PALETTE) ? (uint32_t)MOVIE_PALETTE_BYTES : 0u;
+    uint32_t video = le32(h + 12), audio = le32(h + 16);
+    if ((uint64_t)MOVIE_FRAME_HEADER_BYTES + palette + video + audio > m->largest_record)
+        return false;
+    m->sound_bytes.resize(audio);
+    return audio == 0 || (fseeko(m->file, (off_t)(at + MOVIE_FRAME_HEADER_BYTES + palette + video), SEEK_SET) == 0 &&
+                          std::fread(m->sound_bytes.data(), 1, audio, m->file) == audio);
+}
+
+// Lets the sound queued for a movie that played to its end be heard: waits
+// on the program clock until the device has played it, for at most as long
+// as it lasts and a quarter of a second more, and not at all once nothing
+// plays it (no device pulls) for a tenth of a second.
+void sound_drain(movie_player *m)
+{
+    const int64_t stalled_us = 100000, spare_us = 250000;
+    uint64_t played = audio_buffer_played(m->sound);
+    if (played >= m->sound_written || audio_buffer_status(m->sound) == 0)
+        return;
+    int64_t now = host_clock_us();
+    int64_t limit = now + (int64_t)((m->sound_written - played) * 1000000 / m->sound_rate) + spare_us;
+    int64_t moved_at = now;
+    while (played < m->sound_written && now < limit && now - moved_at < stalled_us) {
+        host_clock_pause();
+        uint64_t again = audio_buffer_played(m->sound);
+        now = host_clock_us();
+        if (again != played)
+            moved_at = now;
+        played = again;
+    }
+}
+
+// Queues the sound of every frame up to the lead ahead of the frame shown.
+void sound_queue_ahead(movie_player *m)
+{
+    if (m->sound == nullptr)
+        return;
+    while (m->sound_next < m->frame_count && m->sound_next <= m->current + m->sound_lead) {
+        if (!sound_read(m, m->sound_next))
+            return;
+        sound_queue(m, m->sound_bytes.data(), (uint32_t)m->sound_bytes.size());
+        m->sound_next++;
+    }
 }
 
 bool frame_decode(movie_player *m, const uint8_t *video, uint32_t length, uint32_t coding)
@@ -289,18 +361,17 @@ bool frame_decode(movie_player *m, const uint8_t *video, uint32_t length, uint32
 }
 
 // Waits until the frame's time on the clock, but never longer than twice
-// the frame's duration of real time.
+// the frame's duration of the program clock.
 void frame_wait(movie_player *m)
 {
     if (!m->timing)
         return;
     int64_t due = m->start + (int64_t)m->current * 200 * m->rate_den / m->rate_num;
-    auto limit = std::chrono::steady_clock::now() +
-                 std::chrono::milliseconds(2000 * (int64_t)m->rate_den / m->rate_num);
+    int64_t limit = host_clock_us() + 2000000 * (int64_t)m->rate_den / m->rate_num;
     while ((int32_t)(uint32_t)((uint32_t)m->clock() - (uint32_t)due) < 0) {
-        if (std::chrono::steady_clock::now() >= limit)
+        if (host_clock_us() >= limit)
             break;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        host_clock_pause();
     }
 }
 
@@ -389,10 +460,21 @@ bool movie_sound_init(movie_player *movie, uint32_t ring_bytes, uint32_t block_b
         movie->error = "the sound format is not the movie's";
         return false;
     }
+    // The ring holds at least a second, and the lead with two frames to
+    // spare and the silence behind them.
+    uint32_t block = channels * precision / 8;
+    uint64_t second = (uint64_t)rate * block;
+    uint64_t frame = (second * movie->rate_den + movie->rate_num - 1) / movie->rate_num;
+    movie->sound_lead = (movie->rate_num + MOVIE_SOUND_LEAD_PARTS * movie->rate_den - 1) /
+                        (MOVIE_SOUND_LEAD_PARTS * movie->rate_den);
+    uint64_t ring = std::max<uint64_t>({ring_bytes, second, (movie->sound_lead + 2) * frame + block_bytes});
+    ring = std::min<uint64_t>(ring, AUDIO_BUFFER_MAX_BYTES);
     audio_buffer_release(movie->sound);
-    movie->sound = audio_buffer_create(ring_bytes, rate, channels, precision);
+    movie->sound = audio_buffer_create((uint32_t)(ring - ring % block), rate, channels, precision);
     movie->sound_block = block_bytes;
     movie->sound_write = 0;
+    movie->sound_written = 0;
+    movie->sound_next = movie->current;
     if (movie->sound == nullptr) {
         movie->error = "no sound buffer for the movie";
         return false;
@@ -409,6 +491,8 @@ void movie_sound_set_sync_adjust(movie_player *movie, int32_t adjust)
 void movie_sound_shutdown(movie_player *movie)
 {
     trace("sound_shutdown");
+    if (movie->sound != nullptr && movie->current >= movie->frame_count)
+        sound_drain(movie);
     audio_buffer_release(movie->sound);
     movie->sound = nullptr;
 }
@@ -417,6 +501,7 @@ void movie_playback_init(movie_player *movie)
 {
     trace("playback_init");
     movie->current = 0;
+    movie->sound_next = 0;
     movie->palette_changed = true;
 }
 
@@ -471,7 +556,7 @@ int32_t movie_play_frame(movie_player *m)
     frame_wait(m);
     if (m->mapped)
         video_show(m);
-    sound_queue(m, p + palette + video, audio);
+    sound_queue_ahead(m);
     m->current++;
     return MOVIE_FRAME_SHOWN;
 }

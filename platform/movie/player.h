@@ -47,20 +47,28 @@ void movie_video_init(movie_player *movie, int32_t x, int32_t y, int32_t width, 
 void movie_video_map(movie_player *movie);
 void movie_video_shutdown(movie_player *movie);
 
-// The sound buffer: a ring of ring_bytes filled block by block with each
-// frame's sound; false when the format is not the movie's or no buffer can
-// be made. The sync adjustment is kept but not needed: sound and pictures
-// follow the same clock.
+// The sound buffer: a ring of at least ring_bytes (and at least a second,
+// and room for the lead) filled with each frame's sound, followed by
+// block_bytes of silence; false when the format is not the movie's or no
+// buffer can be made. Each frame's sound is queued a quarter of a second's
+// worth of frames ahead of its picture, and the ring starts playing with
+// the first frame, so that a frame shown a little late does not starve the
+// sound device. The sync adjustment is kept but not needed: sound and
+// pictures follow the same clock.
 bool movie_sound_init(movie_player *movie, uint32_t ring_bytes, uint32_t block_bytes, uint32_t channels,
                       uint32_t rate, uint32_t precision);
 void movie_sound_set_sync_adjust(movie_player *movie, int32_t adjust);
+// Releases the sound buffer. After the last frame the sound queued ahead is
+// heard out first (see sound_drain in player.cpp); a movie stopped early
+// falls silent at once.
 void movie_sound_shutdown(movie_player *movie);
 
 void movie_playback_init(movie_player *movie);
 // Starts the clock by which frames are paced; a null clock is the player's
 // own (the monotonic clock in ticks). A frame never waits longer than twice
-// its own duration of real time, so a clock that stands still cannot hang
-// the player.
+// its own duration of the program clock (platform/host/clock.h), so a clock
+// that stands still cannot hang the player; on the virtual clock the wait
+// is a fixed point.
 void movie_timer_start(movie_player *movie, int32_t (*clock)());
 void movie_timer_stop(movie_player *movie);
 

@@ -5,5 +5,6 @@
 #include <string>
 
 // Makes a new empty folder under the system's temporary folder, makes it the
-// working folder and returns its path.
+// working folder and returns its path. The folder goes, with everything in
+// it, when the test's process ends.
 std::string test_enter_temp_dir();

@@ -29,3 +29,9 @@ extern "C" const char *__ubsan_default_options()
 {
     return "print_stacktrace=1";
 }
+
+// A data race is a failure: the test's process ends with the report.
+extern "C" const char *__tsan_default_options()
+{
+    return "halt_on_error=1 second_deadlock_stack=1";
+}

@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include <atomic>
+#include <thread>
+
 #include "library/graphics/colour.h"
 #include "platform/image/png_read.h"
 #include "support/tempdir.h"
@@ -18,14 +21,42 @@
 
 namespace {
 
-int run_uidemo(const std::string &arguments)
+// Runs the demonstration (behind prefix, a command such as nice) with its
+// output in uidemo.log; its exit code.
+int run_uidemo(const std::string &arguments, const std::string &prefix = "")
 {
     setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
     const char *binary_dir = std::getenv("Z44_BINARY_DIR");
-    std::string command =
-        std::string(binary_dir ? binary_dir : ".") + "/tools/uidemo/uidemo " + arguments + " > uidemo.log 2>&1";
+    std::string command = prefix + std::string(binary_dir ? binary_dir : ".") + "/tools/uidemo/uidemo " + arguments +
+                          " > uidemo.log 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The run hash line of the last run ("" when there is none).
+std::string run_hash_line()
+{
+    std::ifstream log("uidemo.log");
+    std::string line;
+    while (std::getline(log, line))
+        if (line.rfind("run hash ", 0) == 0)
+            return line;
+    return "";
+}
+
+// A script that clicks the demonstration's button (or, without the click,
+// only looks), then quits.
+void write_click_script(const char *path, bool click)
+{
+    const int x = (DEMO_BUTTON_X1 + DEMO_BUTTON_X2) / 2, y = (DEMO_BUTTON_Y1 + DEMO_BUTTON_Y2) / 2;
+    std::ofstream script(path);
+    script << "2500 shot before.png\n"
+           << "3000 mouse_move " << x << " " << y << "\n";
+    if (click)
+        script << "3100 mouse_down left\n"
+               << "3300 mouse_up left\n";
+    script << "5000 shot after.png\n"
+           << "5200 quit\n";
 }
 
 struct frame {
@@ -45,13 +76,7 @@ uint32_t ui_rgb(int colour)
 TEST(UiDemo, AScriptedClickOnTheButtonLightsTheLamp)
 {
     test_enter_temp_dir();
-    const int x = (DEMO_BUTTON_X1 + DEMO_BUTTON_X2) / 2, y = (DEMO_BUTTON_Y1 + DEMO_BUTTON_Y2) / 2;
-    std::ofstream("click.txt") << "2500 shot before.png\n"
-                               << "3000 mouse_move " << x << " " << y << "\n"
-                               << "3100 mouse_down left\n"
-                               << "3300 mouse_up left\n"
-                               << "5000 shot after.png\n"
-                               << "5200 quit\n";
+    write_click_script("click.txt", true);
     ASSERT_EQ(run_uidemo("--script click.txt"), 0);
     frame before, after;
     ASSERT_TRUE(png_read_xrgb("before.png", before.pixels, before.width, before.height));
@@ -67,6 +92,40 @@ TEST(UiDemo, AScriptedClickOnTheButtonLightsTheLamp)
     EXPECT_EQ(after.at(DEMO_BUTTON_X1 + 10, DEMO_BUTTON_Y1), ui_rgb(250));
     EXPECT_EQ(after.at(DEMO_BUTTON_X1 + 10, DEMO_BUTTON_Y2), ui_rgb(247));
     EXPECT_EQ(after.at(DEMO_BUTTON_X1 + 5, DEMO_BUTTON_Y1 + 5), ui_rgb(249));
+}
+
+// The same script gives the same run hash twice, and again at the lowest
+// priority with a busy loop beside it: the run goes by the
+// program's own clock. The hash is of what the run showed: without the
+// click it differs.
+TEST(UiDemo, TheSameScriptGivesTheSameHashWhateverTheLoad)
+{
+    test_enter_temp_dir();
+    write_click_script("click.txt", true);
+    write_click_script("look.txt", false);
+    ASSERT_EQ(run_uidemo("--script click.txt --hash"), 0);
+    std::string first = run_hash_line();
+    ASSERT_NE(first, "");
+    // The quit at 5,200 ms stopped the clock on tick 1,040.
+    EXPECT_NE(first.find(" ticks 1040"), std::string::npos) << first;
+    ASSERT_EQ(run_uidemo("--script click.txt --hash"), 0);
+    EXPECT_EQ(run_hash_line(), first);
+
+    std::atomic<bool> stop{false};
+    std::thread busy_loop([&stop] {
+        while (!stop.load(std::memory_order_relaxed)) {
+        }
+    });
+    int loaded = run_uidemo("--script click.txt --hash", "nice -n 19 ");
+    stop = true;
+    busy_loop.join();
+    ASSERT_EQ(loaded, 0);
+    EXPECT_EQ(run_hash_line(), first);
+
+    ASSERT_EQ(run_uidemo("--script look.txt --hash"), 0);
+    std::string look = run_hash_line();
+    EXPECT_NE(look, "");
+    EXPECT_NE(look, first);
 }
 
 #include "library/os/file.h"

@@ -45,9 +45,20 @@ TEST(Z44Program, HeadlessRunReachesTheSimulatorStart)
 
 TEST(Z44Program, UnreadableScriptStopsBeforeAnythingStarts)
 {
-    run_result run = run_z44("--script /nonexistent/z44-script");
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.output, "z44: /nonexistent/z44-script: cannot read\n");
+    // A folder reads as an empty stream: taken for a script, the program
+    // would run for ever.
+    const struct {
+        const char *path;
+        const char *message;
+    } cases[] = {
+        {"/nonexistent/z44-script", "z44: /nonexistent/z44-script: cannot read\n"},
+        {"/tmp", "z44: /tmp: is a folder, not a script\n"},
+    };
+    for (const auto &c : cases) {
+        run_result run = run_z44(std::string("--script ") + c.path);
+        EXPECT_EQ(run.exit_code, 2) << c.path;
+        EXPECT_EQ(run.output, c.message);
+    }
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 namespace {
 
 struct options {
-    movie_spec spec;
+    movie_params params;
     uint32_t frames = 30;
     std::string pattern = "rings";
     movie_coding coding = movie_coding::automatic;
@@ -50,9 +50,9 @@ uint32_t number(const char *text, uint32_t low, uint32_t high, const char *what)
 options parse(int argc, char **argv)
 {
     options o;
-    o.spec.sound_channels = 1;
-    o.spec.sound_bits = 8;
-    o.spec.sound_rate = 22050;
+    o.params.sound_channels = 1;
+    o.params.sound_bits = 8;
+    o.params.sound_rate = 22050;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         auto value = [&]() -> const char * {
@@ -61,11 +61,11 @@ options parse(int argc, char **argv)
             return argv[++i];
         };
         if (a == "--width")
-            o.spec.width = number(value(), 1, 640, "width");
+            o.params.width = number(value(), 1, 640, "width");
         else if (a == "--height")
-            o.spec.height = number(value(), 1, 480, "height");
+            o.params.height = number(value(), 1, 480, "height");
         else if (a == "--fps")
-            o.spec.rate_num = number(value(), 1, 100, "frame rate");
+            o.params.rate_num = number(value(), 1, 100, "frame rate");
         else if (a == "--frames")
             o.frames = number(value(), 1, 100000, "frame count");
         else if (a == "--pattern")
@@ -85,12 +85,12 @@ options parse(int argc, char **argv)
         } else if (a == "--tone")
             o.tone = number(value(), 0, 20000, "tone");
         else if (a == "--sound-rate")
-            o.spec.sound_rate = number(value(), 4000, 48000, "sound rate");
+            o.params.sound_rate = number(value(), 4000, 48000, "sound rate");
         else if (a == "--channels")
-            o.spec.sound_channels = number(value(), 1, 2, "channel count");
+            o.params.sound_channels = number(value(), 1, 2, "channel count");
         else if (a == "--bits") {
-            o.spec.sound_bits = number(value(), 8, 16, "bits");
-            if (o.spec.sound_bits != 8 && o.spec.sound_bits != 16)
+            o.params.sound_bits = number(value(), 8, 16, "bits");
+            if (o.params.sound_bits != 8 && o.params.sound_bits != 16)
                 usage("bad bits");
         } else if (!a.empty() && a[0] == '-')
             usage(("unknown option " + a).c_str());
@@ -104,7 +104,7 @@ options parse(int argc, char **argv)
     if (o.pattern != "bars" && o.pattern != "rings" && o.pattern != "box")
         usage("bad pattern");
     if (o.tone == 0)
-        o.spec.sound_channels = o.spec.sound_bits = o.spec.sound_rate = 0;
+        o.params.sound_channels = o.params.sound_bits = o.params.sound_rate = 0;
     return o;
 }
 
@@ -122,7 +122,7 @@ void palette_at(uint8_t *rgb, uint32_t level)
 
 uint8_t pattern_pixel(const options &o, uint32_t x, uint32_t y, uint32_t frame)
 {
-    uint32_t w = o.spec.width, h = o.spec.height;
+    uint32_t w = o.params.width, h = o.params.height;
     if (o.pattern == "bars")
         return (uint8_t)(1 + ((x + frame * 4) / 16 * 16) % 255);
     if (o.pattern == "box") {
@@ -143,9 +143,9 @@ std::vector<uint8_t> tone_samples(const options &o, uint64_t first, uint64_t cou
     const double pi = 3.14159265358979323846;
     std::vector<uint8_t> b;
     for (uint64_t n = first; n < first + count; n++) {
-        double v = 0.5 * std::sin(2 * pi * o.tone * (double)n / o.spec.sound_rate);
-        for (uint32_t c = 0; c < o.spec.sound_channels; c++) {
-            if (o.spec.sound_bits == 8) {
+        double v = 0.5 * std::sin(2 * pi * o.tone * (double)n / o.params.sound_rate);
+        for (uint32_t c = 0; c < o.params.sound_channels; c++) {
+            if (o.params.sound_bits == 8) {
                 b.push_back((uint8_t)std::lround(128 + 127 * v));
             } else {
                 int16_t s = (int16_t)std::lround(32767 * v);
@@ -163,21 +163,21 @@ int main(int argc, char **argv)
 {
     options o = parse(argc, argv);
     try {
-        movie_writer writer(o.spec, o.coding);
-        std::vector<uint8_t> pixels((size_t)o.spec.width * o.spec.height);
+        movie_writer writer(o.params, o.coding);
+        std::vector<uint8_t> pixels((size_t)o.params.width * o.params.height);
         uint8_t rgb[768];
         const uint32_t fade = 8;
         for (uint32_t f = 0; f < o.frames; f++) {
-            for (uint32_t y = 0; y < o.spec.height; y++)
-                for (uint32_t x = 0; x < o.spec.width; x++)
-                    pixels[(size_t)y * o.spec.width + x] = pattern_pixel(o, x, y, f);
+            for (uint32_t y = 0; y < o.params.height; y++)
+                for (uint32_t x = 0; x < o.params.width; x++)
+                    pixels[(size_t)y * o.params.width + x] = pattern_pixel(o, x, y, f);
             bool new_palette = f <= fade;
             if (new_palette)
                 palette_at(rgb, f * 256 / fade);
             std::vector<uint8_t> sound;
-            if (o.spec.sound_channels) {
-                uint64_t per = (uint64_t)o.spec.sound_rate * o.spec.rate_den;
-                uint64_t first = f * per / o.spec.rate_num, next = (f + 1) * per / o.spec.rate_num;
+            if (o.params.sound_channels) {
+                uint64_t per = (uint64_t)o.params.sound_rate * o.params.rate_den;
+                uint64_t first = f * per / o.params.rate_num, next = (f + 1) * per / o.params.rate_num;
                 sound = tone_samples(o, first, next - first);
             }
             writer.add_frame(pixels, new_palette ? rgb : nullptr, sound);

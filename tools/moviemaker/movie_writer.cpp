@@ -22,16 +22,16 @@ void put32(std::vector<uint8_t> &b, uint32_t v)
 
 } // namespace
 
-movie_writer::movie_writer(const movie_spec &spec, movie_coding coding) : spec_(spec), coding_(coding)
+movie_writer::movie_writer(const movie_params &params, movie_coding coding) : params_(params), coding_(coding)
 {
-    if (spec.width == 0 || spec.width > MOVIE_MAX_WIDTH || spec.height == 0 || spec.height > MOVIE_MAX_HEIGHT)
+    if (params.width == 0 || params.width > MOVIE_MAX_WIDTH || params.height == 0 || params.height > MOVIE_MAX_HEIGHT)
         throw std::invalid_argument("picture size out of range");
 }
 
 void movie_writer::add_frame(const std::vector<uint8_t> &pixels, const uint8_t *palette,
                              const std::vector<uint8_t> &sound)
 {
-    if (pixels.size() != (size_t)spec_.width * spec_.height)
+    if (pixels.size() != (size_t)params_.width * params_.height)
         throw std::invalid_argument("frame of the wrong size");
     uint8_t coding = MOVIE_VIDEO_RAW;
     std::vector<uint8_t> video = pixels;
@@ -76,14 +76,14 @@ std::vector<uint8_t> movie_writer::bytes() const
     std::vector<uint8_t> b(MOVIE_MAGIC, MOVIE_MAGIC + 4);
     put16(b, MOVIE_VERSION);
     put16(b, MOVIE_HEADER_BYTES);
-    put16(b, spec_.width);
-    put16(b, spec_.height);
-    put16(b, spec_.rate_num);
-    put16(b, spec_.rate_den);
+    put16(b, params_.width);
+    put16(b, params_.height);
+    put16(b, params_.rate_num);
+    put16(b, params_.rate_den);
     put32(b, (uint32_t)records_.size());
-    put16(b, spec_.sound_channels);
-    put16(b, spec_.sound_channels ? spec_.sound_bits : 0);
-    put32(b, spec_.sound_channels ? spec_.sound_rate : 0);
+    put16(b, params_.sound_channels);
+    put16(b, params_.sound_channels ? params_.sound_bits : 0);
+    put32(b, params_.sound_channels ? params_.sound_rate : 0);
     put32(b, largest);
     for (const auto &r : records_)
         b.insert(b.end(), r.begin(), r.end());

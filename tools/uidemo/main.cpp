@@ -2,9 +2,9 @@
 // does, the demonstration screen is built, and the toolkit's threads run it
 // until the window is closed (or the headless script quits).
 //
-//   uidemo [--headless] [--window] [--script FILE]   (docs/headless.md)
+//   uidemo [--headless] [--window] [--script FILE] [--wav FILE] [--hash]
+//   (docs/headless.md)
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "library/config/libinit.h"
@@ -37,19 +37,12 @@ int main(int argc, char **argv)
 {
     host_config config;
     for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--headless") == 0) {
-            config.headless = true;
-        } else if (std::strcmp(argv[i], "--window") == 0) {
-            config.windowed = true;
-        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
-            config.script = argv[++i];
-            config.headless = true;
-        } else {
+        if (!host_config_option(argc, argv, &i, &config)) {
             std::fprintf(stderr, "uidemo: unknown option %s\n", argv[i]);
             return 2;
         }
     }
-    devices_install(config, nullptr);
+    devices_install();
     window_game_main = demo_main;
     int32_t code = win_main(&config, nullptr, "", 1);
     if (!host_is_open())

@@ -239,8 +239,16 @@ TEST(IffRead, KeepsTheRawChunks)
     for (int y = 0; y < 3; y++)
         for (int x = 0; x < 5; x++)
             EXPECT_EQ(decoded[y * 6 + x], pixels[y * 5 + x]);
-    // Reading again replaces the copies.
+    // Reading again replaces the copies; a picture without a palette or a
+    // body leaves none of the old ones behind.
     ASSERT_EQ(picture_read_iff("pic.lbm", &copy), 1);
-    memory_free(copy.body, "test", 0);
-    memory_free(copy.palette, "test", 0);
+    write_file("bare.lbm", iff_pbm::form({iff_pbm::chunk("BMHD", iff_pbm::bmhd(2, 2, 0))}));
+    ASSERT_EQ(picture_read_iff("bare.lbm", &copy), 1);
+    EXPECT_EQ(copy.width, 2);
+    EXPECT_EQ(copy.palette, nullptr);
+    EXPECT_EQ(copy.palette_length, 0u);
+    EXPECT_EQ(copy.body, nullptr);
+    EXPECT_EQ(copy.body_length, 0u);
+    EXPECT_EQ(picture_read_iff("missing.lbm", &copy), 0);
+    EXPECT_EQ(copy.width, 2) << "a missing file changes nothing";
 }

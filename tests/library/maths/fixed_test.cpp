@@ -2,6 +2,8 @@
 // distances.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "library/maths/distance.h"
 #include "library/maths/fixed.h"
 #include "library/maths/matrix.h"
@@ -126,6 +128,79 @@ TEST_F(Maths, ComposedRotationsMatchTheProducts)
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
             EXPECT_NEAR(m.m[i][j], product.m[i][j], 2);
+}
+
+// A reference in 128-bit arithmetic, written from the rule: exact products
+// and sums, then (sum >> 31) plus bit 30 of the sum, taken to 32 bits.
+using wide = __int128;
+
+int32_t ref_round(wide sum) { return (int32_t)(uint32_t)(uint64_t)((sum >> 31) + ((sum >> 30) & 1)); }
+int32_t ref_mul(int32_t a, int32_t b) { return ref_round((wide)a * b); }
+int32_t ref_dot2(int32_t a0, int32_t b0, int32_t a1, int32_t b1) { return ref_round((wide)a0 * b0 + (wide)a1 * b1); }
+int32_t ref_neg(int32_t a) { return (int32_t)(0u - (uint32_t)a); }
+
+struct ref_matrix {
+    int32_t m[3][3];
+};
+
+ref_matrix ref_from_angles(uint32_t h, uint32_t p, uint32_t r)
+{
+    int32_t sh = trig_sine(h), ch = trig_cosine(h), sp = trig_sine(p), cp = trig_cosine(p);
+    int32_t sr = trig_sine(r), cr = trig_cosine(r);
+    int32_t spsr = ref_mul(sp, sr), nspcr = ref_mul(ref_neg(cr), sp);
+    return {{{ref_dot2(ch, cr, sh, spsr), ref_dot2(ref_neg(sh), cr, ch, spsr), ref_mul(ref_neg(sr), cp)},
+             {ref_mul(sh, cp), ref_mul(ch, cp), sp},
+             {ref_dot2(ch, sr, sh, nspcr), ref_dot2(ref_neg(sh), sr, ch, nspcr), ref_mul(cr, cp)}}};
+}
+
+ref_matrix ref_from_angles_zx(uint32_t a, uint32_t b)
+{
+    int32_t sa = trig_sine(a), ca = trig_cosine(a), sb = trig_sine(b), cb = trig_cosine(b);
+    return {{{cb, ref_neg(ref_mul(ca, sb)), ref_neg(ref_mul(sb, sa))},
+             {sb, ref_mul(ca, cb), ref_mul(sa, cb)},
+             {0, ref_neg(sa), ca}}};
+}
+
+ref_matrix ref_from_angles_xz(uint32_t a, uint32_t b)
+{
+    int32_t sa = trig_sine(a), ca = trig_cosine(a), sb = trig_sine(b), cb = trig_cosine(b);
+    return {{{ca, ref_neg(sa), 0},
+             {ref_mul(sa, cb), ref_mul(cb, ca), sb},
+             {ref_neg(ref_mul(sa, sb)), ref_neg(ref_mul(ca, sb)), cb}}};
+}
+
+void expect_same(const matrix3 &got, const ref_matrix &want, uint32_t a, uint32_t b, uint32_t c)
+{
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            ASSERT_EQ(got.m[i][j], want.m[i][j])
+                << std::hex << "angles " << a << " " << b << " " << c << ", entry " << i << j;
+}
+
+// Every entry, bit for bit, over the quadrant edges, the table's rounding
+// points and a spread of angles in between.
+TEST_F(Maths, AngleMatricesMatchTheWideReferenceBitForBit)
+{
+    std::vector<uint32_t> angles = {0,          0x00040000, 0x0007FFFF, 0x00080000, 0x20000000,
+                                    0x3FFC0000, 0x40000000, 0x7FFFFFFF, 0x80000000, 0xBFFFFFFF,
+                                    0xC0040000, 0xFFFC0000, 0xFFFFFFFF};
+    uint32_t x = 12345;
+    for (int i = 0; i < 24; i++) {
+        x = x * 1664525u + 1013904223u;
+        angles.push_back(x);
+    }
+    for (uint32_t a : angles)
+        for (uint32_t b : angles) {
+            matrix3 m;
+            matrix_from_angles_zx(a, b, &m);
+            expect_same(m, ref_from_angles_zx(a, b), a, b, 0);
+            matrix_from_angles_xz(a, b, &m);
+            expect_same(m, ref_from_angles_xz(a, b), a, b, 0);
+            for (uint32_t c : {angles[(a >> 8) % angles.size()], angles[b % angles.size()]}) {
+                matrix_from_angles(a, b, c, &m);
+                expect_same(m, ref_from_angles(a, b, c), a, b, c);
+            }
+        }
 }
 
 TEST_F(Maths, AxisAngleAboutZIsARotationZ)

@@ -6,26 +6,31 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-std::set<std::string> undefined_symbols(const std::string &archive)
+// The symbols the archive leaves undefined; false when nm could not list
+// them (no nm, or an archive it cannot read): an empty list must not pass
+// for a clean one.
+bool undefined_symbols(const std::string &archive, std::set<std::string> &names)
 {
-    std::set<std::string> names;
+    names.clear();
     std::string command = "nm -u --format=just-symbols '" + archive + "' 2>/dev/null";
     FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
-        return names;
+        return false;
     char line[512];
     while (std::fgets(line, sizeof line, pipe)) {
         std::string name(line);
         while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
             name.pop_back();
-        names.insert(name);
+        if (!name.empty())
+            names.insert(name);
     }
-    pclose(pipe);
-    return names;
+    int status = pclose(pipe);
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !names.empty();
 }
 
 TEST(RandomLink, NoLibraryCallsThePlatformGenerator)
@@ -41,7 +46,8 @@ TEST(RandomLink, NoLibraryCallsThePlatformGenerator)
         FILE *f = std::fopen(path.c_str(), "rb");
         ASSERT_NE(f, nullptr) << path;
         std::fclose(f);
-        std::set<std::string> names = undefined_symbols(path);
+        std::set<std::string> names;
+        ASSERT_TRUE(undefined_symbols(path, names)) << "nm cannot list the symbols of " << path;
         for (const char *platform_name : {"rand", "srand", "rand_r", "random", "srandom", "drand48", "lrand48",
                                           "mrand48", "srand48", "random_r", "srandom_r"})
             EXPECT_EQ(names.count(platform_name), 0u) << archive << " calls " << platform_name;

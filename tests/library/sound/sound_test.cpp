@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "library/config/prefs.h"
 #include "library/sound/channel.h"
 #include "library/sound/dsound.h"
@@ -180,11 +183,55 @@ TEST(SoundLayer, PauseReleasesFinishedChannelsAndStopsTheStream)
     audio_headless_advance_tick();
     audio_buffer *stream = sound_stream_buffer(6);
     sound_buffer_play(stream, 1);
+    // The window thread's pause only stops: the finished channel keeps its
+    // buffer for the cooperative threads to release, and the resume does not
+    // play it again.
     sound_pause_all();
-    EXPECT_EQ(sound_channels[0].buffer, nullptr);
+    EXPECT_NE(sound_channels[0].buffer, nullptr);
     EXPECT_EQ(sound_is_playing(stream), SOUND_STOPPED);
     sound_resume_all();
     EXPECT_EQ(sound_is_playing(stream), SOUND_PLAYING);
+    EXPECT_EQ(sound_channel_status(0), SOUND_STOPPED);
+    sound_channels_pause();
+    EXPECT_EQ(sound_channels[0].buffer, nullptr);
+    EXPECT_EQ(sound_is_playing(stream), SOUND_STOPPED);
+    sound_channels_resume();
+    EXPECT_EQ(sound_is_playing(stream), SOUND_PLAYING);
+    sound_buffer_free(master);
+    dsound_release();
+}
+
+// The window thread pauses and resumes the channels at activation changes
+// while a cooperative thread starts, finishes and stops sounds on them:
+// every buffer ends up either on its channel or released, once.
+TEST(SoundLayer, ActivationChangesWhileAThreadWorksTheChannels)
+{
+    open_headless();
+    audio_buffer *master = make_sample(200);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 400; i++) {
+            int32_t channel = sound_channel_find_free();
+            if (channel >= 0)
+                sound_channel_start(i, channel, sound_buffer_duplicate(master), 22050, 64, i % 3 == 0);
+            if (i % 5 == 0)
+                sound_stop(i % SOUND_CHANNELS);
+            audio_headless_advance_tick();
+        }
+        done = true;
+    });
+    while (!done) {
+        window_sound_pause_handler();
+        window_sound_resume_handler();
+    }
+    worker.join();
+    uint32_t held = 0;
+    for (int32_t i = 0; i < SOUND_CHANNELS; i++)
+        held += sound_channels[i].buffer != nullptr;
+    EXPECT_EQ(audio_buffer_count(), 1 + held);
+    for (int32_t i = 0; i < SOUND_CHANNELS; i++)
+        sound_stop(i);
+    EXPECT_EQ(audio_buffer_count(), 1u);
     sound_buffer_free(master);
     dsound_release();
 }

@@ -517,7 +517,7 @@ TEST(MouseWait, FaceAndHand)
 }
 
 uint32_t turn_angles[400];
-volatile int32_t turn_done;
+std::atomic<int32_t> turn_done;
 
 // The watcher yields every tick but runs seldom enough (a long period) that
 // the wait pointer's thread is chosen as soon as its sleep is over.

@@ -14,7 +14,7 @@ namespace {
 
 // Cooperative threads run one at a time, so the log needs no lock.
 std::string run_log;
-volatile int32_t done_flag;
+std::atomic<int32_t> done_flag;
 int32_t threads_done;
 int32_t threads_expected;
 
@@ -64,7 +64,7 @@ TEST(Scheduler, TwoEqualThreadsAlternateAndTheLaterSlotWinsTies)
     EXPECT_EQ(run_log, "BABABABA");
 }
 
-volatile int32_t stop_fast;
+std::atomic<int32_t> stop_fast;
 void thread_fast()
 {
     thread_set_period(10);
@@ -126,7 +126,7 @@ TEST(Scheduler, SleeperIsNotChosenBeforeItsWakeTime)
     EXPECT_EQ(sleeper_woke_at, 200);
 }
 
-volatile int32_t watched_word;
+std::atomic<int32_t> watched_word;
 void thread_setter()
 {
     for (int i = 0; i < 5; i++) {
@@ -179,7 +179,7 @@ TEST(Scheduler, ForbiddenSwitchingMakesSleepReturnAtOnce)
     EXPECT_EQ(run_log, "L");
 }
 
-volatile int32_t never_set;
+std::atomic<int32_t> never_set;
 void thread_blocked()
 {
     thread_wait_flag(&never_set);
@@ -277,15 +277,14 @@ void thread_idle_forever()
 // Fatal reports end with the time stamp " @ <seconds>.<hundredths>".
 #define STAMP " @ [0-9]+\\.[0-9][0-9]"
 
-void start_debug()
-{
-    test_enter_temp_dir();
-    debug_init();
-}
+// Inside a death test's statement: the debug log goes into the folder the
+// test made before the statement.
+void start_debug() { debug_init(); }
 
 TEST(SchedulerDeathTest, TwentyFifthThreadIsOutOfThreads)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_enter_temp_dir();
     EXPECT_EXIT(
         {
             start_debug();
@@ -300,6 +299,7 @@ TEST(SchedulerDeathTest, TwentyFifthThreadIsOutOfThreads)
 TEST(SchedulerDeathTest, SecondStartIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_enter_temp_dir();
     EXPECT_EXIT(
         {
             start_debug();
@@ -313,6 +313,7 @@ TEST(SchedulerDeathTest, SecondStartIsFatal)
 TEST(SchedulerDeathTest, KillThreadIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_enter_temp_dir();
     EXPECT_EXIT(
         {
             start_debug();
@@ -325,6 +326,7 @@ TEST(SchedulerDeathTest, KillThreadIsFatal)
 TEST(SchedulerDeathTest, ThreadEntryWithoutSlotIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_enter_temp_dir();
     EXPECT_EXIT(
         {
             start_debug();
@@ -338,7 +340,7 @@ TEST(SchedulerDeathTest, ThreadEntryWithoutSlotIsFatal)
 struct pick_slot {
     uint32_t period, target, virtual_time;
     int32_t wake_time;
-    const volatile int32_t *wait_flag;
+    const std::atomic<int32_t> *wait_flag;
 };
 
 struct pick_case {
@@ -350,8 +352,8 @@ struct pick_case {
     uint32_t expected_run_ticks;
 };
 
-volatile int32_t word_zero = 0;
-volatile int32_t word_one = 1;
+std::atomic<int32_t> word_zero{0};
+std::atomic<int32_t> word_one{1};
 
 class TaskPickNext : public testing::TestWithParam<pick_case> {};
 

@@ -14,6 +14,7 @@
 #include "library/system/timer.h"
 #include "library/system/window.h"
 #include "platform/host/host.h"
+#include "scripted_run.h"
 
 namespace {
 
@@ -225,6 +226,10 @@ int test_game_main(int argc, char **argv)
     while (key_data_seen == 0 && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     host_post_message(HOST_WM_CLOSE, 0, 0);
+    // A scripted run's window thread hands out posted messages when it next
+    // serves a request (or a clock step): the close is handled then, and
+    // the loop ends without answering.
+    window_request(REQ_NOTHING, 0);
     return 0;
 }
 
@@ -240,14 +245,7 @@ TEST(WinMain, HeadlessRunDeliversScriptedKeysAndEndsOnClose)
         EXPECT_EQ(virtual_key, (uint32_t)'A');
         key_data_seen = data;
     };
-    window_set_request_handler(REQ_DISPLAY_CREATE, [](intptr_t lparam) -> intptr_t {
-        reinterpret_cast<intptr_t *>(lparam)[0] = 1;
-        return 0;
-    });
-    window_game_main = test_game_main;
-    host_config config;
-    config.script = script_path.c_str();
-    EXPECT_EQ(win_main(&config, nullptr, "-a  -b", 1), 0);
+    EXPECT_EQ(run_scripted_win_main(script_path.c_str(), test_game_main, "-a  -b"), 0);
     EXPECT_EQ(key_data_seen, 0x001E0001u);
     EXPECT_EQ(game_arguments, (std::vector<std::string>{"application", "-a", "", "-b"}));
     EXPECT_EQ(app_active, 1);
@@ -276,10 +274,7 @@ int threads_game_main(int, char **)
 
 TEST(WinMain, GameThreadRunsCooperativeThreadsOnTheRealClock)
 {
-    window_set_request_handler(REQ_DISPLAY_CREATE, [](intptr_t lparam) -> intptr_t {
-        reinterpret_cast<intptr_t *>(lparam)[0] = 1;
-        return 0;
-    });
+    test_display_always_opens();
     window_game_main = threads_game_main;
     host_config config;
     config.headless = true;

@@ -183,10 +183,10 @@ TEST(UiText, ShadowDrawsColourZeroOnePixelRightAndDown)
 
 TEST(UiTextDeath, AMissingSectionAndAnOverlargeLineAreFatal)
 {
+    test_enter_temp_dir();
     EXPECT_EXIT(
         {
             debug_init();
-            test_enter_temp_dir();
             test_write_text("help.txt", SECTIONS);
             ui_object *t = make_text(make_root(), 200, nullptr);
             object_set_text_from_file_index(t, "help.txt", "#NONE");
@@ -199,4 +199,20 @@ TEST(UiTextDeath, AMissingSectionAndAnOverlargeLineAreFatal)
             object_set_line_selected(t, 8192, 1);
         },
         testing::ExitedWithCode(10), UI_FATAL("Set Object Text Set Line Selected \\([0-9a-f]{8}, 8192, 1\\)", "utext"));
+}
+
+// A text file found nowhere is the file layer's open failing, reported with
+// the text module's place.
+TEST(UiTextDeath, AMissingTextFileCannotBeOpened)
+{
+    test_enter_temp_dir();
+    EXPECT_EXIT(
+        {
+            debug_init();
+            ui_object *t = make_text(make_root(), 200, nullptr);
+            object_set_text_from_file_index(t, "uidata\\nowhere.txt", "#HELP");
+        },
+        testing::ExitedWithCode(10),
+        "FATAL \\*\\*\\* Cannot Open file uidata\\\\nowhere\\.txt \\(\\\\library\\\\ui\\\\utext:[0-9]+\\) "
+        "\\(\\\\library\\\\os\\\\file:311\\)");
 }

@@ -25,3 +25,24 @@ TEST(AudioSdl, TheCallbackAdvancesPlayingBuffers)
     audio_device_close(device);
     audio_buffer_release(b);
 }
+
+// Without a sound device the libraries below SDL print lines of their own
+// (ALSA's, for a card that is not there): the run says once that it is
+// silent and keeps the rest off the terminal.
+TEST(AudioSdl, NoDeviceSaysOnceThatTheRunIsSilent)
+{
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CARD", "z44-no-such-card", 1);
+    unsetenv("Z44_AUDIO_ERRORS");
+    audio_select_backend(AUDIO_BACKEND_SDL, nullptr);
+    testing::internal::CaptureStderr();
+    audio_device *first = audio_device_open();
+    audio_device *second = audio_device_open();
+    std::string said = testing::internal::GetCapturedStderr();
+    if (first != nullptr) {
+        audio_device_close(first);
+        GTEST_SKIP() << "ALSA opened a device here after all";
+    }
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(said, "z44: no sound device: running silent\n");
+}

@@ -29,7 +29,7 @@ int32_t fake_now;
 int32_t fake_clock() { return fake_now++; }
 
 // Frame k: pixel (x, y) = (x + y + k) & 255, palette entry i = (i, 255 - i, k).
-bytes picture(const movie_spec &s, uint32_t k)
+bytes picture(const movie_params &s, uint32_t k)
 {
     bytes p((size_t)s.width * s.height);
     for (uint32_t y = 0; y < s.height; y++)
@@ -49,9 +49,9 @@ bytes palette(uint32_t k)
     return p;
 }
 
-movie_spec small_spec()
+movie_params small_params()
 {
-    movie_spec s;
+    movie_params s;
     s.width = 64;
     s.height = 40;
     s.rate_num = 10;
@@ -62,7 +62,7 @@ movie_spec small_spec()
 }
 
 // A movie of frames frames, each with a palette and 800 bytes of a tone.
-bytes make_movie(uint32_t frames, movie_coding coding = movie_coding::automatic, movie_spec s = small_spec())
+bytes make_movie(uint32_t frames, movie_coding coding = movie_coding::automatic, movie_params s = small_params())
 {
     movie_writer w(s, coding);
     for (uint32_t k = 0; k < frames; k++) {
