@@ -6,3 +6,8 @@
 // deflection (the throttle is a rate, or with an analogue throttle the lever
 // position read as unsigned).
 extern int32_t model_pitch, model_roll, model_heading, model_throttle;
+// 1 keyboard, 2 joystick (3 and 4 act like 2).
+extern int32_t control_type;
+// Device options: an analogue throttle on joystick 1's throttle axis, or on
+// the second joystick device.
+extern int32_t control_throttle_axis, control_throttle_second_device;

@@ -1,5 +1,6 @@
-// Stand-ins for parts of the simulator's core that are not built yet: each
-// holds or gives the neutral value until its module replaces it.
+// Stand-ins for parts of the simulator's core that are not built yet (the
+// start-up, the controls, the frame loop and the debug keys): each holds or
+// gives the neutral value until its module replaces it.
 #include "source/control.h"
 #include "source/dispkeys.h"
 #include "source/fxgloop.h"
@@ -12,7 +13,19 @@ int32_t frame_dt_fixed;
 int32_t frame_ticks;
 int32_t time_accel;
 
+double frame_dt;
+int32_t flight_running;
+int32_t flight_end_reason;
+int32_t flight_end_object;
+int32_t exit_question;
+
+void flight_end_request(int32_t)
+{
+}
+
 int32_t model_pitch, model_roll, model_heading, model_throttle;
+int32_t control_type;
+int32_t control_throttle_axis, control_throttle_second_device;
 
 int32_t inspector_task_number;
 int32_t inspector_drone_number;

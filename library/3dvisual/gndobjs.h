@@ -24,6 +24,10 @@ void gndobj_draw(depth_entry *entry);
 // tile (mapview_tile), in the tile's own coordinates.
 void gndobj_map_symbols();
 
+// The solid ground object containing a point (static layer, then the
+// mission layer), skipping skip; its position (altitude 0) goes to hit. Null
+// when the point is in none.
+gndobj_entry *gndobj_point_hit(const int32_t point[3], int32_t hit[3], const gndobj_entry *skip);
 // The solid ground object nearest the segment from a to b (static layer,
 // then the mission layer), skipping skip; its position goes to hit. Null when
 // the segment hits none.

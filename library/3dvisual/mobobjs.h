@@ -25,3 +25,11 @@ void mobobj_move_by(obj_instance *instance, int32_t dx, int32_t dz, int32_t dalt
 // skipping the two instances given; null when none is hit.
 obj_instance *mobobj_segment_hit(const int32_t a[3], const int32_t b[3], const obj_instance *skip1,
                                  const obj_instance *skip2);
+// Moves an instance to (x, z, altitude), relinking it when its cell changes.
+void mobobj_move_to(obj_instance *instance, int32_t x, int32_t z, int32_t altitude);
+// The first solid object of the point's cell whose shape radius contains the
+// point, skipping the two instances given; null when none.
+obj_instance *mobobj_point_hit(const int32_t point[3], const obj_instance *skip1, const obj_instance *skip2);
+// The node of an instance tree whose shape box contains the point (the
+// object's own axes), or null.
+obj_instance *mobobj_point_in_tree(obj_instance *instance, const int32_t point[3]);

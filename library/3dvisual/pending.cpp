@@ -27,6 +27,8 @@ void groundmark_init() {}
 void groundmark_age() {}
 void groundmark_add_to_depth_list() {}
 void groundmark_draw(depth_entry *) {}
+int32_t groundmark_point_hit(const int32_t *) { return 0; }
+int32_t groundmark_segment_hit(const int32_t *, const int32_t *) { return 0; }
 void cloud_poly_draw(depth_entry *) {}
 
 // Explosions, smoke and haze.
@@ -63,6 +65,9 @@ void mobobj_draw_entry(depth_entry *) {}
 void mobobj_draw_shadow_entry(depth_entry *) {}
 void mobobj_remove(obj_instance *) {}
 void mobobj_move_by(obj_instance *, int32_t, int32_t, int32_t) {}
+void mobobj_move_to(obj_instance *, int32_t, int32_t, int32_t) {}
+obj_instance *mobobj_point_hit(const int32_t *, const obj_instance *, const obj_instance *) { return nullptr; }
+obj_instance *mobobj_point_in_tree(obj_instance *, const int32_t *) { return nullptr; }
 obj_instance *mobobj_segment_hit(const int32_t *, const int32_t *, const obj_instance *, const obj_instance *)
 {
     return nullptr;
@@ -70,6 +75,7 @@ obj_instance *mobobj_segment_hit(const int32_t *, const int32_t *, const obj_ins
 void gndobj_load() {}
 void gndobj_add_cell() {}
 void gndobj_draw(depth_entry *) {}
+gndobj_entry *gndobj_point_hit(const int32_t *, int32_t *, const gndobj_entry *) { return nullptr; }
 void gndobj_map_symbols() {}
 gndobj_entry *gndobj_segment_hit(const int32_t *, const int32_t *, int32_t *, const gndobj_entry *)
 {
@@ -83,5 +89,6 @@ int32_t terrain_los(const int32_t *, const int32_t *, int32_t) { return 0; }
 void feature_load() {}
 void feature_draw_tile() {}
 void feature_draw_supercell() {}
+int32_t feature_type_at(int32_t, int32_t) { return 0; }
 void feature_draw_tile_map() {}
 void feature_draw_supercell_map() {}

@@ -1,4 +1,5 @@
-// Multiplayer: the game mode, the network session and its player table.
+// Multiplayer: the game mode, the link state, the network session with its
+// player table, and the session's messages.
 #pragma once
 #include <cstdint>
 
@@ -14,10 +15,15 @@ enum : int32_t {
     GAME_DEATH_MATCH = 4,
     GAME_CAPTURE_FLAG = 5
 };
+enum : int32_t { CONNECTION_NONE = 0, CONNECTION_SERIAL = 1, CONNECTION_MODEM = 2, CONNECTION_NETWORK = 3 };
+enum : int32_t { CONTROL_PILOT = 0, CONTROL_GUNNER = 1, CONTROL_BOTH = 2 };
 
 enum : int32_t { NET_PLAYERS_MAX = 16, NET_NAME_SIZE = 9 };
 
 extern int32_t game_mode;
+extern int32_t connection_type;
+// This machine's part of the aircraft: 0 pilot, 1 gunner, 2 both.
+extern int32_t control_mode;
 // A network session is active.
 extern int32_t net_active;
 // This machine's player index, -1 none.
@@ -44,3 +50,8 @@ struct net_player {
 enum : uint32_t { NET_PLAYER_INDEX_SHIFT = 8, NET_PLAYER_INDEX_MASK = 0xFF00 };
 
 extern net_player net_player_table[NET_PLAYERS_MAX];
+
+// Sends message 21 (this player crashed), in network games only.
+void net_send_crash();
+// Sends message 28 with one state bit (capture the flag).
+void net_send_flag_state(int32_t state);

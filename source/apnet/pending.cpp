@@ -1,7 +1,22 @@
 // Stand-ins for multiplayer, not built yet: neutral values only.
 #include "source/apnet/apnet.h"
+#include "source/apnet/apser.h"
 
 int32_t game_mode;
+int32_t connection_type;
+int32_t control_mode;
 int32_t net_active;
 int32_t net_self_index = -1;
 net_player net_player_table[NET_PLAYERS_MAX];
+
+void net_send_crash()
+{
+}
+
+void net_send_flag_state(int32_t)
+{
+}
+
+void apser_set_packet_value(int32_t)
+{
+}

@@ -4,7 +4,7 @@
 
 struct obj_instance;
 
-enum : int32_t { VIEW_COCKPIT = 0, VIEW_CHASE = 1, VIEW_OBJECT = 2 };
+enum : int32_t { VIEW_COCKPIT = 0, VIEW_CHASE = 1, VIEW_OBJECT = 2, VIEW_CRASH = 11 };
 
 // The current view, 0-15.
 extern int32_t view_mode;

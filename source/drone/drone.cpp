@@ -109,10 +109,7 @@ void drone_forget(drone *d)
         debug_view_drone = nullptr;
     if (user_drone == d) {
         user_drone = nullptr;
-        if (player_object == &d->object)
-            player_object = nullptr;
-        if (player_position == &d->position)
-            player_position = nullptr;
+        models_forget_object(&d->object, &d->position);
     }
 }
 

@@ -71,6 +71,21 @@ void ship_start_user()
 {
 }
 
+int32_t ship_on_deck(drone *, obj_instance *, const int32_t *)
+{
+    return 0;
+}
+
+int32_t ship_park_user(obj_instance *)
+{
+    return 0;
+}
+
+drone *ship_carrier_of_user(drone *)
+{
+    return nullptr;
+}
+
 // Soldier groups.
 void human_vehicle_event(drone *, drone *)
 {

@@ -1,6 +1,11 @@
 // Ships and carrier decks.
 #pragma once
+#include <cstdint>
+
 #include "library/3dvisual/view.h"
+
+struct drone;
+struct obj_instance;
 
 // The placement of the player's aircraft on a carrier deck, relative to the
 // carrier; the player's object points at it.
@@ -11,3 +16,11 @@ void ship_reset();
 // The player's drone is parked on a deck: it takes its slot and the flight
 // model starts it there.
 void ship_start_user();
+// For a carrier object: 1 when the drone's altitude or the given position's
+// altitude is at or above the deck height; else 0.
+int32_t ship_on_deck(drone *d, obj_instance *object, const int32_t position[3]);
+// Parks the player on the nearest free deck slot of the carrier that owns
+// the object; returns 1.
+int32_t ship_park_user(obj_instance *object);
+// The carrier drone the drone belongs to, or null.
+drone *ship_carrier_of_user(drone *d);

@@ -1,8 +1,18 @@
-// Stand-ins for the front end, until it is built: neutral values only.
+// Stand-ins for the front end and the flight thread, until they are built:
+// neutral values only.
 #include "source/menus/gameflow.h"
 #include "source/menus/menus.h"
+#include "source/menus/takeoff.h"
 
 ui_object *menu_root;
 int32_t gameflow_state;
 
 int32_t gameflow_get() { return gameflow_state; }
+
+void failure_flags_clear()
+{
+}
+
+void warning_flags_clear()
+{
+}

@@ -2,15 +2,33 @@
 #pragma once
 #include <cstdint>
 
-enum : int32_t { FAILURE_FLAG_BYTES = 5 };
-// Byte 3, bit 7: the radio has failed.
-enum : uint8_t { FAILURE_RADIO_BYTE = 3, FAILURE_RADIO_BIT = 0x80 };
+struct gndobj_entry;
+struct obj_instance;
+struct weapon_round;
 
-// The failure bits read here: byte and bit.
+enum : int32_t { FAILURE_FLAG_BYTES = 5 };
+
+// Failure bits: byte and bit.
 enum : uint8_t {
+    FAILURE_FUEL_LOW_BYTE = 0, FAILURE_FUEL_LOW_BIT = 0x20,
+    FAILURE_FUEL_LEAK_BYTE = 0, FAILURE_FUEL_LEAK_BIT = 0x40,
     FAILURE_AIRBRAKE_BYTE = 2, FAILURE_AIRBRAKE_BIT = 0x01, // "Air Brake Jammed"
-    FAILURE_GEAR_BYTE = 4, FAILURE_GEAR_BIT = 0x02          // "Gear Jammed"
+    FAILURE_FLAPS_BYTE = 2, FAILURE_FLAPS_BIT = 0x08,
+    FAILURE_ENGINE_DAMAGE_BYTE = 2, FAILURE_ENGINE_DAMAGE_BIT = 0x20,
+    FAILURE_ENGINE_FIRE_BYTE = 2, FAILURE_ENGINE_FIRE_BIT = 0x80,
+    FAILURE_AFTERBURNER_BYTE = 3, FAILURE_AFTERBURNER_BIT = 0x08,
+    FAILURE_SURFACES_BYTE = 3, FAILURE_SURFACES_BIT = 0x40,
+    FAILURE_RADIO_BYTE = 3, FAILURE_RADIO_BIT = 0x80,
+    FAILURE_GEAR_BYTE = 4, FAILURE_GEAR_BIT = 0x02 // "Gear Jammed"
 };
 
 // The player's failed systems: a set bit is a failed system.
 extern uint8_t failure_flags[FAILURE_FLAG_BYTES];
+// Set: the player's aircraft takes no failures and cannot die.
+extern int32_t player_invulnerable;
+
+// Destroys a mobile object or drone and credits the killer (round or none).
+void damage_mobile(obj_instance *object, weapon_round *round);
+// Destroys a ground object at a position and credits the killer (round or
+// none).
+void damage_ground_object(gndobj_entry *object, const int32_t position[3], weapon_round *round);

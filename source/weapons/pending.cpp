@@ -33,6 +33,15 @@ int32_t shell_update(weapon_round *)
 
 // Damage and failures.
 uint8_t failure_flags[FAILURE_FLAG_BYTES];
+int32_t player_invulnerable;
+
+void damage_mobile(obj_instance *, weapon_round *)
+{
+}
+
+void damage_ground_object(gndobj_entry *, const int32_t *, weapon_round *)
+{
+}
 
 // Round launch: where sounds are heard from.
 int32_t sound_volume_at(const int32_t *)

@@ -289,6 +289,9 @@ TEST_F(DroneTest, RemovingADroneLetsGoOfEverythingThatNamesIt)
     debug_view_drone = first;
     user_drone = first;
     player_object = &first->object;
+    first->position.x = 1000;
+    first->position.z = 2000;
+    first->position.altitude = 3000;
     player_position = &first->position;
     drone_select(first);
     world_log.calls.clear();
@@ -299,7 +302,12 @@ TEST_F(DroneTest, RemovingADroneLetsGoOfEverythingThatNamesIt)
     EXPECT_EQ(debug_view_drone, second);
     EXPECT_EQ(user_drone, nullptr);
     EXPECT_EQ(player_object, nullptr);
-    EXPECT_EQ(player_position, nullptr);
+    // The flight model publishes its own record again, where the drone was.
+    ASSERT_NE(player_position, nullptr);
+    EXPECT_NE(player_position, &first->position);
+    EXPECT_EQ(player_position->x, 1000);
+    EXPECT_EQ(player_position->z, 2000);
+    EXPECT_EQ(player_position->altitude, 3000);
     EXPECT_EQ(selected_drone, second);
     EXPECT_EQ(world_log.index_of("soldier free", &soldier_state) >= 0, true);
     EXPECT_GE(world_log.index_of("clear target", first), 0);

@@ -1,0 +1,9 @@
+// The gameplay sector grid.
+#pragma once
+#include <cstdint>
+
+struct waypoint;
+
+// 1 when the sector at (x, z) is friendly (side 1 or 3) and the surface there
+// is a runway (type 6); else 0. A null waypoint is fatal.
+int32_t gameplay_friendly_landing(int32_t x, int32_t z, waypoint *last);

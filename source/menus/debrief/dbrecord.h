@@ -1,0 +1,9 @@
+// The debriefing's records of the flight.
+#pragma once
+#include <cstdint>
+
+// Adds a position record when x or z moved 128000 units or more since the
+// last one.
+void dbrecord_position(int32_t x, int32_t z);
+// Adds a landing record with its rating 1-6 at (x, z).
+void dbrecord_landing(int32_t rating, int32_t x, int32_t z);
