@@ -36,5 +36,6 @@ if [ "${Z44_TSAN:-1}" != 0 ]; then
         -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
         -DZ44_TSAN=ON -DZ44_TESTS=ON -DZ44_BENCH=OFF
     cmake --build "$tsan" -j "$(z44_jobs)" --target tsan_tests
+    TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" \
     "${runner[@]}" ctest --test-dir "$tsan" --output-on-failure -j "$(z44_jobs)" "$@"
 fi
