@@ -121,6 +121,14 @@ void drone_free_object(drone *d)
     drone_world.free_instance(&d->object);
 }
 
+// The task counts the drone out when it was still alive.
+void live_count_leave(drone *d)
+{
+    if (!d->destroyed)
+        d->task_of->live_count--;
+}
+} // namespace
+
 void drone_free_soldier(drone *d)
 {
     if (d->soldier != nullptr) {
@@ -129,13 +137,15 @@ void drone_free_soldier(drone *d)
     }
 }
 
-// The task counts the drone out when it was still alive.
-void live_count_leave(drone *d)
+void drone_free_members(drone *d)
 {
-    if (!d->destroyed)
-        d->task_of->live_count--;
+    // Each member is taken off its head before it is freed (the leader may
+    // be out of its task's list already).
+    while (drone *m = d->first_member) {
+        list_unlink(d->first_member, m);
+        drone_free_member(m);
+    }
 }
-} // namespace
 
 drone *drone_alloc()
 {
@@ -253,12 +263,7 @@ void drone_remove(drone *d)
     // drone's number); a task without lead drones starts again at 0.
     if (t->first_drone == nullptr)
         t->lead_count = 0;
-    // The lead is out of its task's list: each member is taken off its
-    // head before it is freed.
-    while (drone *m = d->first_member) {
-        list_unlink(d->first_member, m);
-        drone_free_member(m);
-    }
+    drone_free_members(d);
     d->current_waypoint = nullptr;
     while (d->first_waypoint != nullptr)
         waypoint_remove(d->first_waypoint);

@@ -228,6 +228,10 @@ drone *drone_add_member(drone *leader);
 // Frees a member: out of its siblings and the grid, its object and soldier
 // state freed, its slot released.
 void drone_free_member(drone *member);
+// Frees every member of a leader.
+void drone_free_members(drone *d);
+// Frees the drone's soldier state, if it has one.
+void drone_free_soldier(drone *d);
 // Removes a lead drone from its task with its members and waypoints.
 void drone_remove(drone *d);
 // The first free record of the pool. All 400 in use is fatal "Allocate Drone
@@ -253,12 +257,22 @@ void drone_set_explode(drone *d, int32_t value);
 // Also disarms the drone.
 void drone_set_unarmed(drone *d, int32_t value);
 
-// Object type, formation and class, from the per-object-type table.
+// The drone becomes an object of the type (0..1238): its object is built
+// again with the type's part list (gear shown for the types with gear), a
+// soldier type gets its soldier state, and the side-specific shape, the
+// class, a ship's carrier deck and the weapons follow the type. A type
+// outside 0..1238 is fatal "Object type %d out of range".
 void drone_set_object_type(drone *d, int32_t type);
+// Formation 0..163 (0 none): the drone's members are freed; for a formation
+// the drone takes the type of its row 0 and a member is made for each
+// further row. A formation outside 0..163 is fatal "Formation %d out of
+// range".
 void drone_set_formation(drone *d, int32_t formation);
+// The class of an object type (0..1238, fatal outside as above).
 void drone_set_class(drone *d, int32_t type);
-// The aircraft movement's gear model: the gear parts follow the height and
-// speed.
+// The aircraft movement's gear model: above 90 ft, or faster than 180 knots
+// (fixed-wing) or 60 knots (other classes), the gear goes up; below both it
+// comes down; the object is rebuilt for the types with gear lists.
 void drone_update_gear_model(drone *d);
 
 // The planner's selection.

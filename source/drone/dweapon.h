@@ -9,6 +9,9 @@ struct weapon_round;
 // The weapon set-up of a new drone: its own target record, no target, no
 // decoys, empty slots and ranges.
 void drone_weapons_init(drone *d);
+// The drone's weapon slots from its object type's loadout, its weapon
+// choice and its attack ranges.
+void drone_load_weapons(drone *d);
 // Once only: the drone is destroyed, hidden and stopped, and its task's live
 // count goes down.
 void drone_destroyed(drone *d);

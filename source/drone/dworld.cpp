@@ -10,6 +10,7 @@
 #include "source/avionics/msgpanel.h"
 #include "source/avionics/view.h"
 #include "source/drone/human.h"
+#include "source/drone/ship.h"
 #include "source/menus/maps/mapview.h"
 #include "source/sound/sound.h"
 #include "source/warmodel/dtarget.h"
@@ -35,6 +36,12 @@ const drone_world_routines drone_world_default = {
     human_group_next,
     human_state_free,
     map_world_to_screen,
+    human_state_create_soldier,
+    human_state_create_crew,
+    human_state_create_plain,
+    human_state_no_formation,
+    human_state_join_formation,
+    ship_register,
 };
 
 drone_world_routines drone_world = drone_world_default;

@@ -1,7 +1,7 @@
 // The neighbours the drone code calls through one table: the 3D objects and
 // the mobile grid, the views, the message panel and sounds, the soldiers,
-// the war model's target release and the planner's map. A test may put its
-// own routines in place.
+// the war model's target release, the planner's map and the ships' carrier
+// decks. A test may put its own routines in place.
 #pragma once
 #include <cstdint>
 
@@ -33,6 +33,12 @@ struct drone_world_routines {
     drone *(*human_group_next)(drone *soldier);
     void (*human_state_free)(human_state *state);
     int32_t (*map_world_to_screen)(int32_t x, int32_t z, int32_t screen[2]);
+    void (*human_state_create_soldier)(drone *d);
+    void (*human_state_create_crew)(drone *d);
+    void (*human_state_create_plain)(drone *d);
+    void (*human_state_no_formation)(drone *soldier);
+    void (*human_state_join_formation)(drone *soldier, drone *leader);
+    void (*ship_register)(drone *ship);
 };
 
 extern drone_world_routines drone_world;

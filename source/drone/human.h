@@ -11,3 +11,14 @@ void human_vehicle_event(drone *soldier, drone *vehicle);
 drone *human_group_next(drone *soldier);
 // Frees a soldier's state.
 void human_state_free(human_state *state);
+// The state of a drone whose object type is a soldier's, made when the type
+// is set: a soldier's (its figure's joints, its weapon), a gun's crew (the
+// gun's weapon detached) or a plain one.
+void human_state_create_soldier(drone *d);
+void human_state_create_crew(drone *d);
+void human_state_create_plain(drone *d);
+// A soldier given no formation: its state is flagged so.
+void human_state_no_formation(drone *soldier);
+// A soldier made a formation member: its formation flag is cleared and the
+// leader becomes its group leader.
+void human_state_join_formation(drone *soldier, drone *leader);

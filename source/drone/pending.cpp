@@ -20,6 +20,10 @@ void drone_weapons_init(drone *)
 {
 }
 
+void drone_load_weapons(drone *)
+{
+}
+
 void drone_destroyed(drone *)
 {
 }
@@ -43,27 +47,14 @@ int32_t drone_is_live_target(drone *)
     return 0;
 }
 
-// The per-object-type table, part lists and formations.
-void drone_set_object_type(drone *, int32_t)
-{
-}
-
-void drone_set_formation(drone *, int32_t)
-{
-}
-
-void drone_set_class(drone *, int32_t)
-{
-}
-
-void drone_update_gear_model(drone *)
-{
-}
-
 // Ships and carrier decks.
 obj_position ship_player_placement;
 
 void ship_reset()
+{
+}
+
+void ship_register(drone *)
 {
 }
 
@@ -97,5 +88,25 @@ drone *human_group_next(drone *)
 }
 
 void human_state_free(human_state *)
+{
+}
+
+void human_state_create_soldier(drone *)
+{
+}
+
+void human_state_create_crew(drone *)
+{
+}
+
+void human_state_create_plain(drone *)
+{
+}
+
+void human_state_no_formation(drone *)
+{
+}
+
+void human_state_join_formation(drone *, drone *)
 {
 }

@@ -13,6 +13,9 @@ extern obj_position ship_player_placement;
 
 // Mission reset: no carriers.
 void ship_reset();
+// A ship drone whose object has empty places becomes a carrier with a deck
+// slot per place (at most three carriers).
+void ship_register(drone *ship);
 // The player's drone is parked on a deck: it takes its slot and the flight
 // model starts it there.
 void ship_start_user();

@@ -86,11 +86,13 @@ TEST(SampleShapes, EveryShapeTheSystemNamesIsThere)
 TEST(SampleShapes, PartListsFindThePlacesTheyFill)
 {
     load_sample_shapes();
-    // The player's aircraft: the list fills parts 0-6, 9-14 and 17-19 (part
-    // 15 of a drone's list is 1034, the exhaust of slot 19); the stations'
-    // children 4, 9-14, 17, 18 and the outer wings' ailerons are in place.
-    EXPECT_EQ(placeholders(606), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 17, 18, 19}));
-    EXPECT_EQ(obj3d_sub_object_count(obj3d_shape(606)), 23);
+    // The player's aircraft: the list fills parts 1, 3-5, 7, 9-14, 17, 18
+    // and 23, and the pod fairing's (part 2) two places after part 1's:
+    // sixteen places, so part 15 of a drone's list (1034) is the exhaust of
+    // part 23; the outer wings keep their ailerons.
+    EXPECT_EQ(placeholders(606), (std::vector<int32_t>{1, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 17, 18, 23}));
+    EXPECT_EQ(obj3d_sub_object_count(obj3d_shape(606)), 24);
+    EXPECT_EQ(placeholders(obj3d_sub_object(obj3d_shape(606), 2)->shape).size(), 2u);
     EXPECT_EQ(obj3d_sub_object_count(obj3d_shape(obj3d_sub_object(obj3d_shape(606), 15)->shape)), 1);
     // Pylons hold as many stores as their capacity; the LHA parks nine.
     const std::pair<int32_t, size_t> pylons[] = {{639, 1}, {1073, 1}, {1082, 1}, {1107, 1}, {1108, 3}, {1109, 6}, {1114, 3}};

@@ -141,7 +141,11 @@ shape_text &shape_text::attr(const std::string &line)
     return *this;
 }
 
-std::string shape_text::vertex(pt p)
+void shape_text::transform(std::function<pt(pt)> f) { transform_ = std::move(f); }
+
+std::string shape_text::vertex(pt p) { return vertex_placed(moved(p)); }
+
+std::string shape_text::vertex_placed(pt p)
 {
     if (fixed_) {
         // Fixed-axis vertices lie on multiples of 4 shape units (64 world units).
@@ -160,6 +164,7 @@ std::string shape_text::vertex(pt p)
 
 std::string shape_text::vertex_at_index(pt p)
 {
+    p = moved(p);
     int32_t index = (int32_t)vertices_.size();
     vertices_.push_back(p);
     vertex_of_.emplace(std::make_tuple(p.x, p.y, p.z), index);
@@ -200,7 +205,7 @@ void shape_text::ring_face(const look &l, std::vector<pt> ring, pt inside, const
         points.pop_back();
     if (points.size() < 3)
         return;
-    v3 outward = minus(centroid(points), to_v3(inside));
+    v3 outward = minus(centroid(points), to_v3(moved(inside)));
     v3 n = newell(points);
     // Clockwise from outside means the right-hand normal points inward.
     if (dot(n, outward) > 0)
@@ -223,7 +228,7 @@ void shape_text::ring_face(const look &l, std::vector<pt> ring, pt inside, const
     }
     std::vector<std::string> names;
     for (pt p : points) {
-        std::string name = vertex(p);
+        std::string name = vertex_placed(p);
         if (l.vnormals) {
             if (rule) {
                 double d[3];
@@ -290,19 +295,20 @@ void shape_text::split(std::vector<pt> ring, pt inside)
     std::vector<pt> points;
     for (pt p : ring)
         points.push_back(vertices_[(size_t)std::atoi(vertex(p).c_str() + 1)]);
-    v3 outward = minus(centroid(points), to_v3(inside));
+    v3 outward = minus(centroid(points), to_v3(moved(inside)));
     if (dot(newell(points), outward) > 0)
         std::reverse(points.begin(), points.end());
     widest_first(points);
     std::ostringstream line;
     line << "split";
     for (pt p : points)
-        line << " " << vertex(p);
+        line << " " << vertex_placed(p);
     faces_.push_back(line.str());
 }
 
 void shape_text::sub(int32_t shape, pt offset, double heading, double pitch, double roll)
 {
+    offset = moved(offset);
     std::ostringstream line;
     line << "sub " << shape << " " << offset.x << " " << offset.y << " " << offset.z << " " << heading << " " << pitch
          << " " << roll;

@@ -73,6 +73,11 @@ public:
     // A line of the shape's head: "lod 512000 540", "flags shadow solid", ...
     shape_text &attr(const std::string &line);
 
+    // Points given from now on (vertices, the points inside solids, split
+    // rings and sub-object offsets) are moved by f first: a part made in one
+    // pose and stored in another. Vertex normal rules see moved points.
+    void transform(std::function<pt(pt)> f);
+
     // The name of the vertex at p (one vertex per point).
     std::string vertex(pt p);
     // A vertex of its own at p even where another stands (the glow shape
@@ -102,11 +107,15 @@ public:
 
 private:
     void ring_face(const look &l, std::vector<pt> ring, pt inside, const vertex_normal_rule &rule, bool front);
+    pt moved(pt p) const { return transform_ ? transform_(p) : p; }
+    // The vertex of a point already moved.
+    std::string vertex_placed(pt p);
     std::string vnormal(const double n[3]);
 
     int32_t index_;
     bool fixed_;
     bool up_normal_ = false;
+    std::function<pt(pt)> transform_;
     std::vector<std::string> head_;
     std::vector<pt> vertices_;
     std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> vertex_of_;

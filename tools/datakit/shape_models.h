@@ -52,12 +52,20 @@ namespace z44 {
 // Fixed parts of 606 (chosen slots) and its levels of detail.
 constexpr int32_t CANOPY = 590, AIR_BRAKE = 591, WING_LEFT = 592, WING_RIGHT = 593, AILERON_LEFT = 594,
                   AILERON_RIGHT = 595, ELEVATOR_LEFT = 596, ELEVATOR_RIGHT = 597, RUDDER = 598, NEAR_LOD = 599,
-                  FAR_LOD = 600;
+                  FAR_LOD = 600, POD_FAIRING = 601, NOSE_DOOR = 602, DOOR_LEFT = 603, DOOR_RIGHT = 604,
+                  BRAKE_PANEL_AFT = 605, BRAKE_PANEL_FORE = 608;
+// The parts the list fills and that the animation turns.
+constexpr int32_t NOSE_GEAR = 1022, NOSE_LEG = 1212, LEG_LEFT = 1096, LEG_RIGHT = 1094;
+// The main legs turn down by 90 degrees about their x axis tilted by this
+// many degrees about z; they are made hanging down and stored stowed.
+constexpr double LEG_TILT_DEGREES = -29;
 } // namespace z44
 void z44_body(shape_text &s);
 void z44_near(shape_text &s);
 void z44_drone(shape_text &s); // 231, 1232: the Z44 as others fly it, three parts
 void z44_part(shape_text &s, int32_t which);
+void z44_nose_gear(shape_text &s); // 1022: the bay with its leg and door
+void z44_main_leg(shape_text &s);  // 1096, 1094: stowed
 void glow_exhaust(shape_text &s);   // 1210 and 1211: nozzle and flame, vertex places fixed
 void plain_exhaust(shape_text &s);  // 1034
 void muzzle_flash(shape_text &s);   // 1035

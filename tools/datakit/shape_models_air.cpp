@@ -263,16 +263,18 @@ void z44_body(shape_text &s)
 {
     s.attr("lod " + std::to_string(world(2500)) + " " + std::to_string(z44::NEAR_LOD));
     s.attr("flags shadow solid");
-    // The 23 parts (see the slot table): 0-6, 9-14, 17-19 filled from the
-    // caller's list; 7, 8, 15, 16 and 20-22 the aircraft's own.
-    const pt places[23] = {{0, 250, 44},    {-40, 80, 44},    {40, 80, 44},    {40, 330, 110},  {0, 0, 44},
-                           {-64, -60, 50},  {64, -60, 50},    {0, 180, 140},   {0, -200, 140},  {-120, -20, 64},
-                           {-190, -60, 64}, {-260, -100, 68}, {120, -20, 64},  {190, -60, 64},  {260, -100, 68},
-                           {-200, -100, Z44_WING}, {200, -100, Z44_WING}, {-56, 40, 70}, {56, 40, 70}, {0, 0, 0},
-                           {-60, -330, 88}, {60, -330, 88},   {0, -340, 140}};
-    const int32_t fixed[23] = {0, 0, 0, 0, 0, 0, 0, z44::CANOPY, z44::AIR_BRAKE, 0, 0, 0, 0, 0, 0,
-                               z44::WING_LEFT, z44::WING_RIGHT, 0, 0, 0, z44::ELEVATOR_LEFT, z44::ELEVATOR_RIGHT, z44::RUDDER};
-    for (int i = 0; i < 23; i++)
+    // The 24 parts (see the slot table): 1, 3-5, 7, 9-14, 17, 18 and 23 and
+    // the pod fairing's two are filled from the caller's list, depth first;
+    // the others are the aircraft's own.
+    const pt places[24] = {{0, 180, 140},   {0, 250, 44},     {0, 80, 44},      {40, 330, 110},   {0, 0, 44},
+                           {-64, -60, 50},  {-100, -60, 50},  {64, -60, 50},    {100, -60, 50},   {-120, -20, 64},
+                           {-190, -60, 64}, {-260, -100, 68}, {120, -20, 64},   {190, -60, 64},   {260, -100, 68},
+                           {-200, -100, Z44_WING}, {200, -100, Z44_WING}, {-56, 40, 70}, {56, 40, 70},
+                           {0, -250, 140},  {-60, -330, 88},  {60, -330, 88},   {0, -340, 140},   {0, 0, 0}};
+    const int32_t fixed[24] = {z44::CANOPY, 0, z44::POD_FAIRING, 0, 0, 0, z44::DOOR_LEFT, 0, z44::DOOR_RIGHT,
+                               0, 0, 0, 0, 0, 0, z44::WING_LEFT, z44::WING_RIGHT, 0, 0, z44::AIR_BRAKE,
+                               z44::ELEVATOR_LEFT, z44::ELEVATOR_RIGHT, z44::RUDDER, 0};
+    for (int i = 0; i < 24; i++)
         s.sub(fixed[i], places[i]);
     int32_t skin = lit_colour(GROUP_GREY), camo = lit_colour(GROUP_BLUE);
     auto section = body_section(Z44_WIDTH, Z44_HEIGHT, Z44_AXIS);
@@ -286,15 +288,12 @@ void z44_body(shape_text &s)
     for (auto &p : section)
         tail_face.push_back({p.first, Z44_TAIL, p.second});
     s.split(tail_face, {0, 0, Z44_AXIS});
-    // The wing plane.
+    // The wing plane: the gear, the doors, the pods and the stores hang
+    // below it.
     s.split(left, below);
-    children(s, 0, 3);
-    s.stream("child 4");
-    s.stream("child 5");
-    s.stream("child 6");
-    children(s, 9, 6);
-    s.stream("child 17");
-    s.stream("child 18");
+    children(s, 1, 2);
+    children(s, 4, 11);
+    children(s, 17, 2);
     s.face(lit(mid_colour(GROUP_GREY)), left, {0, -40, Z44_WING + 64});
     s.face(lit(mid_colour(GROUP_GREY)), right, {0, -40, Z44_WING + 64});
     s.stream("else");
@@ -313,8 +312,8 @@ void z44_body(shape_text &s)
     cone_y(s, section, Z44_NOSE_BASE, {0, Z44_NOSE, Z44_AXIS - 12}, gouraud_tex(skin, camo, tr::PANELS),
            radial_y({0, 0, Z44_AXIS}));
     s.stream("child 3");
-    s.stream("child 7");
-    s.stream("child 8");
+    s.stream("child 0");
+    s.stream("child 19");
     int32_t top = Z44_AXIS + 48;
     plate(s, {{0, -372, top}, {0, -250, top}, {0, -330, top + 80}, {0, -372, top + 80}},
           lit_tex(skin, camo, tr::PANELS), lit_tex(skin, camo, tr::PANELS));
@@ -322,7 +321,7 @@ void z44_body(shape_text &s)
     nav_lights(s, 318, -120, Z44_WING);
     s.face_names(lines(mid_colour(GROUP_DARK)), {s.vertex({0, 60, top}), s.vertex({0, 30, top + 14}), s.vertex({0, 10, top + 16})});
     s.stream("else");
-    s.stream("child 19");
+    s.stream("child 23");
     s.stream("end");
 }
 
@@ -342,10 +341,10 @@ void z44_near(shape_text &s)
     s.stream("child 21");
     prism_y(s, section, Z44_TAIL, Z44_NOSE_BASE, 1.0, 0, lit(skin), flat(object_colour(GROUP_DARK, 0)));
     cone_y(s, section, Z44_NOSE_BASE, {0, Z44_NOSE, Z44_AXIS - 12}, lit(skin));
-    s.stream("child 7");
+    s.stream("child 0");
     int32_t top = Z44_AXIS + 48;
     plate(s, {{0, -372, top}, {0, -250, top}, {0, -330, top + 80}, {0, -372, top + 80}}, lit(skin), lit(skin));
-    s.stream("child 19");
+    s.stream("child 23");
 }
 
 void z44_drone(shape_text &s)
@@ -365,8 +364,42 @@ void z44_part(shape_text &s, int32_t which)
         s.face(tex_trans(skin, camo, tr::CANOPY_FRAME), {{-26, -90, 0}, {-14, -90, 26}, {14, -90, 26}, {26, -90, 0}}, {0, 0, 0});
         break;
     case z44::AIR_BRAKE:
-        plate(s, {{-20, -40, 0}, {20, -40, 0}, {20, 20, 0}, {-20, 20, 0}}, lit(skin), lit(mid_colour(GROUP_GREY)));
+        // A split brake on the spine: the first and third panels open
+        // forward (hinged at their rear edge), the second and fourth back.
+        s.sub(z44::BRAKE_PANEL_FORE, {-20, -4, 1});
+        s.sub(z44::BRAKE_PANEL_AFT, {-20, -8, 1});
+        s.sub(z44::BRAKE_PANEL_FORE, {20, -4, 1});
+        s.sub(z44::BRAKE_PANEL_AFT, {20, -8, 1});
+        plate(s, {{-34, -44, 0}, {34, -44, 0}, {34, 32, 0}, {-34, 32, 0}}, lit(mid_colour(GROUP_DARK)),
+              lit(mid_colour(GROUP_DARK)));
+        children(s, 0, 4);
         break;
+    case z44::BRAKE_PANEL_FORE:
+        plate(s, {{-12, 0, 0}, {12, 0, 0}, {12, 34, 0}, {-12, 34, 0}}, lit(skin), lit(mid_colour(GROUP_GREY)));
+        break;
+    case z44::BRAKE_PANEL_AFT:
+        plate(s, {{-12, 0, 0}, {12, 0, 0}, {12, -34, 0}, {-12, -34, 0}}, lit(skin), lit(mid_colour(GROUP_GREY)));
+        break;
+    case z44::POD_FAIRING:
+        // A shallow fairing under the belly with the places of the two
+        // sensor pods (slots 1 and 2).
+        s.sub(0, {-40, 0, -6});
+        s.sub(0, {40, 0, -6});
+        box(s, {-48, -40, -6}, {48, 40, 0}, lit(mid_colour(GROUP_GREY)), lit(mid_colour(GROUP_GREY)), true);
+        children(s, 0, 2);
+        break;
+    case z44::NOSE_DOOR:
+    case z44::DOOR_LEFT:
+    case z44::DOOR_RIGHT: {
+        // Hinged at the origin along y, the door reaches inboard: to -x for
+        // the nose door and the right door, to +x for the left door (they
+        // open down turned the other way).
+        int32_t reach = which == z44::DOOR_LEFT ? 44 : (which == z44::DOOR_RIGHT ? -44 : -28);
+        int32_t half = which == z44::NOSE_DOOR ? 30 : 36;
+        plate(s, {{0, -half, 0}, {reach, -half, 0}, {reach, half, 0}, {0, half, 0}}, lit(mid_colour(GROUP_GREY)),
+              lit(skin));
+        break;
+    }
     case z44::WING_LEFT:
     case z44::WING_RIGHT: {
         int32_t side = which == z44::WING_LEFT ? -1 : 1;
@@ -397,6 +430,36 @@ void z44_part(shape_text &s, int32_t which)
     default:
         break;
     }
+}
+
+void z44_nose_gear(shape_text &s)
+{
+    // The open bay, its leg hanging down (part 0) and its door hinged on the
+    // right (part 1).
+    s.sub(z44::NOSE_LEG, {0, 0, 0});
+    s.sub(z44::NOSE_DOOR, {14, 0, 0});
+    plate(s, {{-14, -30, 1}, {14, -30, 1}, {14, 30, 1}, {-14, 30, 1}}, flat(object_colour(GROUP_DARK, 0)),
+          flat(object_colour(GROUP_DARK, 0)));
+    children(s, 0, 2);
+}
+
+void z44_main_leg(shape_text &s)
+{
+    // Made hanging down, stored stowed: the animation lowers a leg by a
+    // quarter turn about its x axis tilted about z, which takes a point p to
+    // the turn of p by -90 degrees about that axis; the stowed point is p
+    // turned +90 degrees (Rodrigues' formula).
+    const double k = 3.14159265358979323846 / 180.0;
+    const double u[3] = {std::cos(z44::LEG_TILT_DEGREES * k), std::sin(z44::LEG_TILT_DEGREES * k), 0};
+    s.transform([u](pt p) {
+        const double v[3] = {(double)p.x, (double)p.y, (double)p.z};
+        // Turned by 90 degrees: (u x v) + u (u . v).
+        double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+        double c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        return pt{(int32_t)std::lround(c[0] + u[0] * dot), (int32_t)std::lround(c[1] + u[1] * dot),
+                  (int32_t)std::lround(c[2] + u[2] * dot)};
+    });
+    gear_leg(s, 5.5, 2.4, true);
 }
 
 void glow_exhaust(shape_text &s)

@@ -52,16 +52,19 @@ aircraft_spec jet(double length, double span, double width, object_group skin, o
 
 void add_aircraft(table &t)
 {
-    t.add(606, "Z44 Gale Wisp, the player's aircraft: 23 parts (0 nose gear or gear doors, 1-2 belly pods, 3 muzzle "
-               "flash, 4 centre station, 5-6 main gear legs, 7 canopy, 8 air brake, 9-14 wing stations 1, 3, 5, 2, 4, "
-               "6, 15-16 outer wings with ailerons, 17-18 stations 7 and 8, 19 exhaust, 20-21 elevators, 22 rudder); "
-               "levels of detail 599, 600",
+    t.add(606, "Z44 Gale Wisp, the player's aircraft: 24 parts (0 canopy, 1 nose gear, 2 pod fairing with the "
+               "places of sensor slots 1 and 2, 3 muzzle flash, 4 centre station, 5 left main leg, 6 left gear door, "
+               "7 right main leg, 8 right gear door, 9-14 wing stations 1, 3, 5, 2, 4, 6, 15-16 outer wings with "
+               "ailerons, 17-18 stations 7 and 8, 19 air brake with four panels, 20-21 elevators, 22 rudder, 23 "
+               "exhaust); levels of detail 599, 600",
           z44_body);
     t.add(z44::NEAR_LOD, "Z44 near level of detail (chosen)", z44_near);
     t.add(z44::FAR_LOD, "Z44 far level of detail (chosen)", [](shape_text &s) { aircraft_far(s, 50, 40, GROUP_GREY); });
     for (int32_t part : {z44::CANOPY, z44::AIR_BRAKE, z44::WING_LEFT, z44::WING_RIGHT, z44::AILERON_LEFT,
-                         z44::AILERON_RIGHT, z44::ELEVATOR_LEFT, z44::ELEVATOR_RIGHT, z44::RUDDER})
-        t.add(part, "Z44 fixed part (chosen): canopy, air brake, wings, ailerons, elevators, rudder",
+                         z44::AILERON_RIGHT, z44::ELEVATOR_LEFT, z44::ELEVATOR_RIGHT, z44::RUDDER, z44::POD_FAIRING,
+                         z44::NOSE_DOOR, z44::DOOR_LEFT, z44::DOOR_RIGHT, z44::BRAKE_PANEL_AFT, z44::BRAKE_PANEL_FORE})
+        t.add(part, "Z44 fixed part (chosen): canopy, air brake and its panels, wings, ailerons, elevators, rudder, "
+                    "pod fairing, gear doors",
               [part](shape_text &s) { z44_part(s, part); });
     t.add(231, "Z44 Gale Wisp as a drone: parts 0-1 stores, 2 gear (1215 down, 1209 up)", z44_drone);
     t.add(1232, "Z44 Wingman: as 231", z44_drone);
@@ -69,9 +72,9 @@ void add_aircraft(table &t)
     t.add(1211, "afterburner: nozzle and flame (not animated)", glow_exhaust);
     t.add(1034, "exhaust nozzle without flame: drones' part 15, the glow shapes' shadow", plain_exhaust);
     t.add(1035, "gun muzzle flash", muzzle_flash);
-    t.add(1022, "Z44 nose gear with doors", [](shape_text &s) { gear_leg(s, 5, 1.6, true); });
-    t.add(1096, "Z44 left main gear leg", [](shape_text &s) { gear_leg(s, 5.5, 2.4, true); });
-    t.add(1094, "Z44 right main gear leg", [](shape_text &s) { gear_leg(s, 5.5, 2.4, true); });
+    t.add(z44::NOSE_GEAR, "Z44 nose gear: the bay, its leg 1212 (part 0) and its door (part 1)", z44_nose_gear);
+    t.add(z44::LEG_LEFT, "Z44 left main gear leg, stowed (the animation lowers it)", z44_main_leg);
+    t.add(z44::LEG_RIGHT, "Z44 right main gear leg, stowed (the animation lowers it)", z44_main_leg);
     t.add(1209, "Z44 gear retracted (closed doors)", [](shape_text &s) { gear_doors(s, 8, 3); });
     t.add(1215, "Z44 gear down (three legs)", [](shape_text &s) {
         gear_leg(s, 5, 2, false);

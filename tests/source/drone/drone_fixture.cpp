@@ -169,6 +169,45 @@ int32_t fake_map(int32_t x, int32_t z, int32_t screen[2])
     screen[1] = z / world_log.map_scale;
     return 1;
 }
+
+// A made soldier state: a token of the drone's own (never used as a state).
+char soldier_tokens[DRONES_MAX];
+
+void soldier_state_made(const char *what, drone *d)
+{
+    log_call(what, d);
+    d->soldier = reinterpret_cast<human_state *>(&soldier_tokens[d - drone_pool]);
+}
+
+void fake_create_soldier(drone *d)
+{
+    soldier_state_made("soldier state", d);
+}
+
+void fake_create_crew(drone *d)
+{
+    soldier_state_made("crew state", d);
+}
+
+void fake_create_plain(drone *d)
+{
+    soldier_state_made("plain state", d);
+}
+
+void fake_no_formation(drone *soldier)
+{
+    log_call("no formation", soldier);
+}
+
+void fake_join_formation(drone *soldier, drone *leader)
+{
+    log_call("join formation", soldier, {leader->number});
+}
+
+void fake_ship_register(drone *ship)
+{
+    log_call("ship register", ship);
+}
 } // namespace
 
 void install_recording_world()
@@ -176,7 +215,9 @@ void install_recording_world()
     drone_world = {fake_build,       fake_free,        fake_update_tree, fake_unlink,    fake_height,
                    fake_smoke,       fake_haze,        fake_glow_level,  fake_glow_on,   fake_get_watched,
                    fake_set_watched, fake_watch_view,  fake_forget,      fake_message,   fake_sound,
-                   fake_clear_target, fake_vehicle_event, fake_group_next, fake_state_free, fake_map};
+                   fake_clear_target, fake_vehicle_event, fake_group_next, fake_state_free, fake_map,
+                   fake_create_soldier, fake_create_crew, fake_create_plain, fake_no_formation,
+                   fake_join_formation, fake_ship_register};
 }
 
 void DroneTest::SetUp()
