@@ -4,7 +4,25 @@
 
 struct obj_instance;
 
-enum : int32_t { VIEW_COCKPIT = 0, VIEW_CHASE = 1, VIEW_OBJECT = 2, VIEW_CRASH = 11 };
+enum : int32_t {
+    VIEW_COCKPIT = 0,
+    VIEW_CHASE = 1,
+    VIEW_OBJECT = 2,
+    VIEW_FREE = 3,
+    VIEW_PARKED = 4,
+    VIEW_WEAPON = 5,
+    VIEW_TARGET_LOOK = 6,
+    VIEW_FLYBY = 7,
+    VIEW_EJECT = 8,
+    VIEW_FIXED = 9,
+    VIEW_TARGET = 10,
+    VIEW_CRASH = 11,
+    VIEW_UNUSED = 12,
+    VIEW_SHOULDER_RIGHT = 13,
+    VIEW_SHOULDER_LEFT = 14,
+    VIEW_NONE = 15,
+    VIEW_MODES = 16
+};
 
 // The current view, 0-15.
 extern int32_t view_mode;
