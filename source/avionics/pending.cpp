@@ -6,32 +6,7 @@
 #include "source/avionics/gforce.h"
 #include "source/avionics/ils.h"
 #include "source/avionics/msgpanel.h"
-#include "source/avionics/view.h"
 #include "source/avionics/viewlook.h"
-
-int32_t view_mode;
-
-const int32_t *view_watched_object_position()
-{
-    return nullptr;
-}
-
-obj_instance *view_get_watched_object()
-{
-    return nullptr;
-}
-
-void view_set_watched_object(obj_instance *)
-{
-}
-
-void view_watch_object()
-{
-}
-
-void view_forget_object(obj_instance *)
-{
-}
 
 cockpit_data_record cockpit_data;
 uint16_t cockpit_warnings;

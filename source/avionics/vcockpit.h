@@ -120,3 +120,6 @@ int32_t vcockpit_key_lights(int32_t code, key_handler *node);
 void vcockpit_track_step(double dt);
 void vcockpit_track_next();
 void vcockpit_track_overlay();
+// An object that goes away is tracked no more (tracking moves on to
+// another).
+void vcockpit_forget_object(const obj_instance *object);

@@ -228,6 +228,12 @@ int32_t vcockpit_key_next_object(int32_t, key_handler *)
     return 1;
 }
 
+void vcockpit_forget_object(const obj_instance *object)
+{
+    if (object != nullptr && vcockpit.tracked == object)
+        vcockpit.tracked = nullptr;
+}
+
 void vcockpit_track_overlay()
 {
     char name[80], line[96];
