@@ -139,7 +139,8 @@ void cockpit_project(const int32_t point[3], int32_t *x, int32_t *y)
     } else if (heading >= (int32_t)ANGLE_45 && heading <= (int32_t)ANGLE_135) {
         px = project_ratio(-FOCAL, b, a) + FACE_COLUMNS;
         py = project_ratio(-FOCAL, c, a);
-    } else if (heading > (int32_t)ANGLE_135) {
+    } else if (heading > (int32_t)ANGLE_135 || heading == INT32_MIN) {
+        // Straight aft (a half turn) is on the back face's right half.
         px = project_ratio(FOCAL, a, b) + 2 * FACE_COLUMNS;
         py = project_ratio(-FOCAL, c, b);
     } else if (heading >= -(int32_t)ANGLE_135) {
