@@ -171,8 +171,13 @@ void vcockpit_track_step(double dt)
         const int32_t dy = pan_step(-vcockpit.pan_y, dt, RETURN_SPEED);
         vcockpit.pan_x += dx;
         vcockpit.pan_y += dy;
-        if (dx == 0 && dy == 0)
+        // The last columns are less than one step: the window lands on the
+        // centre rather than stopping short of it.
+        if (dx == 0 && dy == 0) {
             vcockpit.returning = 0;
+            vcockpit.pan_x = 0;
+            vcockpit.pan_y = 0;
+        }
     }
     vcockpit.pan_x = clamp(vcockpit.pan_x, -VCOCKPIT_PAN_X_LIMIT, VCOCKPIT_PAN_X_LIMIT);
     vcockpit.pan_y = clamp(vcockpit.pan_y, VCOCKPIT_PAN_Y_MIN, VCOCKPIT_PAN_Y_MAX);

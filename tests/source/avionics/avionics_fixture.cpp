@@ -4,6 +4,7 @@
 
 #include "library/debug/fatal.h"
 #include "library/maths/trig.h"
+#include "library/os/file.h"
 #include "source/apnet/apnet.h"
 #include "source/avionics/autoland.h"
 #include "source/avionics/avionics.h"
@@ -38,6 +39,7 @@ void avionics_test_start()
     debug_init();
     test_enter_temp_dir();
     trig_init();
+    cd_find_drive("z44.rop");
     control_hat_fake = {};
     game_mode = GAME_SINGLE;
     control_mode = CONTROL_PILOT;
