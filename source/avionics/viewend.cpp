@@ -177,7 +177,8 @@ void view_crash_frame(camera3d *camera)
     camera->z = p[1];
     camera->altitude = p[2];
     if (view_crash_fade != nullptr && game_mode != GAME_LEADER_WINGMAN && game_mode != GAME_LEADER_WINGMAN_LIKE) {
-        const int64_t level = c.timer > FRACTION_HALF ? 2LL * (c.timer - FRACTION_HALF) : 0;
+        const int64_t level = c.timer == FRACTION_ONE ? FRACTION_ONE
+                              : c.timer > FRACTION_HALF ? 2LL * (c.timer - FRACTION_HALF) : 0;
         palette_effect_set_level(view_crash_fade, level > FRACTION_ONE ? FRACTION_ONE : (int32_t)level, 0);
     }
     if (c.timer == FRACTION_ONE)
