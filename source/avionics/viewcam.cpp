@@ -639,8 +639,11 @@ void view_look_at(const int32_t from[3], const int32_t to[3], camera3d *camera)
 {
     int32_t d[3], heading, pitch;
     vec_sub(to, from, d);
-    vec_to_heading_pitch(d, &heading, &pitch);
     camera_at(camera, from);
+    // Standing on the point itself the camera keeps the direction it had.
+    if (d[0] == 0 && d[1] == 0 && d[2] == 0)
+        return;
+    vec_to_heading_pitch(d, &heading, &pitch);
     matrix_from_angles((uint32_t)heading, (uint32_t)pitch, 0, &camera->matrix);
 }
 
