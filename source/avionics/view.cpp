@@ -68,6 +68,15 @@ enum : int32_t {
     KEY_9 = 0x1000a,
 };
 
+// The keys that only change the view.
+struct view_key_entry {
+    int32_t code, mode;
+};
+const view_key_entry view_mode_keys[] = {{KEY_SHIFT_T, VIEW_FREE},  {KEY_SHIFT_O, VIEW_PARKED},
+                                         {KEY_F7, VIEW_WEAPON},      {KEY_F8, VIEW_TARGET_LOOK},
+                                         {KEY_F11, VIEW_FLYBY},      {KEY_F10, VIEW_FIXED},
+                                         {KEY_F9, VIEW_TARGET}};
+
 // The chase colour: palette colour 255 outside the cockpit.
 constexpr uint8_t CHASE_COLOUR[3] = {236, 194, 28};
 constexpr int32_t COLOUR_255 = 255;
@@ -439,13 +448,8 @@ void view_register_keys()
     key_add_handler(KEY_HOME, view_key_cockpit);
     key_add_handler(KEY_F5, view_key_cockpit);
     key_add_handler(KEY_F6, view_key_chase);
-    key_add_handler(KEY_SHIFT_T, view_key_free);
-    key_add_handler(KEY_SHIFT_O, view_key_parked);
-    key_add_handler(KEY_F7, view_key_weapon);
-    key_add_handler(KEY_F8, view_key_target_look);
-    key_add_handler(KEY_F11, view_key_flyby);
-    key_add_handler(KEY_F10, view_key_fixed);
-    key_add_handler(KEY_F9, view_key_target);
+    for (const view_key_entry &k : view_mode_keys)
+        key_add_handler(k.code, view_key_mode);
     key_add_handler(KEY_CTRL_E, view_key_eject);
     key_add_handler(KEY_SHIFT_CTRL_V, view_key_next_preset);
     key_add_handler(KEY_0, view_key_shoulder_right);
@@ -468,45 +472,13 @@ int32_t view_key_chase(int32_t, key_handler *)
     return 1;
 }
 
-int32_t view_key_free(int32_t, key_handler *)
+int32_t view_key_mode(int32_t code, key_handler *)
 {
-    view_set_mode(VIEW_FREE);
-    return 1;
-}
-
-int32_t view_key_parked(int32_t, key_handler *)
-{
-    view_set_mode(VIEW_PARKED);
-    return 1;
-}
-
-int32_t view_key_weapon(int32_t, key_handler *)
-{
-    view_set_mode(VIEW_WEAPON);
-    return 1;
-}
-
-int32_t view_key_target_look(int32_t, key_handler *)
-{
-    view_set_mode(VIEW_TARGET_LOOK);
-    return 1;
-}
-
-int32_t view_key_flyby(int32_t, key_handler *)
-{
-    view_set_mode(VIEW_FLYBY);
-    return 1;
-}
-
-int32_t view_key_fixed(int32_t, key_handler *)
-{
-    view_set_mode(VIEW_FIXED);
-    return 1;
-}
-
-int32_t view_key_target(int32_t, key_handler *)
-{
-    view_set_mode(VIEW_TARGET);
+    for (const view_key_entry &k : view_mode_keys)
+        if (k.code == code) {
+            view_set_mode(k.mode);
+            break;
+        }
     return 1;
 }
 

@@ -150,13 +150,8 @@ void view_free_camera_preset(int32_t index);
 void view_register_keys();
 int32_t view_key_cockpit(int32_t code, key_handler *node);
 int32_t view_key_chase(int32_t code, key_handler *node);
-int32_t view_key_free(int32_t code, key_handler *node);
-int32_t view_key_parked(int32_t code, key_handler *node);
-int32_t view_key_weapon(int32_t code, key_handler *node);
-int32_t view_key_target_look(int32_t code, key_handler *node);
-int32_t view_key_flyby(int32_t code, key_handler *node);
-int32_t view_key_fixed(int32_t code, key_handler *node);
-int32_t view_key_target(int32_t code, key_handler *node);
+// Shift+T, Shift+O, F7, F8, F11, F10 and F9: the view of the key.
+int32_t view_key_mode(int32_t code, key_handler *node);
 int32_t view_key_eject(int32_t code, key_handler *node);
 int32_t view_key_next_preset(int32_t code, key_handler *node);
 int32_t view_key_shoulder_right(int32_t code, key_handler *node);

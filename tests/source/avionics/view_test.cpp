@@ -351,3 +351,16 @@ TEST_F(Views, TheCockpitKeyRestoresOnlyASavedColour)
     view_key_cockpit(0, nullptr);
     EXPECT_EQ(palette_shadow[255][2], 3);
 }
+
+TEST_F(Views, KeysChooseTheirViews)
+{
+    const struct {
+        int32_t code, mode;
+    } keys[] = {{0x4014, VIEW_FREE}, {0x4018, VIEW_PARKED}, {87, VIEW_FLYBY}, {68, VIEW_FIXED}};
+    for (const auto &k : keys) {
+        view_key_mode(k.code, nullptr);
+        EXPECT_EQ(view_mode, k.mode) << k.code;
+    }
+    view_key_mode(65, nullptr); // F7 without a released weapon
+    EXPECT_EQ(view_mode, VIEW_FIXED);
+}
