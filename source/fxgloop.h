@@ -36,3 +36,7 @@ enum : int32_t {
 
 // Requests the end of the flight; ignored while a reason is pending.
 void flight_end_request(int32_t reason);
+
+// The end of a link game: waits for the link latency plus 2 frames before
+// the flight ends.
+void flight_end_countdown();

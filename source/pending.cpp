@@ -9,6 +9,7 @@
 int32_t game_time;
 int32_t time_accel_frame;
 int32_t product_language = 1;
+view_settings game_view_settings;
 int32_t frame_dt_fixed;
 int32_t frame_ticks;
 int32_t time_accel;
@@ -29,3 +30,18 @@ int32_t control_throttle_axis, control_throttle_second_device;
 
 int32_t inspector_task_number;
 int32_t inspector_drone_number;
+
+int32_t extrn_roll, extrn_pitch;
+int32_t look_zoom;
+
+void control_get_hat(int32_t *f1, int32_t *f4, int32_t *f2, int32_t *f3)
+{
+    *f1 = 0;
+    *f4 = 0;
+    *f2 = 0;
+    *f3 = 0;
+}
+
+void flight_end_countdown()
+{
+}

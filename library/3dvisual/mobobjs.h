@@ -16,6 +16,9 @@ void mobobj_add_cell();
 void mobobj_draw_entry(depth_entry *entry);
 void mobobj_draw_shadow_entry(depth_entry *entry);
 
+// Links an instance into the cell of its position, then calls the insert
+// hook; returns the hook's result, or the instance when no hook ran.
+obj_instance *mobobj_insert(obj_instance *instance);
 // Unlinks an instance from the cell of its position, then calls the remove
 // hook.
 void mobobj_remove(obj_instance *instance);

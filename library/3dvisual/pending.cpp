@@ -21,6 +21,8 @@ void sky_init() {}
 void sky_draw() {}
 void sky_draw_objects() {}
 void starmap_load() {}
+void horizon_draw_in_view(int32_t, int32_t, int32_t, int32_t, const obj_position *, int32_t, int32_t) {}
+void horizon_draw_in_view_ext(int32_t, int32_t, int32_t, int32_t, const obj_position *, int32_t, int32_t) {}
 
 // Clouds and ground marks.
 void groundmark_init() {}
@@ -34,6 +36,8 @@ void cloud_poly_draw(depth_entry *) {}
 // Explosions, smoke and haze.
 void explosion_init() {}
 void explosion_clear() {}
+void explosion_spawn(const int32_t *, int32_t) {}
+void explosion_spawn_moving(const int32_t *, int32_t, const int32_t *, int32_t) {}
 void explosion_update() {}
 void explosion_add_to_depth_list() {}
 void explosion_draw(depth_entry *) {}
@@ -53,6 +57,7 @@ void haze_trail(const int32_t *, int32_t, int32_t, const obj_position *) {}
 // Fireballs and fragments.
 void fragment_init() {}
 void fragment_clear() {}
+void fragment_spawn_tree(const obj_instance *) {}
 void fragment_update() {}
 void fragment_add_to_depth_list() {}
 void fireball_draw(depth_entry *) {}
@@ -64,6 +69,7 @@ void mobobj_add_cell() {}
 void mobobj_draw_entry(depth_entry *) {}
 void mobobj_draw_shadow_entry(depth_entry *) {}
 void mobobj_remove(obj_instance *) {}
+obj_instance *mobobj_insert(obj_instance *) { return nullptr; }
 void mobobj_move_by(obj_instance *, int32_t, int32_t, int32_t) {}
 void mobobj_move_to(obj_instance *, int32_t, int32_t, int32_t) {}
 obj_instance *mobobj_point_hit(const int32_t *, const obj_instance *, const obj_instance *) { return nullptr; }

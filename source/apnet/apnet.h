@@ -55,3 +55,18 @@ extern net_player net_player_table[NET_PLAYERS_MAX];
 void net_send_crash();
 // Sends message 28 with one state bit (capture the flag).
 void net_send_flag_state(int32_t state);
+
+// Non-zero in a two-machine link game.
+extern uint8_t link_game;
+// The player's aircraft is out (crashed or ejected in a two-player game):
+// the views no longer change and the flight model does not run.
+extern int32_t net_spectator;
+// The close-up option of the outside views (the message line's zoom).
+extern int32_t outside_view_close_zoom;
+// Sends the mission end, the leave message; respawns the player's aircraft
+// (death match, capture the flag).
+void links_send_mission_end();
+void net_send_leave();
+void links_respawn_user();
+// Shows a line on the message line.
+void msgline_add(const char *text);

@@ -20,3 +20,23 @@ void net_send_flag_state(int32_t)
 void apser_set_packet_value(int32_t)
 {
 }
+
+uint8_t link_game;
+int32_t net_spectator;
+int32_t outside_view_close_zoom;
+
+void links_send_mission_end()
+{
+}
+
+void net_send_leave()
+{
+}
+
+void links_respawn_user()
+{
+}
+
+void msgline_add(const char *)
+{
+}

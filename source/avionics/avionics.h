@@ -27,7 +27,12 @@ extern cockpit_data_record cockpit_data;
 
 // The cockpit's lamp word.
 enum : uint16_t {
-    COCKPIT_LAMP_AIRBRAKE = 0x100,  // the air brake is out
-    COCKPIT_LAMP_WHEELBRAKE = 0x200 // the wheel brake is on
+    COCKPIT_LAMP_COLLISION = 0x01,   // ground-collision warning
+    COCKPIT_LAMP_LOW_ALTITUDE = 0x02,
+    COCKPIT_LAMP_CAUTION = 0x04,     // master caution lit
+    COCKPIT_LAMP_FAILURE = 0x08,     // a failure or warning is present
+    COCKPIT_LAMP_AIRBRAKE = 0x100,   // the air brake is out
+    COCKPIT_LAMP_WHEELBRAKE = 0x200, // the wheel brake is on
+    COCKPIT_LAMP_EJECTED = 0x400     // the pilot has ejected (player_ejected)
 };
 extern uint16_t cockpit_warnings;

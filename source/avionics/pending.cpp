@@ -2,32 +2,11 @@
 // are built: neutral values only.
 #include "source/avionics/autoland.h"
 #include "source/avionics/avionics.h"
+#include "source/avionics/caution.h"
+#include "source/avionics/gforce.h"
+#include "source/avionics/ils.h"
 #include "source/avionics/msgpanel.h"
-#include "source/avionics/view.h"
-
-int32_t view_mode;
-
-const int32_t *view_watched_object_position()
-{
-    return nullptr;
-}
-
-obj_instance *view_get_watched_object()
-{
-    return nullptr;
-}
-
-void view_set_watched_object(obj_instance *)
-{
-}
-
-void view_watch_object()
-{
-}
-
-void view_forget_object(obj_instance *)
-{
-}
+#include "source/avionics/viewlook.h"
 
 cockpit_data_record cockpit_data;
 uint16_t cockpit_warnings;
@@ -37,3 +16,43 @@ void message_panel_print(const char *, int32_t, int32_t)
 }
 
 int32_t autoland_active;
+
+int32_t autoland_stage;
+
+void message_panel_free()
+{
+}
+
+ils_beacon_slot *ils_current_beacon()
+{
+    return nullptr;
+}
+
+int32_t ils_localizer_flag;
+int32_t ils_glideslope_flag;
+
+void caution_aoa_indexer()
+{
+}
+
+void caution_low_altitude()
+{
+}
+
+void caution_stall_horn()
+{
+}
+
+void viewlook_get_cockpit(int32_t *pan, int32_t *tilt)
+{
+    *pan = 0;
+    *tilt = 0;
+}
+
+void gforce_set_blackout(double)
+{
+}
+
+void gforce_set_redout(double)
+{
+}

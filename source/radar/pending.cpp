@@ -2,6 +2,42 @@
 // until its module replaces it.
 #include "source/radar/radar.h"
 #include "source/radar/threat.h"
+#include "source/radar/hud.h"
+#include "source/radar/mfd.h"
+#include "source/radar/nightvis.h"
+#include "source/radar/tarscan.h"
 
 int32_t avionics_lamps;
 target_record designated_target;
+
+int32_t radar_auto_ecm;
+void radar_auto_ecm_reset()
+{
+}
+
+void threat_warning_free()
+{
+}
+
+void threat_display_draw()
+{
+}
+
+radar_near_air_candidate radar_near_air_candidates[RADAR_NEAR_AIR_CANDIDATES];
+int32_t radar_near_air_count;
+
+uint8_t hud_colour;
+void hud_draw()
+{
+}
+
+uint8_t *mfd_pictures[MFD_PICTURES];
+
+int32_t night_vision_word;
+void night_vision_look_on()
+{
+}
+
+void night_vision_look_off()
+{
+}

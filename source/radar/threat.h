@@ -8,3 +8,8 @@ enum : int32_t {
     AVIONICS_LAMP_AIR_THREAT = 0x20      // air threat (or a class-4 threat)
 };
 extern int32_t avionics_lamps;
+
+// Returns the threat warning's block (flight end; the cockpit art frees it).
+void threat_warning_free();
+// Draws the threat symbols into the current 2D view.
+void threat_display_draw();

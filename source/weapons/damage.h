@@ -32,3 +32,16 @@ void damage_mobile(obj_instance *object, weapon_round *round);
 // Destroys a ground object at a position and credits the killer (round or
 // none).
 void damage_ground_object(gndobj_entry *object, const int32_t position[3], weapon_round *round);
+
+// Failure bits the cockpit reads: byte and bit.
+enum : uint8_t {
+    FAILURE_OBSTACLE_BYTE = 1, FAILURE_OBSTACLE_BIT = 0x10,      // the obstacle lamp's failure
+    FAILURE_ELECTRIC_BYTE = 2, FAILURE_ELECTRIC_BIT = 0x02,      // "Electric Fail"
+    FAILURE_THREAT_WARN_BYTE = 2, FAILURE_THREAT_WARN_BIT = 0x04,
+    FAILURE_FIRE_BYTE = 2, FAILURE_FIRE_BITS = 0xa0,             // engine fire and engine damage
+    FAILURE_ECM_BYTE = 3, FAILURE_ECM_BIT = 0x02,
+    FAILURE_HYDRAULIC_BYTE = 3, FAILURE_HYDRAULIC_BIT = 0x40,
+    FAILURE_HSI_BYTE = 4, FAILURE_HSI_BIT = 0x10
+};
+// The game_time of an electric failure, in both stamps.
+extern int32_t electric_fail_time[2];

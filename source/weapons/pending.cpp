@@ -53,3 +53,5 @@ int32_t sound_pan_at(const int32_t *)
 {
     return 0;
 }
+
+int32_t electric_fail_time[2];

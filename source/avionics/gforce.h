@@ -1,0 +1,7 @@
+// G effects: the black-out and red-out fades, which the ejection drives too.
+#pragma once
+
+// Sets a fade's level from a float held to 0..0.999 (applied with the next
+// palette update).
+void gforce_set_blackout(double level);
+void gforce_set_redout(double level);

@@ -1,0 +1,19 @@
+// The ILS receiver: the runway beacon it serves and its flags.
+#pragma once
+#include <cstdint>
+
+// A runway beacon of an airfield.
+struct ils_beacon_slot {
+    int32_t x, z;             // world position of the beacon object
+    int32_t cell_x, cell_y;   // corner of its sector
+    int32_t row, column;      // sector indices
+    int32_t heading;          // runway heading, binary angle
+    int32_t runway;           // 1-36
+    int32_t tag;              // 1100 in use
+};
+
+// The runway the ILS serves now, or null.
+ils_beacon_slot *ils_current_beacon();
+// 1: no usable localizer, no usable glideslope (the bars sit at their stops).
+extern int32_t ils_localizer_flag;
+extern int32_t ils_glideslope_flag;

@@ -1,0 +1,133 @@
+// The cockpit art: the sample set loads at its places, loading twice in a
+// flight does nothing, flights load and free it without growth, and a
+// missing or unfit picture stops the program with its own message.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "avionics_fixture.h"
+#include "library/os/file.h"
+#include "library/system/memory.h"
+#include "source/avionics/cockpits.h"
+#include "source/avionics/vcockpit.h"
+#include "support/tempdir.h"
+#include "tools/datakit/iff_pbm.h"
+
+using testing::ExitedWithCode;
+
+namespace {
+
+class CockpitArt : public testing::Test {
+protected:
+    void SetUp() override { avionics_test_start(); }
+    void TearDown() override { cockpit_free(); }
+};
+
+// A picture of the working folder that the loader finds before the CD's.
+void write_picture(const std::string &name, int width, int height)
+{
+    std::filesystem::create_directories("COCKPITS");
+    const iff_pbm::bytes pixels((size_t)width * height, 7), palette(768, 0);
+    const iff_pbm::bytes file = iff_pbm::picture(width, height, pixels, palette, false);
+    std::FILE *f = std::fopen(("COCKPITS/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+}
+// Bytes held by the heap and the block pools.
+uint64_t memory_in_use()
+{
+    uint64_t total = memory_heap_used;
+    for (const block_pool &p : memory_pools)
+        total += (uint64_t)p.used * p.block_size;
+    return total;
+}
+} // namespace
+
+TEST_F(CockpitArt, TheSampleSetLoadsAtItsPlaces)
+{
+    cockpit_load();
+    ASSERT_EQ(cockpit_loaded, 1);
+    EXPECT_EQ(cockpit_gauges[GAUGE_FUEL_FACE].x, 986);
+    EXPECT_EQ(cockpit_gauges[GAUGE_FUEL_FACE].y, 530);
+    // Threat lamp 2 sits one lamp width right of the first.
+    const cockpit_picture &first = cockpit_lamps[LAMP_THREAT_FIRST], &second = cockpit_lamps[LAMP_THREAT_FIRST + 1];
+    EXPECT_EQ(first.x, 411);
+    EXPECT_EQ(second.x, 412 + first.width);
+    // Lamp k of a strip: frames 2k - 1 lit and 2k - 2 unlit.
+    const int32_t frame = first.width * first.height;
+    EXPECT_EQ(second.lit - second.unlit, frame);
+    EXPECT_EQ(second.unlit - first.unlit, 2 * frame);
+    // Every place lies on the cockpit picture.
+    for (const cockpit_picture &p : cockpit_lamps) {
+        ASSERT_NE(p.lit, nullptr);
+        EXPECT_LE(p.x + p.width, VCOCKPIT_WIDTH);
+        EXPECT_LE(p.y + p.height, VCOCKPIT_HEIGHT);
+    }
+    const uint8_t *pixels = cockpit_gauges[GAUGE_ALT_FACE].pixels;
+    cockpit_load();
+    EXPECT_EQ(cockpit_gauges[GAUGE_ALT_FACE].pixels, pixels) << "a second load in one flight does nothing";
+}
+
+TEST_F(CockpitArt, FlightsLoadAndFreeWithoutGrowth)
+{
+    cockpit_load();
+    cockpit_free();
+    const uint64_t used = memory_in_use();
+    for (int flight = 0; flight < 3; flight++) {
+        cockpit_load();
+        EXPECT_GT(memory_in_use(), used);
+        cockpit_free();
+        EXPECT_EQ(cockpit_loaded, 0);
+        EXPECT_EQ(memory_in_use(), used) << "flight " << flight;
+    }
+}
+
+TEST_F(CockpitArt, UnfitPicturesAreFatal)
+{
+    struct {
+        const char *file;
+        int width, height;
+    } cases[] = {
+        {"UCLIGHTS.BBM", 10, 21},   // not a whole number of frames
+        {"THREAT.BBM", 14, 13 * 12 + 1},
+        {"DIGITS.BBM", 8, 11 * 9},  // nine digits
+        {"ALTDIG.BBM", 6, 7 * 10 + 1},
+        {"HSIDDIGS.BBM", 6, 60},    // labels not 35 bytes
+        {"HSIDDIGS.BBM", 7, 50},    // fewer than twelve labels
+        {"VVI.BBM", 40, 264},       // a tape 40 wide
+        {"FUELDIAL.BBM", 400, 44},  // beyond the panel's right edge
+        {"THREAT.BBM", 300, 12},    // the third lamp beyond the edge
+    };
+    for (const auto &c : cases) {
+        EXPECT_EXIT(
+            {
+                test_enter_temp_dir();
+                write_picture(c.file, c.width, c.height);
+                cockpit_load();
+            },
+            ExitedWithCode(10),
+            std::string(c.file).replace(std::string(c.file).find('.'), 1, "\\.") +
+                " is not a usable cockpit picture\\. \\(\\\\source\\\\avionics\\\\cockpits:[0-9]+\\)")
+            << c.file << " " << c.width << " x " << c.height;
+    }
+}
+
+TEST_F(CockpitArt, AMissingPictureNamesItself)
+{
+    // An empty folder of the CD's name in front: the loader looks there
+    // first and then on the CD, so hide the CD's copy with a root of our own.
+    EXPECT_EXIT(
+        {
+            std::filesystem::create_directories("cd/COCKPITS");
+            std::FILE *f = std::fopen("cd/z44.rop", "wb");
+            std::fclose(f);
+            setenv("Z44_CD", (std::filesystem::current_path() / "cd").c_str(), 1);
+            cd_root = nullptr;
+            cd_find_drive("z44.rop");
+            cockpit_load();
+        },
+        ExitedWithCode(10), "HOZBEZEL\\.BBM is missing\\. \\(\\\\source\\\\avionics\\\\cockpits:[0-9]+\\)");
+}

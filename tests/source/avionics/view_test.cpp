@@ -1,0 +1,366 @@
+// The views: which changes are allowed, the entry and exit work, the
+// cameras that keys steer, and the crash and ejection sequences that end
+// the flight. The world's render is recorded, not drawn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "avionics_fixture.h"
+#include "library/3dvisual/3dbuild.h"
+#include "library/graphics/palette.h"
+#include "library/system/key.h"
+#include "source/apnet/apnet.h"
+#include "source/avionics/autoland.h"
+#include "source/avionics/avionics.h"
+#include "source/avionics/view.h"
+#include "source/fxgloop.h"
+#include "source/initgame.h"
+#include "source/models/models.h"
+#include "source/radar/radar.h"
+#include "source/weapons/rounds.h"
+
+using testing::ExitedWithCode;
+
+namespace {
+int32_t renders;
+camera3d rendered;
+} // namespace
+
+extern "C" void __wrap__Z14world3d_renderPK12obj_position(const camera3d *camera)
+{
+    renders++;
+    rendered = *camera;
+}
+
+namespace {
+
+constexpr int32_t SECOND = 0x7fffffff;
+
+class Views : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        avionics_test_start();
+        renders = 0;
+        view_init();
+        flight_running = 1;
+        game_time = 1000;
+        frame_dt = 0.01;
+        frame_dt_fixed = SECOND / 100;
+        ASSERT_EQ(view_set_mode(start_view_mode), 1);
+    }
+    void TearDown() override
+    {
+        for (int32_t scan : {0x0b, 0x0a, 0x2d, 0x2a, 0x36})
+            key_post_event((uint8_t)(scan | KEY_RELEASE));
+        view_shutdown();
+    }
+    // One frame: the camera, then the change the camera code asked for.
+    static void frame()
+    {
+        view_update_camera();
+        view_run_pending_change();
+        game_time += 1;
+    }
+};
+} // namespace
+
+TEST_F(Views, ChangeRules)
+{
+    obj_position elsewhere = test_aircraft;
+    obj_instance other{};
+    other.position = &elsewhere;
+    weapon_round round{};
+    struct rule {
+        const char *what;
+        std::function<void()> setup;
+        int32_t from, to, allowed;
+    };
+    const rule rules[] = {
+        {"cockpit again", [] {}, VIEW_COCKPIT, VIEW_COCKPIT, 0},
+        {"cockpit as gunner", [] { control_mode = CONTROL_GUNNER; }, VIEW_CHASE, VIEW_COCKPIT, 0},
+        {"cockpit under autoland", [] { autoland_active = 1; }, VIEW_CHASE, VIEW_COCKPIT, 0},
+        {"chase", [] {}, VIEW_COCKPIT, VIEW_CHASE, 1},
+        {"chase again", [] {}, VIEW_CHASE, VIEW_CHASE, 0},
+        {"object without one", [] {}, VIEW_COCKPIT, VIEW_OBJECT, 0},
+        {"object", [&] { view_set_watched_object(&other); }, VIEW_COCKPIT, VIEW_OBJECT, 1},
+        {"free camera", [] {}, VIEW_COCKPIT, VIEW_FREE, 1},
+        {"free camera under autoland's ban", [] { view_external_allowed = 0; }, VIEW_COCKPIT, VIEW_FREE, 0},
+        {"parked camera", [] {}, VIEW_COCKPIT, VIEW_PARKED, 1},
+        {"parked again", [] {}, VIEW_PARKED, VIEW_PARKED, 0},
+        {"weapon without a round", [] {}, VIEW_COCKPIT, VIEW_WEAPON, 0},
+        {"weapon", [&] { round.type = 1; view_set_followed_weapon(&round); }, VIEW_COCKPIT, VIEW_WEAPON, 1},
+        {"target look without a target", [] {}, VIEW_COCKPIT, VIEW_TARGET_LOOK, 0},
+        {"target look at a point", [] { designated_target.kind = TARGET_POINT; }, VIEW_COCKPIT, VIEW_TARGET_LOOK, 1},
+        {"target view at a point", [] { designated_target.kind = TARGET_POINT; }, VIEW_COCKPIT, VIEW_TARGET, 0},
+        {"target view at a mobile", [&] { designated_target.kind = TARGET_MOBILE; designated_target.object = &other; },
+         VIEW_COCKPIT, VIEW_TARGET, 1},
+        {"fly-by again", [] {}, VIEW_FLYBY, VIEW_FLYBY, 1},
+        {"fixed again", [] {}, VIEW_FIXED, VIEW_FIXED, 1},
+        {"the unused mode", [] {}, VIEW_COCKPIT, VIEW_UNUSED, 0},
+        {"shoulder", [] {}, VIEW_COCKPIT, VIEW_SHOULDER_LEFT, 1},
+        {"spectator", [] { net_spectator = 1; }, VIEW_COCKPIT, VIEW_CHASE, 0},
+        {"out of a crash", [] {}, VIEW_CRASH, VIEW_CHASE, 0},
+        {"out of a finished crash, single player", [] { view_state.crash.timer = SECOND; }, VIEW_CRASH, VIEW_CHASE, 0},
+        {"out of a finished crash, network",
+         [] { view_state.crash.timer = SECOND; net_active = 1; game_mode = GAME_DEATH_MATCH; }, VIEW_CRASH,
+         VIEW_CHASE, 1},
+        {"out of an ejection", [] {}, VIEW_EJECT, VIEW_COCKPIT, 0},
+    };
+    for (const rule &r : rules) {
+        avionics_test_start();
+        view_init();
+        view_set_watched_object(nullptr);
+        round = {};
+        if (r.from == VIEW_WEAPON)
+            view_set_followed_weapon(&round), round.type = 1;
+        view_set_watched_object(&other);
+        ASSERT_EQ(view_set_mode(r.from), 1) << r.what;
+        view_set_watched_object(nullptr);
+        view_set_followed_weapon(nullptr);
+        r.setup();
+        const int32_t before = view_mode;
+        EXPECT_EQ(view_set_mode(r.to), r.allowed) << r.what;
+        EXPECT_EQ(view_mode, r.allowed ? r.to : before) << r.what;
+        EXPECT_EQ(view_cockpit_art, view_mode == VIEW_COCKPIT) << r.what;
+        EXPECT_EQ((game_view_settings.flags & VIEW_SHOW_HIDDEN) != 0, view_mode != VIEW_COCKPIT) << r.what;
+    }
+}
+
+TEST_F(Views, AModeOutsideTheTableIsFatal)
+{
+    EXPECT_EXIT(view_set_mode(15), ExitedWithCode(10), "Unknown view mode\\. \\(\\\\source\\\\avionics\\\\view:[0-9]+\\)");
+}
+
+TEST_F(Views, ShoulderViewsLastWhileTheKeyIsHeldOrShiftWasDown)
+{
+    key_post_event(0x0b);
+    view_key_shoulder_right(0x0b, nullptr);
+    ASSERT_EQ(view_mode, VIEW_SHOULDER_RIGHT);
+    frame();
+    EXPECT_EQ(view_mode, VIEW_SHOULDER_RIGHT);
+    // The camera stands ahead of the aircraft, to its right, looking back.
+    EXPECT_EQ(rendered.z, test_aircraft.z + 3225);
+    EXPECT_EQ(rendered.x, test_aircraft.x + 150);
+    EXPECT_EQ(rendered.altitude, test_aircraft.altitude + 750);
+    EXPECT_LT(rendered.matrix.m[1][1], 0) << "looks back";
+    key_post_event(0x0b | KEY_RELEASE);
+    frame();
+    EXPECT_EQ(view_mode, VIEW_COCKPIT);
+    EXPECT_EQ(previous_view_mode, VIEW_COCKPIT) << "a shoulder view never becomes the previous view";
+    // Pressed with Shift, the view stays after the key is up.
+    view_key_shoulder_left(0x0a | KEY_SHIFT, nullptr);
+    frame();
+    frame();
+    EXPECT_EQ(view_mode, VIEW_SHOULDER_LEFT);
+}
+
+TEST_F(Views, FreeCameraPresetsWrap)
+{
+    view_free_camera_preset(16);
+    EXPECT_EQ(view_mode, VIEW_FREE);
+    EXPECT_EQ(view_state.free_offset[1], -11000);
+    view_key_next_preset(0, nullptr);
+    EXPECT_EQ(view_state.preset, 0);
+    EXPECT_EQ(view_state.free_offset[1], 3000);
+    frame();
+    EXPECT_EQ(rendered.z, test_aircraft.z + 3000);
+    EXPECT_EQ(rendered.altitude, test_aircraft.altitude + 1000);
+    // On the ground the preset stays.
+    test_aircraft.altitude = 1000;
+    view_free_camera_preset(5);
+    EXPECT_EQ(view_state.preset, 0);
+}
+
+TEST_F(Views, ParkedCameraDriftIsAVelocity)
+{
+    ASSERT_EQ(view_set_mode(VIEW_PARKED), 1);
+    frame();
+    const int32_t x0 = rendered.x;
+    key_post_event(0x2d); // X
+    frame();
+    key_post_event(0x2d | KEY_RELEASE);
+    EXPECT_EQ(view_state.drift[0], 250);
+    const int32_t x1 = rendered.x;
+    frame();
+    frame();
+    EXPECT_NEAR(rendered.x - x1, 500, 2) << "keeps moving 250 a frame";
+    EXPECT_GE(x1, x0);
+    key_post_event(0x36); // Right Shift
+    frame();
+    key_post_event(0x36 | KEY_RELEASE);
+    EXPECT_EQ(view_state.drift[0], 0);
+    const int32_t x2 = rendered.x;
+    frame();
+    EXPECT_EQ(rendered.x, x2);
+}
+
+TEST_F(Views, FlybyStartsSixtyFeetBehindTheCockpitOrWhereTheChaseCameraWas)
+{
+    test_aircraft_at(0x8000000, 0x8000000, 256000, 0x40000000);
+    ASSERT_EQ(view_set_mode(VIEW_FLYBY), 1);
+    frame();
+    EXPECT_NEAR(rendered.x, test_aircraft.x - 15360, 2);
+    EXPECT_NEAR(rendered.z, test_aircraft.z, 2);
+    EXPECT_NEAR(rendered.matrix.m[1][0], 0x7fffffff, 0x100000) << "looks along the aircraft's heading";
+
+    ASSERT_EQ(view_set_mode(VIEW_CHASE), 1);
+    frame();
+    const camera3d chase = rendered;
+    ASSERT_EQ(view_set_mode(VIEW_FLYBY), 1);
+    frame();
+    EXPECT_EQ(rendered.x, chase.x);
+    EXPECT_EQ(rendered.z, chase.z);
+    EXPECT_EQ(rendered.altitude, chase.altitude);
+}
+
+TEST_F(Views, ChaseDistanceByShape)
+{
+    const int32_t half = 0x40000000;
+    struct {
+        int32_t shape, zoom, d;
+    } cases[] = {{103, 0, 12288}, {607, half, 12288 + 20480}, {316, half, 51200 + 2560}, {606, 0, 12800},
+                 {918, SECOND, 4096 + 40959}, {1085, 0, 0}, {5, 0, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(view_chase_distance(c.shape, c.zoom), c.d) << c.shape;
+    outside_view_close_zoom = 1;
+    EXPECT_EQ(view_chase_distance(606, 0), 2560);
+    outside_view_close_zoom = 0;
+}
+
+TEST_F(Views, TheCrashEndsTheFlightAfterFourSeconds)
+{
+    test_aircraft.altitude = 0;
+    view_enter_crash();
+    ASSERT_EQ(view_mode, VIEW_CRASH);
+    EXPECT_FALSE(view_state.crash.airborne);
+    for (int k = 0; k < 399; k++) {
+        frame();
+        ASSERT_EQ(flight_running, 1) << "frame " << k;
+    }
+    view_key_cockpit(0, nullptr);
+    EXPECT_EQ(view_mode, VIEW_CRASH) << "no view key works meanwhile";
+    EXPECT_GE(view_state.crash.pitch, -0x15555556) << "a crash on the ground looks down 30 degrees at most";
+    for (int k = 0; k < 3; k++)
+        frame();
+    EXPECT_EQ(view_state.crash.timer, SECOND);
+    EXPECT_EQ(flight_running, 0);
+    EXPECT_EQ(view_crash_fade->level, SECOND);
+}
+
+TEST_F(Views, EjectionRules)
+{
+    game_mode = GAME_LEADER_WINGMAN;
+    view_key_eject(0x2012, nullptr);
+    EXPECT_EQ(view_mode, VIEW_COCKPIT);
+    EXPECT_EQ(cockpit_warnings & COCKPIT_LAMP_EJECTED, 0);
+    // A crash in progress refuses the seat: the pilot is not left without
+    // keys and controls.
+    game_mode = GAME_SINGLE;
+    view_enter_crash();
+    view_key_eject(0x2012, nullptr);
+    EXPECT_EQ(view_mode, VIEW_CRASH);
+    EXPECT_EQ(cockpit_warnings & COCKPIT_LAMP_EJECTED, 0);
+}
+
+TEST_F(Views, TheSeatRisesThenBlacksOutAndTheFlightEnds)
+{
+    cockpit_data.airspeed = 300;
+    cockpit_data.height_above_ground = 256000;
+    view_key_eject(0x2012, nullptr);
+    ASSERT_EQ(view_mode, VIEW_EJECT);
+    EXPECT_NE(cockpit_warnings & COCKPIT_LAMP_EJECTED, 0);
+    frame();
+    EXPECT_GT(rendered.altitude, test_aircraft.altitude) << "the seat goes up";
+    int frames = 1;
+    while (flight_running && frames < 5000) {
+        frame();
+        frames++;
+    }
+    EXPECT_EQ(flight_running, 0);
+    // The factor falls below 0.1 after three 200-tick steps; then ten frames
+    // of fade.
+    EXPECT_NEAR(frames, 600 + 11, 3);
+}
+
+TEST_F(Views, AForgottenObjectIsFollowedNoMore)
+{
+    obj_position at = test_aircraft;
+    obj_instance other{};
+    other.position = &at;
+    view_set_watched_object(&other);
+    ASSERT_EQ(view_set_mode(VIEW_OBJECT), 1);
+    view_forget_object(&other);
+    EXPECT_EQ(view_get_watched_object(), nullptr);
+    EXPECT_EQ(view_mode, VIEW_FLYBY) << "the object view has nothing left to follow";
+
+    weapon_round round{};
+    round.type = 1;
+    round.mobile.owner_kind = OWNER_ROUND;
+    round.mobile.owner = &round;
+    view_set_followed_weapon(&round);
+    ASSERT_EQ(view_set_mode(VIEW_WEAPON), 1);
+    view_forget_object(&round.mobile);
+    EXPECT_EQ(view_state.followed_weapon, nullptr);
+    EXPECT_EQ(view_state.weapon_round_followed, nullptr);
+    frame();
+    EXPECT_EQ(view_mode, VIEW_FLYBY);
+    EXPECT_EQ(view_set_mode(VIEW_WEAPON), 0);
+}
+
+TEST_F(Views, ADestroyedTargetHandsBackAfterItsTime)
+{
+    obj_position at = test_aircraft;
+    at.z += 500000;
+    obj_instance target{};
+    target.position = &at;
+    designated_target.kind = TARGET_MOBILE;
+    designated_target.object = &target;
+    ASSERT_EQ(view_set_mode(VIEW_TARGET), 1);
+    frame();
+    EXPECT_EQ(renders, 1);
+    target.state |= TARGET_BIT_DESTROYED;
+    designated_target = {};
+    for (int k = 0; k < 199; k++)
+        frame();
+    EXPECT_EQ(view_mode, VIEW_TARGET);
+    frame();
+    frame();
+    EXPECT_EQ(view_mode, VIEW_COCKPIT);
+}
+
+TEST_F(Views, InitAllowsTheOutsideCamerasAgain)
+{
+    view_external_allowed = 0;
+    view_init();
+    EXPECT_EQ(view_external_allowed, 1);
+    EXPECT_EQ(view_mode, VIEW_NONE);
+}
+
+TEST_F(Views, TheCockpitKeyRestoresOnlyASavedColour)
+{
+    const uint8_t mine[3] = {1, 2, 3};
+    palette_set_entries(mine, 255, 1, 0);
+    ASSERT_EQ(view_set_mode(VIEW_FIXED), 1);
+    view_key_cockpit(0, nullptr);
+    EXPECT_EQ(palette_shadow[255][0], 1) << "nothing was saved, nothing is written";
+    view_key_chase(0, nullptr);
+    EXPECT_EQ(palette_shadow[255][0], 236);
+    view_key_cockpit(0, nullptr);
+    EXPECT_EQ(palette_shadow[255][2], 3);
+}
+
+TEST_F(Views, KeysChooseTheirViews)
+{
+    const struct {
+        int32_t code, mode;
+    } keys[] = {{0x4014, VIEW_FREE}, {0x4018, VIEW_PARKED}, {87, VIEW_FLYBY}, {68, VIEW_FIXED}};
+    for (const auto &k : keys) {
+        view_key_mode(k.code, nullptr);
+        EXPECT_EQ(view_mode, k.mode) << k.code;
+    }
+    view_key_mode(65, nullptr); // F7 without a released weapon
+    EXPECT_EQ(view_mode, VIEW_FIXED);
+}
