@@ -17,3 +17,7 @@ extern int32_t extrn_roll, extrn_pitch;
 extern int32_t look_zoom;
 // The held counts of F1, F4, F2 and F3 stored by the last control step.
 void control_get_hat(int32_t *f1, int32_t *f4, int32_t *f2, int32_t *f3);
+
+// Non-zero: the throttle axis is read the other way round ("Throttle
+// reversal", option -Q).
+extern int32_t throttle_reversal;

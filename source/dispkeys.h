@@ -7,3 +7,6 @@
 // drone.
 extern int32_t inspector_task_number;
 extern int32_t inspector_drone_number;
+
+// Registers the display hot keys (once, while the front end is built).
+void display_keys_register();

@@ -8,8 +8,6 @@
 
 int32_t game_time;
 int32_t time_accel_frame;
-int32_t product_language = 1;
-view_settings game_view_settings;
 int32_t frame_dt_fixed;
 int32_t frame_ticks;
 int32_t time_accel;
@@ -45,3 +43,7 @@ void control_get_hat(int32_t *f1, int32_t *f4, int32_t *f2, int32_t *f3)
 void flight_end_countdown()
 {
 }
+
+int32_t throttle_reversal;
+
+void display_keys_register() {}

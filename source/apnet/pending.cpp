@@ -1,6 +1,7 @@
 // Stand-ins for multiplayer, not built yet: neutral values only.
 #include "source/apnet/apnet.h"
 #include "source/apnet/apser.h"
+#include "source/apnet/links.h"
 
 int32_t game_mode;
 int32_t connection_type;
@@ -40,3 +41,11 @@ void links_respawn_user()
 void msgline_add(const char *)
 {
 }
+
+int32_t net_type;
+int32_t link_player_number;
+// No carrier check has failed.
+int32_t link_frontend_carrier = 1;
+
+void links_frontend_event(int32_t, input_event *) {}
+void radio_load_messages() {}

@@ -1,6 +1,7 @@
 // Stand-ins for the drone parts that are not built yet: each does nothing
 // and gives the neutral answer until its module replaces it.
 #include "source/drone/drone.h"
+#include "source/drone/manmanip.h"
 #include "source/drone/dweapon.h"
 #include "source/drone/human.h"
 #include "source/drone/ship.h"
@@ -110,3 +111,7 @@ void human_state_no_formation(drone *)
 void human_state_join_formation(drone *, drone *)
 {
 }
+
+// Soldier figures.
+void manmanip_load_all() {}
+void human_draw_hook(obj_instance *, int32_t) {}

@@ -1,6 +1,7 @@
-// Stand-ins for the debriefing records, not built yet: each does nothing
-// until its module replaces it.
+// Stand-ins for the debriefing and its records, until they are built: each
+// does nothing and answers the neutral value until its module replaces it.
 #include "source/menus/debrief/dbrecord.h"
+#include "source/menus/debrief/debrief.h"
 
 void dbrecord_position(int32_t, int32_t)
 {
@@ -9,3 +10,6 @@ void dbrecord_position(int32_t, int32_t)
 void dbrecord_landing(int32_t, int32_t, int32_t)
 {
 }
+
+void debrief_init() {}
+void debrief_award_button(ui_object *, input_event *) {}

@@ -12,3 +12,7 @@ int32_t payload_check_weights();
 // The weight (lb) of the first record of the payload weights file: the gun
 // pod's.
 int32_t wpn_weight_first();
+
+// Start-up: the pylon and weapon files of the payload planner.
+void pylon_load();
+void wpn_load();

@@ -1,0 +1,20 @@
+// The map screen (mission planner, briefing and debriefing).
+#pragma once
+
+struct ui_object;
+
+void map_screen_create();
+// Fits the map view to the mission's route.
+void map_fit_route();
+
+// The objects the front end shows, hides and fills; null until the screen
+// is built.
+extern ui_object *map_screen;
+extern ui_object *map_tool_box;
+extern ui_object *map_takeoff_button;
+extern ui_object *map_exit_button;
+extern ui_object *debrief_exit_button;
+extern ui_object *map_remote_message;
+extern ui_object *subtitles_title;
+extern ui_object *subtitles_text;
+extern ui_object *subtitles_scrollbar;
