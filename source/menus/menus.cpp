@@ -21,7 +21,7 @@
 #include "source/menus/twoplayer.h"
 
 ui_object *menu_root;
-ui_object *blank_screen;
+ui_object *menu_blank_screen;
 
 namespace {
 
@@ -59,7 +59,7 @@ void menus_build_screens()
     promo_screens_build();
     netlobby_build();
     // Movies play over this empty screen.
-    blank_screen = object_create(UI_PICTURE, menu_root, "",
+    menu_blank_screen = object_create(UI_PICTURE, menu_root, "",
                                  {TAG_VISIBLE, 0, TAG_FILL_PARENT, TAG_PICTURE_FILE, ui_tag_ptr(""), TAG_EVENT_ONLY,
                                   EV_DISPLAY, TAG_END});
     twoplayer_screen_build();

@@ -37,7 +37,7 @@ enum : int32_t { MEDAL_COUNT = 3 };
 extern ui_object *medal_screens[MEDAL_COUNT];
 extern ui_object *tv_scores_screen;
 extern ui_object *topten_screen;
-extern ui_object *blank_screen;
+extern ui_object *menu_blank_screen;
 
 // The bottom row of a screen: Help, Prefs, Log, Recog, Back and Quit.
 enum : int32_t { BOTTOM_HELP, BOTTOM_PREFS, BOTTOM_LOG, BOTTOM_RECOG, BOTTOM_BACK, BOTTOM_QUIT, BOTTOM_COUNT };

@@ -186,8 +186,8 @@ void map_select_warzone(int32_t zone, input_event *event)
         mission_select_single();
         break;
     case GAMEFLOW_CAMPAIGN:
-        if (pref_animations && blank_screen != nullptr) {
-            screen_stack_goto(blank_screen);
+        if (pref_animations && menu_blank_screen != nullptr) {
+            screen_stack_goto(menu_blank_screen);
             movie_play(zone_movies[zone - 1]);
             screen_stack_pop();
         }
@@ -445,8 +445,8 @@ void animation_button(ui_object *, input_event *)
 {
     if (animation_index < 0 || animation_index >= ANIMATION_COUNT)
         animation_index = 0;
-    if (pref_animations && blank_screen != nullptr) {
-        screen_stack_goto(blank_screen);
+    if (pref_animations && menu_blank_screen != nullptr) {
+        screen_stack_goto(menu_blank_screen);
         movie_play(animation_movies[animation_index]);
         screen_stack_pop();
     }
