@@ -110,8 +110,8 @@ std::vector<screen> front_screens()
         s.push_back({z[0], z[1],
                      join({panel(334, 68, 624, 370), button(std::string(z[2]) + "_commi.bbm", 528, 395, 639, 426, "Mission")},
                           bottom_standard(z[2]))});
-    s.push_back({"exit_off.lbm", "Leave the Z44",
-                 {panel(105, 12, 612, 438), button("ex_quit.bbm", 525, 445, 636, 476, "Quit Game"),
+    s.push_back({"exit_off.lbm", "",
+                 {panel(105, 12, 612, 438), label(12, 452, "Leave the Z44?"), button("ex_quit.bbm", 525, 445, 636, 476, "Quit Game"),
                   button("ex_back.bbm", 420, 445, 531, 476, "Stay")}});
     for (int page = 1; page <= 4; page++)
         s.push_back({"h" + std::to_string(page) + "_off.lbm", "Help " + std::to_string(page) + " of 4",
