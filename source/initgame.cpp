@@ -66,7 +66,7 @@ constexpr int32_t FADE_BLACK = 0x7fffffff;
 enum : int32_t { FIRST_RUN_SKIP_SCAN = SCAN_LEFT_SHIFT, WAR_ZONE_DEFAULT = WAR_ZONE_CYPRUS };
 
 int32_t run_count;
-palette_effect *loading_fade;
+picture_display loading_display;
 
 const char *const stage_pictures[] = {"ni_sys.bbm", "ni_sound.bbm", "ni_miss.bbm", "ni_mapd.bbm"};
 
@@ -80,41 +80,27 @@ void loading_open()
     if (!gfx_init(graphics_device, VMODE_640X480))
         return;
     repaint_all_clear();
-    loading_fade = palette_effect_new(0, 0, 0, 256, FADE_BLACK, 0, 0, 0);
-    loading_screen_record = screen_create(display_size.width, display_size.height);
-    screen_select(loading_screen_record);
-    screen_clear(0);
+    picture_display_open(loading_display, FADE_BLACK);
+    loading_screen_record = loading_display.screen;
     input_event event;
     while (event_get(&event)) {
     }
     const char *title =
         product_language == LANGUAGE_AMERICAN ? "menuscrn\\tit-us.lbm" : "menuscrn\\newintro.lbm";
-    if (!file_exists(title))
+    if (!picture_display_show(loading_display, title))
         return;
-    uint8_t palette[768] = {0};
-    picture_load_into(title, loading_screen_record->pixels, loading_screen_record->width,
-                      loading_screen_record->height, 0, palette);
     screen_flip();
-    screen_flip();
-    palette_set_entries(palette, 0, 256, 1);
     for (int32_t i = 0; i < 50; i++) {
-        palette_effect_set_level(loading_fade, loading_fade_level(i), 1);
+        palette_effect_set_level(loading_display.fade, loading_fade_level(i), 1);
         display_wait_vblank();
     }
-    palette_effect_set_level(loading_fade, 0, 1);
+    palette_effect_set_level(loading_display.fade, 0, 1);
 }
 
 void loading_close()
 {
-    if (loading_screen_record != nullptr) {
-        if (screen_current() == loading_screen_record)
-            screen_select(nullptr);
-        screen_free(loading_screen_record);
-    }
+    picture_display_close(loading_display);
     loading_screen_record = nullptr;
-    if (loading_fade != nullptr)
-        palette_effect_free(loading_fade);
-    loading_fade = nullptr;
 }
 
 void loading_stage_picture(int32_t stage)

@@ -22,9 +22,8 @@ constexpr int32_t FADE_BLACK = 0x7fffffff;
 
 enum : int32_t { GOODBYE_NONE = 0, GOODBYE_SUNSET = 2, GOODBYE_SEASHORE = 3 };
 
-// The display-sized screen and the fade of the pictures shown.
-screen_record *intro_screen;
-palette_effect *intro_fade;
+// The pictures of the intro and the exit title.
+picture_display intro_display;
 
 void input_discard()
 {
@@ -40,7 +39,7 @@ void frame_wait() { display_wait_vblank(); }
 // differ from run to run.
 void seed_step() { random_rand(); }
 
-void fade_set(int32_t level) { palette_effect_set_level(intro_fade, level, 1); }
+void fade_set(int32_t level) { palette_effect_set_level(intro_display.fade, level, 1); }
 
 // A fade in or out of 50 steps; with skip_allowed a skip ends it at once
 // (true returned).
@@ -73,40 +72,8 @@ bool hold_until(int32_t end, bool skip_allowed)
 void black_screen_prepare()
 {
     gfx_init(graphics_device, VMODE_640X480);
-    if (intro_fade == nullptr)
-        intro_fade = palette_effect_new(0, 0, 0, 256, FADE_BLACK, 0, 0, 0);
-    fade_set(FADE_BLACK);
-    if (intro_screen == nullptr)
-        intro_screen = screen_create(display_size.width, display_size.height);
-    screen_select(intro_screen);
-    screen_clear(0);
+    picture_display_open(intro_display, FADE_BLACK);
     input_discard();
-}
-
-void black_screen_free()
-{
-    if (intro_screen != nullptr) {
-        if (screen_current() == intro_screen)
-            screen_select(nullptr);
-        screen_free(intro_screen);
-    }
-    intro_screen = nullptr;
-    if (intro_fade != nullptr)
-        palette_effect_free(intro_fade);
-    intro_fade = nullptr;
-}
-
-// Loads a picture with its palette into the selected screen and shows it
-// (still under the fade); false when the file is not there.
-bool picture_show(const char *path)
-{
-    if (!file_exists(path))
-        return false;
-    uint8_t palette[768] = {0};
-    picture_load_into(path, intro_screen->pixels, intro_screen->width, intro_screen->height, 0, palette);
-    palette_set_entries(palette, 0, 256, 1);
-    screen_flip();
-    return true;
 }
 
 void intro_movies()
@@ -127,7 +94,7 @@ void intro_pictures()
     black_screen_prepare();
     const int32_t t0 = ticks_now();
     int32_t title_from = t0;
-    if (picture_show("menuscrn\\qm.lbm")) {
+    if (picture_display_show(intro_display, "menuscrn\\qm.lbm")) {
         const bool skipped = fade(true, true) || hold_until(t0 + INTRO_HOLD_TICKS, true);
         if (!skipped) {
             title_from = ticks_now();
@@ -135,7 +102,7 @@ void intro_pictures()
         }
     }
     fade_set(FADE_BLACK);
-    if (picture_show("menuscrn\\title.lbm")) {
+    if (picture_display_show(intro_display, "menuscrn\\title.lbm")) {
         if (!fade(true, true))
             hold_until(title_from + INTRO_HOLD_TICKS, true);
         fade_set(0);
@@ -155,6 +122,42 @@ const char *ending_picture_path()
 }
 
 } // namespace
+
+void picture_display_open(picture_display &display, int32_t fade_level)
+{
+    if (display.fade == nullptr)
+        display.fade = palette_effect_new(0, 0, 0, 256, fade_level, 0, 0, 0);
+    palette_effect_set_level(display.fade, fade_level, 1);
+    if (display.screen == nullptr)
+        display.screen = screen_create(display_size.width, display_size.height);
+    screen_select(display.screen);
+    screen_clear(0);
+}
+
+void picture_display_close(picture_display &display)
+{
+    if (display.screen != nullptr) {
+        if (screen_current() == display.screen)
+            screen_select(nullptr);
+        screen_free(display.screen);
+    }
+    display.screen = nullptr;
+    if (display.fade != nullptr)
+        palette_effect_free(display.fade);
+    display.fade = nullptr;
+}
+
+bool picture_display_show(picture_display &display, const char *path)
+{
+    if (display.screen == nullptr || !file_exists(path))
+        return false;
+    uint8_t palette[768] = {0};
+    picture_load_into(path, display.screen->pixels, display.screen->width, display.screen->height, 0, palette);
+    screen_select(display.screen);
+    screen_flip();
+    palette_set_entries(palette, 0, 256, 1);
+    return true;
+}
 
 int32_t fade_level_in(int32_t step) { return (int32_t)((int64_t)(FADE_STEPS - step) * FADE_BLACK / FADE_STEPS); }
 
@@ -179,23 +182,20 @@ void intro_play()
         intro_movies();
     else
         intro_pictures();
-    black_screen_free();
+    picture_display_close(intro_display);
 }
 
 void exit_title()
 {
     pointer_set_shape(pointer_wait_shape);
-    intro_fade = palette_effect_new(0, 0, 0, 256, 0, 0, 0, 0);
-    intro_screen = screen_create(display_size.width, display_size.height);
-    screen_select(intro_screen);
+    picture_display_open(intro_display, 0);
     pointer_hide();
-    screen_clear(0);
-    picture_show("menuscrn\\title.lbm");
+    picture_display_show(intro_display, "menuscrn\\title.lbm");
     fade(false, false);
     if (product_language != LANGUAGE_AMERICAN && pref_animations)
         movie_play("anims\\9_fin.rpl");
     ending_picture();
-    black_screen_free();
+    picture_display_close(intro_display);
 }
 
 void ending_picture()
@@ -204,7 +204,7 @@ void ending_picture()
         return;
     black_screen_prepare();
     const int32_t start = ticks_now();
-    if (picture_show(ending_picture_path()))
+    if (picture_display_show(intro_display, ending_picture_path()))
         fade(true, false);
     hold_until(start + ENDING_HOLD_TICKS, false);
     for (int32_t i = 0; i < ENDING_VBLANKS; i++)

@@ -19,6 +19,22 @@ enum : int32_t {
 // The key code of the Space bar's release, which skips.
 enum : int32_t { INTRO_SKIP_KEY = 0x39 | 0x80 };
 
+// A display-sized screen with a fade over all 256 colours: the loading,
+// intro and exit pictures are shown on it.
+struct screen_record;
+struct palette_effect;
+struct picture_display {
+    screen_record *screen = nullptr;
+    palette_effect *fade = nullptr;
+};
+// Creates the fade at the level and the screen (cleared, selected); an open
+// display only gets the fade level.
+void picture_display_open(picture_display &display, int32_t fade_level);
+void picture_display_close(picture_display &display);
+// Loads a picture into the display's screen, presents it and installs its
+// palette (still under the fade); false when the file is not there.
+bool picture_display_show(picture_display &display, const char *path);
+
 void intro_play();
 void exit_title();
 void ending_picture();

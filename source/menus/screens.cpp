@@ -77,6 +77,25 @@ enum : int32_t { TOPTEN_Y = 90, TOPTEN_ROW_STEP = 20 };
 
 intptr_t font_tag(const font_record *font) { return ui_tag_ptr(font); }
 
+// The big buttons down the right of a screen, each from x1 to the edge.
+struct column_button {
+    const char *name;
+    int32_t y1, y2;
+    const char *picture;
+    ui_callback action;
+};
+
+void menu_button_column(ui_object *screen, int32_t x1, const column_button *buttons, int32_t count,
+                        ui_object **made = nullptr)
+{
+    for (int32_t i = 0; i < count; i++) {
+        const column_button &b = buttons[i];
+        ui_object *button = menu_button(screen, b.name, x1, b.y1, 639, b.y2, b.picture, b.action);
+        if (made != nullptr)
+            made[i] = button;
+    }
+}
+
 void help_page_build(int32_t page)
 {
     char name[32], picture[32];
@@ -198,9 +217,12 @@ void main_screen_build()
 {
     display_keys_register();
     main_screen = menu_screen("Main Screen", "main_off.lbm", notify_main_display);
-    menu_button(main_screen, "Quick Button", 400, 37, 639, 108, "mn_qstrt.bbm", notify_quick_button);
-    menu_button(main_screen, "Combat Button", 400, 180, 639, 251, "mn_comba.bbm", notify_combat_button);
-    menu_button(main_screen, "Training Button", 400, 323, 639, 394, "mn_train.bbm", notify_training_button);
+    static const column_button column[] = {
+        {"Quick Button", 37, 108, "mn_qstrt.bbm", notify_quick_button},
+        {"Combat Button", 180, 251, "mn_comba.bbm", notify_combat_button},
+        {"Training Button", 323, 394, "mn_train.bbm", notify_training_button},
+    };
+    menu_button_column(main_screen, 400, column, 3);
     static const bottom_button row[] = {
         {BOTTOM_HELP, "help", nullptr, nullptr},
         {BOTTOM_PREFS, "prefs", nullptr, nullptr},
@@ -215,18 +237,12 @@ void main_screen_build()
 void topten_screen_build()
 {
     quickstart_screen = menu_screen("Quick Start Screen", "qs_off.lbm", notify_quickstart_display);
-    static const struct {
-        const char *name;
-        int32_t y1, y2;
-        const char *picture;
-        ui_callback action;
-    } zones[] = {
+    static const column_button zones[] = {
         {"Quick Start Warzone 1", 36, 107, "qs_wz1.bbm", quickstart_warzone1},
         {"Quick Start Warzone 2", 132, 203, "qs_wz2.bbm", quickstart_warzone2},
         {"Quick Start Warzone 3", 229, 300, "qs_wz3.bbm", quickstart_warzone3},
     };
-    for (const auto &z : zones)
-        menu_button(quickstart_screen, z.name, 400, z.y1, 639, z.y2, z.picture, z.action);
+    menu_button_column(quickstart_screen, 400, zones, 3);
     ui_object *area = object_create(UI_BOX, quickstart_screen, "Quickstart game type area",
                                     {TAG_BOUNDS, 365, 370, 591, 401, TAG_PICKABLE, 0, TAG_NO_BACKGROUND, 1, TAG_END});
     air_combat_button = object_create(UI_PICTURE_BUTTON, area, "Air combat button",
@@ -269,21 +285,14 @@ void topten_screen_build()
 void warzone_screen_build()
 {
     warzone_screen = menu_screen("Game Screen", "wz_off.lbm", nullptr);
-    static const struct {
-        const char *name;
-        int32_t y1, y2;
-        const char *picture;
-        ui_callback action;
-    } maps[WARZONE_MAP_COUNT] = {
+    static const column_button maps[WARZONE_MAP_COUNT] = {
         {"Europe Map", 36, 107, "wz_israe.bbm", map_select_warzone1},
         {"Korea Map", 132, 203, "wz_korea.bbm", map_select_warzone2},
         {"Cyprus Map", 229, 300, "wz_cypru.bbm", map_select_warzone3},
     };
-    for (int32_t i = 0; i < WARZONE_MAP_COUNT; i++) {
-        warzone_maps[i] = menu_button(warzone_screen, maps[i].name, 400, maps[i].y1, 639, maps[i].y2,
-                                      maps[i].picture, maps[i].action);
-        object_set_attrs(warzone_maps[i], {TAG_EVENT_ADD, EV_ENTER, TAG_EVENT_ADD, EV_LEAVE, TAG_END});
-    }
+    menu_button_column(warzone_screen, 400, maps, WARZONE_MAP_COUNT, warzone_maps);
+    for (ui_object *map : warzone_maps)
+        object_set_attrs(map, {TAG_EVENT_ADD, EV_ENTER, TAG_EVENT_ADD, EV_LEAVE, TAG_END});
     warzone_remote_message = menu_remote_message(warzone_screen);
     menu_bottom_row_with_back(warzone_screen, "wz", warzone_bottom);
 }
@@ -291,23 +300,17 @@ void warzone_screen_build()
 void combat_screen_build()
 {
     combat_screen = menu_screen("Combat Screen", "comb_off.lbm", notify_combat_display);
-    static const struct {
-        const char *name;
-        int32_t y1, y2;
-        const char *picture;
-        ui_callback action;
-        bool font;
-    } buttons[] = {
-        {"Single Missions Button", 36, 107, "cb_singl.bbm", notify_single_missions_button, true},
-        {"Campaign Button", 132, 203, "cb_campa.bbm", notify_campaign_button, true},
-        {"Network Button", 229, 300, "cb_netwo.bbm", netlobby_enter, true},
-        {"Two player Button", 324, 395, "cb_twopl.bbm", twoplayer_enter, false},
+    static const column_button buttons[4] = {
+        {"Single Missions Button", 36, 107, "cb_singl.bbm", notify_single_missions_button},
+        {"Campaign Button", 132, 203, "cb_campa.bbm", notify_campaign_button},
+        {"Network Button", 229, 300, "cb_netwo.bbm", netlobby_enter},
+        {"Two player Button", 324, 395, "cb_twopl.bbm", twoplayer_enter},
     };
-    for (const auto &b : buttons) {
-        ui_object *button = menu_button(combat_screen, b.name, 390, b.y1, 639, b.y2, b.picture, b.action);
-        if (b.font)
-            object_set_attrs(button, {TAG_FONT, font_tag(menu_font_15), TAG_END});
-    }
+    ui_object *made[4];
+    menu_button_column(combat_screen, 390, buttons, 4, made);
+    // The first three carry the menu font.
+    for (int32_t i = 0; i < 3; i++)
+        object_set_attrs(made[i], {TAG_FONT, font_tag(menu_font_15), TAG_END});
     menu_bottom_row_with_back(combat_screen, "cb");
 }
 

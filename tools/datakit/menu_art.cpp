@@ -36,20 +36,17 @@ constexpr int CAP_ROWS = menu_glyphs::BASELINE + 1;
 bytes frontend_palette()
 {
     bytes p(768, 0);
-    const double steel_from[3] = {6, 10, 18}, steel_to[3] = {206, 220, 236};
-    ramp_colours(p, STEEL, STEEL_STEPS, steel_from, steel_to);
-    const double amber_from[3] = {70, 36, 0}, amber_to[3] = {255, 214, 120};
-    ramp_colours(p, AMBER, RAMP_STEPS, amber_from, amber_to);
-    const double green_from[3] = {10, 40, 12}, green_to[3] = {150, 210, 120};
-    ramp_colours(p, GREEN, RAMP_STEPS, green_from, green_to);
-    const double sand_from[3] = {60, 46, 24}, sand_to[3] = {236, 214, 160};
-    ramp_colours(p, SAND, RAMP_STEPS, sand_from, sand_to);
-    const double red_from[3] = {50, 0, 0}, red_to[3] = {255, 120, 100};
-    ramp_colours(p, RED, RAMP_STEPS, red_from, red_to);
-    const double sky_from[3] = {10, 30, 80}, sky_to[3] = {170, 210, 250};
-    ramp_colours(p, SKY, RAMP_STEPS, sky_from, sky_to);
-    const double grey_from[3] = {20, 20, 20}, grey_to[3] = {230, 230, 230};
-    ramp_colours(p, GREY, GREY_STEPS, grey_from, grey_to);
+    static const struct {
+        int first, steps;
+        double from[3], to[3];
+    } ramps[] = {
+        {STEEL, STEEL_STEPS, {6, 10, 18}, {206, 220, 236}}, {AMBER, RAMP_STEPS, {70, 36, 0}, {255, 214, 120}},
+        {GREEN, RAMP_STEPS, {10, 40, 12}, {150, 210, 120}}, {SAND, RAMP_STEPS, {60, 46, 24}, {236, 214, 160}},
+        {RED, RAMP_STEPS, {50, 0, 0}, {255, 120, 100}},     {SKY, RAMP_STEPS, {10, 30, 80}, {170, 210, 250}},
+        {GREY, GREY_STEPS, {20, 20, 20}, {230, 230, 230}},
+    };
+    for (const auto &r : ramps)
+        ramp_colours(p, r.first, r.steps, r.from, r.to);
     set_colour(p, WHITE, 255, 255, 255);
     set_colour(p, YELLOW, 255, 230, 40);
     set_colour(p, PALE_CYAN, 170, 240, 240);
