@@ -92,7 +92,7 @@ void loading_open()
     screen_flip();
     for (int32_t i = 0; i < 50; i++) {
         palette_effect_set_level(loading_display.fade, loading_fade_level(i), 1);
-        display_wait_vblank();
+        picture_frame_wait();
     }
     palette_effect_set_level(loading_display.fade, 0, 1);
 }

@@ -32,9 +32,6 @@ void input_discard()
     }
 }
 
-// One wait of a fade or a hold: the next vertical blank.
-void frame_wait() { display_wait_vblank(); }
-
 // Every fade step and hold pass steps the shared seed once, so the seeds
 // differ from run to run.
 void seed_step() { random_rand(); }
@@ -50,7 +47,7 @@ bool fade(bool in, bool skip_allowed)
             return true;
         fade_set(in ? fade_level_in(i) : fade_level_out(i));
         seed_step();
-        frame_wait();
+        picture_frame_wait();
     }
     fade_set(in ? 0 : FADE_BLACK);
     return false;
@@ -63,7 +60,7 @@ bool hold_until(int32_t end, bool skip_allowed)
         if (skip_allowed && intro_skip_pressed())
             return true;
         seed_step();
-        frame_wait();
+        picture_frame_wait();
     }
     return false;
 }
@@ -159,6 +156,12 @@ bool picture_display_show(picture_display &display, const char *path)
     return true;
 }
 
+void picture_frame_wait()
+{
+    display_wait_vblank();
+    ticks_step(FRAME_WAIT_TICKS);
+}
+
 int32_t fade_level_in(int32_t step) { return (int32_t)((int64_t)(FADE_STEPS - step) * FADE_BLACK / FADE_STEPS); }
 
 int32_t fade_level_out(int32_t step) { return (int32_t)((int64_t)step * FADE_BLACK / FADE_STEPS); }
@@ -208,5 +211,5 @@ void ending_picture()
         fade(true, false);
     hold_until(start + ENDING_HOLD_TICKS, false);
     for (int32_t i = 0; i < ENDING_VBLANKS; i++)
-        frame_wait();
+        picture_frame_wait();
 }

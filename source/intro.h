@@ -16,6 +16,9 @@ enum : int32_t {
     ENDING_VBLANKS = 50,
     FADE_STEPS = 50
 };
+// A vertical blank of the 70 Hz display in ticks of 5 ms: what one frame of
+// a wait takes on a scripted run's own clock.
+enum : int32_t { FRAME_WAIT_TICKS = 3 };
 // The key code of the Space bar's release, which skips.
 enum : int32_t { INTRO_SKIP_KEY = 0x39 | 0x80 };
 
@@ -34,6 +37,10 @@ void picture_display_close(picture_display &display);
 // Loads a picture into the display's screen, presents it and installs its
 // palette (still under the fade); false when the file is not there.
 bool picture_display_show(picture_display &display, const char *path);
+// One frame of a fade or a hold: the next vertical blank. A scripted run's
+// clock stands still until a thread waits, so there the frame's ticks pass
+// here; on the wall clock the blank itself is the wait.
+void picture_frame_wait();
 
 void intro_play();
 void exit_title();

@@ -48,8 +48,9 @@ std::string read_file(const std::string &name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// When the main screen is up: the intro (logo and title, 4 s each with
-// movies off) is over.
+// When the main screen is up: the loading fade, and the intro (logo and
+// title, 4 s each with movies off, each with its fades of 50 frames) is
+// over.
 constexpr int MENU_MS = 14000;
 
 // Pixels of a shot that differ from a stored picture by more than 8 in
@@ -170,6 +171,30 @@ TEST(Z44Program, QuitGameEndsWithZeroAfterTheExitTitleWithoutAnEndingPicture)
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists("exit.png"));
     EXPECT_FALSE(std::filesystem::exists("late.png")) << "the program was still running after the exit title";
+}
+
+// The fades and holds of the loading, the intro and the exit title wait on
+// the script's own clock: two runs of one script show the same frames and
+// end on the same tick (a wait that let the clock stand still would hang;
+// one on the wall clock would differ between runs).
+TEST(Z44Program, StartUpAndExitTitleRunOnTheScriptsOwnClock)
+{
+    test_enter_temp_dir();
+    std::vector<std::string> lines = click(MENU_MS, 580, 460);
+    for (const std::string &l : click(MENU_MS + 2500, 580, 460))
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 9000, "quit"));
+    write_file("run.txt", script(lines));
+    std::string hashes[2];
+    for (std::string &hash : hashes) {
+        write_file("prefs.cfg", "Animations=0\n");
+        run_result run = run_z44("--script run.txt --hash");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        const size_t at_hash = run.output.find("run hash ");
+        ASSERT_NE(at_hash, std::string::npos) << run.output;
+        hash = run.output.substr(at_hash, run.output.find('\n', at_hash) - at_hash);
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
 }
 
 TEST(Z44Program, UnreadableScriptStopsBeforeAnythingStarts)
