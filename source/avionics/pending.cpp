@@ -2,6 +2,7 @@
 // are built: neutral values only.
 #include "source/avionics/autoland.h"
 #include "source/avionics/avionics.h"
+#include "source/avionics/ilsbeacn.h"
 #include "source/avionics/msgpanel.h"
 #include "source/avionics/view.h"
 
@@ -37,3 +38,8 @@ void message_panel_print(const char *, int32_t, int32_t)
 }
 
 int32_t autoland_active;
+
+// Airfields and ILS beacons.
+void ils_build_beacon_table()
+{
+}
