@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "library/debug/fatal.h"
 #include "library/system/memory.h"
 #include "missions_fixture.h"
+#include "source/apnet/apnet.h"
 #include "source/drone/drone.h"
+#include "source/drone/waypoint.h"
 #include "source/initgame.h"
 #include "source/menus/gameflow.h"
 #include "source/menus/missions/mload.h"
@@ -175,6 +178,60 @@ TEST_F(MissionTest, NoFreeNumberIsFatal)
             mission_save(m);
         },
         ExitedWithCode(10), "FATAL \\*\\*\\* Too many missions - Cannot find a spare mission slot \\(");
+}
+
+} // namespace
+
+namespace {
+
+int32_t waypoints_of(const drone *d)
+{
+    int32_t n = 0;
+    for (const waypoint *wp = d->first_waypoint; wp != nullptr; wp = wp->next)
+        n++;
+    return n;
+}
+
+// A network respawn draws its waypoint as rand() % 7 of the player's own
+// route (% 16 of the first drone of the third task in capture the flag) and
+// stops the program when the route is shorter; the flags are in the fourth
+// task.
+TEST_F(MissionTest, NetworkMissionsHoldTheRespawnRoutes)
+{
+    mission_list_load();
+    int32_t files = 0;
+    for (mission *m = mission_list_head; m != nullptr; m = m->next) {
+        if (m->game_flow != GAMEFLOW_MULTIPLAYER && m->game_flow != GAMEFLOW_CAPTURE_FLAG)
+            continue;
+        for (uint32_t team : {0u, (uint32_t)MISSION_TEAM_FLAG}) {
+            net_self_index = 0;
+            net_player_table[0].flags = team;
+            current_war_zone = m->war_zone;
+            mission_load(m);
+            files++;
+            std::vector<task *> tasks;
+            for (task *t = task_first(); t != nullptr; t = task_next(t))
+                tasks.push_back(t);
+            ASSERT_GE(tasks.size(), 2u);
+            for (int32_t side = 0; side < 2; side++) {
+                int32_t leads = 0;
+                for (drone *d = task_first_drone(tasks[side]); d != nullptr; d = drone_next(d), leads++)
+                    EXPECT_GE(waypoints_of(d), 7) << m->war_zone << " " << m->game_flow;
+                EXPECT_EQ(leads, 16);
+            }
+            if (m->game_flow == GAMEFLOW_CAPTURE_FLAG) {
+                ASSERT_GE(tasks.size(), 4u);
+                EXPECT_GE(waypoints_of(task_first_drone(tasks[2])), 16);
+                bool flag = false;
+                for (drone *d = task_first_drone(tasks[3]); d != nullptr; d = drone_next(d))
+                    flag |= drone_get_object_type(d) == 995;
+                EXPECT_TRUE(flag);
+            }
+        }
+    }
+    net_self_index = -1;
+    net_player_table[0].flags = 0;
+    EXPECT_GE(files, 12);
 }
 
 } // namespace
