@@ -1,27 +1,36 @@
 // The sample quick starts (air combat and ground attack in each war zone)
 // and the training lessons over Nevada.
+#include <utility>
+
 #include "tools/datakit/mission_kit.h"
 
 namespace mission_kit {
 
 namespace {
 
+// A quick start's record: 1 air combat, 2 ground attack.
+kit_mission quick(int32_t zone, int32_t number, kit_texts texts)
+{
+    kit_mission m;
+    m.zone = zone;
+    m.flow = QUICK;
+    m.number = number;
+    m.texts = std::move(texts);
+    return m;
+}
+
 kit_mission quick_air(int32_t zone)
 {
     const zone_layout::airfield &home = friendly_airfield(zone), &enemy = enemy_airfield(zone);
     const point front = between(home.centre, enemy.centre, 0.5);
-    kit_mission m;
-    m.zone = zone;
-    m.flow = QUICK;
-    m.number = 1;
-    m.texts = {"Quick Start: Air Combat",
+    kit_mission m = quick(zone, 1, {"Quick Start: Air Combat",
                "Enemy fighters are over the front. Shoot down as many as you can.",
                "Climb out, head for the front and engage every fighter you find.",
                "",
                "",
                "The sky is yours.",
                "You were shot down.",
-               "Not one fighter got away."};
+               "Not one fighter got away."});
     kit_task user = user_task(OFFENSIVE_SWEEP);
     user.drones.push_back(drone_of(
         Z44, flight_from(home, {turn_at(between(home.centre, front, 0.5), 0, 0), turn_at(front, 0, 0)}, 20000, 480)));
@@ -37,18 +46,14 @@ kit_mission quick_ground(int32_t zone)
 {
     const zone_layout::airfield &home = friendly_airfield(zone), &enemy = enemy_airfield(zone);
     const point target = between(home.centre, enemy.centre, 0.7);
-    kit_mission m;
-    m.zone = zone;
-    m.flow = QUICK;
-    m.number = 2;
-    m.texts = {"Quick Start: Ground Attack",
+    kit_mission m = quick(zone, 2, {"Quick Start: Ground Attack",
                "An enemy armoured column is moving up. Stop it.",
                "Follow the route to the column and destroy its tanks.",
                "Destroy the tanks.",
                "The tanks got through.",
                "The column is stopped.",
                "You were shot down.",
-               "Not one tank is left."};
+               "Not one tank is left."});
     kit_task user = user_task(BATTLEFIELD_INTERDICTION);
     user.drones.push_back(drone_of(
         Z44, flight_from(home, {turn_at(between(home.centre, target, 0.6), 0, 0), target_at(target, 3000, 420, {CLASS_TANKS, CLASS_AAA_SAM_APC})},

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/case_name.h"
 #include "library/3dvisual/gndobjs.h"
 #include "source/gameplay/gameplay.h"
 
@@ -56,17 +57,6 @@ void fakes_reset();
 // The calls of one kind, in order.
 std::vector<recorded_call> recorded(const std::string &what);
 
-// A table case's name as a test name.
-struct case_name {
-    template <typename Case> std::string operator()(const testing::TestParamInfo<Case> &info) const
-    {
-        std::string name = info.param.name;
-        for (char &ch : name)
-            if (!isalnum((unsigned char)ch))
-                ch = '_';
-        return name;
-    }
-};
 
 class MissionTest : public testing::Test {
 protected:
