@@ -4,7 +4,6 @@
 #include "missions_fixture.h"
 
 #include "library/3dvisual/scene.h"
-#include "source/drone/drone.h"
 #include "source/menus/missions/misslist.h"
 
 struct pilot_log;
@@ -132,18 +131,6 @@ void __wrap__Z24gndobj_set_damaged_shapeP12gndobj_entry(gndobj_entry *e)
 {
     record("damaged shape", {e->shape});
     e->shape = 0;
-}
-
-// The object type and formation, which the drones' type table will set:
-// kept on the drone as given.
-void __wrap__Z21drone_set_object_typeP5dronei(drone *d, int32_t type)
-{
-    d->object.shape = type;
-}
-
-void __wrap__Z19drone_set_formationP5dronei(drone *d, int32_t formation)
-{
-    d->formation = formation;
 }
 
 // Recorded on the way to the real setters.
