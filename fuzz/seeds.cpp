@@ -479,6 +479,48 @@ void seed_sample_shapedb(const fs::path &cd)
 
 } // namespace
 
+// Mission files written here by hand: a data file of every kind of line, a
+// list file of two records, and small payload files.
+void seeds_missions()
+{
+    seed_text("missions_data", "every-line",
+              "# one of each\n:TASK\n:USER TASK\n:SIDE\n1\n:TASK TYPE\n3\n:BATTLE CELL\n2\n:DRONE\n"
+              ":FORMATION TYPE\n4\n:KILL FAILURE\n:KILL SUCCESS\n:KILL OUTSTANDING\n:LASER DESIGNATED\n"
+              ":START WAYPOINT\n1\n:WAYPOINT\n1,1000,2000,300,0,400,0,0,0,1,2,0,0,0,0,0,0,0,0\n"
+              "2,3000,4000,300,0,400,0,0,0,0,0,0,0,0,0,0,0,0\n:DRONE START\n1,2,3,4,5,6,7\n:DRONE CARGO\n1\n"
+              ":DRONE ONBOARD\n2\n:DRONE NOTIFY\n3\n:DRONE EXPLODE\n1\n:DRONE UNARMED\n1\n"
+              ":WEAPON\n5,1,1\n6,9,2\n10,20,1\n3,7,9\n:GUN\n500\n:GAMEPLAY\n:GAMEPLAY SIDES\n1,2 2\n"
+              ":GAMEPLAY AAA\n4194560,8389120\n:GAMEPLAY KEEP\n100,100\n:WIND DIRECTION\n270\n:WIND SPEED\n9\n"
+              ":WEATHER CONDITION\n2\n:TIME\n8:5\n:LASER TIMEOUT\n30\n:INFINITE WEAPONS\n1\n:FAILURE COUNT\n1\n"
+              ":SUCCESS COUNT\n2\n:OUTSTANDING COUNT\n3\n:HUMANS LOADED COUNT\n4\n:HUMANS DEPLOYED COUNT\n5\n"
+              ":DESTROY\n5,6\n:EOF\n:TASK\n");
+    seed_text("missions_data", "crlf-no-end", ":TASK\r\n:SIDE\r\n2\r\n:TIME\r\n23:59");
+    bytes list;
+    auto word = [&list](int32_t v) {
+        for (int i = 0; i < 4; i++)
+            list.push_back((uint8_t)((uint32_t)v >> (8 * i)));
+    };
+    auto text = [&list](const std::string &t) { list.insert(list.end(), t.begin(), t.end()); };
+    const std::string txt = ":TITLE\nStrike\n:DESCRIPTION\nOne\n:PARA\nTwo\n:BRIEFING\nGo\n:SUCCESS\nWell\n";
+    const std::string mis = ":GAME FLOW\n4\n:WAR ZONE\n2\n:CAMPAIGN LEVEL\n3\n:EOF\n";
+    for (int32_t number : {4, 30}) {
+        word(number);
+        word((int32_t)txt.size());
+        text(txt);
+        word((int32_t)mis.size());
+        text(mis);
+    }
+    word(-1);
+    seed("missions_list", "two-records", list);
+    seed_text("payload", "pylon",
+              ":PylonFile\n:PylonId 1 :PylonWpnsQty 1 :PylonX 60 :PylonY 250 :PylonMaxWpns 3 :PylonReflection 6\n"
+              ":PylonWpnSet 0 1 1 0 0 3 3 2 1 3 3 1 1 1 1 0 0 0 3 3 0 0 0 0 0 0 :PylonWgtLmt 3000 :PylonActWgt 0\n"
+              ":PylonSalvoSize 1 :MultiWpnsPosns 4 1 2 0 1 2 0 1 2 3 0 1 2 3 4 0 1 2 3 4 5\n:EndFile\n");
+    seed_text("payload", "wpn",
+              ":WpnFile\n:WpnId 9 :WpnWeight 500 :WpnDescription <Mk 82 500 lb general purpose bomb>\n"
+              ":WpnShortDesc <Mk 82> :WpnSalvoSize 2\n:WpnId 26 :WpnDescription <None>\n:EndFile\n");
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2 || argc > 3) {
@@ -496,12 +538,16 @@ int main(int argc, char **argv)
     seeds_trig();
     seeds_terrain();
     seeds_shapedb();
+    seeds_missions();
     if (argc == 3) {
         fs::path cd = argv[2];
         seed_samples("loadgfx", cd / "uidata", ".lbm");
         seed_samples("movie", cd / "anims", ".rpl");
         seeds_terrain_samples(cd);
         seed_sample_shapedb(cd);
+        seed_samples("missions_data", cd / "missdata", ".dta");
+        seed_samples("missions_list", cd / "missdata", ".blk");
+        seed_samples("payload", cd / "menuscrn", ".dat");
     }
     std::printf("fuzz_seeds: %d seeds in %s\n", written, corpus.c_str());
     return 0;

@@ -28,6 +28,11 @@ void gndobj_map_symbols();
 // mission layer), skipping skip; its position (altitude 0) goes to hit. Null
 // when the point is in none.
 gndobj_entry *gndobj_point_hit(const int32_t point[3], int32_t hit[3], const gndobj_entry *skip);
+
+// Replaces the entry's shape by its shape's damaged shape (0 when it has
+// none).
+void gndobj_set_damaged_shape(gndobj_entry *entry);
+
 // The solid ground object nearest the segment from a to b (static layer,
 // then the mission layer), skipping skip; its position goes to hit. Null when
 // the segment hits none.

@@ -83,6 +83,7 @@ void gndobj_add_cell() {}
 void gndobj_draw(depth_entry *) {}
 gndobj_entry *gndobj_point_hit(const int32_t *, int32_t *, const gndobj_entry *) { return nullptr; }
 void gndobj_map_symbols() {}
+void gndobj_set_damaged_shape(gndobj_entry *) {}
 gndobj_entry *gndobj_segment_hit(const int32_t *, const int32_t *, int32_t *, const gndobj_entry *)
 {
     return nullptr;

@@ -5,6 +5,7 @@
 #include "source/avionics/caution.h"
 #include "source/avionics/gforce.h"
 #include "source/avionics/ils.h"
+#include "source/avionics/ilsbeacn.h"
 #include "source/avionics/msgpanel.h"
 #include "source/avionics/viewlook.h"
 
@@ -54,5 +55,10 @@ void gforce_set_blackout(double)
 }
 
 void gforce_set_redout(double)
+{
+}
+
+// Airfields and ILS beacons.
+void ils_build_beacon_table()
 {
 }

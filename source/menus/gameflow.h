@@ -12,7 +12,12 @@ enum : int32_t {
     GAMEFLOW_CAPTURE_FLAG = 6
 };
 
+// Quick-start kinds.
+enum : int32_t { QUICKSTART_AIR = 1, QUICKSTART_GROUND = 2 };
+
 // The current game flow.
 extern int32_t gameflow_state;
+// The quick start the player chose: 1 air combat, 2 ground attack.
+extern int32_t quickstart_type;
 
 int32_t gameflow_get();

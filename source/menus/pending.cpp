@@ -6,6 +6,7 @@
 
 ui_object *menu_root;
 int32_t gameflow_state;
+int32_t quickstart_type;
 
 int32_t gameflow_get() { return gameflow_state; }
 

@@ -4,3 +4,7 @@
 
 int32_t gun_fired_last;
 int32_t burst_fired_last;
+
+void step_events_init()
+{
+}

@@ -6,3 +6,8 @@
 // (the gun or the gun pod) fired during the previous step.
 extern int32_t gun_fired_last;
 extern int32_t burst_fired_last;
+
+// The per-flight reset of the step events (random generators, weapon
+// stations, the weapon-round pool, gun and radio-chatter state); also run
+// when a mission is loaded.
+void step_events_init();

@@ -5,3 +5,7 @@ pilot_log *current_pilot;
 
 int32_t log_get_radio_call_sign(const pilot_log *) { return 0; }
 int32_t log_get_campaign_level(const pilot_log *) { return 0; }
+int32_t log_get_campaign_zone(const pilot_log *) { return 0; }
+int32_t log_get_campaign_lives(const pilot_log *) { return 0; }
+int32_t log_get_campaign_seed(const pilot_log *) { return 0; }
+int32_t log_mission_state(const pilot_log *, int32_t) { return 0; }

@@ -1,24 +1,74 @@
-// Stand-ins for the missions, not built yet: each does nothing and gives the
-// neutral answer until its module replaces it.
+// Stand-ins for the mission select screen and its filter, not built yet:
+// each does nothing and gives the neutral answer until its module replaces
+// it.
 #include "source/menus/missions/mselect.h"
-#include "source/menus/missions/payload.h"
-#include "source/menus/missions/warzone.h"
 
 int32_t mission_number;
-int32_t current_war_zone;
+mission *mission_selected;
 
-int32_t get_war_zone() { return current_war_zone; }
-
-void payload_apply()
+void mission_filter_clear()
 {
 }
 
-int32_t payload_check_weights()
+void mission_filter_set_zone(int32_t)
+{
+}
+
+void mission_filter_flow2()
+{
+}
+
+void mission_filter_flow3()
+{
+}
+
+void mission_filter_flow4()
+{
+}
+
+void mission_filter_flow8()
+{
+}
+
+void mission_filter_set_level(int32_t)
+{
+}
+
+int32_t mission_filter_zone()
 {
     return 0;
 }
 
-int32_t wpn_weight_first()
+int32_t mission_filter_flow()
 {
     return 0;
+}
+
+int32_t mission_filter_level()
+{
+    return 0;
+}
+
+int32_t mission_filter_excludes(const mission *)
+{
+    return 0;
+}
+
+mission *mission_first()
+{
+    return nullptr;
+}
+
+mission *mission_next(mission *)
+{
+    return nullptr;
+}
+
+mission *mission_selected_get()
+{
+    return mission_selected;
+}
+
+void mission_selected_set(mission *)
+{
 }
