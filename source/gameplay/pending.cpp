@@ -6,3 +6,6 @@ int32_t gameplay_friendly_landing(int32_t, int32_t, waypoint *)
 {
     return 0;
 }
+
+void gameplay_apply_sides() {}
+void gameplay_mark_ground_objects() {}

@@ -5,3 +5,6 @@ pilot_log *current_pilot;
 
 int32_t log_get_radio_call_sign(const pilot_log *) { return 0; }
 int32_t log_get_campaign_level(const pilot_log *) { return 0; }
+
+void log_add_mission(pilot_log *, int32_t, int32_t, int32_t) {}
+void log_add_campaign_mission(pilot_log *) {}

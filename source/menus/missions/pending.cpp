@@ -1,5 +1,6 @@
 // Stand-ins for the missions, not built yet: each does nothing and gives the
 // neutral answer until its module replaces it.
+#include "source/daytime.h"
 #include "source/menus/missions/mselect.h"
 #include "source/menus/missions/payload.h"
 #include "source/menus/missions/warzone.h"
@@ -22,3 +23,6 @@ int32_t wpn_weight_first()
 {
     return 0;
 }
+
+// The time of day at take-off (ticks since midnight).
+int32_t mission_start_time;
