@@ -27,7 +27,7 @@ int32_t debug_freeze;
 
 namespace {
 
-enum : int32_t { KEY_MODIFIERS = KEY_ALT | KEY_CTRL | KEY_SHIFT, KEY_SCAN_MASK = 0x7f };
+enum : int32_t { KEY_MODIFIERS = KEY_ALT | KEY_CTRL | KEY_SHIFT, KEY_SCAN_MASK = 0x7f, KEY_PRESS_MASK = 0xff };
 
 // The camera's letters: Z, X, J, N, D, C.
 const int32_t camera_letters[] = {0x2c, 0x2d, 0x24, 0x31, 0x20, 0x2e};
@@ -132,7 +132,7 @@ int32_t pause_key(int32_t, key_handler *)
     }
     for (;;) {
         int32_t code = input_wait_key();
-        if ((code & (KEY_SCAN_MASK | KEY_RELEASE)) == SCAN_P)
+        if ((code & KEY_PRESS_MASK) == SCAN_P)
             break;
     }
     for (int32_t n = PAUSE_BRIGHTEN_FROM; n >= 0; n--) {

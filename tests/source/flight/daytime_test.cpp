@@ -73,10 +73,12 @@ TEST(DaytimeTest, ClockRunsFromEachFlightsStart)
         for (int32_t minute = 1; minute <= 200; minute++) {
             game_time = minute * 12000;
             daytime_update();
-            if (minute == 29)
+            if (minute == 29) {
                 EXPECT_LT(game_view_settings.darkness, 0x7fffffff) << flight;
-            if (minute >= 30)
+            }
+            if (minute >= 30) {
                 EXPECT_EQ(game_view_settings.darkness, 0x7fffffff) << flight << " " << minute;
+            }
         }
     }
     // Between minutes nothing changes.

@@ -76,8 +76,9 @@ TEST_F(ChatterTest, SilentByFlowModeAccelerationAndTime)
         for (int i = 0; i < 200 && played == 0; i++)
             played = chatter_pick();
         EXPECT_EQ(played != 0, r.plays) << r.flow << " " << r.mode << " " << r.accel;
-        if (!r.plays)
+        if (!r.plays) {
             EXPECT_EQ(chatter_next_time, CHATTER_FIRST_TIME);
+        }
     }
     SetUp();
     game_time = CHATTER_FIRST_TIME - 1;
@@ -105,8 +106,9 @@ TEST_F(ChatterTest, MinutesDecideWhatPlays)
         EXPECT_GE(s, 51);
         EXPECT_LE(s, 130);
         EXPECT_FALSE(chatter_never_drawn(s)) << s;
-        if (game_time < 48000)
+        if (game_time < 48000) {
             EXPECT_TRUE(chatter_early_sample(s)) << s;
+        }
         EXPECT_GE(chatter_next_time, game_time + 4000);
         EXPECT_LT(chatter_next_time, game_time + 8000);
     }
