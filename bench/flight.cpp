@@ -1,5 +1,6 @@
 // Frames of a quick-start flight, headless at 640 x 480 on one core: the
-// whole frame loop (frame time, keys, one simulation step, render, swap)
+// whole frame loop (frame time, keys, one simulation step, the 3D view and
+// the panning cockpit, swap)
 // over the sample world of Korea, in the air above its first airfield. The
 // goal is 300 frames a second.
 #include <benchmark/benchmark.h>
@@ -7,7 +8,10 @@
 #include "library/debug/fatal.h"
 #include "library/maths/trig.h"
 #include "library/os/file.h"
+#include "source/avionics/cockpits.h"
 #include "source/avionics/msgpanel.h"
+#include "source/avionics/vcockpit.h"
+#include "source/avionics/view.h"
 #include "source/control.h"
 #include "source/daytime.h"
 #include "source/drone/userdr.h"
@@ -32,9 +36,13 @@ void flight_ready()
     step_events_init();
     message_panel_init();
     control_init();
+    view_init();
     userdr_init();
     models_initialise();
+    view_set_mode(start_view_mode);
     daytime_init();
+    cockpit_load();
+    vcockpit_init();
     flight_running = 1;
 }
 
