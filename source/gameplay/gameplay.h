@@ -66,3 +66,6 @@ void gameplay_apply_sides();
 // 1 when the sector at (x, z) is friendly (side 1 or 3) and the surface there
 // is a runway (type 6); else 0. A null waypoint is fatal.
 int32_t gameplay_friendly_landing(int32_t x, int32_t z, waypoint *last);
+
+// The route's ground objects are marked at take-off.
+void gameplay_mark_ground_objects();

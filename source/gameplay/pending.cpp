@@ -53,3 +53,4 @@ gndobj_entry *ground_object_nearest(int32_t, int32_t)
 {
     return nullptr;
 }
+void gameplay_mark_ground_objects() {}

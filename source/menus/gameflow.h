@@ -21,3 +21,9 @@ extern int32_t gameflow_state;
 extern int32_t quickstart_type;
 
 int32_t gameflow_get();
+
+// The quick start's kind: 1 scored (top ten, infinite fuel and unlimited
+// weapons), 3 the player cannot be hurt, 0 otherwise.
+extern int32_t quickstart_mode;
+// The quick-start score handed to the top-ten table.
+extern int32_t quickstart_score;

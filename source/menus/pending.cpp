@@ -2,7 +2,6 @@
 // neutral values only.
 #include "source/menus/gameflow.h"
 #include "source/menus/menus.h"
-#include "source/menus/takeoff.h"
 
 ui_object *menu_root;
 int32_t gameflow_state;
@@ -10,10 +9,14 @@ int32_t quickstart_type;
 
 int32_t gameflow_get() { return gameflow_state; }
 
-void failure_flags_clear()
-{
-}
-
-void warning_flags_clear()
-{
-}
+// The front end around a flight.
+int32_t debug_level;
+int32_t quickstart_mode;
+int32_t quickstart_score;
+void control_devices_apply() {}
+void topten_clear_entry() {}
+void topten_insert_score(int32_t) {}
+void topten_draw() {}
+void map_redraw() {}
+void frontend_restore_objects() {}
+void objective_init() {}

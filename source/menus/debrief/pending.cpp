@@ -1,6 +1,7 @@
 // Stand-ins for the debriefing records, not built yet: each does nothing
 // until its module replaces it.
 #include "source/menus/debrief/dbrecord.h"
+#include "source/menus/debrief/debrief.h"
 
 void dbrecord_position(int32_t, int32_t)
 {
@@ -9,3 +10,11 @@ void dbrecord_position(int32_t, int32_t)
 void dbrecord_landing(int32_t, int32_t, int32_t)
 {
 }
+
+void dbrecord_time(int32_t)
+{
+}
+
+void debrief_free_records() {}
+void debrief_restore_objects() {}
+void debrief_evaluate() {}
