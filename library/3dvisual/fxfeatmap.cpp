@@ -1,14 +1,11 @@
 // Features in the map view: a tile's features and a super cell's super
 // features placed by the map rotation tables in the 2D view's world window
 // and drawn in the map's line colours.
-#include <cstddef>
-
 #include "library/3dvisual/3dpal.h"
 #include "library/3dvisual/fxfeatur.h"
 #include "library/3dvisual/fxfeatur_internal.h"
 #include "library/3dvisual/mapview.h"
 #include "library/3dvisual/view.h"
-#include "library/3dvisual/visibility.h"
 #include "library/graphics/line.h"
 #include "library/graphics/linerast.h"
 #include "library/graphics/palette.h"
@@ -18,31 +15,13 @@
 #include "library/graphics/view.h"
 
 namespace {
-// A window point: the corner plus the offsets along x and z through the
-// tables' elements (0, 1) for window x and (2, 3) for window y.
-struct map_point {
-    int32_t w[2];
-    void add(const int32_t *row0, const int32_t *row1, const int32_t *row2, const int32_t *row3, int32_t kx,
-             int32_t kz)
-    {
-        w[0] = view3d_add(w[0], view3d_add(row0[kx], row1[kz]));
-        w[1] = view3d_add(w[1], view3d_add(row2[kx], row3[kz]));
-    }
-};
-
-template <std::size_t N> void map_add(map_point &p, const int32_t (&table)[MAPVIEW_ELEMENTS][N], int32_t kx, int32_t kz)
-{
-    constexpr int32_t steps = (int32_t)(N - 1) / 2;
-    p.add(table[0], table[1], table[2], table[3], kx + steps, kz + steps);
-}
-
 // Every vertex gets its outcode: a vertex outside its tile or cell may lie
 // outside the window even when the box is wholly inside it.
-void map_vertex(const map_point &p, int32_t k, feature_vertex_set &set)
+void map_vertex(const int32_t window[2], int32_t k, feature_vertex_set &set)
 {
     clip_vertex &v = set.v[k];
-    v.x = p.w[0];
-    v.depth = p.w[1];
+    v.x = window[0];
+    v.depth = window[1];
     v.clip = view2d_outcode(v.x, v.depth);
     if (v.clip == 0) {
         v.sx = view2d_window_to_screen_x(v.x);
@@ -60,11 +39,11 @@ void map_place_tile(const feature_block &b, feature_vertex_set &set)
     for (int32_t k = 0; k < set.count; k++) {
         feature_vertex_steps s;
         p += feature_vertex_read(p, &s);
-        map_point m{{map_box.corner[0], map_box.corner[1]}};
-        map_add(m, mapview_tile_steps, s.coarse[0], s.coarse[1]);
-        map_add(m, mapview_coarse_steps, s.fine[0], s.fine[1]);
-        map_add(m, mapview_fine_steps, s.finest[0], s.finest[1]);
-        map_vertex(m, k, set);
+        int32_t window[2] = {mapview_tile.corner[0], mapview_tile.corner[1]};
+        mapview_add_steps(mapview_tile_steps, s.coarse[0], s.coarse[1], window);
+        mapview_add_steps(mapview_coarse_steps, s.fine[0], s.fine[1], window);
+        mapview_add_steps(mapview_fine_steps, s.finest[0], s.finest[1], window);
+        map_vertex(window, k, set);
     }
 }
 
@@ -76,10 +55,10 @@ void map_place_cell(const feature_block &b, feature_vertex_set &set)
     for (int32_t k = 0; k < set.count; k++, p += SUPER_VERTEX_BYTES) {
         super_vertex_steps s;
         super_vertex_read(p, &s);
-        map_point m{{map_box.corner[0], map_box.corner[1]}};
-        map_add(m, mapview_cell_steps, s.cell[0], s.cell[1]);
-        map_add(m, mapview_tile_steps, s.tile[0], s.tile[1]);
-        map_vertex(m, k, set);
+        int32_t window[2] = {mapview_supercell.corner[0], mapview_supercell.corner[1]};
+        mapview_add_steps(mapview_cell_steps, s.cell[0], s.cell[1], window);
+        mapview_add_steps(mapview_tile_steps, s.tile[0], s.tile[1], window);
+        map_vertex(window, k, set);
     }
 }
 

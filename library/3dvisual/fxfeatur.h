@@ -88,8 +88,9 @@ void feature_draw_tile();
 // Prepares the super features of world3d_supercell: the 3D view shows no
 // super features, so nothing is drawn.
 void feature_draw_supercell();
-// The map view's forms for its current tile and super cell (mapview_tile,
-// mapview_supercell and map_box, map_tile_box_state, map_cell_box_state).
+// Draw the features of the map view's current tile (mapview_tile) and the
+// super features of its current super cell (mapview_supercell), placed by
+// the map's rotation tables (mapview.h).
 void feature_draw_tile_map();
 void feature_draw_supercell_map();
 

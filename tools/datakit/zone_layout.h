@@ -45,6 +45,16 @@ constexpr int32_t RUNWAY_OVERRUN_FT = 1000;
 constexpr int32_t RUNWAY_WIDTH_FT = 150;
 constexpr int32_t AIRFIELD_HALF_WIDTH_FT = 1500; // the flat area each side of the centre line
 
+// The paved surfaces of an airfield (the features), measured along the
+// runway from its middle and across it from the centre line, positive to
+// the right of a pilot landing on the runway heading: a parallel taxiway
+// with a connector at each end, and an apron beside the taxiway's middle.
+constexpr int32_t TAXIWAY_OFFSET_FT = 500;       // its centre line
+constexpr int32_t TAXIWAY_WIDTH_FT = 75;
+constexpr int32_t TAXIWAY_HALF_LENGTH_FT = 4500;
+constexpr int32_t APRON_NEAR_FT = 700, APRON_FAR_FT = 1400;
+constexpr int32_t APRON_HALF_LENGTH_FT = 1000;
+
 enum side : int32_t { SIDE_FRIEND = 0, SIDE_ENEMY = 1 };
 
 struct airfield {
