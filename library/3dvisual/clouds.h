@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 
+#include "library/3dvisual/3dbuild.h"
 #include "library/maths/matrix.h"
 
 struct depth_entry;
@@ -49,6 +50,10 @@ extern groundmark_ring_record groundmark_ring_b;
 // The tallest of the crater and mark shapes (11, 257, 385, 62): above the
 // ground by more, nothing can hit a mark.
 extern int32_t groundmark_max_height;
+// The instance (and its position block) every mark is drawn with: each draw
+// gives it the mark's shape, scale words, state bits and place.
+extern obj_instance groundmark_instance;
+extern obj_position groundmark_position;
 
 // Empties both rings and prepares the drawing instance (world load).
 void groundmark_init();

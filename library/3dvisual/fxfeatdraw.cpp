@@ -102,50 +102,6 @@ uint32_t feature_haze_byte(int32_t distance, int32_t colour)
     return terrain_haze_colour(distance, colour) & 255;
 }
 
-// The board's line vertices: the colour's RGB, alpha 255 and the 1/w of the
-// end's depth, drawn with the iterated colour.
-void feature_board_line_vertex(GrVertex &g, const clip_vertex *v, const uint8_t *rgb)
-{
-    g.x = (float)v->sx;
-    g.y = (float)v->sy;
-    g.r = (float)rgb[0];
-    g.g = (float)rgb[1];
-    g.b = (float)rgb[2];
-    g.a = 255.0f;
-    g.oow = (float)(1.0 / ((double)poly_depth_scale() * v->depth * 65534.0 + 1.0));
-}
-
-void feature_board_combine()
-{
-    grColorCombine(GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_LOCAL_ITERATED,
-                   GR_COMBINE_OTHER_ITERATED, FXFALSE);
-}
-
-void feature_board_line(const clip_vertex *a, const clip_vertex *b, int32_t colour)
-{
-    static GrVertex ends[2];
-    const uint8_t *rgb = palette_working[colour & 255];
-    feature_board_combine();
-    feature_board_line_vertex(ends[0], a, rgb);
-    feature_board_line_vertex(ends[1], b, rgb);
-    grDrawLine(&ends[0], &ends[1]);
-}
-
-void feature_soft_line(const clip_vertex *a, const clip_vertex *b, int32_t colour)
-{
-    line_draw(colour, a->sx, a->sy, b->sx, b->sy);
-}
-
-// What differs between the targets: lines, and the board's outline and
-// translucent water before a polygon's fill.
-struct feature_target_routines {
-    void (*line)(const clip_vertex *a, const clip_vertex *b, int32_t colour);
-    bool board;
-};
-constexpr feature_target_routines feature_soft = {feature_soft_line, false};
-constexpr feature_target_routines feature_board = {feature_board_line, true};
-const feature_target_routines &feature_target() { return gfx_glide_mode ? feature_board : feature_soft; }
-
 void feature_draw_points(const feature_vertex_set &set, const feature_primitive &q)
 {
     for (int32_t i = 0; i < q.count; i++) {
@@ -240,6 +196,52 @@ void feature_draw_list(const uint8_t *list, feature_vertex_set &set)
     }
 }
 } // namespace
+
+// The board's line vertices: the colour's RGB, alpha 255 and the 1/w of the
+// end's depth, drawn with the iterated colour.
+static void feature_board_line_vertex(GrVertex &g, const clip_vertex *v, const uint8_t *rgb)
+{
+    g.x = (float)v->sx;
+    g.y = (float)v->sy;
+    g.r = (float)rgb[0];
+    g.g = (float)rgb[1];
+    g.b = (float)rgb[2];
+    g.a = 255.0f;
+    g.oow = (float)(1.0 / ((double)poly_depth_scale() * v->depth * 65534.0 + 1.0));
+}
+
+// Colour and alpha from the vertices: what an earlier drawer left set
+// (a texture, a constant alpha) does not reach the lines.
+static void feature_board_combine()
+{
+    grColorCombine(GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_LOCAL_ITERATED,
+                   GR_COMBINE_OTHER_ITERATED, FXFALSE);
+    grAlphaCombine(GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_LOCAL_ITERATED,
+                   GR_COMBINE_OTHER_ITERATED, FXFALSE);
+}
+
+void feature_board_line(const clip_vertex *a, const clip_vertex *b, int32_t colour)
+{
+    static GrVertex ends[2];
+    const uint8_t *rgb = palette_working[colour & 255];
+    feature_board_combine();
+    feature_board_line_vertex(ends[0], a, rgb);
+    feature_board_line_vertex(ends[1], b, rgb);
+    grDrawLine(&ends[0], &ends[1]);
+}
+
+void feature_soft_line(const clip_vertex *a, const clip_vertex *b, int32_t colour)
+{
+    line_draw(colour, a->sx, a->sy, b->sx, b->sy);
+}
+
+namespace {
+constexpr feature_target_routines feature_soft = {feature_soft_line, false};
+constexpr feature_target_routines feature_board = {feature_board_line, true};
+} // namespace
+
+const feature_target_routines &feature_target() { return gfx_glide_mode ? feature_board : feature_soft; }
+
 
 void feature_outline_glide(const clip_vertex *ring, int32_t colour)
 {

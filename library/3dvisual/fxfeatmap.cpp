@@ -7,11 +7,8 @@
 #include "library/3dvisual/mapview.h"
 #include "library/3dvisual/view.h"
 #include "library/graphics/line.h"
-#include "library/graphics/linerast.h"
-#include "library/graphics/palette.h"
 #include "library/graphics/poly2d.h"
 #include "library/graphics/polygon.h"
-#include "library/graphics/screen.h"
 #include "library/graphics/view.h"
 
 namespace {
@@ -62,28 +59,15 @@ void map_place_cell(const feature_block &b, feature_vertex_set &set)
     }
 }
 
+// A map line between screen points: at depth 0 its 1/w on the board is 1.
 void map_line(int32_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    if (!gfx_glide_mode) {
-        line_draw(colour, x1, y1, x2, y2);
-        return;
-    }
-    static GrVertex ends[2];
-    const uint8_t *rgb = palette_working[colour & 255];
-    for (GrVertex &g : ends) {
-        g.r = (float)rgb[0];
-        g.g = (float)rgb[1];
-        g.b = (float)rgb[2];
-        g.a = 255.0f;
-        g.oow = 1.0f;
-    }
-    ends[0].x = (float)x1;
-    ends[0].y = (float)y1;
-    ends[1].x = (float)x2;
-    ends[1].y = (float)y2;
-    grColorCombine(GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_LOCAL_ITERATED,
-                   GR_COMBINE_OTHER_ITERATED, FXFALSE);
-    grDrawLine(&ends[0], &ends[1]);
+    clip_vertex a{}, b{};
+    a.sx = x1;
+    a.sy = y1;
+    b.sx = x2;
+    b.sy = y2;
+    feature_target().line(&a, &b, colour);
 }
 
 void map_draw_polyline(const feature_vertex_set &set, const feature_primitive &q, int32_t colour)

@@ -37,7 +37,10 @@ struct feature_checker {
 
     bool fail(const char *what)
     {
-        fatal_error("%s block %d: %s.", FEATURE_PATH, __LINE__, name, block, what);
+        if (block == 0)
+            fatal_error("%s: %s.", FEATURE_PATH, __LINE__, name, what);
+        else
+            fatal_error("%s block %d: %s.", FEATURE_PATH, __LINE__, name, block, what);
         return false;
     }
 

@@ -77,3 +77,15 @@ struct feature_vertex_set {
 // Where vertices are drawn: the 3D view (the multiple tables of the camera)
 // or the map (the map rotation tables and the 2D view's window).
 enum feature_space : int { FEATURE_SPACE_VIEW = 0, FEATURE_SPACE_MAP = 1 };
+
+// The lines of each target: from a to b (screen points; the board takes the
+// 1/w of their depths) in a palette colour. What differs between the
+// targets: lines, and the board's outline and translucent water before a
+// polygon's fill.
+void feature_board_line(const clip_vertex *a, const clip_vertex *b, int32_t colour);
+void feature_soft_line(const clip_vertex *a, const clip_vertex *b, int32_t colour);
+struct feature_target_routines {
+    void (*line)(const clip_vertex *a, const clip_vertex *b, int32_t colour);
+    bool board;
+};
+const feature_target_routines &feature_target();

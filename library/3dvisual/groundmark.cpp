@@ -16,6 +16,8 @@
 groundmark_ring_record groundmark_ring_a;
 groundmark_ring_record groundmark_ring_b;
 int32_t groundmark_max_height;
+obj_instance groundmark_instance;
+obj_position groundmark_position;
 
 namespace {
 constexpr int32_t SCALE_ONE = 0x1000000; // 1.0 in 8.24
@@ -29,9 +31,6 @@ constexpr int32_t CRATER_GROWS = 16384;
 constexpr int32_t CRATER_FULL_E = 32;
 constexpr int32_t CRATER_MOST_TIMES = 3;
 
-// The instance every mark is drawn with.
-obj_instance groundmark_instance;
-obj_position groundmark_position;
 
 struct groundmark_size {
     int32_t height, radius;
