@@ -109,29 +109,6 @@ constexpr sky_target_routines sky_board_routines = {
 
 // ---- The sun and the moon ----
 
-// Where the sun (or, at night, the moon) stands on the screen and how large
-// it is; false when it is not to be drawn.
-bool sky_body_place(int32_t *cx, int32_t *cy, int32_t *radius)
-{
-    if (view3d_settings.sun_elevation > SUN_LOWEST)
-        return false;
-    int32_t s[3];
-    for (int k = 0; k < 3; k++)
-        s[k] = view3d_sun_vector[k] >> SUN_DISTANCE_SHIFT;
-    const int32_t d = fixed_dot3(view3d_matrix.m[1], s);
-    if (d <= 0)
-        return false;
-    const int32_t h = fixed_dot3(view3d_matrix.m[0], s);
-    const int32_t v = view3d_scale_height(fixed_dot3(view3d_matrix.m[2], s));
-    int32_t edge_x, edge_y;
-    if (!sky_project(h, d, v, cx, cy) || !sky_project(view3d_add(h, SUN_RADIUS_UNITS), d, v, &edge_x, &edge_y))
-        return false;
-    *radius = view3d_sub(edge_x, *cx);
-    if (*radius < 0)
-        *radius = -*radius;
-    return *cx >= SUN_LEFT && *cx <= SUN_RIGHT && *cy >= SUN_TOP && *cy <= SUN_BOTTOM;
-}
-
 void sky_draw_sun()
 {
     if (view3d_settings.sun_elevation > SUN_LOWEST)
@@ -140,7 +117,7 @@ void sky_draw_sun()
     if (g > GLARE_START)
         pal3d_sun_glare = (g - GLARE_START) * GLARE_GAIN;
     int32_t cx, cy, r;
-    if (sky_body_place(&cx, &cy, &r))
+    if (sky_sun_position(&cx, &cy, &r))
         sky_target().glow(cx, cy, r, false);
 }
 
@@ -258,6 +235,27 @@ void sky_frame_end()
     sky_frame.clouds_cleared = 0;
 }
 
+bool sky_sun_position(int32_t *cx, int32_t *cy, int32_t *radius)
+{
+    if (view3d_settings.sun_elevation > SUN_LOWEST)
+        return false;
+    int32_t s[3];
+    for (int k = 0; k < 3; k++)
+        s[k] = view3d_sun_vector[k] >> SUN_DISTANCE_SHIFT;
+    const int32_t d = fixed_dot3(view3d_matrix.m[1], s);
+    if (d <= 0)
+        return false;
+    const int32_t h = fixed_dot3(view3d_matrix.m[0], s);
+    const int32_t v = view3d_scale_height(fixed_dot3(view3d_matrix.m[2], s));
+    int32_t edge_x, edge_y;
+    if (!sky_project(h, d, v, cx, cy) || !sky_project(view3d_add(h, SUN_RADIUS_UNITS), d, v, &edge_x, &edge_y))
+        return false;
+    *radius = view3d_sub(edge_x, *cx);
+    if (*radius < 0)
+        *radius = -*radius;
+    return *cx >= SUN_LEFT && *cx <= SUN_RIGHT && *cy >= SUN_TOP && *cy <= SUN_BOTTOM;
+}
+
 void sky_draw_sun_moon()
 {
     if ((view3d_settings.flags & VIEW_CLOUDS) && view3d_sky_state != 2)
@@ -273,6 +271,6 @@ void sky_draw_sun_moon()
 void sky_draw_moon()
 {
     int32_t cx, cy, r;
-    if (sky_body_place(&cx, &cy, &r))
+    if (sky_sun_position(&cx, &cy, &r))
         sky_target().glow(cx, cy, r, true);
 }

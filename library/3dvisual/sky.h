@@ -22,6 +22,11 @@ void sky_frame_end();
 // and the moon; the moon alone.
 void sky_draw_sun_moon();
 void sky_draw_moon();
+// Where the sun (or, at night, the moon, which the sun's angles stand for)
+// stands on the screen and its radius in pixels; false when it is not drawn
+// (less than 10 deg over the horizon, behind the eye, or its centre outside
+// -100..740, -100..580).
+bool sky_sun_position(int32_t *cx, int32_t *cy, int32_t *radius);
 
 // Attitude pictures: the 3D viewport and the 2D view become the rectangle,
 // and the horizon of the block's orientation is drawn in the two colours
