@@ -1,7 +1,6 @@
 // Ground marks: scorch marks, oriented marks and craters lying on the
 // terrain (the clouds module's first half).
 #include <algorithm>
-#include <cstring>
 
 #include "library/3dvisual/3dbuild.h"
 #include "library/3dvisual/clouds.h"
@@ -39,13 +38,10 @@ struct groundmark_size {
 // The height and radius of a shape; 0 for one the database does not hold.
 groundmark_size groundmark_shape_size(int32_t shape)
 {
-    const uint8_t *h = obj3d_shape_record(shape);
+    const shape_header *h = obj3d_shape(shape);
     if (h == nullptr)
         return {0, 0};
-    groundmark_size out;
-    std::memcpy(&out.radius, h + 36, 4);
-    std::memcpy(&out.height, h + 40, 4);
-    return out;
+    return {h->height, h->radius};
 }
 
 bool groundmark_on_map(int32_t x, int32_t z)
