@@ -228,6 +228,9 @@ void feature_board_line(const clip_vertex *a, const clip_vertex *b, int32_t colo
     feature_board_line_vertex(ends[0], a, rgb);
     feature_board_line_vertex(ends[1], b, rgb);
     grDrawLine(&ends[0], &ends[1]);
+    // Back to the constant alpha of the board's set-up.
+    grAlphaCombine(GR_COMBINE_FUNCTION_LOCAL_ALPHA, GR_COMBINE_FACTOR_ONE, GR_COMBINE_LOCAL_CONSTANT,
+                   GR_COMBINE_OTHER_CONSTANT, FXFALSE);
 }
 
 void feature_soft_line(const clip_vertex *a, const clip_vertex *b, int32_t colour)

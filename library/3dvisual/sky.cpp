@@ -96,7 +96,12 @@ void sky_board_glow(int32_t cx, int32_t cy, int32_t r, bool moon)
         if (k > 0)
             grDrawTriangle(&centre, &rim[(k - 1) & 1], &v);
     }
+    // The opaque blend and the constant alpha the board's set-up leaves, so
+    // that the points drawn next (stars) are not tested against the fan's
+    // vertex alpha.
     grAlphaBlendFunction(GR_BLEND_ONE, GR_BLEND_ZERO, GR_BLEND_ONE, GR_BLEND_ZERO);
+    grAlphaCombine(GR_COMBINE_FUNCTION_LOCAL_ALPHA, GR_COMBINE_FACTOR_ONE, GR_COMBINE_LOCAL_CONSTANT,
+                   GR_COMBINE_OTHER_CONSTANT, FXFALSE);
 }
 
 constexpr sky_target_routines sky_soft_routines = {
