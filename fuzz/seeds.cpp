@@ -381,6 +381,19 @@ void seeds_terrain_samples(const fs::path &cd)
         seed("terrain", "sample-korea", terrain_seed(3, rows));
 }
 
+// A sample file whole; false when it cannot be opened.
+bool read_whole(const fs::path &path, bytes &out)
+{
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        out.push_back((uint8_t)c);
+    std::fclose(f);
+    return true;
+}
+
 // The shape database's target: a first byte of 0 puts the rest in
 // "3DOBJS.BIN", 1 in "OBJTEXT.BIN".
 bytes shapedb_seed(uint8_t which, const bytes &file)
@@ -465,15 +478,9 @@ void seed_sample_shapedb(const fs::path &cd)
 {
     const char *names[2] = {"3DDATA/3DOBJS.BIN", "3DDATA/OBJTEXT.BIN"};
     for (uint8_t which = 0; which < 2; which++) {
-        std::FILE *f = std::fopen((cd / names[which]).c_str(), "rb");
-        if (f == nullptr)
-            continue;
         bytes file;
-        int c;
-        while ((c = std::fgetc(f)) != EOF)
-            file.push_back((uint8_t)c);
-        std::fclose(f);
-        seed("shapedb", std::string("sample-") + (which ? "objtext" : "3dobjs"), shapedb_seed(which, file));
+        if (read_whole(cd / names[which], file))
+            seed("shapedb", std::string("sample-") + (which ? "objtext" : "3dobjs"), shapedb_seed(which, file));
     }
 }
 
@@ -510,15 +517,9 @@ void seed_sample_features(const fs::path &cd)
 {
     const char *names[3] = {"korea.wz/FEATURES.BIN", "korea.wz/SUPER.BIN", "korea.wz/STARMAP.BIN"};
     for (uint8_t which = 0; which < 3; which++) {
-        std::FILE *f = std::fopen((cd / names[which]).c_str(), "rb");
-        if (f == nullptr)
-            continue;
         bytes file;
-        int c;
-        while ((c = std::fgetc(f)) != EOF)
-            file.push_back((uint8_t)c);
-        std::fclose(f);
-        seed("features", std::string("sample-") + std::to_string(which), features_seed(which, file));
+        if (read_whole(cd / names[which], file))
+            seed("features", std::string("sample-") + std::to_string(which), features_seed(which, file));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "library/3dvisual/3dbuild.h"
+#include "library/3dvisual/effectring.h"
 #include "library/maths/matrix.h"
 
 struct depth_entry;
@@ -41,10 +42,7 @@ struct groundmark_record {
     int32_t age;       // ticks (ring A)
     int32_t scale_x, scale_y, scale_z; // 8.24
 };
-struct groundmark_ring_record {
-    groundmark_record slots[GROUNDMARK_RING_SIZE];
-    int32_t next; // the slot the next mark takes
-};
+using groundmark_ring_record = effect_ring<groundmark_record, GROUNDMARK_RING_SIZE>;
 extern groundmark_ring_record groundmark_ring_a;
 extern groundmark_ring_record groundmark_ring_b;
 // The tallest of the crater and mark shapes (11, 257, 385, 62): above the

@@ -10,7 +10,7 @@
 #include "library/maths/random.h"
 #include "library/maths/vector.h"
 
-fragment_ring_record fragment_ring;
+effect_ring<fragment_record, FRAGMENT_RING_SIZE> fragment_ring;
 
 namespace {
 const char FRAGMENT_PATH[] = "\\library\\3dvisual\\fragment";
@@ -56,17 +56,11 @@ void fragment_move(fragment_record &f)
 
 void fragment_init() { fragment_clear(); }
 
-void fragment_clear()
-{
-    for (fragment_record &f : fragment_ring.slots)
-        f = {};
-    fragment_ring.next = 0;
-}
+void fragment_clear() { fragment_ring.clear(); }
 
 fragment_record *fragment_spawn(const obj_instance *node)
 {
-    fragment_record &f = fragment_ring.slots[fragment_ring.next];
-    fragment_ring.next = (fragment_ring.next + 1) % FRAGMENT_RING_SIZE;
+    fragment_record &f = fragment_ring.take();
     f = {};
     f.type = FRAGMENT_FLYING;
     f.position = *node->position;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "library/3dvisual/3dbuild.h"
+#include "library/3dvisual/effectring.h"
 #include "library/3dvisual/view.h"
 
 constexpr int32_t FRAGMENT_RING_SIZE = 64;
@@ -21,11 +22,7 @@ struct fragment_record {
     uint32_t spin_rate;     // binary angle per second
     int32_t velocity[3];    // world units per second: x, z, altitude
 };
-struct fragment_ring_record {
-    fragment_record slots[FRAGMENT_RING_SIZE];
-    int32_t next;
-};
-extern fragment_ring_record fragment_ring;
+extern effect_ring<fragment_record, FRAGMENT_RING_SIZE> fragment_ring;
 
 // Empties the ring (world load; flight end).
 void fragment_init();

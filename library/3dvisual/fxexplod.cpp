@@ -7,7 +7,7 @@
 #include "library/maths/fixed.h"
 #include "library/maths/random.h"
 
-explosion_ring_record explosion_ring;
+effect_ring<explosion_record, EXPLOSION_RING_SIZE> explosion_ring;
 
 namespace {
 const char EXPLOSION_PATH[] = "\\library\\3dvisual\\fxexplod";
@@ -27,10 +27,19 @@ constexpr explosion_kind AIR = {20, 6, 10};
 constexpr int32_t GROUND_SLOTS[2] = {202, 234}; // "GNDEXP", "NEWGND"
 constexpr int32_t AIR_SLOTS[3] = {266, 286, 306}; // "AIREXP", "AIREXL", "FLKEXP"
 
-explosion_record &explosion_take()
+// A new explosion in the next slot, waiting for its first tick.
+explosion_record &explosion_start(int32_t type, int32_t x, int32_t z, int32_t altitude, int32_t size, int32_t variant)
 {
-    explosion_record &r = explosion_ring.slots[explosion_ring.next];
-    explosion_ring.next = (explosion_ring.next + 1) % EXPLOSION_RING_SIZE;
+    explosion_record &r = explosion_ring.take();
+    r = {};
+    r.type = type;
+    r.x = x;
+    r.z = z;
+    r.altitude = altitude;
+    r.size = size;
+    r.frame = -1;
+    r.variant = variant;
+    r.fade = EXPLOSION_FIRST_FADE;
     return r;
 }
 
@@ -60,46 +69,25 @@ void explosion_move(explosion_record &r)
 
 void explosion_init() { explosion_clear(); }
 
-void explosion_clear()
-{
-    for (explosion_record &r : explosion_ring.slots)
-        r = {};
-    explosion_ring.next = 0;
-}
+void explosion_clear() { explosion_ring.clear(); }
 
 void explosion_spawn(const int32_t position[3], int32_t size)
 {
     if (!effect_on_map(position))
         return;
-    explosion_record &r = explosion_take();
-    r = {};
-    r.type = EXPLOSION_GROUND;
-    r.x = position[0];
-    r.z = position[1];
-    r.altitude = terrain_height(r.x, r.z);
-    r.size = size;
-    r.frame = -1;
-    r.variant = random_rand() % 2;
-    r.fade = EXPLOSION_FIRST_FADE;
+    explosion_start(EXPLOSION_GROUND, position[0], position[1], terrain_height(position[0], position[1]), size,
+                    random_rand() % 2);
 }
 
 void explosion_spawn_moving(const int32_t position[3], int32_t size, const int32_t *velocity, int32_t flag)
 {
     if (!effect_on_map(position))
         return;
-    explosion_record &r = explosion_take();
-    r = {};
-    r.type = EXPLOSION_AIR;
-    r.x = position[0];
-    r.z = position[1];
-    r.altitude = position[2];
+    explosion_record &r = explosion_start(EXPLOSION_AIR, position[0], position[1], position[2], size,
+                                          flag == 1 ? 2 : random_rand() % 2);
     if (velocity != nullptr)
         for (int k = 0; k < 3; k++)
             r.velocity[k] = velocity[k];
-    r.size = size;
-    r.frame = -1;
-    r.variant = flag == 1 ? 2 : random_rand() % 2;
-    r.fade = EXPLOSION_FIRST_FADE;
 }
 
 void explosion_update()

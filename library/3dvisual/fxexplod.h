@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "library/3dvisual/effectring.h"
+
 struct depth_entry;
 
 enum : int32_t { EXPLOSION_FREE = 0, EXPLOSION_GROUND = 1, EXPLOSION_AIR = 2 };
@@ -21,11 +23,7 @@ struct explosion_record {
     int32_t variant;     // picture set
     int32_t fade;
 };
-struct explosion_ring_record {
-    explosion_record slots[EXPLOSION_RING_SIZE];
-    int32_t next;
-};
-extern explosion_ring_record explosion_ring;
+extern effect_ring<explosion_record, EXPLOSION_RING_SIZE> explosion_ring;
 
 // Empties the ring (world load; flight end).
 void explosion_init();

@@ -138,28 +138,22 @@ void map_draw_list(const uint8_t *list, const feature_vertex_set &set)
 }
 
 feature_vertex_set map_set;
+
+// The features of a layer's entry at the map's place, placed by the placer.
+template <int N>
+void map_draw_place(const feature_block *(&layer)[N][N], const mapview_place_record &at,
+                    void (*place)(const feature_block &, feature_vertex_set &))
+{
+    if ((uint32_t)at.x >= (uint32_t)N || (uint32_t)at.z >= (uint32_t)N)
+        return;
+    const feature_block *b = layer[at.x][at.z];
+    if (b == nullptr || b->primitives == nullptr)
+        return;
+    place(*b, map_set);
+    map_draw_list(b->primitives, map_set);
+}
 } // namespace
 
-void feature_draw_tile_map()
-{
-    const mapview_place_record &t = mapview_tile;
-    if ((uint32_t)t.x >= (uint32_t)FEATURE_TILES || (uint32_t)t.z >= (uint32_t)FEATURE_TILES)
-        return;
-    const feature_block *b = feature_layer[t.x][t.z];
-    if (b == nullptr || b->primitives == nullptr)
-        return;
-    map_place_tile(*b, map_set);
-    map_draw_list(b->primitives, map_set);
-}
+void feature_draw_tile_map() { map_draw_place(feature_layer, mapview_tile, map_place_tile); }
 
-void feature_draw_supercell_map()
-{
-    const mapview_place_record &c = mapview_supercell;
-    if ((uint32_t)c.x >= (uint32_t)FEATURE_SUPERCELLS || (uint32_t)c.z >= (uint32_t)FEATURE_SUPERCELLS)
-        return;
-    const feature_block *b = super_layer[c.x][c.z];
-    if (b == nullptr || b->primitives == nullptr)
-        return;
-    map_place_cell(*b, map_set);
-    map_draw_list(b->primitives, map_set);
-}
+void feature_draw_supercell_map() { map_draw_place(super_layer, mapview_supercell, map_place_cell); }

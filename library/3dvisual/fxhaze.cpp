@@ -6,7 +6,7 @@
 #include "library/debug/fatal.h"
 #include "library/maths/fixed.h"
 
-haze_ring_record haze_ring;
+effect_ring<haze_record, HAZE_RING_SIZE> haze_ring;
 
 namespace {
 const char HAZE_PATH[] = "\\library\\3dvisual\\fxhaze";
@@ -21,20 +21,13 @@ constexpr int32_t HAZE_FIRST_SHADE = 240, HAZE_LAST_SHADE = 255;
 
 void haze_init() { haze_clear(); }
 
-void haze_clear()
-{
-    for (haze_record &r : haze_ring.slots)
-        r = {};
-    haze_ring.next = 0;
-}
+void haze_clear() { haze_ring.clear(); }
 
 void haze_spawn(const int32_t position[3], int32_t size, int32_t life, int32_t shade)
 {
     if (!effect_on_map(position))
         return;
-    haze_record &r = haze_ring.slots[haze_ring.next];
-    haze_ring.next = (haze_ring.next + 1) % HAZE_RING_SIZE;
-    r = {1, position[0], position[1], position[2], shade, 0, size, life, 0, effect_random_heading()};
+    haze_ring.take() = {1, position[0], position[1], position[2], shade, 0, size, life, 0, effect_random_heading()};
 }
 
 void haze_trail(const int32_t position[3], int32_t size, int32_t n, const obj_position *block)

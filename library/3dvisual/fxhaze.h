@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "library/3dvisual/effectring.h"
 #include "library/3dvisual/view.h"
 
 struct depth_entry;
@@ -23,11 +24,7 @@ struct haze_record {
     int32_t age;    // stays 0
     uint32_t heading;
 };
-struct haze_ring_record {
-    haze_record slots[HAZE_RING_SIZE];
-    int32_t next;
-};
-extern haze_ring_record haze_ring;
+extern effect_ring<haze_record, HAZE_RING_SIZE> haze_ring;
 
 // Empties the ring (world load; flight end).
 void haze_init();

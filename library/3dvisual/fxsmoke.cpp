@@ -7,7 +7,7 @@
 #include "library/debug/fatal.h"
 #include "library/maths/fixed.h"
 
-smoke_ring_record smoke_ring;
+effect_ring<smoke_record, SMOKE_RING_SIZE> smoke_ring;
 
 namespace {
 const char SMOKE_PATH[] = "\\library\\3dvisual\\fxsmoke";
@@ -25,12 +25,7 @@ int32_t smoke_fraction(int32_t age, int32_t life) { return (int32_t)(((int64_t)a
 
 void smoke_init() { smoke_clear(); }
 
-void smoke_clear()
-{
-    for (smoke_record &r : smoke_ring.slots)
-        r = {};
-    smoke_ring.next = 0;
-}
+void smoke_clear() { smoke_ring.clear(); }
 
 void smoke_spawn(const int32_t position[3], int32_t size, int32_t life)
 {
@@ -40,9 +35,7 @@ void smoke_spawn(const int32_t position[3], int32_t size, int32_t life)
     // A puff without a life would divide by zero when drawn.
     if (life <= 0)
         return;
-    smoke_record &r = smoke_ring.slots[smoke_ring.next];
-    smoke_ring.next = (smoke_ring.next + 1) % SMOKE_RING_SIZE;
-    r = {1, position[0], position[1], position[2], size, life, 0, heading};
+    smoke_ring.take() = {1, position[0], position[1], position[2], size, life, 0, heading};
 }
 
 void smoke_trail(const int32_t from[3], const int32_t to[3], int32_t size, int32_t life, int32_t n)

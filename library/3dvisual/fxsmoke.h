@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "library/3dvisual/effectring.h"
+
 struct depth_entry;
 
 constexpr int32_t SMOKE_RING_SIZE = 4096;
@@ -19,11 +21,7 @@ struct smoke_record {
     int32_t age;  // ticks
     uint32_t heading;
 };
-struct smoke_ring_record {
-    smoke_record slots[SMOKE_RING_SIZE];
-    int32_t next;
-};
-extern smoke_ring_record smoke_ring;
+extern effect_ring<smoke_record, SMOKE_RING_SIZE> smoke_ring;
 
 // Empties the ring (world load; flight end).
 void smoke_init();

@@ -50,20 +50,20 @@ bool groundmark_on_map(int32_t x, int32_t z)
     return effect_on_map(at);
 }
 
-void groundmark_ring_clear(groundmark_ring_record &ring)
+// A new mark in the ring's next slot, off-map places ignored.
+void groundmark_place(groundmark_ring_record &ring, const int32_t position[3], int32_t shape, uint32_t heading,
+                      int32_t scale)
 {
-    for (groundmark_record &r : ring.slots) {
-        r = {};
-        r.shape = GROUNDMARK_FREE;
-    }
-    ring.next = 0;
-}
-
-groundmark_record &groundmark_take(groundmark_ring_record &ring)
-{
-    groundmark_record &r = ring.slots[ring.next];
-    ring.next = (ring.next + 1) % GROUNDMARK_RING_SIZE;
-    return r;
+    if (!groundmark_on_map(position[0], position[1]))
+        return;
+    groundmark_record &r = ring.take();
+    r.x = position[0];
+    r.z = position[1];
+    r.ground = terrain_height(r.x, r.z);
+    r.shape = shape;
+    r.heading = heading;
+    r.age = 0;
+    r.scale_x = r.scale_y = r.scale_z = scale;
 }
 
 // The 8.24 scale of a crater below full size: (2^31 / q) >> 8 with
@@ -90,8 +90,10 @@ int32_t tile_of(int32_t v) { return v >> TILE_SHIFT; }
 
 void groundmark_init()
 {
-    groundmark_ring_clear(groundmark_ring_a);
-    groundmark_ring_clear(groundmark_ring_b);
+    groundmark_record empty{};
+    empty.shape = GROUNDMARK_FREE;
+    groundmark_ring_a.clear(empty);
+    groundmark_ring_b.clear(empty);
     groundmark_instance = {};
     groundmark_position = {};
     groundmark_instance.position = &groundmark_position;
@@ -106,32 +108,14 @@ void groundmark_init()
 
 void groundmark_push(const int32_t position[3], int32_t shape, uint32_t heading)
 {
-    if (!groundmark_on_map(position[0], position[1]))
-        return;
-    groundmark_record &r = groundmark_take(groundmark_ring_a);
-    r.x = position[0];
-    r.z = position[1];
-    r.ground = terrain_height(r.x, r.z);
-    r.shape = shape;
-    r.heading = heading;
-    r.age = 0;
     // The drawing instance applies the scale words: a mark of scale 0 would
     // shrink to a point.
-    r.scale_x = r.scale_y = r.scale_z = SCALE_ONE;
+    groundmark_place(groundmark_ring_a, position, shape, heading, SCALE_ONE);
 }
 
 void groundmark_push_solid(const int32_t position[3], int32_t shape, uint32_t heading, int32_t scale)
 {
-    if (!groundmark_on_map(position[0], position[1]))
-        return;
-    groundmark_record &r = groundmark_take(groundmark_ring_b);
-    r.x = position[0];
-    r.z = position[1];
-    r.ground = terrain_height(r.x, r.z);
-    r.shape = shape;
-    r.heading = heading;
-    r.age = 0;
-    r.scale_x = r.scale_y = r.scale_z = scale;
+    groundmark_place(groundmark_ring_b, position, shape, heading, scale);
 }
 
 void groundmark_add_crater(const int32_t position[3], int32_t size, int32_t kind)

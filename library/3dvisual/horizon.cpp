@@ -75,13 +75,19 @@ void horizon_turn(int32_t x, int32_t y, int32_t out[2])
     out[1] = fixed_dot2(x, s, y, c);
 }
 
-bool horizon_steep(int32_t pitch, int32_t ground_colour, int32_t sky_colour)
+// The instruments' set-up and horizon; true when the attitude is steep and
+// the instrument is filled in one colour.
+bool horizon_instrument_begin(int32_t x, int32_t y, int32_t width, int32_t height, const obj_position *position,
+                              int32_t ground_colour, int32_t sky_colour)
 {
-    if (pitch > SKY_PITCH_UP) {
+    uint32_t pitch, roll;
+    horizon_instrument_view(x, y, width, height, position, &pitch, &roll);
+    sky_build_horizon(pitch, roll);
+    if ((int32_t)pitch > SKY_PITCH_UP) {
         horizon_instrument_fill(sky_colour);
         return true;
     }
-    if (pitch < SKY_PITCH_DOWN) {
+    if ((int32_t)pitch < SKY_PITCH_DOWN) {
         horizon_instrument_fill(ground_colour);
         return true;
     }
@@ -124,6 +130,23 @@ bool sky_project(int32_t h, int32_t d, int32_t v, int32_t *sx, int32_t *sy)
     return true;
 }
 
+clip_vertex *sky_half_plane(int side)
+{
+    const sky_horizon_record &s = sky_horizon;
+    const int32_t dx = side * s.up[0], dy = side * s.up[1];
+    const int32_t far_left[2] = {view3d_add(s.left[0], dx), view3d_add(s.left[1], dy)};
+    const int32_t far_right[2] = {view3d_add(s.right[0], dx), view3d_add(s.right[1], dy)};
+    // Clockwise on the screen either way.
+    if (side < 0) {
+        const int32_t below[4][2] = {{far_left[0], far_left[1]}, {s.left[0], s.left[1]}, {s.right[0], s.right[1]},
+                                     {far_right[0], far_right[1]}};
+        return sky_polygon(below, 4);
+    }
+    const int32_t above[4][2] = {{s.left[0], s.left[1]}, {far_left[0], far_left[1]}, {far_right[0], far_right[1]},
+                                 {s.right[0], s.right[1]}};
+    return sky_polygon(above, 4);
+}
+
 clip_vertex *sky_polygon(const int32_t (*points)[2], int n)
 {
     for (int k = 0; k < n; k++) {
@@ -154,31 +177,16 @@ void sky_view_end()
 void horizon_draw_in_view(int32_t x, int32_t y, int32_t width, int32_t height, const obj_position *position,
                           int32_t ground_colour, int32_t sky_colour)
 {
-    uint32_t pitch, roll;
-    horizon_instrument_view(x, y, width, height, position, &pitch, &roll);
-    sky_build_horizon(pitch, roll);
-    if (horizon_steep((int32_t)pitch, ground_colour, sky_colour))
+    if (horizon_instrument_begin(x, y, width, height, position, ground_colour, sky_colour))
         return;
-    const sky_horizon_record &s = sky_horizon;
-    const int32_t below[4][2] = {{view3d_sub(s.left[0], s.up[0]), view3d_sub(s.left[1], s.up[1])},
-                                 {s.left[0], s.left[1]},
-                                 {s.right[0], s.right[1]},
-                                 {view3d_sub(s.right[0], s.up[0]), view3d_sub(s.right[1], s.up[1])}};
-    sky_target().flat(sky_polygon(below, 4), colour_word_solid((uint32_t)ground_colour));
-    const int32_t above[4][2] = {{s.left[0], s.left[1]},
-                                 {view3d_add(s.left[0], s.up[0]), view3d_add(s.left[1], s.up[1])},
-                                 {view3d_add(s.right[0], s.up[0]), view3d_add(s.right[1], s.up[1])},
-                                 {s.right[0], s.right[1]}};
-    sky_target().flat(sky_polygon(above, 4), colour_word_solid((uint32_t)sky_colour));
+    sky_target().flat(sky_half_plane(-1), colour_word_solid((uint32_t)ground_colour));
+    sky_target().flat(sky_half_plane(1), colour_word_solid((uint32_t)sky_colour));
 }
 
 void horizon_draw_in_view_ext(int32_t x, int32_t y, int32_t width, int32_t height, const obj_position *position,
                               int32_t ground_colour, int32_t sky_colour)
 {
-    uint32_t pitch, roll;
-    horizon_instrument_view(x, y, width, height, position, &pitch, &roll);
-    sky_build_horizon(pitch, roll);
-    if (horizon_steep((int32_t)pitch, ground_colour, sky_colour))
+    if (horizon_instrument_begin(x, y, width, height, position, ground_colour, sky_colour))
         return;
     const int32_t halves[2][4][2] = {
         {{-EXT_SQUARE, -EXT_SQUARE}, {-EXT_SQUARE, 0}, {EXT_SQUARE, 0}, {EXT_SQUARE, -EXT_SQUARE}},

@@ -182,17 +182,12 @@ void sky_draw()
     }
     sky_view_begin();
     sky_build_horizon(view3d_camera_angles.pitch, view3d_camera_angles.roll);
-    const sky_horizon_record &h = sky_horizon;
-    const int32_t below[4][2] = {{view3d_sub(h.left[0], h.up[0]), view3d_sub(h.left[1], h.up[1])},
-                                 {h.left[0], h.left[1]},
-                                 {h.right[0], h.right[1]},
-                                 {view3d_sub(h.right[0], h.up[0]), view3d_sub(h.right[1], h.up[1])}};
     int32_t colour = ground;
     if (t.ground_is_low_colour)
         colour = SKY_COLOUR_LOW;
     else if (clouds_below)
         colour = t.cloud_colour;
-    t.flat(sky_polygon(below, 4), colour_word_solid(t.colour(colour)));
+    t.flat(sky_half_plane(-1), colour_word_solid(t.colour(colour)));
     sky_view_end();
 }
 

@@ -56,6 +56,11 @@ const sky_target_routines &sky_target();
 // depth words (the 2D world point) from pairs of coordinates.
 clip_vertex *sky_polygon(const int32_t (*points)[2], int n);
 
+// The half-plane below (side -1) or above (side 1) the horizon of
+// sky_horizon, reaching the up vector's length from it, in the polygon
+// record.
+clip_vertex *sky_half_plane(int side);
+
 // Sets the 2D view to the 3D viewport with the world window of the horizon
 // (saving the caller's), and restores it with the clip window of the
 // viewport.

@@ -387,23 +387,12 @@ struct tile_features {
         const int j1 = std::min(TILES - 1, (int)std::floor(std::max(a.z, b.z) / TILE_FEET));
         for (int i = i0; i <= i1; i++)
             for (int j = j0; j <= j1; j++) {
-                double t0 = 0, t1 = 1;
+                double t0, t1;
+                const bool hit = zone_clip_segment(i * (double)TILE_FEET, j * (double)TILE_FEET,
+                                                   (i + 1) * (double)TILE_FEET, (j + 1) * (double)TILE_FEET, a.x, a.z,
+                                                   b.x, b.z, t0, t1) &&
+                                 t0 < t1;
                 const double d[2] = {b.x - a.x, b.z - a.z};
-                const double lo[2] = {i * (double)TILE_FEET - a.x, j * (double)TILE_FEET - a.z};
-                const double hi[2] = {(i + 1) * (double)TILE_FEET - a.x, (j + 1) * (double)TILE_FEET - a.z};
-                bool hit = true;
-                for (int k = 0; k < 2 && hit; k++) {
-                    if (d[k] == 0) {
-                        hit = lo[k] <= 0 && hi[k] >= 0;
-                        continue;
-                    }
-                    double ta = lo[k] / d[k], tb = hi[k] / d[k];
-                    if (ta > tb)
-                        std::swap(ta, tb);
-                    t0 = std::max(t0, ta);
-                    t1 = std::min(t1, tb);
-                    hit = t0 < t1;
-                }
                 if (hit)
                     f(i, j, pt{a.x + d[0] * t0, a.z + d[1] * t0}, pt{a.x + d[0] * t1, a.z + d[1] * t1});
             }

@@ -360,6 +360,12 @@ struct cell_map {
 };
 void zone_cell_kinds(const zone &z, cell_map &out);
 
+// The part of the segment from a to b inside the box x0..x1, z0..z1 (feet)
+// as the fractions t0..t1 of its length (Liang-Barsky); false when it
+// misses the box.
+bool zone_clip_segment(double x0, double z0, double x1, double z1, double ax, double az, double bx, double bz,
+                       double &t0, double &t1);
+
 // True when the point (feet) lies on land (inside a land polygon, outside
 // the lakes).
 bool zone_on_land(const zone &z, double x_ft, double z_ft);

@@ -130,10 +130,12 @@ TEST(CloudLayer, BelowTheLayerFarVerticesFadeButNeverPast230)
     EXPECT_GT(full, 0);
     // Every listed tile farther than 13 tiles less a is fully faded.
     const int64_t a = (int64_t)24000 * FOOT * (1 << 22) / 1024000;
-    for (const depth_entry &e : clouds_listed)
-        if (e.words[0].value == 1 && e.distance > 13 * ((int64_t)1 << 22) - a)
+    for (const depth_entry &e : clouds_listed) {
+        if (e.words[0].value == 1 && e.distance > 13 * ((int64_t)1 << 22) - a) {
             EXPECT_EQ(shade_level(static_cast<const clip_vertex *>(e.object.pointer)->shade), CLOUD_FADE_FULL)
                 << e.distance;
+        }
+    }
 }
 
 TEST(CloudLayer, AboveTheLayerNothingFades)

@@ -173,8 +173,9 @@ TEST(Fragments, APieceSinksInWaterLeavingAScorchMark)
         const bool sinks = surface >= 1 && surface <= 3;
         EXPECT_EQ(f.type, sinks ? FRAGMENT_FREE : FRAGMENT_FLYING) << (int)surface;
         EXPECT_EQ(groundmark_ring_a.next, sinks ? 1 : 0) << (int)surface;
-        if (sinks)
+        if (sinks) {
             EXPECT_EQ(groundmark_ring_a.slots[0].shape, GROUNDMARK_SCORCH);
+        }
     }
 }
 

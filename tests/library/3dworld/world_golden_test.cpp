@@ -117,13 +117,27 @@ protected:
     }
 };
 
+// The board opened by the game's set-up (its slots hold the sample
+// textures and effect pictures) over a screen of the viewport's size.
+struct world_board {
+    sentinel_screen screen{W, H, 0};
+    world_board()
+    {
+        glide_init();
+        gfx_glide_mode = 1;
+        golden_board_state();
+        view3d_set_viewport(0, 0, W, H);
+    }
+    ~world_board()
+    {
+        gfx_glide_mode = 0;
+        glide_shutdown();
+    }
+};
+
 TEST_F(WorldGolden, TheSkyCloudsAndFeaturesOnTheBoard)
 {
-    sentinel_screen screen(W, H, 0);
-    glide_init();
-    gfx_glide_mode = 1;
-    golden_board_state();
-    view3d_set_viewport(0, 0, W, H);
+    world_board board;
     for (const scene &s : scenes) {
         camera3d c;
         place(s, c);
@@ -131,8 +145,6 @@ TEST_F(WorldGolden, TheSkyCloudsAndFeaturesOnTheBoard)
         world3d_render(&c);
         golden_expect(FOLDER, std::string("board-") + s.name, board_picture(), W, H, 0.01);
     }
-    gfx_glide_mode = 0;
-    glide_shutdown();
 }
 
 TEST_F(WorldGolden, TheSkyCloudsAndFeaturesOnTheScreen)
@@ -153,11 +165,7 @@ TEST_F(WorldGolden, TheSkyCloudsAndFeaturesOnTheScreen)
 // trail across, seen after 3, 12 and 24 ticks.
 TEST_F(WorldGolden, AnExplosionSequenceOnTheBoard)
 {
-    sentinel_screen screen(W, H, 0);
-    glide_init();
-    gfx_glide_mode = 1;
-    golden_board_state();
-    view3d_set_viewport(0, 0, W, H);
+    world_board board;
     camera3d c;
     place(scenes[5], c);
     const int32_t x = (int32_t)(osan().centre.x * FOOT), z = (int32_t)(osan().centre.z * FOOT);
@@ -177,8 +185,6 @@ TEST_F(WorldGolden, AnExplosionSequenceOnTheBoard)
         world3d_render(&c);
         golden_expect(FOLDER, "board-explosion-" + std::to_string(at), board_picture(), W, H, 0.01);
     }
-    gfx_glide_mode = 0;
-    glide_shutdown();
 }
 
 } // namespace
