@@ -211,8 +211,9 @@ TEST(SkySun, TooLowOrBelowTheHorizonItIsNotDrawnAndGivesNoGlare)
         EXPECT_EQ(sky_sun_position(&cx, &cy, &r), k.drawn) << k.elevation;
         EXPECT_EQ(v.screen.pixels_not(0).empty(), !k.drawn) << k.elevation;
         EXPECT_EQ(pal3d_sun_glare != 0, k.drawn) << "looking straight at it";
-        if (k.drawn)
+        if (k.drawn) {
             EXPECT_EQ(v.screen.at(80, 60), 191);
+        }
     }
 }
 
