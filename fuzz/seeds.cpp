@@ -381,6 +381,19 @@ void seeds_terrain_samples(const fs::path &cd)
         seed("terrain", "sample-korea", terrain_seed(3, rows));
 }
 
+// A sample file whole; false when it cannot be opened.
+bool read_whole(const fs::path &path, bytes &out)
+{
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        out.push_back((uint8_t)c);
+    std::fclose(f);
+    return true;
+}
+
 // The shape database's target: a first byte of 0 puts the rest in
 // "3DOBJS.BIN", 1 in "OBJTEXT.BIN".
 bytes shapedb_seed(uint8_t which, const bytes &file)
@@ -465,15 +478,48 @@ void seed_sample_shapedb(const fs::path &cd)
 {
     const char *names[2] = {"3DDATA/3DOBJS.BIN", "3DDATA/OBJTEXT.BIN"};
     for (uint8_t which = 0; which < 2; which++) {
-        std::FILE *f = std::fopen((cd / names[which]).c_str(), "rb");
-        if (f == nullptr)
-            continue;
         bytes file;
-        int c;
-        while ((c = std::fgetc(f)) != EOF)
-            file.push_back((uint8_t)c);
-        std::fclose(f);
-        seed("shapedb", std::string("sample-") + (which ? "objtext" : "3dobjs"), shapedb_seed(which, file));
+        if (read_whole(cd / names[which], file))
+            seed("shapedb", std::string("sample-") + (which ? "objtext" : "3dobjs"), shapedb_seed(which, file));
+    }
+}
+
+// The features' target: a first byte picking the file (0 features, 1 super
+// features, 2 star map) and two bytes placing the camera; then the file.
+bytes features_seed(uint8_t which, const bytes &file)
+{
+    bytes out{which, 20, 33};
+    out.insert(out.end(), file.begin(), file.end());
+    return out;
+}
+
+void seeds_features()
+{
+    // One block: four vertices of every size (the last one far), a polygon
+    // of each mode, a polyline, points and a far list.
+    const bytes vertices = {4, 0, 0x00, 130, 130, 0x04, 138, 130, 33, 32, 0x0C, 138, 138, 32,
+                            32, 31, 32, 0x1C, 130, 138, 32, 32, 32, 33};
+    const bytes primitives = {6, 0, 2, 6, 4, 127, 0, 3, 2, 1, 3, 7, 3, 127, 129, 0, 1, 2, 4, 2, 3, 79, 0, 1,
+                              3, 5, 3, 3, 79, 1, 2, 3, 1, 5, 2, 11, 0, 2, 0, 6, 2, 28, 1, 3};
+    const bytes far = {1, 0, 17, 6, 1, 127, 3, 200};
+    bytes file = {1, 0, 0, 0, 8, 0, 0, 0};
+    const uint32_t at[3] = {12, 12 + (uint32_t)vertices.size(), 12 + (uint32_t)(vertices.size() + primitives.size())};
+    for (uint32_t offset : at)
+        for (int k = 0; k < 4; k++)
+            file.push_back((uint8_t)(offset >> (8 * k)));
+    for (const bytes *list : {&vertices, &primitives, &far})
+        file.insert(file.end(), list->begin(), list->end());
+    seed("features", "tile", features_seed(0, file));
+    seed("features", "stars", features_seed(2, {0, 32, 62, 40, 1, 30, 60, 44, 4, 40, 50, 60}));
+}
+
+void seed_sample_features(const fs::path &cd)
+{
+    const char *names[3] = {"korea.wz/FEATURES.BIN", "korea.wz/SUPER.BIN", "korea.wz/STARMAP.BIN"};
+    for (uint8_t which = 0; which < 3; which++) {
+        bytes file;
+        if (read_whole(cd / names[which], file))
+            seed("features", std::string("sample-") + std::to_string(which), features_seed(which, file));
     }
 }
 
@@ -539,6 +585,7 @@ int main(int argc, char **argv)
     seeds_terrain();
     seeds_shapedb();
     seeds_missions();
+    seeds_features();
     if (argc == 3) {
         fs::path cd = argv[2];
         seed_samples("loadgfx", cd / "uidata", ".lbm");
@@ -548,6 +595,7 @@ int main(int argc, char **argv)
         seed_samples("missions_data", cd / "missdata", ".dta");
         seed_samples("missions_list", cd / "missdata", ".blk");
         seed_samples("payload", cd / "menuscrn", ".dat");
+        seed_sample_features(cd);
     }
     std::printf("fuzz_seeds: %d seeds in %s\n", written, corpus.c_str());
     return 0;

@@ -45,6 +45,16 @@ constexpr int32_t RUNWAY_OVERRUN_FT = 1000;
 constexpr int32_t RUNWAY_WIDTH_FT = 150;
 constexpr int32_t AIRFIELD_HALF_WIDTH_FT = 1500; // the flat area each side of the centre line
 
+// The paved surfaces of an airfield (the features), measured along the
+// runway from its middle and across it from the centre line, positive to
+// the right of a pilot landing on the runway heading: a parallel taxiway
+// with a connector at each end, and an apron beside the taxiway's middle.
+constexpr int32_t TAXIWAY_OFFSET_FT = 500;       // its centre line
+constexpr int32_t TAXIWAY_WIDTH_FT = 75;
+constexpr int32_t TAXIWAY_HALF_LENGTH_FT = 4500;
+constexpr int32_t APRON_NEAR_FT = 700, APRON_FAR_FT = 1400;
+constexpr int32_t APRON_HALF_LENGTH_FT = 1000;
+
 enum side : int32_t { SIDE_FRIEND = 0, SIDE_ENEMY = 1 };
 
 struct airfield {
@@ -349,6 +359,12 @@ struct cell_map {
     uint8_t kind[CELLS * CELLS];
 };
 void zone_cell_kinds(const zone &z, cell_map &out);
+
+// The part of the segment from a to b inside the box x0..x1, z0..z1 (feet)
+// as the fractions t0..t1 of its length (Liang-Barsky); false when it
+// misses the box.
+bool zone_clip_segment(double x0, double z0, double x1, double z1, double ax, double az, double bx, double bz,
+                       double &t0, double &t1);
 
 // True when the point (feet) lies on land (inside a land polygon, outside
 // the lakes).
