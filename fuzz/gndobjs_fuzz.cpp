@@ -101,7 +101,9 @@ uint32_t use_everything()
     uint32_t sum = 0;
     camera3d camera{};
     matrix_identity(&camera.matrix);
-    for (int32_t cell = 0; cell < 64 * 64; cell += 37) {
+    for (int32_t cell = 0; cell < 64 * 64; cell++) {
+        if (gndobj_cells[cell].count == 0)
+            continue;
         camera.x = (cell / 64) << 22;
         camera.z = ((cell % 64) << 22) - 0x100000;
         camera.altitude = 0x8000;
