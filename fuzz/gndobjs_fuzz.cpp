@@ -84,15 +84,7 @@ void load_ground()
 
 void view_start()
 {
-    trig_init();
-    for (int i = 0; i < 256; i++) {
-        pal3d_remap[i] = (uint8_t)i;
-        pal3d_glass_table[i] = (uint8_t)i;
-    }
-    shade_table_identity();
-    fuzz_screen = screen_create(80, 60);
-    screen_select(fuzz_screen);
-    view3d_set_viewport(0, 0, 80, 60);
+    fuzz_screen = fuzz_open_object_screen(80, 60);
 }
 
 // Every use of the lists; the sum keeps the answers.

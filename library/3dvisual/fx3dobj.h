@@ -53,3 +53,14 @@ const shape_header *obj3d_level_of_detail(const shape_header *shape, int32_t dis
 // (depth held at 1 or more, the point held to the viewport) for a fully
 // visible object, or given its clip code and projected when that is 0.
 void obj3d_place_vertex(clip_vertex *v, const int32_t p[3], bool clipped);
+
+// The AND and the OR of the clip codes of a polygon's vertices.
+inline void clip_codes_of(const clip_vertex *list, int32_t *all, int32_t *any)
+{
+    *all = ~0;
+    *any = 0;
+    for (const clip_vertex *p = list; p != nullptr; p = p->next) {
+        *all &= p->clip;
+        *any |= p->clip;
+    }
+}

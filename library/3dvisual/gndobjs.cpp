@@ -12,6 +12,7 @@
 #include "library/3dvisual/fx3dobbf.h"
 #include "library/3dvisual/fx3dobj1.h"
 #include "library/3dvisual/gndlayer.h"
+#include "library/3dvisual/mobobjs.h"
 #include "library/3dvisual/scene.h"
 #include "library/3dvisual/shapedb.h"
 #include "library/3dvisual/view.h"
@@ -179,15 +180,6 @@ gndobj_entry *search_next(int32_t hit[3])
     }
     s.state = SEARCH_COMPLETED;
     return nullptr;
-}
-
-// The cell range of a search about c (one axis), in 64 bits.
-void search_range(int32_t c, int32_t r, int32_t *first, int32_t *last)
-{
-    const int64_t cc = c >> GNDOBJ_CELL_SHIFT;
-    const int64_t low = ((int64_t)c - r) >> GNDOBJ_CELL_SHIFT, high = ((int64_t)c + r) >> GNDOBJ_CELL_SHIFT;
-    *first = (int32_t)std::max<int64_t>(0, std::min(cc, low));
-    *last = (int32_t)std::min<int64_t>(GNDOBJ_CELLS - 1, std::max(cc, high));
 }
 
 } // namespace
@@ -369,8 +361,8 @@ gndobj_entry *gndobj_search(const int32_t centre[3], int32_t radius, int32_t hit
     for (int k = 0; k < 3; k++)
         search.centre[k] = centre[k];
     search.radius = radius;
-    search_range(centre[0], radius, &search.first_x, &search.last_x);
-    search_range(centre[1], radius, &search.first_z, &search.last_z);
+    mobobj_search_range(centre[0], radius, &search.first_x, &search.last_x);
+    mobobj_search_range(centre[1], radius, &search.first_z, &search.last_z);
     search.x = search.first_x;
     search.z = search.first_z;
     search.state = SEARCH_STATIC;

@@ -193,16 +193,6 @@ bool inside_box(const shape_header *s, const int64_t l[3], bool inclusive)
            l[2] < s->z_max;
 }
 
-// The cell range of a search about c (one axis): from max(0, min(cc, (c -
-// r) >> 22)) to min(63, max(cc, (c + r) >> 22)), in 64 bits.
-void search_range(int32_t c, int32_t r, int32_t *first, int32_t *last)
-{
-    const int64_t cc = c >> MOBOBJ_CELL_SHIFT;
-    const int64_t low = ((int64_t)c - r) >> MOBOBJ_CELL_SHIFT, high = ((int64_t)c + r) >> MOBOBJ_CELL_SHIFT;
-    *first = (int32_t)std::max<int64_t>(0, std::min(cc, low));
-    *last = (int32_t)std::min<int64_t>(MOBOBJ_CELLS - 1, std::max(cc, high));
-}
-
 int32_t distance_between(const obj_position *p, const int32_t c[3])
 {
     return approx_dist3(view3d_sub(p->x, c[0]), view3d_sub(p->z, c[1]), view3d_sub(p->altitude, c[2]));
@@ -211,6 +201,14 @@ int32_t distance_between(const obj_position *p, const int32_t c[3])
 } // namespace
 
 obj_instance *mobobj_cells[MOBOBJ_CELLS * MOBOBJ_CELLS];
+
+void mobobj_search_range(int32_t c, int32_t r, int32_t *first, int32_t *last)
+{
+    const int64_t cc = c >> MOBOBJ_CELL_SHIFT;
+    const int64_t low = ((int64_t)c - r) >> MOBOBJ_CELL_SHIFT, high = ((int64_t)c + r) >> MOBOBJ_CELL_SHIFT;
+    *first = (int32_t)std::max<int64_t>(0, std::min(cc, low));
+    *last = (int32_t)std::min<int64_t>(MOBOBJ_CELLS - 1, std::max(cc, high));
+}
 
 void mobobj_set_insert_hook(mobobj_hook hook) { insert_hook = hook; }
 void mobobj_set_remove_hook(mobobj_hook hook) { remove_hook = hook; }
@@ -383,8 +381,8 @@ obj_instance *mobobj_search(const int32_t centre[3], int32_t radius, int32_t con
         search.centre[1] = centre[1];
         search.centre[2] = centre[2];
         search.radius = radius;
-        search_range(centre[0], radius, &search.first_x, &search.last_x);
-        search_range(centre[1], radius, &search.first_z, &search.last_z);
+        mobobj_search_range(centre[0], radius, &search.first_x, &search.last_x);
+        mobobj_search_range(centre[1], radius, &search.first_z, &search.last_z);
         search.x = search.first_x;
         search.z = search.first_z;
         search.active = true;

@@ -77,6 +77,10 @@ obj_instance *mobobj_segment_hit(const int32_t a[3], const int32_t b[3], const o
 // under way). Null when no more lie within the radius, which ends the
 // search. An instance removed from the grid between calls is passed over.
 obj_instance *mobobj_search(const int32_t centre[3], int32_t radius, int32_t continue_flag);
+// The cell range of a radius search about c on one axis (the ground
+// objects' cells are the same tiles): from max(0, min(cc, (c - r) >> 22)) to
+// min(63, max(cc, (c + r) >> 22)), cc the centre's cell, formed in 64 bits.
+void mobobj_search_range(int32_t c, int32_t r, int32_t *first, int32_t *last);
 // The node of an instance tree whose shape box (strictly) contains the
 // point, tried root first, then the children in order; null when none.
 obj_instance *mobobj_point_in_tree(obj_instance *instance, const int32_t point[3]);

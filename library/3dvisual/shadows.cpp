@@ -133,11 +133,8 @@ const uint8_t *shadow_group(int32_t face_type, bool clipped, const uint8_t *grou
 
     const bool culled = face_type == 0;
     if (clipped) {
-        int32_t all = ~0, any = 0;
-        for (clip_vertex *p = list; p != nullptr; p = p->next) {
-            all &= p->clip;
-            any |= p->clip;
-        }
+        int32_t all, any;
+        clip_codes_of(list, &all, &any);
         if (all != 0) {
             if (culled)
                 obj3d_last_facing = -1;

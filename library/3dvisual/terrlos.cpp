@@ -88,50 +88,38 @@ int32_t single_rate(const int32_t a[3], const int32_t b[3], int32_t n, los_walk 
     return 1;
 }
 
-} // namespace
+using los_sampler = int32_t (*)(const int32_t a[3], const int32_t b[3], int32_t n, los_walk &w);
 
-int32_t terrain_los(const int32_t a[3], const int32_t b[3], int32_t n)
+// A test by one of the samplers; when blocked, the last clear sample goes
+// to point (when one is given).
+int32_t los_test(const int32_t a[3], const int32_t b[3], int32_t n, los_sampler sampler, int32_t point[3])
 {
     if (!shift_allowed(n))
         return 0;
     if (above_every_post(a, b))
         return 1;
     los_walk w = walk_from(a);
-    return two_rate(a, b, n, w);
+    const int32_t clear = sampler(a, b, n, w);
+    if (!clear && point != nullptr)
+        write_clear(w, point);
+    return clear;
 }
+
+} // namespace
+
+int32_t terrain_los(const int32_t a[3], const int32_t b[3], int32_t n) { return los_test(a, b, n, two_rate, nullptr); }
 
 int32_t terrain_los_hit(const int32_t a[3], const int32_t b[3], int32_t point[3], int32_t n)
 {
-    if (!shift_allowed(n))
-        return 0;
-    if (above_every_post(a, b))
-        return 1;
-    los_walk w = walk_from(a);
-    const int32_t clear = two_rate(a, b, n, w);
-    if (!clear)
-        write_clear(w, point);
-    return clear;
+    return los_test(a, b, n, two_rate, point);
 }
 
 int32_t terrain_los_linear(const int32_t a[3], const int32_t b[3], int32_t n)
 {
-    if (!shift_allowed(n))
-        return 0;
-    if (above_every_post(a, b))
-        return 1;
-    los_walk w = walk_from(a);
-    return single_rate(a, b, n, w);
+    return los_test(a, b, n, single_rate, nullptr);
 }
 
 int32_t terrain_los_linear_hit(const int32_t a[3], const int32_t b[3], int32_t point[3], int32_t n)
 {
-    if (!shift_allowed(n))
-        return 0;
-    if (above_every_post(a, b))
-        return 1;
-    los_walk w = walk_from(a);
-    const int32_t clear = single_rate(a, b, n, w);
-    if (!clear)
-        write_clear(w, point);
-    return clear;
+    return los_test(a, b, n, single_rate, point);
 }

@@ -370,7 +370,11 @@ TEST(MobileGrid, TheHiddenInstanceIsNotDrawnButItsShadowIs)
     grid_scene scene;
     set_sky(scene, 500, VIEW_SHADOWS, CLOUD_CLEAR);
     mobile m(PLATE, 0x8000000, 0x8000000 + 1000 * FOOT, 100 * FOOT);
-    shadow_drawers = {nullptr, nullptr, [](clip_vertex *, uint32_t) { drawn.push_back({"shadow", {}}); }};
+    shadow_drawers = {nullptr, nullptr, [](clip_vertex *, uint32_t) {
+                          drawn_call c;
+                          c.drawer = "shadow";
+                          drawn.push_back(c);
+                      }};
     depth_entry object{}, shadow{};
     object.type = DEPTH_MOBILE_OBJECT;
     object.object.pointer = &m.node;
