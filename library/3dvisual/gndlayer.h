@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "library/3dvisual/gndobjs.h"
+#include "library/3dvisual/mobobjs.h"
 #include "library/3dvisual/scene.h"
 
 enum : int32_t { GNDOBJ_STATIC = 0, GNDOBJ_MISSION = 1 };
 
-inline bool gndobj_on_map(int32_t x, int32_t z) { return (uint32_t)x <= 0x0FFFFFFFu && (uint32_t)z <= 0x0FFFFFFFu; }
 
 // The list of a cell (0..63 each) of a layer; empty when there is none.
 inline gndobj_list gndobj_layer_list(int32_t layer, int32_t cell_x, int32_t cell_z)

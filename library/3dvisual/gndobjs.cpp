@@ -271,7 +271,7 @@ void gndobj_set_damaged_shape(gndobj_entry *entry)
 
 gndobj_entry *gndobj_point_hit(const int32_t point[3], int32_t hit[3], const gndobj_entry *skip)
 {
-    if (!gndobj_on_map(point[0], point[1]) || point[2] > obj3d_max_height)
+    if (!mobobj_on_map(point[0], point[1]) || point[2] > obj3d_max_height)
         return nullptr;
     const int32_t cx = point[0] >> GNDOBJ_CELL_SHIFT, cz = point[1] >> GNDOBJ_CELL_SHIFT;
     for (int32_t layer : {GNDOBJ_STATIC, GNDOBJ_MISSION}) {
@@ -294,7 +294,7 @@ gndobj_entry *gndobj_point_hit(const int32_t point[3], int32_t hit[3], const gnd
 
 gndobj_entry *gndobj_segment_hit(const int32_t a[3], const int32_t b[3], int32_t hit[3], const gndobj_entry *skip)
 {
-    if (!gndobj_on_map(a[0], a[1]) || !gndobj_on_map(b[0], b[1]))
+    if (!mobobj_on_map(a[0], a[1]) || !mobobj_on_map(b[0], b[1]))
         return nullptr;
     if (a[2] > obj3d_max_height && b[2] > obj3d_max_height)
         return nullptr;
@@ -355,7 +355,7 @@ gndobj_entry *gndobj_search(const int32_t centre[3], int32_t radius, int32_t hit
             return nullptr;
         }
     }
-    if (!gndobj_on_map(centre[0], centre[1]) || radius < centre[2])
+    if (!mobobj_on_map(centre[0], centre[1]) || radius < centre[2])
         return nullptr;
     search = gndobj_search_record{};
     for (int k = 0; k < 3; k++)
@@ -371,7 +371,7 @@ gndobj_entry *gndobj_search(const int32_t centre[3], int32_t radius, int32_t hit
 
 gndobj_entry *gndobj_find_at(const int32_t position[3])
 {
-    if (!gndobj_on_map(position[0], position[1]))
+    if (!mobobj_on_map(position[0], position[1]))
         return nullptr;
     const int32_t cx = position[0] >> GNDOBJ_CELL_SHIFT, cz = position[1] >> GNDOBJ_CELL_SHIFT;
     const uint32_t x = ((uint32_t)position[0] >> 8) & (GNDOBJ_IN_CELL_LIMIT - 1);

@@ -20,7 +20,6 @@ namespace {
 
 const char MOBOBJ_PATH[] = "\\library\\3dvisual\\mobobjs";
 
-constexpr uint32_t MAP_LAST = 0x0FFFFFFF;
 constexpr int32_t ONE_FOOT = 256;
 // Shadows are listed only this near: 2048 ft in depth.
 constexpr int32_t SHADOW_FAR_LIMIT = 0x80000;
@@ -41,10 +40,6 @@ struct mobobj_search_record {
     obj_instance *next; // the next instance of the cell's list, or none
 };
 mobobj_search_record search;
-
-bool on_map(int32_t x, int32_t z) { return (uint32_t)x <= MAP_LAST && (uint32_t)z <= MAP_LAST; }
-
-int32_t cell_index(int32_t x, int32_t z) { return (x >> MOBOBJ_CELL_SHIFT) * MOBOBJ_CELLS + (z >> MOBOBJ_CELL_SHIFT); }
 
 const shape_header *own_shape(const obj_instance *instance) { return obj3d_shape(instance->shape); }
 
@@ -230,9 +225,9 @@ obj_instance *mobobj_insert(obj_instance *instance)
 {
     unlink(instance);
     const obj_position *p = instance->position;
-    if (!on_map(p->x, p->z))
+    if (!mobobj_on_map(p->x, p->z))
         return instance;
-    const int32_t cell = cell_index(p->x, p->z);
+    const int32_t cell = mobobj_cell_index(p->x, p->z);
     obj_instance *&head = mobobj_cells[cell];
     instance->cell_previous = nullptr;
     instance->cell_next = head;
@@ -248,9 +243,9 @@ obj_instance *mobobj_remove(obj_instance *instance)
     const obj_position *p = instance->position;
     const int32_t recorded = instance->grid_cell;
     const bool linked = unlink(instance);
-    if (!on_map(p->x, p->z))
+    if (!mobobj_on_map(p->x, p->z))
         return instance;
-    const bool in_own_cell = linked && recorded == cell_index(p->x, p->z) + 1;
+    const bool in_own_cell = linked && recorded == mobobj_cell_index(p->x, p->z) + 1;
     if (!in_own_cell && !(instance->flags & MOBOBJ_REMOVE_ANYWAY))
         return instance;
     return remove_hook != nullptr ? remove_hook(instance) : instance;
@@ -319,9 +314,9 @@ void mobobj_draw_shadow_entry(depth_entry *entry)
 
 obj_instance *mobobj_point_hit(const int32_t point[3], const obj_instance *skip1, const obj_instance *skip2)
 {
-    if (!on_map(point[0], point[1]))
+    if (!mobobj_on_map(point[0], point[1]))
         return nullptr;
-    for (obj_instance *o = mobobj_cells[cell_index(point[0], point[1])]; o != nullptr; o = o->cell_next) {
+    for (obj_instance *o = mobobj_cells[mobobj_cell_index(point[0], point[1])]; o != nullptr; o = o->cell_next) {
         if (o == skip1 || o == skip2 || !solid(o))
             continue;
         if (distance_between(o->position, point) < own_shape(o)->radius)
@@ -333,7 +328,7 @@ obj_instance *mobobj_point_hit(const int32_t point[3], const obj_instance *skip1
 obj_instance *mobobj_segment_hit(const int32_t a[3], const int32_t b[3], const obj_instance *skip1,
                                  const obj_instance *skip2)
 {
-    if (!on_map(a[0], a[1]) || !on_map(b[0], b[1]))
+    if (!mobobj_on_map(a[0], a[1]) || !mobobj_on_map(b[0], b[1]))
         return nullptr;
     const int32_t x0 = std::min(a[0], b[0]) >> MOBOBJ_CELL_SHIFT, x1 = std::max(a[0], b[0]) >> MOBOBJ_CELL_SHIFT;
     const int32_t z0 = std::min(a[1], b[1]) >> MOBOBJ_CELL_SHIFT, z1 = std::max(a[1], b[1]) >> MOBOBJ_CELL_SHIFT;
@@ -374,7 +369,7 @@ obj_instance *mobobj_search(const int32_t centre[3], int32_t radius, int32_t con
             return nullptr;
         }
     } else {
-        if (!on_map(centre[0], centre[1]))
+        if (!mobobj_on_map(centre[0], centre[1]))
             return nullptr;
         search_end();
         search.centre[0] = centre[0];

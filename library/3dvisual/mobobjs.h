@@ -22,6 +22,14 @@ struct obj_instance;
 constexpr int32_t MOBOBJ_CELLS = 64;
 constexpr int32_t MOBOBJ_CELL_SHIFT = 22;
 
+// A world position (x, z) lies on the map: both in 0..0x0FFFFFFF.
+inline bool mobobj_on_map(int32_t x, int32_t z) { return (uint32_t)x <= 0x0FFFFFFFu && (uint32_t)z <= 0x0FFFFFFFu; }
+// The index of the grid cell of a position on the map (x cell x 64 + z cell).
+inline int32_t mobobj_cell_index(int32_t x, int32_t z)
+{
+    return (x >> MOBOBJ_CELL_SHIFT) * MOBOBJ_CELLS + (z >> MOBOBJ_CELL_SHIFT);
+}
+
 // Bit 0 of an instance's flag byte: the simulator's mark that the remove
 // hook is due even when the instance is not in the list of its position's
 // cell.

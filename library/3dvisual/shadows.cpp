@@ -24,7 +24,6 @@ namespace {
 
 const char SHADOWS_PATH[] = "\\library\\3dvisual\\shadows";
 
-constexpr uint32_t MAP_LAST = 0x0FFFFFFF;
 constexpr int32_t ONE_FOOT = 256;
 // 8h x (4.28 slope) >> 31 is h x slope >> 28.
 constexpr int SLOPE_SHIFT = 28;
@@ -212,11 +211,10 @@ int32_t shadow_plane_below(int32_t plane, int32_t altitude)
 
 void shadow_on_receiver(const int32_t point[2], const obj_position *position, int32_t *plane, int64_t *height)
 {
-    if (*plane != 0 || (uint32_t)point[0] > MAP_LAST || (uint32_t)point[1] > MAP_LAST)
+    if (*plane != 0 || !mobobj_on_map(point[0], point[1]))
         return;
     const int32_t at[3] = {point[0], point[1], 0};
-    const int32_t cell = (point[0] >> MOBOBJ_CELL_SHIFT) * MOBOBJ_CELLS + (point[1] >> MOBOBJ_CELL_SHIFT);
-    for (const obj_instance *o = mobobj_cells[cell]; o != nullptr; o = o->cell_next) {
+    for (const obj_instance *o = mobobj_cells[mobobj_cell_index(point[0], point[1])]; o != nullptr; o = o->cell_next) {
         const shape_header *shape = obj3d_shape(o->shape);
         if (shape == nullptr || !(shape->flags & SHAPE_RECEIVES_SHADOW) || !mobobj_point_in_box(o, at))
             continue;
