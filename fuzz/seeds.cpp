@@ -523,6 +523,41 @@ void seed_sample_features(const fs::path &cd)
     }
 }
 
+// The ground objects' target: byte 0 counts (cell, offset) pairs, the
+// bytes after them follow the 16384-byte offset table (at offset 16384);
+// with bit 7 set the rest is the whole file.
+void seeds_gndobjs()
+{
+    auto entry = [](bytes &out, uint16_t shape, uint16_t x, uint16_t z, uint16_t heading, uint16_t flags) {
+        for (uint16_t w : {shape, x, z, heading, (uint16_t)0, flags}) {
+            out.push_back((uint8_t)w);
+            out.push_back((uint8_t)(w >> 8));
+        }
+    };
+    bytes compact{2};
+    for (uint16_t cell : {(uint16_t)(32 * 64 + 31), (uint16_t)(5 * 64 + 63)}) {
+        const uint32_t offset = cell == 5 * 64 + 63 ? 16384 + 2 + 3 * 12 : 16384;
+        compact.push_back((uint8_t)cell);
+        compact.push_back((uint8_t)(cell >> 8));
+        for (int b = 0; b < 4; b++)
+            compact.push_back((uint8_t)(offset >> (8 * b)));
+    }
+    compact.insert(compact.end(), {3, 0});
+    entry(compact, 1, 0x2000, 0x3F00, 0x4000, 1 << 1);
+    entry(compact, 2, 0x2100, 0x3F00, 0, 3 << 1);
+    entry(compact, 3, 0x2200, 0x3F00, 0x8000, 0x2000 | 2 << 1);
+    compact.insert(compact.end(), {1, 0});
+    entry(compact, 1, 0x3FFF, 0x3FFF, 0xFFFF, 2 << 1);
+    seed("gndobjs", "two-cells", compact);
+    bytes whole{0x80};
+    whole.resize(1 + 16384, 0);
+    whole[1 + 4 * 100] = 0x00;
+    whole[1 + 4 * 100 + 1] = 0x40; // offset 16384
+    whole.insert(whole.end(), {1, 0});
+    entry(whole, 1, 0x100, 0x100, 0x1234, 1 << 1);
+    seed("gndobjs", "whole-file", whole);
+}
+
 } // namespace
 
 // Mission files written here by hand: a data file of every kind of line, a
@@ -586,6 +621,7 @@ int main(int argc, char **argv)
     seeds_shapedb();
     seeds_missions();
     seeds_features();
+    seeds_gndobjs();
     if (argc == 3) {
         fs::path cd = argv[2];
         seed_samples("loadgfx", cd / "uidata", ".lbm");

@@ -22,6 +22,7 @@
 // All places are chosen for the sample data; the zone writers' tests check
 // that airfields, towns and roads stay on land and on the map.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "tools/datakit/palette_roles.h"
@@ -377,5 +378,40 @@ void zone_runway_ends(const airfield &a, double &x0, double &z0, double &x1, dou
 // The four corners of an airfield's flat area (runway, overruns and the
 // strips beside it), in order around it.
 void zone_airfield_corners(const airfield &a, point corners[4]);
+
+// ---- ILS beacons ----
+
+// The one rule every writer places the ILS beacons by (the ground objects,
+// and the airfields' list, whose reference points must lie within 14,000 ft
+// of them): a beacon (shape 1100) at each end of an airfield's runway, for
+// the pilot landing towards it: 1,000 ft in from the runway's end that he
+// crosses first, facing his landing direction. Two per airfield (the game
+// takes at most four).
+constexpr int32_t ILS_BEACON_SHAPE = 1100;
+constexpr int32_t ILS_BEACON_INSET_FT = 1000;
+constexpr int32_t ILS_BEACONS_PER_AIRFIELD = 2;
+
+struct ils_beacon {
+    point at;            // feet, rounded to the nearest foot
+    int32_t heading_deg; // the landing direction, 0..359
+};
+
+inline void zone_ils_beacons(const airfield &a, ils_beacon out[ILS_BEACONS_PER_AIRFIELD])
+{
+    const double h = a.heading_deg * 3.14159265358979323846 / 180.0;
+    const double from_centre = RUNWAY_LENGTH_FT / 2.0 - ILS_BEACON_INSET_FT;
+    const int32_t dx = (int32_t)std::lround(std::sin(h) * from_centre);
+    const int32_t dz = (int32_t)std::lround(std::cos(h) * from_centre);
+    // Landing on the runway heading: the threshold behind the centre.
+    out[0] = {{a.centre.x - dx, a.centre.z - dz}, a.heading_deg % 360};
+    out[1] = {{a.centre.x + dx, a.centre.z + dz}, (a.heading_deg + 180) % 360};
+}
+
+// A heading in degrees as a ground object's heading word (the binary
+// angle's upper 16 bits), rounded.
+inline uint16_t zone_heading_word(int32_t degrees)
+{
+    return (uint16_t)(std::lround(degrees * 65536.0 / 360.0) & 0xFFFF);
+}
 
 } // namespace zone_layout
