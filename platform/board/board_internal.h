@@ -179,3 +179,6 @@ void board_queue_submit(board_command *command, int first, int end);
 void board_queue_finish();
 // True when no drawing is queued.
 bool board_queue_idle();
+// The size of the blocks of command memory from the next open on (0: the
+// standard 1 MB); small blocks let tests go round them quickly.
+void board_queue_set_block_bytes(size_t bytes);

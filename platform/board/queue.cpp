@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <thread>
 
 #include <pthread.h>
@@ -25,10 +24,11 @@
 
 namespace {
 
-const size_t stream_block_bytes = 1u << 20; // one block of the command stream
-const size_t stream_block_limit = 64;       // blocks before the queue is finished and reused
+const size_t stream_block_bytes = 1u << 20; // one block of the command stream (unless set)
+const size_t stream_blocks = 16;            // blocks, used in turn
 const uint32_t band_list_size = 8192;       // commands listed per band (a power of two)
 const int publish_every = 16;               // commands queued between wake-ups of the workers
+const int recent_pipes = 4;                 // pipeline copies looked at before making another
 // An idle worker keeps looking for work this long before it sleeps.
 const std::chrono::microseconds worker_spin_time(200);
 
@@ -41,8 +41,14 @@ struct alignas(64) band {
     std::atomic<uint32_t> published{0};
     std::atomic<uint32_t> consumed{0};
     std::atomic<bool> held{false};
-    uint32_t written = 0; // the caller's own count
     std::unique_ptr<const board_command *[]> list;
+};
+
+// The caller's own counts of a band, apart from the words the drawing
+// threads write.
+struct band_writer {
+    uint32_t written = 0;
+    uint32_t consumed = 0; // as last read: the room left is at least this
 };
 
 // The worker threads and what wakes them. Never destroyed: the threads may
@@ -58,15 +64,27 @@ struct workers {
 
 struct queue_state {
     band bands[BOARD_BANDS];
+    band_writer writers[BOARD_BANDS];
     uint64_t dirty = 0; // bands with written > published
     int unpublished = 0;
     bool queued = false; // commands submitted since the last finish
 
+    // The stream is used block after block, round again after the last.
+    // Written into lines the drawing threads read a moment ago, the caller
+    // would wait for every line; the round gives them time to forget them.
     std::vector<std::unique_ptr<uint8_t[]>> blocks;
+    size_t block_bytes = stream_block_bytes, next_block_bytes = 0;
     size_t block = 0, used = 0; // the block being filled and its bytes taken
+    // Each band's written count when the caller left a block: its commands
+    // in the block are drawn once the band has consumed that many.
+    uint32_t block_marks[stream_blocks][BOARD_BANDS] = {};
 
     const board_pipe *snapshot = nullptr; // the pipeline copy of the current settings
     uint32_t snapshot_serial = 0;
+    // The latest copies in the stream, taken again when the settings return
+    // to one of them.
+    const board_pipe *recent[recent_pipes] = {};
+    int recent_next = 0;
 
     // Room for a command when drawing on the caller's thread.
     alignas(16) uint8_t scratch[256];
@@ -153,8 +171,8 @@ void publish()
     if (queue.dirty == 0)
         return;
     for (uint64_t bits = queue.dirty; bits != 0; bits &= bits - 1) {
-        band &d = queue.bands[__builtin_ctzll(bits)];
-        d.published.store(d.written, std::memory_order_release);
+        int b = __builtin_ctzll(bits);
+        queue.bands[b].published.store(queue.writers[b].written, std::memory_order_release);
     }
     queue.dirty = 0;
     workers *crew = queue.crew;
@@ -165,30 +183,50 @@ void publish()
     }
 }
 
-void stream_reset()
+// Forgets the pipeline copies (their block is about to be reused).
+void forget_pipes()
 {
-    queue.block = 0;
-    queue.used = 0;
     queue.snapshot = nullptr;
-    queue.queued = false;
+    for (const board_pipe *&p : queue.recent)
+        p = nullptr;
 }
 
-// Makes sure the current block has the given room, finishing the queue and
-// starting the stream over when it has grown to its limit.
+// Waits, drawing meanwhile, until every band has drawn the given counts.
+void wait_for_marks(const uint32_t *marks)
+{
+    bool published = false;
+    for (int b = 0; b < BOARD_BANDS;) {
+        if ((int32_t)(queue.bands[b].consumed.load(std::memory_order_acquire) - marks[b]) >= 0) {
+            b++;
+            continue;
+        }
+        if (!published) {
+            publish();
+            published = true;
+        }
+        if (!draw_band(b))
+            BOARD_PAUSE();
+    }
+}
+
+// Makes sure the current block has the given room, moving to the next
+// block (once its commands are drawn) when it has not.
 void stream_reserve(size_t bytes)
 {
-    BOARD_ASSERT(bytes <= stream_block_bytes);
-    if (!queue.blocks.empty() && queue.used + bytes <= stream_block_bytes)
+    BOARD_ASSERT(bytes <= queue.block_bytes);
+    if (!queue.blocks.empty() && queue.used + bytes <= queue.block_bytes)
         return;
-    if (!queue.blocks.empty() && queue.block + 1 >= stream_block_limit) {
-        board_queue_finish();
-        return;
+    if (!queue.blocks.empty()) {
+        for (int b = 0; b < BOARD_BANDS; b++)
+            queue.block_marks[queue.block][b] = queue.writers[b].written;
+        queue.block = (queue.block + 1) % stream_blocks;
     }
-    if (!queue.blocks.empty())
-        queue.block++;
     queue.used = 0;
+    forget_pipes();
     if (queue.block == queue.blocks.size())
-        queue.blocks.emplace_back(new uint8_t[stream_block_bytes]);
+        queue.blocks.emplace_back(new uint8_t[queue.block_bytes]);
+    else
+        wait_for_marks(queue.block_marks[queue.block]);
 }
 
 void *stream_take(size_t bytes)
@@ -197,6 +235,20 @@ void *stream_take(size_t bytes)
     void *at = queue.blocks[queue.block].get() + queue.used;
     queue.used += bytes;
     return at;
+}
+
+// The stream's copy of the current pipeline settings.
+const board_pipe *pipe_snapshot()
+{
+    for (const board_pipe *p : queue.recent)
+        if (p != nullptr && std::memcmp(p, &board.pipe, sizeof(board_pipe)) == 0)
+            return p;
+    void *at = stream_take(sizeof(board_pipe));
+    std::memcpy(at, &board.pipe, sizeof(board_pipe)); // padding too, for the comparison
+    const board_pipe *p = static_cast<const board_pipe *>(at);
+    queue.recent[queue.recent_next] = p;
+    queue.recent_next = (queue.recent_next + 1) % recent_pipes;
+    return p;
 }
 
 // Stops the workers (their current band is drawn to its end first).
@@ -244,7 +296,13 @@ void board_queue_open(int count)
     for (band &d : queue.bands)
         if (!d.list)
             d.list.reset(new const board_command *[band_list_size]);
-    stream_reset();
+    forget_pipes();
+    size_t bytes = queue.next_block_bytes ? queue.next_block_bytes : stream_block_bytes;
+    if (bytes != queue.block_bytes) {
+        queue.blocks.clear();
+        queue.block_bytes = bytes;
+        queue.block = queue.used = 0;
+    }
     if (count <= 0)
         return;
     if (!queue.exit_hook) {
@@ -266,6 +324,8 @@ void board_queue_close()
 
 int board_queue_workers() { return queue.worker_count; }
 
+void board_queue_set_block_bytes(size_t bytes) { queue.next_block_bytes = bytes; }
+
 bool board_queue_idle() { return !queue.queued; }
 
 board_command *board_queue_begin(size_t bytes, board_command_fn draw)
@@ -281,7 +341,7 @@ board_command *board_queue_begin(size_t bytes, board_command_fn draw)
     } else {
         stream_reserve(bytes + sizeof(board_pipe) + 32);
         if (queue.snapshot == nullptr || queue.snapshot_serial != board.pipe_serial) {
-            queue.snapshot = new (stream_take(sizeof(board_pipe))) board_pipe(board.pipe);
+            queue.snapshot = pipe_snapshot();
             queue.snapshot_serial = board.pipe_serial;
         }
         c = static_cast<board_command *>(stream_take(bytes));
@@ -302,15 +362,19 @@ void board_queue_submit(board_command *command, int first, int end)
     int last_band = (end - 1) / BOARD_BAND_ROWS;
     for (int b = first / BOARD_BAND_ROWS; b <= last_band; b++) {
         band &d = queue.bands[b];
-        if (d.written - d.consumed.load(std::memory_order_acquire) == band_list_size) {
-            // The band's list is full: help until it has room.
-            publish();
-            while (d.written - d.consumed.load(std::memory_order_acquire) == band_list_size)
-                if (!draw_band(b))
-                    BOARD_PAUSE();
+        band_writer &w = queue.writers[b];
+        if (w.written - w.consumed == band_list_size) {
+            w.consumed = d.consumed.load(std::memory_order_acquire);
+            if (w.written - w.consumed == band_list_size) {
+                // The band's list is full: help until it has room.
+                publish();
+                while (w.written - (w.consumed = d.consumed.load(std::memory_order_acquire)) == band_list_size)
+                    if (!draw_band(b))
+                        BOARD_PAUSE();
+            }
         }
-        d.list[d.written & (band_list_size - 1)] = command;
-        d.written++;
+        d.list[w.written & (band_list_size - 1)] = command;
+        w.written++;
         queue.dirty |= (uint64_t)1 << b;
     }
     if (++queue.unpublished >= publish_every)
@@ -323,8 +387,7 @@ void board_queue_finish()
         return;
     publish();
     for (int b = 0; b < BOARD_BANDS;) {
-        band &d = queue.bands[b];
-        if (d.consumed.load(std::memory_order_acquire) == d.written) {
+        if (queue.bands[b].consumed.load(std::memory_order_acquire) == queue.writers[b].written) {
             b++;
             continue;
         }
@@ -332,5 +395,5 @@ void board_queue_finish()
         if (!draw_some_band(b))
             BOARD_PAUSE();
     }
-    stream_reset();
+    queue.queued = false;
 }

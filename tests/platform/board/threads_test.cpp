@@ -3,6 +3,7 @@
 // before it.
 #include "board_fixture.h"
 
+#include "platform/board/board_internal.h"
 #include "platform/host/present.h"
 
 #include <cmath>
@@ -352,29 +353,53 @@ TEST(BoardThreadsLocks, NestedLockOrdersTwoDimensionalWritesBetweenTriangles)
     }
 }
 
-// More commands than a band's list holds, and a stream of commands past its
-// limit (every point with settings of its own), are drawn in order.
-TEST(BoardThreadsLocks, LongQueuesWrapAndStartOver)
+// Long queues drawn by 3 workers as on the caller's thread: more commands in
+// one band than its list holds, and a command stream that goes round its
+// blocks (small ones here) while the workers are far behind.
+TEST(BoardThreadsLocks, LongQueuesWrapAndGoRound)
 {
-    std::vector<uint32_t> frames[2];
-    for (int run = 0; run < 2; run++) {
-        open_with(run == 0 ? 0 : 3);
-        grBufferClear(0, 0, 0);
-        grColorCombine(GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_LOCAL_CONSTANT,
-                       GR_COMBINE_OTHER_CONSTANT, FXFALSE);
-        grAlphaCombine(GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_LOCAL_CONSTANT,
-                       GR_COMBINE_OTHER_CONSTANT, FXFALSE);
-        grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ONE, GR_BLEND_ZERO);
-        seed = 3;
-        for (int i = 0; i < 300000; i++) {
-            grConstantColorValue(next() | 0x40);
-            GrVertex v = vertex((float)(i % 97), (float)(i % 13)); // all in the first band
-            grDrawPoint(&v);
+    const struct {
+        const char *name;
+        size_t block_bytes;
+        void (*draw)();
+    } cases[] = {
+        {"one band", 0,
+         [] {
+             for (int i = 0; i < 300000; i++) {
+                 grConstantColorValue(next() | 0x40);
+                 GrVertex v = vertex((float)(i % 97), (float)(i % 13)); // all in the first band
+                 grDrawPoint(&v);
+             }
+         }},
+        {"round the stream", 4096,
+         [] {
+             for (int i = 0; i < 20000; i++) {
+                 grConstantColorValue(next() | 0x40);
+                 float x = uniform(0, 600), y = uniform(0, 470);
+                 GrVertex v[3] = {vertex(x, y), vertex(x + 40, y + 3), vertex(x + 5, y + 9)};
+                 grDrawTriangle(&v[0], &v[1], &v[2]);
+             }
+         }},
+    };
+    for (const auto &c : cases) {
+        std::vector<uint32_t> frames[2];
+        for (int run = 0; run < 2; run++) {
+            board_queue_set_block_bytes(c.block_bytes);
+            open_with(run == 0 ? 0 : 3);
+            grBufferClear(0, 0, 0);
+            grColorCombine(GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_LOCAL_CONSTANT,
+                           GR_COMBINE_OTHER_CONSTANT, FXFALSE);
+            grAlphaCombine(GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_NONE, GR_COMBINE_LOCAL_CONSTANT,
+                           GR_COMBINE_OTHER_CONSTANT, FXFALSE);
+            grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ONE, GR_BLEND_ZERO);
+            seed = 3;
+            c.draw();
+            frames[run] = BoardTest::frame();
+            grGlideShutdown();
         }
-        frames[run] = BoardTest::frame();
-        grGlideShutdown();
+        board_queue_set_block_bytes(0);
+        EXPECT_TRUE(frames[0] == frames[1]) << c.name;
     }
-    EXPECT_TRUE(frames[0] == frames[1]);
 }
 
 // The worker count: as set, else $Z44_BOARD_THREADS when it is a number,
