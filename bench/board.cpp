@@ -237,11 +237,11 @@ void BM_Present(benchmark::State &state)
 }
 
 // The gamma applied when the window (or a dump) takes the picture, by each
-// routine: 0 portable, 1 AVX2, 2 AVX-512 VBMI.
+// routine: 0 portable, 1 AVX-512 VBMI.
 void BM_PictureGamma(benchmark::State &state)
 {
-    const host_gamma_fn routines[] = {host_gamma_portable, host_gamma_avx2, host_gamma_vbmi};
-    const bool available[] = {true, host_gamma_avx2_available(), host_gamma_vbmi_available()};
+    const host_gamma_fn routines[] = {host_gamma_portable, host_gamma_vbmi};
+    const bool available[] = {true, host_gamma_vbmi_available()};
     if (!available[state.range(0)]) {
         state.SkipWithError("the processor lacks these instructions");
         return;
@@ -287,4 +287,4 @@ BENCHMARK(BM_Gouraud)->Apply(span_and_core_args)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_SmallTriangles)->Apply(span_and_core_args)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame)->Apply(frame_args)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PictureGamma)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PictureGamma)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

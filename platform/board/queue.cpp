@@ -204,7 +204,7 @@ void wait_for_marks(const uint32_t *marks)
             publish();
             published = true;
         }
-        if (!draw_band(b))
+        if (!draw_some_band(b))
             BOARD_PAUSE();
     }
 }
@@ -369,7 +369,7 @@ void board_queue_submit(board_command *command, int first, int end)
                 // The band's list is full: help until it has room.
                 publish();
                 while (w.written - (w.consumed = d.consumed.load(std::memory_order_acquire)) == band_list_size)
-                    if (!draw_band(b))
+                    if (!draw_some_band(b))
                         BOARD_PAUSE();
             }
         }

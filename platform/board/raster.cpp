@@ -55,15 +55,38 @@ int64_t floor_div(int64_t n, int64_t d) // d > 0
 
 int64_t ceil_div(int64_t n, int64_t d) { return -floor_div(-n, d); }
 
-// First pixel column whose centre lies at or right of the edge a-b
-// (a.y < b.y) on the row whose centre is yc (1/16 pixel).
-int64_t edge_column(const snapped &a, const snapped &b, int64_t yc)
-{
-    int64_t dy = b.y - a.y;
-    return ceil_div((a.x - 8) * dy + (yc - a.y) * (b.x - a.x), 16 * dy);
-}
-
 int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// The first pixel column whose centre lies at or right of the edge a-b
+// (a.y < b.y), row after row: on the row whose centre is yc (1/16 pixel) it
+// is ceil(n / d) with n = (a.x - 8) dy + (yc - a.y)(b.x - a.x) and
+// d = 16 dy. n grows by the same step each row, so the column is kept as
+// quotient and remainder, exactly, without a division per row.
+struct edge_walk {
+    int64_t column, rest, d, column_step, rest_step;
+
+    void start(const snapped &a, const snapped &b, int64_t yc)
+    {
+        int64_t dy = b.y - a.y;
+        d = 16 * dy;
+        int64_t n = (a.x - 8) * dy + (yc - a.y) * (b.x - a.x) + d - 1; // ceil(x / d) = floor((x + d - 1) / d)
+        column = floor_div(n, d);
+        rest = n - column * d;
+        int64_t step = 16 * (b.x - a.x);
+        column_step = floor_div(step, d);
+        rest_step = step - column_step * d;
+    }
+
+    void next_row()
+    {
+        column += column_step;
+        rest += rest_step;
+        if (rest >= d) {
+            column++;
+            rest -= d;
+        }
+    }
+};
 
 // A triangle: vertices sorted by y, rows first..end-1.
 struct triangle_command {
@@ -102,12 +125,18 @@ void triangle_rows(const board_command &command, int y0, int y1)
     const board_pipe &pipe = *command.pipe;
     board_span_fn span = pipe.span;
     float row[AT_COUNT];
-    for (int64_t py = first; py < end; py++) {
-        int64_t yc = py * 16 + 8;
-        int64_t long_x = edge_column(v[0], v[2], yc);
-        int64_t short_x = yc < v[1].y ? edge_column(v[0], v[1], yc) : edge_column(v[1], v[2], yc);
-        int64_t left = t.long_edge_left ? long_x : short_x;
-        int64_t right = t.long_edge_left ? short_x : long_x;
+    edge_walk long_edge, short_edge;
+    int64_t yc = (int64_t)first * 16 + 8;
+    bool upper = yc < v[1].y; // the short edge is v0-v1, else v1-v2
+    long_edge.start(v[0], v[2], yc);
+    short_edge.start(v[upper ? 0 : 1], v[upper ? 1 : 2], yc);
+    for (int64_t py = first; py < end; py++, yc += 16, long_edge.next_row(), short_edge.next_row()) {
+        if (upper && yc >= v[1].y) {
+            upper = false;
+            short_edge.start(v[1], v[2], yc);
+        }
+        int64_t left = t.long_edge_left ? long_edge.column : short_edge.column;
+        int64_t right = t.long_edge_left ? short_edge.column : long_edge.column;
         left = clamp64(left, 0, BOARD_WIDTH);
         right = clamp64(right, 0, BOARD_WIDTH);
         if (left >= right)

@@ -1,5 +1,5 @@
-// The gamma table applied to a row of pixels: portable, AVX2 and AVX-512
-// VBMI routines, the best chosen once.
+// The gamma table applied to a row of pixels: portable and AVX-512 VBMI
+// routines, the best chosen once.
 #include "platform/host/gamma.h"
 #include "platform/host/present.h"
 
@@ -13,32 +13,10 @@ void host_gamma_portable(const uint8_t *table, const uint32_t *src, uint32_t *ds
     }
 }
 
-bool host_gamma_avx2_available() { return __builtin_cpu_supports("avx2"); }
-
 bool host_gamma_vbmi_available()
 {
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
            __builtin_cpu_supports("avx512vbmi");
-}
-
-__attribute__((target("avx2"))) void host_gamma_avx2(const uint8_t *table, const uint32_t *src, uint32_t *dst,
-                                                     size_t count)
-{
-    // The table widened to words, one per entry, for the gathers.
-    alignas(32) int32_t wide[256];
-    for (int i = 0; i < 256; i++)
-        wide[i] = table[i];
-    const __m256i byte = _mm256_set1_epi32(255);
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m256i p = _mm256_loadu_si256((const __m256i *)(src + i));
-        __m256i r = _mm256_i32gather_epi32(wide, _mm256_and_si256(_mm256_srli_epi32(p, 16), byte), 4);
-        __m256i g = _mm256_i32gather_epi32(wide, _mm256_and_si256(_mm256_srli_epi32(p, 8), byte), 4);
-        __m256i b = _mm256_i32gather_epi32(wide, _mm256_and_si256(p, byte), 4);
-        __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
-        _mm256_storeu_si256((__m256i *)(dst + i), out);
-    }
-    host_gamma_portable(table, src + i, dst + i, count - i);
 }
 
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void host_gamma_vbmi(const uint8_t *table,
@@ -63,8 +41,6 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void host_gamma_vbmi(cons
 
 void host_gamma_row(const uint8_t *table, const uint32_t *src, uint32_t *dst, size_t count)
 {
-    static const host_gamma_fn best = host_gamma_vbmi_available()   ? host_gamma_vbmi
-                                      : host_gamma_avx2_available() ? host_gamma_avx2
-                                                                    : host_gamma_portable;
+    static const host_gamma_fn best = host_gamma_vbmi_available() ? host_gamma_vbmi : host_gamma_portable;
     best(table, src, dst, count);
 }
