@@ -31,6 +31,24 @@ uint64_t hash_words(const uint32_t *p, size_t n, size_t stride = 0, size_t rows 
     return h;
 }
 
+// The visible pixels of a lock of the back buffer (write, 32-bit) or the
+// front buffer (read, 16-bit), row by row.
+std::vector<uint32_t> locked_pixels(GrLock_t type)
+{
+    bool write = type == GR_LFB_WRITE_ONLY;
+    GrBuffer_t buffer = write ? GR_BUFFER_BACKBUFFER : GR_BUFFER_FRONTBUFFER;
+    GrLfbInfo_t info;
+    std::vector<uint32_t> out;
+    EXPECT_TRUE(grLfbLock(type, buffer, write ? GR_LFBWRITEMODE_888 : GR_LFBWRITEMODE_ANY,
+                          write ? GR_ORIGIN_UPPER_LEFT : GR_ORIGIN_ANY, FXFALSE, &info));
+    for (int y = 0; y < BOARD_HEIGHT; y++)
+        for (int x = 0; x < BOARD_WIDTH; x++)
+            out.push_back(write ? ((const uint32_t *)info.lfbPtr)[y * BOARD_STRIDE_PIXELS + x]
+                                : ((const uint16_t *)info.lfbPtr)[y * BOARD_STRIDE_PIXELS + x]);
+    grLfbUnlock(type, buffer);
+    return out;
+}
+
 void open_with(int workers)
 {
     board_set_threads(workers);
@@ -201,16 +219,8 @@ observed draw_scene(uint32_t scene_seed, int workers)
             EXPECT_TRUE(host_latest_frame(shown, w, h));
             seen.hashes.push_back(hash_words(shown.data(), shown.size()));
         } else if (!outer_lock) {
-            GrLfbInfo_t info;
-            EXPECT_TRUE(grLfbLock(GR_LFB_READ_ONLY, GR_BUFFER_FRONTBUFFER, GR_LFBWRITEMODE_ANY, GR_ORIGIN_ANY, FXFALSE,
-                                  &info));
-            const uint16_t *p = (const uint16_t *)info.lfbPtr;
-            uint64_t h = 0;
-            for (int y = 0; y < BOARD_HEIGHT; y++)
-                for (int x = 0; x < BOARD_WIDTH; x++)
-                    h = h * 31 + p[y * BOARD_STRIDE_PIXELS + x];
-            seen.hashes.push_back(h);
-            grLfbUnlock(GR_LFB_READ_ONLY, GR_BUFFER_FRONTBUFFER);
+            std::vector<uint32_t> front = locked_pixels(GR_LFB_READ_ONLY);
+            seen.hashes.push_back(hash_words(front.data(), front.size()));
         }
     }
     if (outer_lock)
@@ -289,16 +299,10 @@ TEST(BoardThreadsLocks, LocksAndSwapSeeEveryTriangleOfABurst)
     grSstControl(GR_CONTROL_ACTIVATE);
     grBufferClear(0, 0, 0);
     burst(5, 3000);
-    GrLfbInfo_t info;
-    ASSERT_TRUE(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT, FXFALSE,
-                          &info));
-    const uint32_t *p = (const uint32_t *)info.lfbPtr;
-    int wrong = 0;
-    for (int y = 0; y < BOARD_HEIGHT; y++)
-        for (int x = 0; x < BOARD_WIDTH; x++)
-            wrong += (p[y * BOARD_STRIDE_PIXELS + x] & 0x00FFFFFF) != expected[(size_t)y * BOARD_WIDTH + x];
-    EXPECT_EQ(wrong, 0);
-    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+    std::vector<uint32_t> back = locked_pixels(GR_LFB_WRITE_ONLY);
+    for (uint32_t &p : back)
+        p &= 0x00FFFFFF;
+    EXPECT_TRUE(back == expected);
 
     // The swap right after another burst presents the whole of it.
     grBufferClear(0, 0, 0);
@@ -309,17 +313,10 @@ TEST(BoardThreadsLocks, LocksAndSwapSeeEveryTriangleOfABurst)
     ASSERT_TRUE(host_latest_frame(shown, w, h));
     EXPECT_TRUE(shown == expected);
 
-    ASSERT_TRUE(grLfbLock(GR_LFB_READ_ONLY, GR_BUFFER_FRONTBUFFER, GR_LFBWRITEMODE_ANY, GR_ORIGIN_ANY, FXFALSE, &info));
-    const uint16_t *q = (const uint16_t *)info.lfbPtr;
-    wrong = 0;
-    for (int y = 0; y < BOARD_HEIGHT; y++)
-        for (int x = 0; x < BOARD_WIDTH; x++) {
-            uint32_t e = expected[(size_t)y * BOARD_WIDTH + x];
-            uint16_t e565 = (uint16_t)((e >> 8 & 0xF800) | (e >> 5 & 0x07E0) | (e >> 3 & 0x001F));
-            wrong += q[y * BOARD_STRIDE_PIXELS + x] != e565;
-        }
-    EXPECT_EQ(wrong, 0);
-    grLfbUnlock(GR_LFB_READ_ONLY, GR_BUFFER_FRONTBUFFER);
+    std::vector<uint32_t> expected_565;
+    for (uint32_t e : expected)
+        expected_565.push_back((e >> 8 & 0xF800) | (e >> 5 & 0x07E0) | (e >> 3 & 0x001F));
+    EXPECT_TRUE(locked_pixels(GR_LFB_READ_ONLY) == expected_565);
     grSstControl(GR_CONTROL_DEACTIVATE);
     grGlideShutdown();
 }
