@@ -158,7 +158,7 @@ using board_command_fn = void (*)(const board_command &command, int y0, int y1);
 // The head of every command; the command's own words follow it.
 struct board_command {
     board_command_fn draw;
-    const board_pipe *pipe; // the pipeline as it was when the call was made
+    const board_pipe *pipe; // the pipeline as it was when the call was made (shaded ones)
     uint32_t *target;       // pixel (0, 0) of the buffer drawn into
 };
 
@@ -169,9 +169,10 @@ void board_queue_open(int workers);
 void board_queue_close();
 int board_queue_workers();
 // Room for a command of the given size (the head included) with its head
-// filled in for the current settings; the caller fills in the rest and
-// submits it before making any other board call.
-board_command *board_queue_begin(size_t bytes, board_command_fn draw);
+// filled in: the pipeline of the current settings when it is shaded (null
+// otherwise). The caller fills in the rest and submits it before making any
+// other board call.
+board_command *board_queue_begin(size_t bytes, board_command_fn draw, bool shaded);
 // Queues the command for rows first..end-1 (0 <= first < end <= BOARD_HEIGHT),
 // or draws it at once when there are no workers.
 void board_queue_submit(board_command *command, int first, int end);

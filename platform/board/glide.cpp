@@ -325,7 +325,7 @@ void grGlideShutdown()
 void grBufferClear(GrColor_t colour, GrAlpha_t alpha, FxU16 depth)
 {
     board_require_open();
-    auto *c = reinterpret_cast<clear_command *>(board_queue_begin(sizeof(clear_command), clear_rows));
+    auto *c = reinterpret_cast<clear_command *>(board_queue_begin(sizeof(clear_command), clear_rows, false));
     c->aux = board.aux.data();
     c->word = (uint32_t)alpha << 24 | (colour >> 8);
     c->depth = depth;

@@ -328,24 +328,25 @@ void board_queue_set_block_bytes(size_t bytes) { queue.next_block_bytes = bytes;
 
 bool board_queue_idle() { return !queue.queued; }
 
-board_command *board_queue_begin(size_t bytes, board_command_fn draw)
+board_command *board_queue_begin(size_t bytes, board_command_fn draw, bool shaded)
 {
-    board_build_pipe();
+    if (shaded)
+        board_build_pipe();
     board_command *c;
     if (queue.worker_count == 0) {
         if (queue.queued)
             board_queue_finish(); // work left by the threads of a parent process
         BOARD_ASSERT(bytes <= sizeof queue.scratch);
         c = reinterpret_cast<board_command *>(queue.scratch);
-        c->pipe = &board.pipe;
+        c->pipe = shaded ? &board.pipe : nullptr;
     } else {
         stream_reserve(bytes + sizeof(board_pipe) + 32);
-        if (queue.snapshot == nullptr || queue.snapshot_serial != board.pipe_serial) {
+        if (shaded && (queue.snapshot == nullptr || queue.snapshot_serial != board.pipe_serial)) {
             queue.snapshot = pipe_snapshot();
             queue.snapshot_serial = board.pipe_serial;
         }
         c = static_cast<board_command *>(stream_take(bytes));
-        c->pipe = queue.snapshot;
+        c->pipe = shaded ? queue.snapshot : nullptr;
     }
     c->draw = draw;
     c->target = board_back_base();

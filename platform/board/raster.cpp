@@ -167,7 +167,7 @@ void draw_triangle(const GrVertex *va, const GrVertex *vb, const GrVertex *vc)
     int64_t end = clamp64(ceil_div(v[2].y - 8, 16), 0, BOARD_HEIGHT);
     if (first >= end)
         return;
-    auto *t = reinterpret_cast<triangle_command *>(board_queue_begin(sizeof(triangle_command), triangle_rows));
+    auto *t = reinterpret_cast<triangle_command *>(board_queue_begin(sizeof(triangle_command), triangle_rows, true));
     t->v[0] = v[0];
     t->v[1] = v[1];
     t->v[2] = v[2];
@@ -247,7 +247,7 @@ void grDrawPoint(const GrVertex *a)
     int64_t x = floor_div(s.x, 16), y = floor_div(s.y, 16);
     if (x < 0 || x >= BOARD_WIDTH || y < 0 || y >= BOARD_HEIGHT)
         return;
-    auto *p = reinterpret_cast<point_command *>(board_queue_begin(sizeof(point_command), point_rows));
+    auto *p = reinterpret_cast<point_command *>(board_queue_begin(sizeof(point_command), point_rows, true));
     p->x = (int)x;
     p->y = (int)y;
     for (int k = 0; k < AT_COUNT; k++)
@@ -270,7 +270,7 @@ void grDrawLine(const GrVertex *a, const GrVertex *b)
     bottom = clamp64(bottom, 0, BOARD_HEIGHT);
     if (top >= bottom)
         return;
-    auto *l = reinterpret_cast<line_command *>(board_queue_begin(sizeof(line_command), line_rows));
+    auto *l = reinterpret_cast<line_command *>(board_queue_begin(sizeof(line_command), line_rows, true));
     l->s[0] = s[0];
     l->s[1] = s[1];
     board_queue_submit(&l->head, (int)top, (int)bottom);
