@@ -34,6 +34,22 @@ bool present_source_valid(int source)
 {
     return source == HOST_SOURCE_DISPLAY || source == HOST_SOURCE_BOARD;
 }
+
+// The run hash takes a frame as it is shown: through its table, if any.
+void present_hash_frame(int source, const uint32_t *xrgb, int width, int height, int stride_pixels,
+                        const uint8_t *table)
+{
+    if (!run_hash_enabled())
+        return;
+    if (table == nullptr) {
+        run_hash_add_frame(source, xrgb, width, height, stride_pixels);
+        return;
+    }
+    std::vector<uint32_t> shown((size_t)width * (size_t)height);
+    for (int y = 0; y < height; y++)
+        host_gamma_row(table, xrgb + (size_t)y * stride_pixels, shown.data() + (size_t)y * width, (size_t)width);
+    run_hash_add_frame(source, shown.data(), width, height, width);
+}
 } // namespace
 
 void host_set_output(int source)
@@ -56,7 +72,7 @@ void host_present_gamma(int source, const uint32_t *xrgb, int width, int height,
     if (!present_source_valid(source) || xrgb == nullptr || width <= 0 || height <= 0 || width > 4096 ||
         height > 4096 || stride_pixels < width)
         return;
-    run_hash_add_frame(source, xrgb, width, height, stride_pixels);
+    present_hash_frame(source, xrgb, width, height, stride_pixels, table);
     {
         std::lock_guard<std::mutex> hold(present().lock);
         present_frame &frame = present().frames[source];

@@ -2,10 +2,15 @@
 // vector routine giving the words of the portable one.
 #include "platform/host/gamma.h"
 #include "platform/host/present.h"
+#include "platform/host/runhash.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,4 +59,49 @@ TEST(HostGamma, FrameIsShownThroughItsTable)
     ASSERT_TRUE(host_latest_frame(shown, width, height));
     EXPECT_EQ(shown, (std::vector<uint32_t>{0xFF102030, 0x00FFFFFF, 0x80000000, 0x01020304}));
     host_set_output(HOST_SOURCE_DISPLAY);
+}
+
+namespace {
+
+// The run hash after the given presents, hashed from the start in a child
+// process of its own.
+uint64_t fresh_hash_after(const std::function<void()> &presents)
+{
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        run_hash_enable();
+        presents();
+        uint64_t value = run_hash_value();
+        _exit(write(fds[1], &value, sizeof value) == (ssize_t)sizeof value ? 0 : 1);
+    }
+    uint64_t value = 0;
+    EXPECT_EQ(read(fds[0], &value, sizeof value), (ssize_t)sizeof value);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fds[0]);
+    close(fds[1]);
+    return value;
+}
+
+} // namespace
+
+// A run hash takes the board's frame as shown: through its table.
+TEST(HostGamma, RunHashTakesTheFrameAsShown)
+{
+    uint8_t table[256];
+    for (int i = 0; i < 256; i++)
+        table[i] = (uint8_t)(i * 3 / 4);
+    const uint32_t raw[2 * 3] = {0xFF102030, 0x00FFFFFF, 0xdead, 0x80000000, 0x01020304, 0xdead}; // stride 3
+    uint32_t shown[4];
+    for (int i = 0, k = 0; i < 6; i++)
+        if (raw[i] != 0xdead)
+            host_gamma_portable(table, &raw[i], &shown[k++], 1);
+    uint64_t through_table =
+        fresh_hash_after([&] { host_present_gamma(HOST_SOURCE_BOARD, raw, 2, 2, 3, table); });
+    uint64_t as_shown = fresh_hash_after([&] { host_present(HOST_SOURCE_BOARD, shown, 2, 2, 2); });
+    uint64_t raw_hash = fresh_hash_after([&] { host_present(HOST_SOURCE_BOARD, raw, 2, 2, 3); });
+    EXPECT_EQ(through_table, as_shown);
+    EXPECT_NE(through_table, raw_hash);
 }
