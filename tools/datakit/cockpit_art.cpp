@@ -210,11 +210,11 @@ picture shade(int w, int h)
     return p;
 }
 
-picture attitude_face(int w, int h, uint8_t sky, uint8_t ground)
+// A round bezel: a ring with a clear middle, where the standby ball shows.
+picture round_bezel(int w, int h)
 {
-    picture p(w, h, sky);
-    p.fill(0, h / 2, w, h - h / 2, ground);
-    p.frame(0, 0, w, h, BEZEL);
+    picture p(w, h, CLEAR);
+    p.disc(0, 0, w, h, BEZEL, 3);
     return p;
 }
 
@@ -325,7 +325,7 @@ DATAKIT_WRITER(write_cockpit_art)
     // 50 ft/min); each is 39 rows deeper than that.
     write_picture(cd_root, "AOAINDIC.BBM", tape(150, 3, 15));
     write_picture(cd_root, "VVI.BBM", tape(264, 2, 20));
-    write_picture(cd_root, "STNDATT.BBM", attitude_face(40, 40, COCKPIT_STANDBY_SKY, GROUND));
+    write_picture(cd_root, "STNDATT.BBM", round_bezel(40, 40));
     write_picture(cd_root, "DIGITS.BBM", digit_strip(8, 11));
     write_picture(cd_root, "DIGSHADE.BBM", shade(90, 24));
     write_picture(cd_root, "ALTDIG.BBM", digit_strip(6, 7));
