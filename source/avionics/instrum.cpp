@@ -46,8 +46,7 @@ void build_table(int32_t *table, const dial_segment *segments, int32_t count, in
     table[last_index] = (int32_t)last;
 }
 
-// Binary angle of whole degrees (the dials' own scale).
-constexpr uint32_t DEGREE = 11930465;
+constexpr uint32_t DEGREE = INSTRUMENT_DEGREE;
 constexpr uint32_t QUARTER_TURN = 0x40000000;
 
 // Altimeter: a drum unit per 100 ft, a needle turn per 1,000 ft.
@@ -81,18 +80,12 @@ void digits_of(int64_t value, int32_t *digits, int32_t count)
     }
 }
 
-void needle(uint32_t angle, int32_t length, int32_t colour)
-{
-    view2d_set_angle(0u - angle);
-    draw_line(0, 0, 0, length, colour);
-}
-
 // A dial: face, needle, cap.
 void dial(int32_t face, int32_t cap, uint32_t angle)
 {
     instrument_gauge_draw(face, true);
     instrument_view_over(face);
-    needle(angle, INSTRUMENT_NEEDLE_LENGTH, INSTRUMENT_NEEDLE);
+    instrument_needle(angle, INSTRUMENT_NEEDLE_LENGTH, INSTRUMENT_NEEDLE);
     screen_clip_full();
     instrument_gauge_draw(cap, true);
 }
@@ -113,6 +106,12 @@ void tape(int32_t gauge, int32_t top_row, int32_t middle)
     rect_fill(instrument_colour_word(INSTRUMENT_MARKS), g.x, g.y + middle, COCKPIT_TAPE_WIDTH, 1);
 }
 } // namespace
+
+void instrument_needle(uint32_t angle, int32_t length, int32_t colour)
+{
+    view2d_set_angle(0u - angle);
+    draw_line(0, 0, 0, length, colour);
+}
 
 bool instrument_fits(int64_t x, int64_t y, int64_t width, int64_t height)
 {
@@ -345,8 +344,9 @@ void instrument_fuel_dial()
 {
     instrument_gauge_draw(GAUGE_FUEL_FACE, true);
     instrument_view_over(GAUGE_FUEL_FACE);
-    needle(instrument_fuel_angle(cockpit_data.internal_fuel), INSTRUMENT_NEEDLE_LENGTH, INSTRUMENT_NEEDLE);
-    needle(instrument_fuel_angle(cockpit_data.external_fuel), INSTRUMENT_SHORT_NEEDLE, INSTRUMENT_SECOND_NEEDLE);
+    instrument_needle(instrument_fuel_angle(cockpit_data.internal_fuel), INSTRUMENT_NEEDLE_LENGTH, INSTRUMENT_NEEDLE);
+    instrument_needle(instrument_fuel_angle(cockpit_data.external_fuel), INSTRUMENT_SHORT_NEEDLE,
+                      INSTRUMENT_SECOND_NEEDLE);
     screen_clip_full();
     instrument_gauge_draw(GAUGE_FUEL_CAP, true);
 }
@@ -363,7 +363,7 @@ void instrument_altimeter()
     const cockpit_gauge &shade = cockpit_gauges[GAUGE_ALT_SHADE];
     blit_add_glyph(0, shade.y, shade.x, &shade);
     instrument_view_over(GAUGE_ALT_FACE);
-    needle(instrument_altimeter_angle(alt), INSTRUMENT_NEEDLE_LENGTH, INSTRUMENT_NEEDLE);
+    instrument_needle(instrument_altimeter_angle(alt), INSTRUMENT_NEEDLE_LENGTH, INSTRUMENT_NEEDLE);
     screen_clip_full();
 }
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr uint32_t DEGREE = 11930465;
+constexpr uint32_t DEGREE = INSTRUMENT_DEGREE;
 constexpr uint32_t TEN_DEGREES = 10 * DEGREE;
 
 // The ILS bars: full deflection, the glideslope's rest offset and stops.
@@ -67,12 +67,6 @@ void polar(uint32_t angle, int32_t r, int32_t *x, int32_t *y)
 {
     *x = (int32_t)(((int64_t)r * trig_sine(angle)) >> 31);
     *y = (int32_t)(((int64_t)r * trig_cosine(angle)) >> 31);
-}
-
-void needle_at(uint32_t angle, int32_t colour)
-{
-    view2d_set_angle(0u - angle);
-    draw_line(0, 0, 0, INSTRUMENT_NEEDLE_LENGTH, colour);
 }
 
 void fill(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colour)
@@ -277,7 +271,7 @@ void instrument_hsi()
     // The waypoint's bearing from the nose: needle and drums.
     const uint32_t relative = bearing - heading;
     instrument_view_over(GAUGE_HSI_BEZEL);
-    needle_at(relative, INSTRUMENT_NEEDLE);
+    instrument_needle(relative, INSTRUMENT_NEEDLE_LENGTH, INSTRUMENT_NEEDLE);
     screen_clip_full();
     const int32_t tenths = (int32_t)((uint64_t)(relative % DEGREE) * 10 / DEGREE);
     three_drums(bezel.x + HSI_DRUM_INSET_X, bezel.y + HSI_DRUM_INSET_Y, (int32_t)(relative / DEGREE) % 360,

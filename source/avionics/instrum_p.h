@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+// Binary angle units of a whole degree (the dials' own scale).
+constexpr uint32_t INSTRUMENT_DEGREE = 11930465;
+
 struct instrument_state_record {
     int32_t compass_offsets[3]; // label x for one and two characters, label y above the ticks
     int32_t ecm_value;          // the threat panel's draw under the ECM failure, -1 before it
@@ -10,6 +13,8 @@ struct instrument_state_record {
 };
 extern instrument_state_record instrument_state;
 
+// A needle in the current view: from the middle, turned by the angle.
+void instrument_needle(uint32_t angle, int32_t length, int32_t colour);
 // Whether a box lies wholly on the current screen.
 bool instrument_fits(int64_t x, int64_t y, int64_t width, int64_t height);
 // A gauge picture at its place (colour 0 skipped when transparent).

@@ -128,7 +128,8 @@ protected:
             if (d > far)
                 far = d, fx = x, fy = y;
             // Distance from the segment.
-            const double lx = tx - cx, ly = ty - cy, t = std::clamp(((x - cx) * lx + (y - cy) * ly) / (lx * lx + ly * ly), 0.0, 1.0);
+            const double lx = tx - cx, ly = ty - cy,
+                         t = std::clamp(((x - cx) * lx + (y - cy) * ly) / (lx * lx + ly * ly), 0.0, 1.0);
             EXPECT_LE(std::hypot(x - (cx + t * lx), y - (cy + t * ly)), 1.0) << x << "," << y;
         }
         EXPECT_LE(std::hypot(fx - tx, fy - ty), 1.5) << "tip at " << fx << "," << fy << " not " << tx << "," << ty;
@@ -148,19 +149,31 @@ TEST_F(Instruments, DialTablesSpanTheirDegrees)
         const int32_t *values;
         std::vector<segment> segments;
     } tables[] = {
-        {"engine", instrument_engine_table, {{0, 59, 0, 119}, {60, 99, 120, 120 + 39 * 199.0 / 40}, {100, 100, 320, 320}}},
-        {"airspeed", instrument_airspeed_table,
-         {{0, 99, 0, 44}, {100, 199, 45, 135}, {200, 299, 135, 188}, {300, 399, 188, 230}, {400, 849, 230, 349},
+        {"engine",
+         instrument_engine_table,
+         {{0, 59, 0, 119}, {60, 99, 120, 120 + 39 * 199.0 / 40}, {100, 100, 320, 320}}},
+        {"airspeed",
+         instrument_airspeed_table,
+         {{0, 99, 0, 44},
+          {100, 199, 45, 135},
+          {200, 299, 135, 188},
+          {300, 399, 188, 230},
+          {400, 849, 230, 349},
           {850, 850, 350, 350}}},
-        {"temperature", instrument_temperature_table,
-         {{0, 699, 0, 110}, {700, 899, 110, 235}, {900, 1099, 700 * 55.0 / 199 - 125, 899 * 55.0 / 199 - 125},
+        {"temperature",
+         instrument_temperature_table,
+         {{0, 699, 0, 110},
+          {700, 899, 110, 235},
+          {900, 1099, 700 * 55.0 / 199 - 125, 899 * 55.0 / 199 - 125},
           {1100, 1100, 310, 310}}},
     };
     for (const table &t : tables)
         for (const segment &s : t.segments)
             for (int i = s.first; i <= s.last; i++) {
-                const double want = s.last == s.first ? s.from : s.from + (s.to - s.from) * (i - s.first) / (s.last - s.first);
-                EXPECT_NEAR(degrees_apart(degrees_of((uint32_t)t.values[i]), want), 0, 0.001) << t.name << "[" << i << "]";
+                const double want =
+                    s.last == s.first ? s.from : s.from + (s.to - s.from) * (i - s.first) / (s.last - s.first);
+                EXPECT_NEAR(degrees_apart(degrees_of((uint32_t)t.values[i]), want), 0, 0.001)
+                    << t.name << "[" << i << "]";
             }
 }
 
@@ -394,20 +407,32 @@ TEST_F(Instruments, LampRules)
         int32_t lamp;
         bool lit;
     } cases[] = {
-        {"gear light 2 down", [] { cockpit_data.gear_lights[1] = 1; }, instrument_gear_lights, LAMP_GEAR_FIRST + 1, true},
-        {"gear light 3 up", [] { cockpit_data.gear_lights[1] = 1; }, instrument_gear_lights, LAMP_GEAR_FIRST + 2, false},
-        {"master caution", [] { cockpit_warnings = COCKPIT_LAMP_CAUTION; }, instrument_master_caution, LAMP_CAUTION, true},
+        {"gear light 2 down", [] { cockpit_data.gear_lights[1] = 1; }, instrument_gear_lights, LAMP_GEAR_FIRST + 1,
+         true},
+        {"gear light 3 up", [] { cockpit_data.gear_lights[1] = 1; }, instrument_gear_lights, LAMP_GEAR_FIRST + 2,
+         false},
+        {"master caution", [] { cockpit_warnings = COCKPIT_LAMP_CAUTION; }, instrument_master_caution, LAMP_CAUTION,
+         true},
         {"engine fire", [] { failure_flags[2] = 0x80; }, instrument_fire_lamp, LAMP_FIRE, true},
         {"engine damage", [] { failure_flags[2] = 0x20; }, instrument_fire_lamp, LAMP_FIRE, true},
         {"other byte 2 failures", [] { failure_flags[2] = 0x5f; }, instrument_fire_lamp, LAMP_FIRE, false},
-        {"nose wheel at 149 kt", [] { player_on_ground = 1; player_airspeed = 149; }, instrument_nose_wheel_lamp,
-         LAMP_NOSE_WHEEL, true},
-        {"nose wheel at 150 kt", [] { player_on_ground = 1; player_airspeed = 150; }, instrument_nose_wheel_lamp,
-         LAMP_NOSE_WHEEL, false},
+        {"nose wheel at 149 kt",
+         [] {
+             player_on_ground = 1;
+             player_airspeed = 149;
+         },
+         instrument_nose_wheel_lamp, LAMP_NOSE_WHEEL, true},
+        {"nose wheel at 150 kt",
+         [] {
+             player_on_ground = 1;
+             player_airspeed = 150;
+         },
+         instrument_nose_wheel_lamp, LAMP_NOSE_WHEEL, false},
         {"nose wheel airborne", [] { player_airspeed = 100; }, instrument_nose_wheel_lamp, LAMP_NOSE_WHEEL, false},
         {"wheel brake", [] { cockpit_warnings = COCKPIT_LAMP_WHEELBRAKE; }, instrument_wheel_brake_lamp,
          LAMP_WHEEL_BRAKE, true},
-        {"air brake", [] { cockpit_warnings = COCKPIT_LAMP_AIRBRAKE; }, instrument_air_brake_lamp, LAMP_AIR_BRAKE, true},
+        {"air brake", [] { cockpit_warnings = COCKPIT_LAMP_AIRBRAKE; }, instrument_air_brake_lamp, LAMP_AIR_BRAKE,
+         true},
         {"obstacle failure", [] { failure_flags[1] = 0x10; }, instrument_obstacle_lamp, LAMP_OBSTACLE, true},
         {"collision warning", [] { cockpit_warnings = COCKPIT_LAMP_COLLISION; }, instrument_obstacle_lamp,
          LAMP_OBSTACLE, true},

@@ -148,16 +148,22 @@ protected:
         setup();
         const std::vector<uint32_t> second = frame();
         ASSERT_EQ(first.size(), (size_t)GOLDEN_W * GOLDEN_H);
+        // The pixels that differ and the box round them, for the message.
         int differ = 0, x1 = 9999, y1 = 9999, x2 = -1, y2 = -1;
         for (int i = 0; i < (int)first.size(); i++)
             if (first[i] != second[i]) {
                 differ++;
-                x1 = std::min(x1, i % 640), x2 = std::max(x2, i % 640), y1 = std::min(y1, i / 640), y2 = std::max(y2, i / 640);
+                x1 = std::min(x1, i % GOLDEN_W);
+                x2 = std::max(x2, i % GOLDEN_W);
+                y1 = std::min(y1, i / GOLDEN_W);
+                y2 = std::max(y2, i / GOLDEN_W);
             }
-        EXPECT_EQ(differ, 0) << name << ": the same frame twice gives other pixels " << x1 << "," << y1 << " " << x2 << "," << y2;
+        EXPECT_EQ(differ, 0) << name << ": the same frame twice gives other pixels " << x1 << "," << y1 << " " << x2
+                             << "," << y2;
         compare_with_golden(name, block_means(first), FOLDER);
         if (const char *dir = std::getenv("Z44_FRAMES_DIR"))
-            png_write_xrgb((std::string(dir) + "/" + name + ".png").c_str(), first.data(), GOLDEN_W, GOLDEN_H, GOLDEN_W);
+            png_write_xrgb((std::string(dir) + "/" + name + ".png").c_str(), first.data(), GOLDEN_W, GOLDEN_H,
+                           GOLDEN_W);
     }
 };
 screen_record *CockpitFrames::screen;
