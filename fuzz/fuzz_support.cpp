@@ -23,10 +23,14 @@
 #include <string>
 #include <unistd.h>
 
+#include "library/3dvisual/3dpal.h"
+#include "library/3dvisual/view.h"
 #include "library/animplay/animio.h"
 #include "library/debug/fatal.h"
 #include "library/graphics/ddraw.h"
+#include "library/graphics/colour.h"
 #include "library/graphics/screen.h"
+#include "library/maths/trig.h"
 #include "library/system/exit.h"
 #include "library/system/memory.h"
 #include "library/system/thread.h"
@@ -141,6 +145,20 @@ void fuzz_open_board()
     grSstSelect(0);
     grSstWinOpen(0, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_RGBA, GR_ORIGIN_UPPER_LEFT, 2, 1);
     gfx_glide_mode = 1;
+}
+
+screen_record *fuzz_open_object_screen(int32_t width, int32_t height)
+{
+    trig_init();
+    for (int i = 0; i < 256; i++) {
+        pal3d_remap[i] = (uint8_t)i;
+        pal3d_glass_table[i] = (uint8_t)i;
+    }
+    shade_table_identity();
+    screen_record *screen = screen_create(width, height);
+    screen_select(screen);
+    view3d_set_viewport(0, 0, width, height);
+    return screen;
 }
 
 void fuzz_start_frame_player()

@@ -29,6 +29,13 @@ void fuzz_open_display();
 // targets that draw on the board (after fuzz_start).
 void fuzz_open_board();
 
+// An 8-bit screen of the size, selected and made the 3D viewport, with the
+// trigonometric tables (written in the working folder: call it through
+// fuzz_in_folder), the identity colour remaps and shade table, for targets
+// that draw objects.
+struct screen_record;
+screen_record *fuzz_open_object_screen(int32_t width, int32_t height);
+
 // The set-up of the frame animation player's targets: fuzz_start, the
 // display, and a player clock on which every frame is already due (each
 // reading 16 ms after the last).

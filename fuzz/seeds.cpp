@@ -388,6 +388,19 @@ void seeds_terrain_samples(const fs::path &cd)
         seed("terrain", "sample-korea", terrain_seed(3, rows));
 }
 
+// A sample file whole; false when it cannot be opened.
+bool read_whole(const fs::path &path, bytes &out)
+{
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        out.push_back((uint8_t)c);
+    std::fclose(f);
+    return true;
+}
+
 // The shape database's target: a first byte of 0 puts the rest in
 // "3DOBJS.BIN", 1 in "OBJTEXT.BIN".
 bytes shapedb_seed(uint8_t which, const bytes &file)
@@ -472,19 +485,129 @@ void seed_sample_shapedb(const fs::path &cd)
 {
     const char *names[2] = {"3DDATA/3DOBJS.BIN", "3DDATA/OBJTEXT.BIN"};
     for (uint8_t which = 0; which < 2; which++) {
-        std::FILE *f = std::fopen((cd / names[which]).c_str(), "rb");
-        if (f == nullptr)
-            continue;
         bytes file;
-        int c;
-        while ((c = std::fgetc(f)) != EOF)
-            file.push_back((uint8_t)c);
-        std::fclose(f);
-        seed("shapedb", std::string("sample-") + (which ? "objtext" : "3dobjs"), shapedb_seed(which, file));
+        if (read_whole(cd / names[which], file))
+            seed("shapedb", std::string("sample-") + (which ? "objtext" : "3dobjs"), shapedb_seed(which, file));
     }
 }
 
+// The features' target: a first byte picking the file (0 features, 1 super
+// features, 2 star map) and two bytes placing the camera; then the file.
+bytes features_seed(uint8_t which, const bytes &file)
+{
+    bytes out{which, 20, 33};
+    out.insert(out.end(), file.begin(), file.end());
+    return out;
+}
+
+void seeds_features()
+{
+    // One block: four vertices of every size (the last one far), a polygon
+    // of each mode, a polyline, points and a far list.
+    const bytes vertices = {4, 0, 0x00, 130, 130, 0x04, 138, 130, 33, 32, 0x0C, 138, 138, 32,
+                            32, 31, 32, 0x1C, 130, 138, 32, 32, 32, 33};
+    const bytes primitives = {6, 0, 2, 6, 4, 127, 0, 3, 2, 1, 3, 7, 3, 127, 129, 0, 1, 2, 4, 2, 3, 79, 0, 1,
+                              3, 5, 3, 3, 79, 1, 2, 3, 1, 5, 2, 11, 0, 2, 0, 6, 2, 28, 1, 3};
+    const bytes far = {1, 0, 17, 6, 1, 127, 3, 200};
+    bytes file = {1, 0, 0, 0, 8, 0, 0, 0};
+    const uint32_t at[3] = {12, 12 + (uint32_t)vertices.size(), 12 + (uint32_t)(vertices.size() + primitives.size())};
+    for (uint32_t offset : at)
+        for (int k = 0; k < 4; k++)
+            file.push_back((uint8_t)(offset >> (8 * k)));
+    for (const bytes *list : {&vertices, &primitives, &far})
+        file.insert(file.end(), list->begin(), list->end());
+    seed("features", "tile", features_seed(0, file));
+    seed("features", "stars", features_seed(2, {0, 32, 62, 40, 1, 30, 60, 44, 4, 40, 50, 60}));
+}
+
+void seed_sample_features(const fs::path &cd)
+{
+    const char *names[3] = {"korea.wz/FEATURES.BIN", "korea.wz/SUPER.BIN", "korea.wz/STARMAP.BIN"};
+    for (uint8_t which = 0; which < 3; which++) {
+        bytes file;
+        if (read_whole(cd / names[which], file))
+            seed("features", std::string("sample-") + std::to_string(which), features_seed(which, file));
+    }
+}
+
+// The ground objects' target: byte 0 counts (cell, offset) pairs, the
+// bytes after them follow the 16384-byte offset table (at offset 16384);
+// with bit 7 set the rest is the whole file.
+void seeds_gndobjs()
+{
+    auto entry = [](bytes &out, uint16_t shape, uint16_t x, uint16_t z, uint16_t heading, uint16_t flags) {
+        for (uint16_t w : {shape, x, z, heading, (uint16_t)0, flags}) {
+            out.push_back((uint8_t)w);
+            out.push_back((uint8_t)(w >> 8));
+        }
+    };
+    bytes compact{2};
+    for (uint16_t cell : {(uint16_t)(32 * 64 + 31), (uint16_t)(5 * 64 + 63)}) {
+        const uint32_t offset = cell == 5 * 64 + 63 ? 16384 + 2 + 3 * 12 : 16384;
+        compact.push_back((uint8_t)cell);
+        compact.push_back((uint8_t)(cell >> 8));
+        for (int b = 0; b < 4; b++)
+            compact.push_back((uint8_t)(offset >> (8 * b)));
+    }
+    compact.insert(compact.end(), {3, 0});
+    entry(compact, 1, 0x2000, 0x3F00, 0x4000, 1 << 1);
+    entry(compact, 2, 0x2100, 0x3F00, 0, 3 << 1);
+    entry(compact, 3, 0x2200, 0x3F00, 0x8000, 0x2000 | 2 << 1);
+    compact.insert(compact.end(), {1, 0});
+    entry(compact, 1, 0x3FFF, 0x3FFF, 0xFFFF, 2 << 1);
+    seed("gndobjs", "two-cells", compact);
+    bytes whole{0x80};
+    whole.resize(1 + 16384, 0);
+    whole[1 + 4 * 100] = 0x00;
+    whole[1 + 4 * 100 + 1] = 0x40; // offset 16384
+    whole.insert(whole.end(), {1, 0});
+    entry(whole, 1, 0x100, 0x100, 0x1234, 1 << 1);
+    seed("gndobjs", "whole-file", whole);
+}
+
 } // namespace
+
+// Mission files written here by hand: a data file of every kind of line, a
+// list file of two records, and small payload files.
+void seeds_missions()
+{
+    seed_text("missions_data", "every-line",
+              "# one of each\n:TASK\n:USER TASK\n:SIDE\n1\n:TASK TYPE\n3\n:BATTLE CELL\n2\n:DRONE\n"
+              ":FORMATION TYPE\n4\n:KILL FAILURE\n:KILL SUCCESS\n:KILL OUTSTANDING\n:LASER DESIGNATED\n"
+              ":START WAYPOINT\n1\n:WAYPOINT\n1,1000,2000,300,0,400,0,0,0,1,2,0,0,0,0,0,0,0,0\n"
+              "2,3000,4000,300,0,400,0,0,0,0,0,0,0,0,0,0,0,0\n:DRONE START\n1,2,3,4,5,6,7\n:DRONE CARGO\n1\n"
+              ":DRONE ONBOARD\n2\n:DRONE NOTIFY\n3\n:DRONE EXPLODE\n1\n:DRONE UNARMED\n1\n"
+              ":WEAPON\n5,1,1\n6,9,2\n10,20,1\n3,7,9\n:GUN\n500\n:GAMEPLAY\n:GAMEPLAY SIDES\n1,2 2\n"
+              ":GAMEPLAY AAA\n4194560,8389120\n:GAMEPLAY KEEP\n100,100\n:WIND DIRECTION\n270\n:WIND SPEED\n9\n"
+              ":WEATHER CONDITION\n2\n:TIME\n8:5\n:LASER TIMEOUT\n30\n:INFINITE WEAPONS\n1\n:FAILURE COUNT\n1\n"
+              ":SUCCESS COUNT\n2\n:OUTSTANDING COUNT\n3\n:HUMANS LOADED COUNT\n4\n:HUMANS DEPLOYED COUNT\n5\n"
+              ":DESTROY\n5,6\n:EOF\n:TASK\n");
+    seed_text("missions_data", "crlf-no-end", ":TASK\r\n:SIDE\r\n2\r\n:TIME\r\n23:59");
+    bytes list;
+    auto word = [&list](int32_t v) {
+        for (int i = 0; i < 4; i++)
+            list.push_back((uint8_t)((uint32_t)v >> (8 * i)));
+    };
+    auto text = [&list](const std::string &t) { list.insert(list.end(), t.begin(), t.end()); };
+    const std::string txt = ":TITLE\nStrike\n:DESCRIPTION\nOne\n:PARA\nTwo\n:BRIEFING\nGo\n:SUCCESS\nWell\n";
+    const std::string mis = ":GAME FLOW\n4\n:WAR ZONE\n2\n:CAMPAIGN LEVEL\n3\n:EOF\n";
+    for (int32_t number : {4, 30}) {
+        word(number);
+        word((int32_t)txt.size());
+        text(txt);
+        word((int32_t)mis.size());
+        text(mis);
+    }
+    word(-1);
+    seed("missions_list", "two-records", list);
+    seed_text("payload", "pylon",
+              ":PylonFile\n:PylonId 1 :PylonWpnsQty 1 :PylonX 60 :PylonY 250 :PylonMaxWpns 3 :PylonReflection 6\n"
+              ":PylonWpnSet 0 1 1 0 0 3 3 2 1 3 3 1 1 1 1 0 0 0 3 3 0 0 0 0 0 0 :PylonWgtLmt 3000 :PylonActWgt 0\n"
+              ":PylonSalvoSize 1 :MultiWpnsPosns 4 1 2 0 1 2 0 1 2 3 0 1 2 3 4 0 1 2 3 4 5\n:EndFile\n");
+    seed_text("payload", "wpn",
+              ":WpnFile\n:WpnId 9 :WpnWeight 500 :WpnDescription <Mk 82 500 lb general purpose bomb>\n"
+              ":WpnShortDesc <Mk 82> :WpnSalvoSize 2\n:WpnId 26 :WpnDescription <None>\n:EndFile\n");
+}
 
 int main(int argc, char **argv)
 {
@@ -504,12 +627,19 @@ int main(int argc, char **argv)
     seeds_trig();
     seeds_terrain();
     seeds_shapedb();
+    seeds_missions();
+    seeds_features();
+    seeds_gndobjs();
     if (argc == 3) {
         fs::path cd = argv[2];
         seed_samples("loadgfx", cd / "uidata", ".lbm");
         seed_samples("movie", cd / "anims", ".rpl");
         seeds_terrain_samples(cd);
         seed_sample_shapedb(cd);
+        seed_samples("missions_data", cd / "missdata", ".dta");
+        seed_samples("missions_list", cd / "missdata", ".blk");
+        seed_samples("payload", cd / "menuscrn", ".dat");
+        seed_sample_features(cd);
     }
     std::printf("fuzz_seeds: %d seeds in %s\n", written, corpus.c_str());
     return 0;

@@ -99,15 +99,7 @@ std::vector<int32_t> empty_parts(4096, 0);
 
 void fuzz_view_start()
 {
-    trig_init();
-    for (int i = 0; i < 256; i++) {
-        pal3d_remap[i] = (uint8_t)i;
-        pal3d_glass_table[i] = (uint8_t)i;
-    }
-    shade_table_identity();
-    fuzz_screen = screen_create(80, 60);
-    screen_select(fuzz_screen);
-    view3d_set_viewport(0, 0, 80, 60);
+    fuzz_screen = fuzz_open_object_screen(80, 60);
     fuzz_camera.x = 0x8000000;
     fuzz_camera.z = 0x8000000;
     fuzz_camera.altitude = 0x100000;

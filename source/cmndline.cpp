@@ -12,6 +12,9 @@
 #include "source/control.h"
 #include "source/initgame.h"
 
+// Set by -Q and the "Throttle reversal" preference.
+int32_t throttle_reversal;
+
 namespace {
 
 const char *const SOURCE_PATH = "\\source\\cmndline";

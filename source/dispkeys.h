@@ -8,5 +8,11 @@
 extern int32_t inspector_task_number;
 extern int32_t inspector_drone_number;
 
-// Registers the display hot keys (once, while the front end is built).
+// The display keys (visual range, clouds, textures, detail, shadows, sun
+// steps, screen shot) and the display settings keys.
 void display_keys_register();
+void viewkeys_register();
+// The flight's debug watches.
+void debug_watch_register();
+// The frame-rate overlay, once a frame.
+void debug_frames_overlay();

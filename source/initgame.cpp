@@ -63,7 +63,7 @@ namespace {
 constexpr int32_t FADE_BLACK = 0x7fffffff;
 
 // Left Shift held through start-up on the first run skips the preferences.
-enum : int32_t { FIRST_RUN_SKIP_SCAN = SCAN_LEFT_SHIFT, WAR_ZONE_DEFAULT = WAR_ZONE_CYPRUS };
+enum : int32_t { FIRST_RUN_SKIP_SCAN = SCAN_LEFT_SHIFT };
 
 int32_t run_count;
 picture_display loading_display;

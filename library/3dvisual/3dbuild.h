@@ -19,6 +19,7 @@ struct obj_instance {
     uint32_t state;               // state bits tested by the face stream
     obj_instance *cell_previous;  // links in a mobile-object grid cell
     obj_instance *cell_next;
+    int32_t grid_cell;            // the grid cell it was linked into, index + 1; 0 = none
     obj_instance **children;      // none when the shape has no sub-objects
     int32_t child_count;
     int32_t scale_x, scale_y, scale_z; // 8.24
@@ -26,9 +27,11 @@ struct obj_instance {
     void *allocation;             // the memory block this node owns, or none
     int32_t owner_kind;           // 1 = a drone; 0 for children
     void *owner;
-    uint8_t flags;                // bit 4 while a special ground object is drawn
+    uint8_t flags;                // bit 0 the simulator's; bit 4 see below
 };
 
+// Bit 4 of the flags: while a ground object is drawn, its flag bit 13 (the
+// side-specific variant); nothing in the renderer reads it.
 enum : uint8_t { OBJ_INSTANCE_GROUND_SPECIAL = 0x10 };
 
 // 1.0 in the 8.24 scale factors.
@@ -45,8 +48,9 @@ struct obj3d_part_list {
 
 // Builds a root and its subtree into the node given (or a new one) with the
 // position block given (or one of the tree's own); returns the root. The
-// builder leaves the root's state, cell links, owner kind, owner and flag
-// bits other than bit 4 to the caller (set them before a new root is used).
+// builder leaves the root's state, cell links (and its grid cell), owner
+// kind, owner and flag bits other than bit 4 to the caller (set them before a
+// new root is used).
 // A sub-object of shape 0 takes the next entry of the list; with no list, or
 // an exhausted one, that is fatal.
 obj_instance *obj3d_build_instance(int32_t shape, obj_instance *node, obj_position *position,

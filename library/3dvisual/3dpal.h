@@ -35,6 +35,13 @@ extern uint8_t pal3d_sensor_remap[256];
 // The active remap the renderer's drawers apply.
 extern uint8_t pal3d_remap[256];
 
+// A colour word with each of its four bytes through the active remap.
+inline uint32_t pal3d_remap_word(uint32_t word)
+{
+    return (uint32_t)pal3d_remap[word & 255] | (uint32_t)pal3d_remap[word >> 8 & 255] << 8 |
+           (uint32_t)pal3d_remap[word >> 16 & 255] << 16 | (uint32_t)pal3d_remap[word >> 24 & 255] << 24;
+}
+
 // The sun-glare level (0..0x7FFFFFFF) that the sun drawing sets and the next
 // frame update consumes.
 extern int32_t pal3d_sun_glare;

@@ -2,6 +2,8 @@
 // the glow animation and the face-stream walkers.
 #include "library/3dvisual/fx3dobj1.h"
 
+#include "library/3dvisual/fx3dobj.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -42,11 +44,6 @@ int32_t trunc_held(double v)
     return (int32_t)v;
 }
 
-int32_t scale_by(int32_t v, int32_t factor)
-{
-    int64_t p = (int64_t)v * factor;
-    return (int32_t)(uint32_t)((uint64_t)(p >> 24) + (uint64_t)((p >> 23) & 1));
-}
 
 bool glow_widened(int32_t i)
 {
@@ -105,7 +102,7 @@ void rotate_point(const uint8_t *raw, int32_t glow_index, int32_t out[3])
     for (int a = 0; a < 3; a++) {
         p[a] = (int32_t)((uint32_t)obj3d_read_i16(raw + 2 * a) * 16u);
         if (obj3d_drawing.scale_flag)
-            p[a] = scale_by(p[a], obj3d_drawing.scale[a]);
+            p[a] = obj3d_scale_by(p[a], obj3d_drawing.scale[a]);
     }
     if (glow_index >= 0)
         glow_vertex(glow_index, p);
@@ -147,21 +144,6 @@ int32_t classify_bounds(const shape_header *shape)
     return view3d_clip_codes(h, d, v, SHAPE_BOUND_CORNERS);
 }
 
-// The projection of a vertex of a fully visible object. The bounds said the
-// object is inside the view, but the glow animation can move vertices past
-// them: the depth is held at 1 or more and the point to all four edges of
-// the viewport.
-void project_fully_visible(clip_vertex *v)
-{
-    if (v->depth < 1)
-        v->depth = 1;
-    view3d_project(v);
-    if (v->sx < view3d_viewport.x)
-        v->sx = view3d_viewport.x;
-    if (v->sy > view3d_viewport.bottom)
-        v->sy = view3d_viewport.bottom;
-}
-
 // Every vertex of the chosen shape into the clip-vertex array.
 void transform_vertices(const shape_header *shape, bool clipped, clip_vertex *out)
 {
@@ -176,17 +158,7 @@ void transform_vertices(const shape_header *shape, bool clipped, clip_vertex *ou
             rotate_point(raw + 6 * i, glow ? i : -1, p);
         else
             fixed_point(raw + 6 * i, p);
-        clip_vertex &v = out[i];
-        v.x = p[0];
-        v.depth = p[1];
-        v.height = view3d_scale_height(p[2]);
-        if (!clipped) {
-            project_fully_visible(&v);
-            continue;
-        }
-        v.clip = view3d_clip_code(v.x, v.depth, v.height);
-        if (v.clip == 0)
-            view3d_project(&v);
+        obj3d_place_vertex(&out[i], p, clipped);
     }
 }
 
@@ -230,14 +202,6 @@ clip_vertex *link_named(const uint8_t *p, int32_t k, clip_vertex *v, clip_vertex
     return &v[p[0]];
 }
 
-void fatal_face_type(int32_t op, bool clipped)
-{
-    if (clipped)
-        fatal_error("Illegal face type encountered in 3D object data.", OBJ1_PATH, __LINE__);
-    else
-        fatal_error("Illegal face type %d encountered in 3D object data.", OBJ1_PATH, __LINE__, op);
-}
-
 // The facing of a split polygon: fully visible from its screen points; partly
 // visible after the clip-code tests and, when it crosses the view, the cut.
 int32_t split_facing(const uint8_t *p, int32_t k, clip_vertex *v, bool clipped)
@@ -259,11 +223,11 @@ int32_t split_facing(const uint8_t *p, int32_t k, clip_vertex *v, bool clipped)
     return cut == nullptr ? -1 : poly_facing(cut);
 }
 
-// A child instance i of the current one: drawn at the parent's distance
-// between a push and a pop. A missing child, or an index past the
-// instance's children (a level of detail may name more than the tree
-// has), draws nothing.
-void op_child(int32_t i)
+// A child instance i of the current one: drawn by the walker's routine at
+// the parent's distance between a push and a pop. A missing child, or an
+// index past the instance's children (a level of detail may name more than
+// the tree has), draws nothing.
+void op_child(const face_walker &w, int32_t i)
 {
     obj_instance *current = obj3d_current;
     if (current->children == nullptr || i >= current->child_count)
@@ -273,66 +237,23 @@ void op_child(int32_t i)
         return;
     child->distance = current->distance;
     obj3d_push_state();
-    obj3d_draw(child);
+    w.child(child);
     obj3d_pop_state();
 }
 
-using group_renderer = const uint8_t *(*)(const uint8_t *, clip_vertex *, const int32_t *);
-
-void walk(const uint8_t *s, clip_vertex *v, const int32_t *light, bool clipped)
+void fatal_face_type(int32_t op)
 {
-    group_renderer plain = clipped ? obj3d_face_group_clipped : obj3d_face_group;
-    group_renderer detail = clipped ? obj3d_face_group_detail_clipped : obj3d_face_group_detail;
-    auto jump = [](const uint8_t *at) { return at + 2 + obj3d_read_i16(at); };
-    while (s != nullptr) {
-        uint8_t op = s[0];
-        switch (op) {
-        case FACE_GROUP:
-            s = plain(s + 1, v, light);
-            break;
-        case FACE_GROUP_IF_FRONT:
-            s = obj3d_last_facing < 0 ? s + 2 + s[1] : detail(s + 2, v, light);
-            break;
-        case FACE_SPLIT: {
-            int32_t k = s[1];
-            const uint8_t *after = s + 2 + k;
-            obj3d_last_facing = split_facing(s + 2, k, v, clipped);
-            const bool front = obj3d_last_facing >= 0;
-            const uint8_t *a = jump(after + 2), *b = jump(after + 4);
-            walk(front ? a : b, v, light, clipped);
-            walk(front ? b : a, v, light, clipped);
-            s = jump(after);
-            break;
-        }
-        case FACE_IF_STATE:
-            if (obj3d_read_u32(s + 1) & obj3d_state_bits)
-                walk(jump(s + 7), v, light, clipped);
-            s = jump(s + 5);
-            break;
-        case FACE_EITHER_STATE:
-            walk(obj3d_read_u32(s + 1) & obj3d_state_bits ? jump(s + 7) : jump(s + 9), v, light, clipped);
-            s = jump(s + 5);
-            break;
-        case FACE_SELECT_STATE: {
-            // An entry past the table (its count is the file's) walks nothing.
-            uint32_t entry = (obj3d_state_bits >> s[6]) & obj3d_read_u32(s + 2);
-            if (entry < s[1])
-                walk(jump(s + 9 + 2 * entry), v, light, clipped);
-            s = jump(s + 7);
-            break;
-        }
-        case FACE_CHILD:
-            op_child(s[1]);
-            s += 2;
-            break;
-        case FACE_END:
-            return;
-        default:
-            fatal_face_type(op, clipped);
-            return;
-        }
-    }
+    fatal_error("Illegal face type %d encountered in 3D object data.", OBJ1_PATH, __LINE__, op);
 }
+
+void fatal_face_type_clipped(int32_t)
+{
+    fatal_error("Illegal face type encountered in 3D object data.", OBJ1_PATH, __LINE__);
+}
+
+const face_walker object_walker = {obj3d_face_group, obj3d_face_group_detail, obj3d_draw, false, fatal_face_type};
+const face_walker object_walker_clipped = {obj3d_face_group_clipped, obj3d_face_group_detail_clipped, obj3d_draw, true,
+                                           fatal_face_type_clipped};
 
 } // namespace
 
@@ -388,12 +309,12 @@ void obj3d_relight_fixed_shapes()
 
 void obj3d_walk_faces(const uint8_t *stream, clip_vertex *vertices, const int32_t *light)
 {
-    walk(stream, vertices, light, false);
+    face_walk(object_walker, stream, vertices, light);
 }
 
 void obj3d_walk_faces_clipped(const uint8_t *stream, clip_vertex *vertices, const int32_t *light)
 {
-    walk(stream, vertices, light, true);
+    face_walk(object_walker_clipped, stream, vertices, light);
 }
 
 void obj3d_draw(obj_instance *instance)
@@ -411,12 +332,8 @@ void obj3d_draw(obj_instance *instance)
     } else {
         obj3d_drawing.scale_flag = 0;
     }
-    // Level of detail: a distance equal to a level's keeps it.
     int32_t steps = 0;
-    while (shape->lod_distance != -1 && shape->lod_distance < instance->distance) {
-        shape = obj3d_shape(shape->lod_next);
-        steps++;
-    }
+    shape = obj3d_level_of_detail(shape, instance->distance, &steps);
     const bool rotating = shape->kind == SHAPE_ROTATING;
     if (rotating && obj3d_stack_depth == 0) {
         if (world3d_object_hook != nullptr)
@@ -449,5 +366,97 @@ void obj3d_draw(obj_instance *instance)
         int32_t count = (view3d_settings.object_level & 2) ? obj3d_normal_count_all(shape) : obj3d_normal_count_low(shape);
         obj3d_light_normals(shape, position, count, light);
     }
-    walk(obj3d_data(shape->faces), vertices, lights, clipped);
+    face_walk(clipped ? object_walker_clipped : object_walker, obj3d_data(shape->faces), vertices, lights);
+}
+
+int32_t obj3d_scale_by(int32_t v, int32_t factor)
+{
+    int64_t p = (int64_t)v * factor;
+    return (int32_t)(uint32_t)((uint64_t)(p >> 24) + (uint64_t)((p >> 23) & 1));
+}
+
+const shape_header *obj3d_level_of_detail(const shape_header *shape, int32_t distance, int32_t *steps)
+{
+    // A distance equal to a level's keeps it.
+    while (shape->lod_distance != -1 && shape->lod_distance < distance) {
+        shape = obj3d_shape(shape->lod_next);
+        (*steps)++;
+    }
+    return shape;
+}
+
+void obj3d_place_vertex(clip_vertex *v, const int32_t p[3], bool clipped)
+{
+    v->x = p[0];
+    v->depth = p[1];
+    v->height = view3d_scale_height(p[2]);
+    if (clipped) {
+        v->clip = view3d_clip_code(v->x, v->depth, v->height);
+        if (v->clip == 0)
+            view3d_project(v);
+        return;
+    }
+    // The bounds said the object is inside the view, but the glow animation
+    // (or a shadow's rounding) can move vertices past them: the depth is
+    // held at 1 or more and the point to all four edges of the viewport.
+    if (v->depth < 1)
+        v->depth = 1;
+    view3d_project(v);
+    if (v->sx < view3d_viewport.x)
+        v->sx = view3d_viewport.x;
+    if (v->sy > view3d_viewport.bottom)
+        v->sy = view3d_viewport.bottom;
+}
+
+void face_walk(const face_walker &w, const uint8_t *s, clip_vertex *v, const int32_t *light)
+{
+    auto jump = [](const uint8_t *at) { return at + 2 + obj3d_read_i16(at); };
+    while (s != nullptr) {
+        uint8_t op = s[0];
+        switch (op) {
+        case FACE_GROUP:
+            s = w.plain(s + 1, v, light);
+            break;
+        case FACE_GROUP_IF_FRONT:
+            s = obj3d_last_facing < 0 ? s + 2 + s[1] : w.detail(s + 2, v, light);
+            break;
+        case FACE_SPLIT: {
+            int32_t k = s[1];
+            const uint8_t *after = s + 2 + k;
+            obj3d_last_facing = split_facing(s + 2, k, v, w.clipped);
+            const bool front = obj3d_last_facing >= 0;
+            const uint8_t *a = jump(after + 2), *b = jump(after + 4);
+            face_walk(w, front ? a : b, v, light);
+            face_walk(w, front ? b : a, v, light);
+            s = jump(after);
+            break;
+        }
+        case FACE_IF_STATE:
+            if (obj3d_read_u32(s + 1) & obj3d_state_bits)
+                face_walk(w, jump(s + 7), v, light);
+            s = jump(s + 5);
+            break;
+        case FACE_EITHER_STATE:
+            face_walk(w, obj3d_read_u32(s + 1) & obj3d_state_bits ? jump(s + 7) : jump(s + 9), v, light);
+            s = jump(s + 5);
+            break;
+        case FACE_SELECT_STATE: {
+            // An entry past the table (its count is the file's) walks nothing.
+            uint32_t entry = (obj3d_state_bits >> s[6]) & obj3d_read_u32(s + 2);
+            if (entry < s[1])
+                face_walk(w, jump(s + 9 + 2 * entry), v, light);
+            s = jump(s + 7);
+            break;
+        }
+        case FACE_CHILD:
+            op_child(w, s[1]);
+            s += 2;
+            break;
+        case FACE_END:
+            return;
+        default:
+            w.bad_face_type(op);
+            return;
+        }
+    }
 }

@@ -376,11 +376,8 @@ void draw_polygon(const face_renderer_kind &kind, const group_operands &g, clip_
     // The facing test, or the drop of a polygon wholly beyond one plane,
     // comes before any colour or texture work.
     if (kind.clipped) {
-        int32_t all = ~0, any = 0;
-        for (clip_vertex *p = list; p != nullptr; p = p->next) {
-            all &= p->clip;
-            any |= p->clip;
-        }
+        int32_t all, any;
+        clip_codes_of(list, &all, &any);
         if (all != 0) {
             if (culled)
                 obj3d_last_facing = -1;

@@ -279,6 +279,7 @@ void world3d_render(const camera3d *camera)
         world3d_frame_hook();
     world3d_mobile_objects();
     depthlist_flush();
+    sky_frame_end();
 }
 
 void world3d_render_basic(const camera3d *camera)
@@ -295,6 +296,7 @@ void world3d_render_basic(const camera3d *camera)
     explosion_add_to_depth_list();
     world3d_mobile_objects();
     depthlist_flush();
+    sky_frame_end();
 }
 
 void world3d_render_with_settings(const camera3d *camera, const view_settings *settings)

@@ -127,6 +127,7 @@ void circle_draw(int32_t colour, int32_t radius, int32_t cy, int32_t cx)
 {
     if (gfx_glide_mode) {
         const uint32_t word = palette_words[colour & 255];
+        lfb_sync();
         circle_outline(radius, cy, cx, [&](int32_t x, int32_t y) {
             std::memcpy(lfb_pixels + (intptr_t)y * lfb_stride + 4 * (intptr_t)x, &word, 4);
         });

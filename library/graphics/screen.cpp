@@ -6,6 +6,7 @@
 #include "library/graphics/palette.h"
 #include "library/graphics/setmblk.h"
 #include "library/system/memory.h"
+#include "platform/board/board.h"
 
 namespace {
 const char SCREEN_PATH[] = "\\library\\graphics\\screen";
@@ -65,6 +66,8 @@ uint8_t *lfb_pixels;
 int32_t lfb_stride;
 int32_t poly_count;
 uint32_t gfx_byte_words[256];
+
+void lfb_sync() { board_finish(); }
 
 screen_record *screen_create(int32_t width, int32_t height)
 {

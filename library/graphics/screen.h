@@ -84,6 +84,11 @@ extern uint8_t *lfb_pixels;    // pixel (0, 0) of the locked frame buffer
 extern int32_t lfb_stride;     // bytes between frame-buffer rows
 extern int32_t poly_count;     // polygons drawn since the last end of frame
 
+// Called by the frame-buffer writers before they write through lfb_pixels:
+// the 3D board draws on threads of its own, and a write must land after the
+// board drawing asked for before it (the disc under an outline, say).
+void lfb_sync();
+
 // Entry i holds byte i in each of its four bytes: a solid fill pattern.
 extern uint32_t gfx_byte_words[256];
 

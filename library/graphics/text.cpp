@@ -23,6 +23,8 @@ void glyph_draw(const uint8_t *glyphs, int32_t character, int32_t x, int32_t y, 
     const uint8_t *rows = glyphs + character * H;
     const bool board = gfx_glide_mode != 0;
     const uint32_t word = palette_words[colour & 0xff];
+    if (board)
+        lfb_sync();
     for (int r = first_row; r <= last_row; r++) {
         const uint8_t bits = rows[r];
         if (bits == 0)

@@ -135,6 +135,8 @@ void ticks_step(int32_t ticks)
         host_clock_step();
 }
 
+int32_t ticks_script_frame() { return host_clock_next_frame_ticks(); }
+
 void ticks_restart() {}
 
 long double perf_clock_elapsed()

@@ -59,6 +59,9 @@ void ticks_pause();
 // frame loop of a scripted run calls it once a frame, before it reads
 // ticks_frame_delta.
 void ticks_step(int32_t ticks);
+// The ticks a scripted frame takes: the script's frame_ticks in turn
+// (clamped to 1..200), 5 when it names none; 0 on the real clock.
+int32_t ticks_script_frame();
 // Does nothing (callers restart their graphics after it).
 void ticks_restart();
 // Second cycle stamp minus the first, as an extended-precision number.

@@ -1,6 +1,6 @@
 // The software 3D board's own controls, beside the board library's calls of
-// glide.h: texture memory size, a missing board, PNG dumps of what the
-// window shows, and the choice of span routines.
+// glide.h: texture memory size, a missing board, the drawing threads, PNG
+// dumps of what the window shows, and the choice of span routines.
 #pragma once
 #include <cstdint>
 
@@ -16,6 +16,18 @@ void board_set_texture_memory_size(uint32_t bytes);
 
 // While set, grSstQueryBoards and grSstQueryHardware report no board.
 void board_set_missing(bool missing);
+
+// Worker threads that draw for the next grSstWinOpen: 0 draws on the
+// caller's thread; -1 (the start) takes $Z44_BOARD_THREADS when it holds a
+// number, else one fewer than the processors, at least one. The pixels are
+// the same whatever the count.
+void board_set_threads(int threads);
+// The worker threads of the open board (0 when closed or drawing on the
+// caller's thread).
+int board_threads();
+// Returns when all drawing so far is in the buffers (the calls that read or
+// hand out the buffers wait for it themselves).
+void board_finish();
 
 // Writes the front buffer as the window shows it (gamma applied) to a PNG
 // file; false when the board is not open or the file cannot be written.

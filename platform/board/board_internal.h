@@ -1,6 +1,6 @@
 // Inside the software 3D board: its state, the pixel pipeline description
-// that drawing works from, and the span routines. Not for use outside
-// platform/board.
+// that drawing works from, the span routines and the drawing queue. Not for
+// use outside platform/board.
 #pragma once
 #include "platform/board/board.h"
 #include "platform/board/glide.h"
@@ -23,8 +23,19 @@ enum : int { SRC_ZERO, SRC_ITERATED, SRC_CONSTANT, SRC_TEXTURE };
 // source has subtracted from it (result held at 0).
 enum : int { MOD_NONE, MOD_ITERATED, MOD_CONSTANT };
 
+struct board_pipe;
+
+// Draws pixels x0..x1-1 of one row: attribute k at column x is
+// row[k] + dx[k] x x (float product and sum).
+using board_span_fn = void (*)(const board_pipe &pipe, const float *row, const float *dx,
+                               uint32_t *line, int x0, int x1);
+
 // Everything a span needs, built from the board state before each drawing.
+// What it points at (palette, texture memory, decoded textures, fog table)
+// stays unchanged while drawing that uses it is queued: the calls that
+// change those wait for the queue first.
 struct board_pipe {
+    board_span_fn span;         // the span routines selected
     int colour_src, colour_mod; // colour = src, or src x mod / 255
     int alpha_src, alpha_mod;   // alpha = src, or max(0, src - mod)
     bool textured;              // a source is the texture
@@ -38,7 +49,7 @@ struct board_pipe {
     int const_r, const_g, const_b, const_a;
     int fog_r, fog_g, fog_b;
     // Fog entry i in the low and entry min(i + 1, 63) in the high 16 bits.
-    int32_t fog_pair[GR_FOG_TABLE_SIZE];
+    const int32_t *fog_pair;
     // Texture: texels at tex (one byte, or two for alpha and index), rows of
     // 2^log2_width texels, 2^log2_height rows; wrapped or clamped per axis.
     const uint8_t *tex;
@@ -54,10 +65,6 @@ struct board_pipe {
     int decoded_stride;
 };
 
-// Draws pixels x0..x1-1 of one row: attribute k at column x is
-// row[k] + dx[k] x x (float product and sum).
-using board_span_fn = void (*)(const board_pipe &pipe, const float *row, const float *dx,
-                               uint32_t *line, int x0, int x1);
 void board_span_portable(const board_pipe &pipe, const float *row, const float *dx, uint32_t *line,
                          int x0, int x1);
 void board_span_avx2(const board_pipe &pipe, const float *row, const float *dx, uint32_t *line,
@@ -87,7 +94,6 @@ struct board_state {
     std::vector<uint16_t> aux;
     int back;                        // index of the back buffer
     std::vector<uint16_t> readback;  // RGB565 copy handed out by the read lock
-    std::vector<uint32_t> shown;     // gamma-corrected copy for the window
     int write_locks, read_locks;
     float gamma;
     uint8_t gamma_table[256];
@@ -105,6 +111,7 @@ struct board_state {
     bool blend, dest_alpha_zero;
     bool fog;
     uint8_t fog_table[GR_FOG_TABLE_SIZE];
+    int32_t fog_pairs[GR_FOG_TABLE_SIZE]; // the table as board_pipe::fog_pair reads it
     GrColor_t fog_colour;
 
     // The texture source.
@@ -114,7 +121,9 @@ struct board_state {
     bool wrap_s, wrap_t;
 
     board_span_fn span;
-    board_pipe pipe; // built by board_build_pipe
+    board_pipe pipe;      // built by board_build_pipe
+    uint32_t pipe_serial; // counts the rebuilds of pipe
+    int threads = -1;     // worker threads for the next open; -1 the default
 };
 
 extern board_state board;
@@ -123,8 +132,54 @@ extern board_state board;
 void board_require_open();
 // Fills board.pipe from the settings; called before drawing.
 void board_build_pipe();
-// The back buffer's row y.
-inline uint32_t *board_back_row(int y)
-{
-    return board.colour[board.back].data() + (size_t)y * BOARD_STRIDE_PIXELS;
-}
+// The back buffer's pixel (0, 0).
+inline uint32_t *board_back_base() { return board.colour[board.back].data(); }
+
+// ---- The drawing queue (queue.cpp) ----
+//
+// The drawing calls turn each drawing into a command and queue it; worker
+// threads draw the commands into the buffers. The screen is cut into bands
+// of BOARD_BAND_ROWS rows; a command is listed in every band it touches,
+// and one thread at a time draws a band's list in the order of the calls,
+// each command only within the band's rows. Every pixel thus sees the same
+// drawing in the same order as on one thread, whichever thread draws it, so
+// the pixels are the same with any number of workers. With no workers a
+// command is drawn at once on the caller's thread.
+
+enum : int {
+    BOARD_BAND_ROWS = 16,
+    BOARD_BANDS = (BOARD_HEIGHT + BOARD_BAND_ROWS - 1) / BOARD_BAND_ROWS,
+};
+
+struct board_command;
+// Draws a command within rows y0..y1-1.
+using board_command_fn = void (*)(const board_command &command, int y0, int y1);
+
+// The head of every command; the command's own words follow it.
+struct board_command {
+    board_command_fn draw;
+    const board_pipe *pipe; // the pipeline as it was when the call was made (shaded ones)
+    uint32_t *target;       // pixel (0, 0) of the buffer drawn into
+};
+
+// Starts the workers for an opened board (0: none, draw on the caller's
+// thread).
+void board_queue_open(int workers);
+// Finishes the queued drawing and stops the workers.
+void board_queue_close();
+int board_queue_workers();
+// Room for a command of the given size (the head included) with its head
+// filled in: the pipeline of the current settings when it is shaded (null
+// otherwise). The caller fills in the rest and submits it before making any
+// other board call.
+board_command *board_queue_begin(size_t bytes, board_command_fn draw, bool shaded);
+// Queues the command for rows first..end-1 (0 <= first < end <= BOARD_HEIGHT),
+// or draws it at once when there are no workers.
+void board_queue_submit(board_command *command, int first, int end);
+// Returns when every queued command is in the buffers.
+void board_queue_finish();
+// True when no drawing is queued.
+bool board_queue_idle();
+// The size of the blocks of command memory from the next open on (0: the
+// standard 1 MB); small blocks let tests go round them quickly.
+void board_queue_set_block_bytes(size_t bytes);

@@ -1,6 +1,8 @@
 // The software 3D board: opening and closing, buffers, frame-buffer locks,
 // presentation, pixel pipeline settings, texture memory and fog. Drawing is
-// in raster.cpp and the span routines.
+// in raster.cpp and the span routines, queued by queue.cpp: every call here
+// that reads or hands out the buffers, or changes what queued drawing reads,
+// first waits for the queue.
 #include "platform/board/board_internal.h"
 #include "platform/host/present.h"
 #include "platform/image/png_write.h"
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 board_state board;
 
@@ -16,9 +19,19 @@ namespace {
 
 const uint32_t default_texture_memory = 2u << 20; // 2 MB, chosen
 const uint32_t texture_memory_slack = 8;          // spans read texels as 32-bit words
+const int most_threads = 64;                       // workers at most, however many are asked for
 bool pipe_stale = true;
 
 void require_tmu(GrChipID_t tmu) { BOARD_ASSERT(tmu == GR_TMU0); }
+
+// Fog entry i in the low and entry min(i + 1, 63) in the high 16 bits.
+void fog_pairs_build()
+{
+    for (int i = 0; i < GR_FOG_TABLE_SIZE; i++) {
+        int next = i + 1 < GR_FOG_TABLE_SIZE ? i + 1 : i;
+        board.fog_pairs[i] = (int32_t)board.fog_table[i] | (int32_t)board.fog_table[next] << 16;
+    }
+}
 
 void gamma_build()
 {
@@ -42,6 +55,7 @@ void state_defaults()
     board.dest_alpha_zero = false;
     board.fog = false;
     std::memset(board.fog_table, 0, sizeof board.fog_table);
+    fog_pairs_build();
     board.fog_colour = 0;
     board.tex_set = false;
     board.wrap_s = board.wrap_t = false;
@@ -52,23 +66,54 @@ void state_defaults()
     pipe_stale = true;
 }
 
-// The window shows the front buffer with the gamma applied.
+// The window shows the front buffer with the gamma applied (by the
+// presenter, when the picture is taken).
 void present_front()
 {
     if (!board.open || host_get_output() != HOST_SOURCE_BOARD)
         return;
-    const uint32_t *front = board.colour[board.back ^ 1].data();
-    board.shown.resize((size_t)BOARD_WIDTH * BOARD_HEIGHT);
-    for (int y = 0; y < BOARD_HEIGHT; y++) {
-        const uint32_t *src = front + (size_t)y * BOARD_STRIDE_PIXELS;
-        uint32_t *dst = board.shown.data() + (size_t)y * BOARD_WIDTH;
+    host_present_gamma(HOST_SOURCE_BOARD, board.colour[board.back ^ 1].data(), BOARD_WIDTH, BOARD_HEIGHT,
+                       BOARD_STRIDE_PIXELS, board.gamma_table);
+}
+
+// Worker threads for an opening board: as set, else $Z44_BOARD_THREADS,
+// else one fewer than the processors (at least one).
+int thread_count()
+{
+    int n = board.threads;
+    if (n < 0) {
+        const char *text = std::getenv("Z44_BOARD_THREADS");
+        char *end = nullptr;
+        long v = text != nullptr && *text != 0 ? std::strtol(text, &end, 10) : -1;
+        if (end != nullptr && *end == 0 && v >= 0)
+            n = v > most_threads ? most_threads : (int)v; // anything else is ignored
+    }
+    if (n < 0) {
+        n = (int)std::thread::hardware_concurrency() - 1;
+        n = n < 1 ? 1 : n;
+    }
+    return n > most_threads ? most_threads : n;
+}
+
+// The back buffer filled with one colour word and one depth.
+struct clear_command {
+    board_command head;
+    uint16_t *aux;
+    uint32_t word;
+    uint16_t depth;
+};
+
+void clear_rows(const board_command &command, int y0, int y1)
+{
+    const clear_command &c = reinterpret_cast<const clear_command &>(command);
+    for (int y = y0; y < y1; y++) {
+        uint32_t *row = command.target + (size_t)y * BOARD_STRIDE_PIXELS;
+        uint16_t *aux = c.aux + (size_t)y * BOARD_STRIDE_PIXELS;
         for (int x = 0; x < BOARD_WIDTH; x++) {
-            uint32_t p = src[x];
-            dst[x] = (uint32_t)board.gamma_table[(p >> 16) & 255] << 16 |
-                     (uint32_t)board.gamma_table[(p >> 8) & 255] << 8 | board.gamma_table[p & 255];
+            row[x] = c.word;
+            aux[x] = c.depth;
         }
     }
-    host_present(HOST_SOURCE_BOARD, board.shown.data(), BOARD_WIDTH, BOARD_HEIGHT, BOARD_WIDTH);
 }
 
 // Width and height of a texture level and the bytes of all its levels.
@@ -124,6 +169,7 @@ const board_decoded_texture &decoded_texture()
         d.memory_generation == board.memory_generation && d.log2_width == board.tex_log2_width &&
         d.log2_height == board.tex_log2_height && d.texel_bytes == board.tex_bytes)
         return d;
+    board_queue_finish(); // queued drawing may read the old texels
     d.palette_generation = board.palette_generation;
     d.memory_generation = board.memory_generation;
     d.log2_width = board.tex_log2_width;
@@ -157,8 +203,19 @@ void board_set_texture_memory_size(uint32_t bytes) { board.texture_memory_size =
 
 void board_set_missing(bool missing) { board.missing = missing; }
 
+void board_set_threads(int threads) { board.threads = threads < -1 ? -1 : threads; }
+
+int board_threads() { return board_queue_workers(); }
+
+void board_finish()
+{
+    if (board.open)
+        board_queue_finish();
+}
+
 int board_select_spans(int highest)
 {
+    pipe_stale = true;
     if (highest >= BOARD_SPANS_AVX512 && board_avx512_available()) {
         board.span = board_span_avx512;
         return BOARD_SPANS_AVX512;
@@ -175,15 +232,12 @@ bool board_dump_png(const char *path)
 {
     if (!board.open)
         return false;
+    board_queue_finish();
     std::vector<uint32_t> pixels((size_t)BOARD_WIDTH * BOARD_HEIGHT);
     const uint32_t *front = board.colour[board.back ^ 1].data();
     for (int y = 0; y < BOARD_HEIGHT; y++)
-        for (int x = 0; x < BOARD_WIDTH; x++) {
-            uint32_t p = front[(size_t)y * BOARD_STRIDE_PIXELS + x];
-            pixels[(size_t)y * BOARD_WIDTH + x] = (uint32_t)board.gamma_table[(p >> 16) & 255] << 16 |
-                                                   (uint32_t)board.gamma_table[(p >> 8) & 255] << 8 |
-                                                   board.gamma_table[p & 255];
-        }
+        host_gamma_row(board.gamma_table, front + (size_t)y * BOARD_STRIDE_PIXELS,
+                       pixels.data() + (size_t)y * BOARD_WIDTH, BOARD_WIDTH);
     return png_write_xrgb(path, pixels.data(), BOARD_WIDTH, BOARD_HEIGHT, BOARD_WIDTH);
 }
 
@@ -239,6 +293,7 @@ FxBool grSstWinOpen(intptr_t window, GrScreenResolution_t resolution, GrScreenRe
         board_select_spans(BOARD_SPANS_AVX512);
     state_defaults();
     board.open = true;
+    board_queue_open(thread_count());
     return FXTRUE;
 }
 
@@ -253,6 +308,7 @@ void grGlideShutdown()
 {
     if (!board.open)
         return;
+    board_queue_close();
     if (host_get_output() == HOST_SOURCE_BOARD)
         host_set_output(HOST_SOURCE_DISPLAY);
     board.open = false;
@@ -260,7 +316,6 @@ void grGlideShutdown()
         std::vector<uint32_t>().swap(buffer);
     std::vector<uint16_t>().swap(board.aux);
     std::vector<uint16_t>().swap(board.readback);
-    std::vector<uint32_t>().swap(board.shown);
     std::vector<uint8_t>().swap(board.texture_memory);
     board.decoded.clear();
 }
@@ -270,15 +325,11 @@ void grGlideShutdown()
 void grBufferClear(GrColor_t colour, GrAlpha_t alpha, FxU16 depth)
 {
     board_require_open();
-    uint32_t word = (uint32_t)alpha << 24 | (colour >> 8);
-    for (int y = 0; y < BOARD_HEIGHT; y++) {
-        uint32_t *row = board_back_row(y);
-        uint16_t *aux = board.aux.data() + (size_t)y * BOARD_STRIDE_PIXELS;
-        for (int x = 0; x < BOARD_WIDTH; x++) {
-            row[x] = word;
-            aux[x] = depth;
-        }
-    }
+    auto *c = reinterpret_cast<clear_command *>(board_queue_begin(sizeof(clear_command), clear_rows, false));
+    c->aux = board.aux.data();
+    c->word = (uint32_t)alpha << 24 | (colour >> 8);
+    c->depth = depth;
+    board_queue_submit(&c->head, 0, BOARD_HEIGHT);
 }
 
 void grBufferSwap(int swap_interval)
@@ -286,6 +337,7 @@ void grBufferSwap(int swap_interval)
     (void)swap_interval;
     board_require_open();
     BOARD_ASSERT(board.write_locks == 0 && board.read_locks == 0);
+    board_queue_finish();
     board.back ^= 1;
     present_front();
 }
@@ -293,6 +345,8 @@ void grBufferSwap(int swap_interval)
 FxBool grSstControl(FxU32 code)
 {
     BOARD_ASSERT(code == GR_CONTROL_ACTIVATE || code == GR_CONTROL_DEACTIVATE);
+    if (board.open)
+        board_queue_finish();
     if (code == GR_CONTROL_ACTIVATE) {
         host_set_output(HOST_SOURCE_BOARD);
         present_front();
@@ -311,6 +365,8 @@ FxBool grLfbLock(GrLock_t type, GrBuffer_t buffer, GrLfbWriteMode_t write_mode,
         return FXFALSE;
     BOARD_ASSERT(pixel_pipeline == FXFALSE);
     BOARD_ASSERT(info != nullptr);
+    // Whoever writes or reads through the lock sees all drawing so far.
+    board_queue_finish();
     info->size = (int)sizeof *info;
     info->origin = GR_ORIGIN_UPPER_LEFT;
     if (type == GR_LFB_WRITE_ONLY) {
@@ -492,6 +548,7 @@ void grTexDownloadMipMap(GrChipID_t tmu, FxU32 start, FxU32 even_odd, const GrTe
     uint64_t end = (uint64_t)start + bytes;
     BOARD_ASSERT(end <= board.texture_memory.size() - texture_memory_slack);
     BOARD_ASSERT(info->data != nullptr);
+    board_queue_finish(); // queued drawing reads the texels it was given
     std::memcpy(board.texture_memory.data() + start, info->data, bytes);
     board.memory_generation++;
     pipe_stale = true;
@@ -528,15 +585,16 @@ void grTexDownloadTablePartial(GrChipID_t tmu, GrTexTable_t type, const void *ta
     BOARD_ASSERT(0 <= first && first <= last && last <= 255);
     const uint32_t *words = (const uint32_t *)table;
     bool changed = false;
-    for (int i = first; i <= last; i++) {
-        uint32_t word = 0xFF000000 | (words[i] & 0x00FFFFFF);
-        changed |= board.palette[i] != word;
-        board.palette[i] = word;
-    }
-    if (changed) {
-        board.palette_generation++;
-        pipe_stale = true;
-    }
+    for (int i = first; i <= last && !changed; i++)
+        changed = board.palette[i] != (0xFF000000 | (words[i] & 0x00FFFFFF));
+    if (!changed)
+        return;
+    if (board.open)
+        board_queue_finish(); // queued drawing reads the palette it was given
+    for (int i = first; i <= last; i++)
+        board.palette[i] = 0xFF000000 | (words[i] & 0x00FFFFFF);
+    board.palette_generation++;
+    pipe_stale = true;
 }
 
 void grTexFilterMode(GrChipID_t tmu, GrTextureFilterMode_t minify, GrTextureFilterMode_t magnify)
@@ -587,7 +645,12 @@ void guFogGenerateExp2(GrFog_t *table, float density)
 
 void grFogTable(const GrFog_t *table)
 {
+    if (std::memcmp(board.fog_table, table, sizeof board.fog_table) == 0)
+        return;
+    if (board.open)
+        board_queue_finish(); // queued drawing reads the table it was given
     std::memcpy(board.fog_table, table, sizeof board.fog_table);
+    fog_pairs_build();
     pipe_stale = true;
 }
 
@@ -612,6 +675,7 @@ void board_build_pipe()
     if (!pipe_stale)
         return;
     board_pipe &p = board.pipe;
+    p.span = board.span;
     p.colour_src = board.colour_src;
     p.colour_mod = board.colour_mod;
     p.alpha_src = board.alpha_src;
@@ -631,10 +695,7 @@ void board_build_pipe()
     p.fog_r = (int)(board.fog_colour >> 24);
     p.fog_g = (int)(board.fog_colour >> 16 & 255);
     p.fog_b = (int)(board.fog_colour >> 8 & 255);
-    for (int i = 0; i < GR_FOG_TABLE_SIZE; i++) {
-        int next = i + 1 < GR_FOG_TABLE_SIZE ? i + 1 : i;
-        p.fog_pair[i] = (int32_t)board.fog_table[i] | (int32_t)board.fog_table[next] << 16;
-    }
+    p.fog_pair = board.fog_pairs;
     if (p.textured) {
         BOARD_ASSERT(board.tex_set);
         p.tex = board.texture_memory.data() + board.tex_start;
@@ -651,5 +712,6 @@ void board_build_pipe()
         p.decoded_stride = (1 << d.log2_width) + 1;
     }
     p.palette = board.palette;
+    board.pipe_serial++;
     pipe_stale = false;
 }

@@ -12,6 +12,15 @@
 // writes 0x00RRGGBB words into it); the read lock of the front buffer hands
 // out a 16-bit RGB565 copy.
 //
+// Drawing is queued and drawn by worker threads (board.h sets how many);
+// the pixels are the same as when drawn one call after the other. A
+// frame-buffer lock, a swap, the output switch and the texture, palette and
+// fog table downloads first wait for the drawing queued before them, so a
+// lock hands out every earlier drawing. Writes through a write lock's
+// pointer are thus ordered after the drawing queued before the lock was
+// taken; drawing queued while the lock is held may land after them, so a
+// writer that must cover it takes the lock again (locks nest).
+//
 // Coordinates: vertex x and y are screen pixels. Drawers that add the
 // snapping bias 786432.0 (3 x 2^18) get it removed again; every coordinate
 // is snapped to 1/16 pixel. Triangles follow the top-left rule (pixel centres

@@ -66,6 +66,9 @@ void headless_event(const host_script_event &event)
     case SCRIPT_QUIT:
         host_post_message(HOST_WM_CLOSE, 0, 0);
         break;
+    case SCRIPT_FRAME_TICKS:
+        host_clock_set_frame_ticks(event.frame_ticks.data(), (int32_t)event.frame_ticks.size());
+        break;
     }
 }
 
@@ -146,6 +149,7 @@ void headless_window_destroy() {}
 void headless_close()
 {
     headless().script = nullptr;
+    host_clock_set_frame_ticks(nullptr, 0);
     host_joystick_set_present(false);
 }
 

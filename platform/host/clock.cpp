@@ -1,6 +1,8 @@
 #include "platform/host/clock.h"
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <chrono>
 #include <thread>
 
@@ -16,7 +18,38 @@ std::atomic<int64_t> clock_origin_ns{0};
 
 int64_t steady_ns() { return std::chrono::duration_cast<std::chrono::nanoseconds>(steady::now().time_since_epoch()).count(); }
 
+// The scripted frame times: written by the window thread, read by the frame
+// loop, never at the same time on the virtual clock (the window thread works
+// only while the caller waits on it), but kept under a lock all the same.
+std::mutex frame_ticks_lock;
+int32_t frame_ticks_list[HOST_FRAME_TICKS_MAX];
+int32_t frame_ticks_count;
+int32_t frame_ticks_next;
+
 } // namespace
+
+void host_clock_set_frame_ticks(const int32_t *ticks, int32_t count)
+{
+    std::lock_guard<std::mutex> hold(frame_ticks_lock);
+    if (count > HOST_FRAME_TICKS_MAX)
+        count = HOST_FRAME_TICKS_MAX;
+    frame_ticks_count = count < 0 ? 0 : count;
+    for (int32_t i = 0; i < frame_ticks_count; i++)
+        frame_ticks_list[i] = std::clamp<int32_t>(ticks[i], 1, 200);
+    frame_ticks_next = 0;
+}
+
+int32_t host_clock_next_frame_ticks()
+{
+    if (!host_timer_is_virtual())
+        return 0;
+    std::lock_guard<std::mutex> hold(frame_ticks_lock);
+    if (frame_ticks_count == 0)
+        return HOST_FRAME_TICKS_DEFAULT;
+    int32_t ticks = frame_ticks_list[frame_ticks_next];
+    frame_ticks_next = (frame_ticks_next + 1) % frame_ticks_count;
+    return ticks;
+}
 
 void host_clock_open(bool virtual_clock)
 {

@@ -34,3 +34,13 @@ void host_clock_step();
 // For a thread that spins until a clock moves: one step of the virtual
 // clock, or a pause of HOST_CLOCK_PAUSE_US on the real clock.
 void host_clock_pause();
+
+// A scripted run's frame times (the script's frame_ticks events): each frame
+// of the flight takes the next count of the list, in turn, clamped to 1..200.
+// A new list starts from its first count. Set on the window thread when the
+// event falls due, read by the frame loop.
+enum : int32_t { HOST_FRAME_TICKS_MAX = 64, HOST_FRAME_TICKS_DEFAULT = 5 };
+void host_clock_set_frame_ticks(const int32_t *ticks, int32_t count);
+// The next frame's ticks: from the list, or HOST_FRAME_TICKS_DEFAULT when the
+// script named none; 0 on the real clock (a frame takes what it takes).
+int32_t host_clock_next_frame_ticks();

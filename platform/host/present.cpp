@@ -1,6 +1,7 @@
 #include "platform/host/present.h"
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 #include "platform/host/backend.h"
@@ -11,6 +12,8 @@ namespace {
 struct present_frame {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
+    bool gamma = false;   // the pixels are shown through the table
+    uint8_t table[256]{};
 };
 
 // Never destroyed: cooperative threads may still present while the process
@@ -31,6 +34,22 @@ bool present_source_valid(int source)
 {
     return source == HOST_SOURCE_DISPLAY || source == HOST_SOURCE_BOARD;
 }
+
+// The run hash takes a frame as it is shown: through its table, if any.
+void present_hash_frame(int source, const uint32_t *xrgb, int width, int height, int stride_pixels,
+                        const uint8_t *table)
+{
+    if (!run_hash_enabled())
+        return;
+    if (table == nullptr) {
+        run_hash_add_frame(source, xrgb, width, height, stride_pixels);
+        return;
+    }
+    std::vector<uint32_t> shown((size_t)width * (size_t)height);
+    for (int y = 0; y < height; y++)
+        host_gamma_row(table, xrgb + (size_t)y * stride_pixels, shown.data() + (size_t)y * width, (size_t)width);
+    run_hash_add_frame(source, shown.data(), width, height, width);
+}
 } // namespace
 
 void host_set_output(int source)
@@ -44,19 +63,28 @@ int host_get_output() { return present().source; }
 
 void host_present(int source, const uint32_t *xrgb, int width, int height, int stride_pixels)
 {
+    host_present_gamma(source, xrgb, width, height, stride_pixels, nullptr);
+}
+
+void host_present_gamma(int source, const uint32_t *xrgb, int width, int height, int stride_pixels,
+                        const uint8_t *table)
+{
     if (!present_source_valid(source) || xrgb == nullptr || width <= 0 || height <= 0 || width > 4096 ||
         height > 4096 || stride_pixels < width)
         return;
-    run_hash_add_frame(source, xrgb, width, height, stride_pixels);
+    present_hash_frame(source, xrgb, width, height, stride_pixels, table);
     {
         std::lock_guard<std::mutex> hold(present().lock);
         present_frame &frame = present().frames[source];
         frame.pixels.resize((size_t)width * (size_t)height);
         for (int y = 0; y < height; y++)
-            for (int x = 0; x < width; x++)
-                frame.pixels[(size_t)y * width + x] = xrgb[(size_t)y * stride_pixels + x];
+            std::memcpy(frame.pixels.data() + (size_t)y * width, xrgb + (size_t)y * stride_pixels,
+                        (size_t)width * sizeof(uint32_t));
         frame.width = width;
         frame.height = height;
+        frame.gamma = table != nullptr;
+        if (table != nullptr)
+            std::memcpy(frame.table, table, sizeof frame.table);
     }
     if (source == present().source)
         host_frame_changed();
@@ -68,7 +96,12 @@ bool host_latest_frame(std::vector<uint32_t> &pixels, int &width, int &height)
     const present_frame &frame = present().frames[present().source];
     if (frame.pixels.empty())
         return false;
-    pixels = frame.pixels;
+    if (frame.gamma) {
+        pixels.resize(frame.pixels.size());
+        host_gamma_row(frame.table, frame.pixels.data(), pixels.data(), pixels.size());
+    } else {
+        pixels = frame.pixels;
+    }
     width = frame.width;
     height = frame.height;
     return true;

@@ -3,6 +3,7 @@
 // shows the latest frame of the selected source scaled to its size; a
 // headless run keeps the latest frame for dumps and tests.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,14 @@ int host_get_output();
 // source, shows it. Safe from any thread; the pixels are copied before it
 // returns. A frame of no pixels, or of more than 4096 x 4096, is ignored.
 void host_present(int source, const uint32_t *xrgb, int width, int height, int stride_pixels);
+// The same for 0x??RRGGBB pixels that are shown through a gamma table of 256
+// entries (for red, green and blue alike): the pixels are kept as given and
+// the table is applied when the frame is taken.
+void host_present_gamma(int source, const uint32_t *pixels, int width, int height, int stride_pixels,
+                        const uint8_t *table);
+
+// dst[i] = table[red] << 16 | table[green] << 8 | table[blue] of src[i].
+void host_gamma_row(const uint8_t *table, const uint32_t *src, uint32_t *dst, size_t count);
 
 // The latest frame of the selected source; false before its first.
 bool host_latest_frame(std::vector<uint32_t> &pixels, int &width, int &height);

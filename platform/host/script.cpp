@@ -1,5 +1,7 @@
 #include "platform/host/script.h"
 
+#include "platform/host/clock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -129,6 +131,17 @@ bool script_line(const std::vector<std::string> &words, host_script_event &event
             return script_fail(error, event.line, "shot needs one file name");
         event.kind = SCRIPT_SHOT;
         event.path = words[2];
+        return true;
+    }
+    if (what == "frame_ticks") {
+        if (words.size() < 3 || words.size() > 2 + HOST_FRAME_TICKS_MAX)
+            return script_fail(error, event.line, "frame_ticks needs 1 to 64 tick counts");
+        for (size_t i = 2; i < words.size(); i++) {
+            if (!script_number(words[i], 0, 1000000, v))
+                return script_fail(error, event.line, "a frame's ticks are a number from 0 to 1000000");
+            event.frame_ticks.push_back((int32_t)v);
+        }
+        event.kind = SCRIPT_FRAME_TICKS;
         return true;
     }
     if (what == "quit") {

@@ -16,7 +16,8 @@ enum host_script_kind : int32_t {
     SCRIPT_JOY_HAT,
     SCRIPT_FOCUS,
     SCRIPT_SHOT,
-    SCRIPT_QUIT
+    SCRIPT_QUIT,
+    SCRIPT_FRAME_TICKS
 };
 
 struct host_script_event {
@@ -32,6 +33,7 @@ struct host_script_event {
     uint32_t virtual_key = 0;
     int32_t a = 0, b = 0;
     std::string path;           // shot
+    std::vector<int32_t> frame_ticks; // frame_ticks: the frames' ticks in turn
     int line = 0;               // line in the script, for messages
 };
 

@@ -42,10 +42,56 @@ void msgline_add(const char *)
 {
 }
 
+// The links: link state, the link and network per flight and per frame.
 int32_t net_type;
 int32_t link_player_number;
 // No carrier check has failed.
 int32_t link_frontend_carrier = 1;
+int32_t net_client_server;
+int32_t msgline_show;
+int32_t link_scores[2];
+void net_apply_link_game_mode() {}
+void netkeys_reset() {}
+int32_t netkeys_check(int32_t) { return 0; }
+void links_start() {}
+void links_send() {}
+void links_receive() {}
+void links_flight_end() {}
+void links_count_flags() {}
+void apser_setup() {}
+void apser_send() {}
+void apser_receive() {}
+void link_short_timeout() {}
+void link_long_timeout() {}
+void link_resync_start() {}
+int32_t link_result_word() { return 0; }
+int32_t net_is_server() { return 0; }
+void server_send_host_end() {}
+void server_send_client_end() {}
+void server_timing() {}
+void multidr_update() {}
 
+// The message line and the radio keys.
+int32_t msgline_typing() { return 0; }
+void msgline_input() {}
+void msgline_draw() {}
+int32_t msgline_key(int32_t, key_handler *) { return 0; }
+void radio_bind_keys() {}
+
+// The hand-over after a multiplayer flight.
+void netgame_store_scores() {}
+void modem_messages_clear() {}
+void twoplayer_network_connect() {}
+void server_reset() {}
+void net_set_compaction(int32_t) {}
+void netgame_after_flight() {}
+void net_reset_players() {}
+void netlobby_state_after_flight() {}
+void net_frontend_state_sync() {}
+void netlobby_options_show() {}
+void netlobby_options_enable(int32_t) {}
+void link_lost_reset() {}
+void twoplayer_connection_screen_show() {}
+void twoplayer_connection_screen_ready() {}
 void links_frontend_event(int32_t, input_event *) {}
 void radio_load_messages() {}

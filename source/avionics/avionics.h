@@ -36,3 +36,12 @@ enum : uint16_t {
     COCKPIT_LAMP_EJECTED = 0x400     // the pilot has ejected (player_ejected)
 };
 extern uint16_t cockpit_warnings;
+
+// The cautions' warning word.
+extern uint32_t warning_flags;
+// The avionics: flight start, one step per simulation step, the keys, and
+// the instruments and displays of the current view.
+void avionics_reset();
+void avionics_update();
+void avionics_register_keys();
+void view_mode_avionics();

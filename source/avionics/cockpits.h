@@ -117,3 +117,7 @@ void cockpit_lamp_set(int32_t lamp, int32_t lit);
 // The rotation about the second axis: rows (c, 0, s), (0, 1, 0), (-s, 0, c)
 // with 1.0 as 0x7fffffff.
 void matrix_rotation_y(int32_t angle, matrix3 *out);
+
+// Restores a box of the cockpit picture from the saved copy of the cockpit
+// art (the message panel's background).
+void cockpit_restore_area(int32_t x, int32_t y, int32_t width, int32_t height);

@@ -5,3 +5,8 @@
 // palette update).
 void gforce_set_blackout(double level);
 void gforce_set_redout(double level);
+
+// G effects: flight start and end, and one frame.
+void gforce_init();
+void gforce_clear();
+void gforce_update();

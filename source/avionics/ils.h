@@ -17,3 +17,9 @@ ils_beacon_slot *ils_current_beacon();
 // 1: no usable localizer, no usable glideslope (the bars sit at their stops).
 extern int32_t ils_localizer_flag;
 extern int32_t ils_glideslope_flag;
+
+// Selects the ILS airfield at the start of the loop.
+void ils_select_airfield();
+// The selected ILS beacon's name, frequency and runway texts; 0 when no
+// beacon is selected.
+int32_t ils_beacon_texts(const char **name, const char **frequency, const char **runway);

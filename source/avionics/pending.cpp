@@ -5,23 +5,19 @@
 #include "source/avionics/caution.h"
 #include "source/avionics/gforce.h"
 #include "source/avionics/ils.h"
+#include "source/avionics/ilsbeacn.h"
 #include "source/avionics/msgpanel.h"
+#include "source/avionics/cockpits.h"
+#include "source/avionics/vcockpit.h"
 #include "source/avionics/viewlook.h"
 
 cockpit_data_record cockpit_data;
 uint16_t cockpit_warnings;
 
-void message_panel_print(const char *, int32_t, int32_t)
-{
-}
 
 int32_t autoland_active;
 
 int32_t autoland_stage;
-
-void message_panel_free()
-{
-}
 
 ils_beacon_slot *ils_current_beacon()
 {
@@ -56,3 +52,30 @@ void gforce_set_blackout(double)
 void gforce_set_redout(double)
 {
 }
+
+// Airfields and ILS beacons.
+void ils_build_beacon_table()
+{
+}
+// Head look, G effects.
+void viewlook_update() {}
+void gforce_init() {}
+void gforce_clear() {}
+void gforce_update() {}
+
+// The ILS receiver and autoland.
+void ils_select_airfield() {}
+int32_t ils_beacon_texts(const char **, const char **, const char **) { return 0; }
+int32_t model_frozen;
+void autoland_update() {}
+void autoland_toggle(int32_t) {}
+
+// Avionics, cautions and cockpit data.
+uint32_t warning_flags;
+void avionics_reset() {}
+void avionics_update() {}
+void avionics_register_keys() {}
+void view_mode_avionics() {}
+
+// The cockpit art's saved copy.
+void cockpit_restore_area(int32_t, int32_t, int32_t, int32_t) {}

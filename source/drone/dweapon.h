@@ -23,3 +23,11 @@ target_record *drone_target(drone *d);
 void drone_weapon_gone(drone *d, weapon_round *round);
 // 1 when weapons may take the drone as a live target.
 int32_t drone_is_live_target(drone *d);
+
+// The drones' radio-call timers: the last target-acquisition call and the
+// two times before which no further sighting call is made.
+extern int32_t dweapon_acquire_call_time;
+extern int32_t dweapon_sighting_call_time[2];
+// Flight start: the drones' weapon loads, and the drone weapons' state.
+void drones_load_weapons();
+void dweapons_reset();

@@ -16,7 +16,7 @@ struct drone_world_routines {
                                     const obj3d_part_list *list);
     void (*free_instance)(obj_instance *root);
     void (*update_tree)(obj_instance *root);
-    void (*mobobj_remove)(obj_instance *instance);
+    obj_instance *(*mobobj_remove)(obj_instance *instance); // the remove hook's result
     int32_t (*terrain_height)(int32_t x, int32_t z);
     void (*smoke_trail)(const int32_t from[3], const int32_t to[3], int32_t size, int32_t life, int32_t n);
     void (*haze_trail)(const int32_t position[3], int32_t size, int32_t n, const obj_position *block);

@@ -1,4 +1,5 @@
 // Soldier groups: soldier drones (class 9) keep a state of their own.
+#include <cstdint>
 #pragma once
 
 struct drone;
@@ -22,3 +23,11 @@ void human_state_no_formation(drone *soldier);
 // A soldier made a formation member: its formation flag is cleared and the
 // leader becomes its group leader.
 void human_state_join_formation(drone *soldier, drone *leader);
+
+struct obj_instance;
+// The renderer's object hook: a soldier's body state before it is drawn.
+void human_draw_hook(obj_instance *instance, int32_t lod_steps);
+// Flight start: the soldier groups.
+void human_reset();
+// Two soldier counters the debriefing reads; zeroed when the loop starts.
+extern int32_t human_counters[2];

@@ -4,8 +4,10 @@
 #include "source/drone/manmanip.h"
 #include "source/drone/dweapon.h"
 #include "source/drone/human.h"
+#include "source/drone/movement.h"
 #include "source/drone/ship.h"
 #include "source/drone/skill.h"
+#include "source/drone/wingman.h"
 
 // The "Forces Type" preference, read at start-up.
 int32_t forces_type;
@@ -114,4 +116,21 @@ void human_state_join_formation(drone *, drone *)
 
 // Soldier figures.
 void manmanip_load_all() {}
+
+// Drone weapons at flight start.
+int32_t dweapon_acquire_call_time;
+int32_t dweapon_sighting_call_time[2];
+void drones_load_weapons() {}
+void dweapons_reset() {}
+
+// Soldier animation and groups.
+int32_t human_counters[2];
 void human_draw_hook(obj_instance *, int32_t) {}
+void human_reset() {}
+
+// Drone movement.
+void movement_start() {}
+void movement_update() {}
+
+// Wingman commands.
+void wingman_bind_keys() {}

@@ -26,9 +26,15 @@ enum : int32_t { CAMPAIGN_RESULT_NONE = 0, CAMPAIGN_RESULT_FAILURE = 2, CAMPAIGN
 // A campaign starts (or starts again) at this level with this many lives.
 enum : int32_t { CAMPAIGN_START_LEVEL = 3, CAMPAIGN_START_LIVES = 3 };
 
+// The current game flow.
 extern int32_t gameflow_state;
+// The quick start the player chose: 1 air combat, 2 ground attack.
 extern int32_t quickstart_type;
+// The quick start's kind: 1 scored (top ten, infinite fuel and unlimited
+// weapons), 3 the player cannot be hurt, 0 otherwise.
 extern int32_t quickstart_mode;
+// The quick-start score handed to the top-ten table.
+extern int32_t quickstart_score;
 // The "Invincible button on" toggle's state.
 extern int32_t quickstart_invincible;
 extern int32_t campaign_result;

@@ -79,3 +79,15 @@ void promo_screens_build();
 // A front-end picture's path: "menuscrn\" and the name, in a buffer kept
 // until the next call.
 const char *menu_picture_path(const char *name);
+
+// The debug level setting (0 none).
+extern int32_t debug_level;
+// The control devices chosen on the preferences screens.
+void control_devices_apply();
+// The front end after a flight: the map redrawn, the objects a flight
+// changes made visible and pickable again.
+void map_redraw();
+void frontend_restore_objects();
+// The mission's objectives at flight start (the destroyed positions:
+// destroy_list_apply, source/menus/missions/campaign.h).
+void objective_init();

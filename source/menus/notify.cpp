@@ -28,7 +28,6 @@
 #include "source/menus/missions/mload.h"
 #include "source/menus/missions/misslist.h"
 #include "source/menus/missions/mselect.h"
-#include "source/menus/missions/mwriter.h"
 #include "source/menus/missions/warzone.h"
 #include "source/menus/prefscrn.h"
 #include "source/menus/recog.h"
@@ -120,7 +119,7 @@ void dress_row(ui_object *const row[BOTTOM_COUNT], ui_object *load, const char *
 
 void start_flight_thread()
 {
-    thread_create("Game Thread", flight_thread, FLIGHT_THREAD_STACK, 0);
+    flight_thread_start();
     thread_sleep(FLIGHT_START_SLEEP_TICKS);
 }
 

@@ -1,5 +1,7 @@
 // Stand-ins for the front end's parts that are not built yet: each does
 // nothing and answers the neutral value until its module replaces it.
+#include "source/menus/gameflow.h"
+#include "source/menus/menus.h"
 #include "source/menus/network.h"
 #include "source/menus/prefscrn.h"
 #include "source/menus/recog.h"
@@ -35,13 +37,12 @@ void netlobby_enter(ui_object *, input_event *) {}
 void twoplayer_screen_build() {}
 void twoplayer_enter(ui_object *, input_event *) {}
 
-// The flight thread, its start and shutdown.
-void flight_thread() {}
-
-void failure_flags_clear()
-{
-}
-
-void warning_flags_clear()
-{
-}
+// The front end around a flight.
+int32_t debug_level;
+int32_t quickstart_score;
+void control_devices_apply() {}
+void topten_clear_entry() {}
+void topten_insert_score(int32_t) {}
+void map_redraw() {}
+void frontend_restore_objects() {}
+void objective_init() {}

@@ -16,5 +16,9 @@ extern ui_object *topten_last_score;
 
 void topten_load();
 void topten_draw();
+// Around a flight: the quick-start score cleared before it, and after a
+// scored one the score put into the table.
+void topten_clear_entry();
+void topten_insert_score(int32_t score);
 void topten_key_handler(ui_object *object, input_event *event);
 void topten_screen_display(ui_object *object, input_event *event);

@@ -35,6 +35,7 @@ flight_model_state flight_model;
 flight_start_record flight_start = {0, 0, 0, 2130.0};
 int32_t model_id = MODEL_ID_AERO;
 int32_t no_crash;
+int32_t flight_model_hold;
 
 namespace {
 

@@ -242,3 +242,6 @@ double axes_angle_to_radians(int32_t angle);
 int32_t axes_radians_to_angle(double radians);
 // The terrain height under a model position, on the model's down axis.
 double terrain_below_model(double north, double east);
+
+// The debug hold of the flight model (off at the highest debug level).
+extern int32_t flight_model_hold;

@@ -41,3 +41,14 @@ void night_vision_look_on()
 void night_vision_look_off()
 {
 }
+
+void radar_initialise() {}
+void target_lock_reset() {}
+void hud_init() {}
+void night_vision_palettes() {}
+void night_vision_off() {}
+void lltv_init() {}
+void lltv_end() {}
+void threat_emitters_collect() {}
+void mfd_register_keys() {}
+void lantirn_register_keys() {}

@@ -11,3 +11,15 @@ extern target_record designated_target;
 // failure takes it down).
 extern int32_t radar_auto_ecm;
 void radar_auto_ecm_reset();
+// The sensors' flight start and end.
+void radar_initialise();
+void target_lock_reset();
+void hud_init();
+void night_vision_palettes();
+void night_vision_off();
+void lltv_init();
+void lltv_end();
+void threat_emitters_collect();
+// The display and targeting-pod keys.
+void mfd_register_keys();
+void lantirn_register_keys();

@@ -16,3 +16,9 @@ obj_instance *war_drone_leave(obj_instance *)
 {
     return nullptr;
 }
+
+void war_initialise() {}
+void war_update() {}
+void war_release_all() {}
+void battle_cells_init() {}
+void atarget_reset() {}

@@ -7,3 +7,12 @@ struct obj_instance;
 // enters or leaves a cell enters or leaves the war data of its sector.
 obj_instance *war_drone_enter(obj_instance *object);
 obj_instance *war_drone_leave(obj_instance *object);
+
+// The war model: set-up at flight start, one step per simulation step, and
+// release at flight end.
+void war_initialise();
+void war_update();
+void war_release_all();
+// Battle cells at take-off; the air drones' target acquisition reset.
+void battle_cells_init();
+void atarget_reset();

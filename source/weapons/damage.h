@@ -45,3 +45,8 @@ enum : uint8_t {
 };
 // The game_time of an electric failure, in both stamps.
 extern int32_t electric_fail_time[2];
+// The 32-bit word after the failure bytes.
+extern int32_t failure_word;
+// The friendly-fire counter and the damage the failure check last judged.
+extern int32_t friendly_fire_count;
+extern int32_t failure_damage_remembered;

@@ -1,6 +1,8 @@
 // Stand-ins for the weapon parts that are not built yet: each holds or gives
 // the neutral value until its module replaces it.
 #include "source/weapons/damage.h"
+#include "source/weapons/decoys.h"
+#include "source/weapons/select.h"
 #include "source/weapons/fire.h"
 #include "source/weapons/impacts.h"
 #include "source/weapons/launch.h"
@@ -54,4 +56,21 @@ int32_t sound_pan_at(const int32_t *)
     return 0;
 }
 
+// The failure record's other words.
 int32_t electric_fail_time[2];
+int32_t failure_word;
+int32_t friendly_fire_count;
+int32_t failure_damage_remembered;
+
+// Weapon selection and keys.
+int32_t fire_key_latch;
+void apweapon_register_keys() {}
+
+// Round impacts: the runway objective and mines.
+int32_t runway_damage;
+int32_t runway_attack_done;
+void mines_reset() {}
+
+// Decoys and reconnaissance.
+int32_t recon_sent_count;
+void recon_reset() {}

@@ -199,22 +199,26 @@ picture bezel(int w, int h)
     return p;
 }
 
-// A shade for the add-blit: 1 towards the edges, nothing in the middle.
-picture shade(int w, int h)
+// A shade for the add-blit: 1 towards the edges of a window (the whole
+// picture unless given), nothing in its middle nor outside it. The shade
+// adds on every frame, so it may only cover what is drawn again each frame.
+picture shade(int w, int h, int wx = 0, int wy = 0, int ww = 0, int wh = 0)
 {
+    if (ww == 0)
+        ww = w, wh = h;
     picture p(w, h, CLEAR);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2)
+    for (int y = wy; y < wy + wh; y++)
+        for (int x = wx; x < wx + ww; x++)
+            if (x < wx + 2 || y < wy + 2 || x >= wx + ww - 2 || y >= wy + wh - 2)
                 p.put(x, y, 1);
     return p;
 }
 
-picture attitude_face(int w, int h, uint8_t sky, uint8_t ground)
+// A round bezel: a ring with a clear middle, where the standby ball shows.
+picture round_bezel(int w, int h)
 {
-    picture p(w, h, sky);
-    p.fill(0, h / 2, w, h - h / 2, ground);
-    p.frame(0, 0, w, h, BEZEL);
+    picture p(w, h, CLEAR);
+    p.disc(0, 0, w, h, BEZEL, 3);
     return p;
 }
 
@@ -325,9 +329,10 @@ DATAKIT_WRITER(write_cockpit_art)
     // 50 ft/min); each is 39 rows deeper than that.
     write_picture(cd_root, "AOAINDIC.BBM", tape(150, 3, 15));
     write_picture(cd_root, "VVI.BBM", tape(264, 2, 20));
-    write_picture(cd_root, "STNDATT.BBM", attitude_face(40, 40, COCKPIT_STANDBY_SKY, GROUND));
+    write_picture(cd_root, "STNDATT.BBM", round_bezel(40, 40));
     write_picture(cd_root, "DIGITS.BBM", digit_strip(8, 11));
-    write_picture(cd_root, "DIGSHADE.BBM", shade(90, 24));
+    // The fuel-flow shade lies over its five drums (8 x 11, from 44 columns in).
+    write_picture(cd_root, "DIGSHADE.BBM", shade(90, 24, 44, 0, 40, 11));
     write_picture(cd_root, "ALTDIG.BBM", digit_strip(6, 7));
     write_picture(cd_root, "ALTSHADE.BBM", shade(18, 7));
     write_picture(cd_root, "ALTBGRND.BBM", dial(60, 60, 10));

@@ -47,27 +47,11 @@ double distance_to_segment(double px, double pz, double ax, double az, double bx
     return std::sqrt(dx * dx + dz * dz);
 }
 
-// Whether the segment passes through the box (Liang-Barsky).
+// Whether the segment passes through the box.
 bool segment_crosses_box(const box &b, double ax, double az, double bx, double bz)
 {
-    double t0 = 0, t1 = 1;
-    const double d[2] = {bx - ax, bz - az};
-    const double lo[2] = {b.x0 - ax, b.z0 - az}, hi[2] = {b.x1 - ax, b.z1 - az};
-    for (int k = 0; k < 2; k++) {
-        if (d[k] == 0) {
-            if (lo[k] > 0 || hi[k] < 0)
-                return false;
-            continue;
-        }
-        double ta = lo[k] / d[k], tb = hi[k] / d[k];
-        if (ta > tb)
-            std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
+    double t0, t1;
+    return zone_clip_segment(b.x0, b.z0, b.x1, b.z1, ax, az, bx, bz, t0, t1);
 }
 
 double segment_box_distance(const box &b, double ax, double az, double bx, double bz)
@@ -151,6 +135,30 @@ uint8_t kind_of_cell(const zone &z, int i, int j)
 }
 
 } // namespace
+
+bool zone_clip_segment(double x0, double z0, double x1, double z1, double ax, double az, double bx, double bz,
+                       double &t0, double &t1)
+{
+    t0 = 0;
+    t1 = 1;
+    const double d[2] = {bx - ax, bz - az};
+    const double lo[2] = {x0 - ax, z0 - az}, hi[2] = {x1 - ax, z1 - az};
+    for (int k = 0; k < 2; k++) {
+        if (d[k] == 0) {
+            if (lo[k] > 0 || hi[k] < 0)
+                return false;
+            continue;
+        }
+        double ta = lo[k] / d[k], tb = hi[k] / d[k];
+        if (ta > tb)
+            std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
 
 bool zone_on_land(const zone &z, double x_ft, double z_ft)
 {

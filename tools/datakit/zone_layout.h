@@ -22,6 +22,7 @@
 // All places are chosen for the sample data; the zone writers' tests check
 // that airfields, towns and roads stay on land and on the map.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "tools/datakit/palette_roles.h"
@@ -44,6 +45,16 @@ constexpr int32_t RUNWAY_LENGTH_FT = 10000;
 constexpr int32_t RUNWAY_OVERRUN_FT = 1000;
 constexpr int32_t RUNWAY_WIDTH_FT = 150;
 constexpr int32_t AIRFIELD_HALF_WIDTH_FT = 1500; // the flat area each side of the centre line
+
+// The paved surfaces of an airfield (the features), measured along the
+// runway from its middle and across it from the centre line, positive to
+// the right of a pilot landing on the runway heading: a parallel taxiway
+// with a connector at each end, and an apron beside the taxiway's middle.
+constexpr int32_t TAXIWAY_OFFSET_FT = 500;       // its centre line
+constexpr int32_t TAXIWAY_WIDTH_FT = 75;
+constexpr int32_t TAXIWAY_HALF_LENGTH_FT = 4500;
+constexpr int32_t APRON_NEAR_FT = 700, APRON_FAR_FT = 1400;
+constexpr int32_t APRON_HALF_LENGTH_FT = 1000;
 
 enum side : int32_t { SIDE_FRIEND = 0, SIDE_ENEMY = 1 };
 
@@ -350,6 +361,12 @@ struct cell_map {
 };
 void zone_cell_kinds(const zone &z, cell_map &out);
 
+// The part of the segment from a to b inside the box x0..x1, z0..z1 (feet)
+// as the fractions t0..t1 of its length (Liang-Barsky); false when it
+// misses the box.
+bool zone_clip_segment(double x0, double z0, double x1, double z1, double ax, double az, double bx, double bz,
+                       double &t0, double &t1);
+
 // True when the point (feet) lies on land (inside a land polygon, outside
 // the lakes).
 bool zone_on_land(const zone &z, double x_ft, double z_ft);
@@ -361,5 +378,40 @@ void zone_runway_ends(const airfield &a, double &x0, double &z0, double &x1, dou
 // The four corners of an airfield's flat area (runway, overruns and the
 // strips beside it), in order around it.
 void zone_airfield_corners(const airfield &a, point corners[4]);
+
+// ---- ILS beacons ----
+
+// The one rule every writer places the ILS beacons by (the ground objects,
+// and the airfields' list, whose reference points must lie within 14,000 ft
+// of them): a beacon (shape 1100) at each end of an airfield's runway, for
+// the pilot landing towards it: 1,000 ft in from the runway's end that he
+// crosses first, facing his landing direction. Two per airfield (the game
+// takes at most four).
+constexpr int32_t ILS_BEACON_SHAPE = 1100;
+constexpr int32_t ILS_BEACON_INSET_FT = 1000;
+constexpr int32_t ILS_BEACONS_PER_AIRFIELD = 2;
+
+struct ils_beacon {
+    point at;            // feet, rounded to the nearest foot
+    int32_t heading_deg; // the landing direction, 0..359
+};
+
+inline void zone_ils_beacons(const airfield &a, ils_beacon out[ILS_BEACONS_PER_AIRFIELD])
+{
+    const double h = a.heading_deg * 3.14159265358979323846 / 180.0;
+    const double from_centre = RUNWAY_LENGTH_FT / 2.0 - ILS_BEACON_INSET_FT;
+    const int32_t dx = (int32_t)std::lround(std::sin(h) * from_centre);
+    const int32_t dz = (int32_t)std::lround(std::cos(h) * from_centre);
+    // Landing on the runway heading: the threshold behind the centre.
+    out[0] = {{a.centre.x - dx, a.centre.z - dz}, a.heading_deg % 360};
+    out[1] = {{a.centre.x + dx, a.centre.z + dz}, (a.heading_deg + 180) % 360};
+}
+
+// A heading in degrees as a ground object's heading word (the binary
+// angle's upper 16 bits), rounded.
+inline uint16_t zone_heading_word(int32_t degrees)
+{
+    return (uint16_t)(std::lround(degrees * 65536.0 / 360.0) & 0xFFFF);
+}
 
 } // namespace zone_layout

@@ -9,6 +9,7 @@
 #include "library/3dvisual/view.h"
 #include "library/debug/fatal.h"
 #include "library/gfxinit/fxinit.h"
+#include "library/graphics/colour.h"
 #include "library/graphics/palette.h"
 #include "library/graphics/polygon.h"
 #include "library/graphics/screen.h"
@@ -56,6 +57,9 @@ void terrainshot_open(const char *zone_folder)
         debug_init();
         trig_init();
         cd_find_drive("z44.rop");
+        // The shade rows the 3D palettes do not set keep their own colour,
+        // as the screen's set-up leaves them in the game.
+        shade_table_identity();
         terrainshot_started = true;
     }
     terrainshot_setup = {WORLD3D_LOAD_DATA | WORLD3D_BUILD_PALETTES, "3DDATA\\", "", nullptr};

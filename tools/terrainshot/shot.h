@@ -1,8 +1,9 @@
-// Renders the terrain of a sample war zone without a window: the world is
-// loaded (terrain and 3D palettes), the board opened with its texture slots,
-// and frames drawn from cameras given by place and angles, on the 3D board
-// or on a 640 x 480 8-bit screen; and the map view of the zone drawn from
-// above. Only the terrain stands yet: the sky is the haze colour.
+// Renders a sample war zone without a window: the world is loaded (terrain,
+// features, star map, shapes and 3D palettes), the board opened with its
+// texture slots, and frames drawn from cameras given by place and angles, on
+// the 3D board or on a 640 x 480 8-bit screen; and the map view of the zone
+// drawn from above. The frame is the renderer's whole frame: sky, terrain
+// and features.
 #pragma once
 #include <cstdint>
 #include <string>

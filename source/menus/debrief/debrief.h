@@ -1,5 +1,6 @@
 // The debriefing.
 #pragma once
+#include <cstdint>
 
 #include "library/system/input.h"
 
@@ -10,3 +11,9 @@ void debrief_init();
 // The "Exit" button of the promotion and medal screens (its user value:
 // 1 promotion, 2-4 medals 1-3).
 void debrief_award_button(ui_object *object, input_event *event);
+
+// Flight start: the debrief records go; after a quick flight the objects the
+// flight changed come back; after any other the debriefing is shown.
+void debrief_free_records();
+void debrief_restore_objects();
+void debrief_evaluate();

@@ -11,5 +11,12 @@ void dbrecord_landing(int32_t, int32_t, int32_t)
 {
 }
 
+void dbrecord_time(int32_t)
+{
+}
+
+void debrief_free_records() {}
+void debrief_restore_objects() {}
+void debrief_evaluate() {}
 void debrief_init() {}
 void debrief_award_button(ui_object *, input_event *) {}

@@ -1,4 +1,4 @@
-// The map screen (mission planner, briefing and debriefing).
+// The map screen of the mission planner, the briefing and the debriefing.
 #pragma once
 
 struct ui_object;
@@ -10,6 +10,9 @@ void map_fit_route();
 // The objects the front end shows, hides and fills; null until the screen
 // is built.
 extern ui_object *map_screen;
+// The planner's "Save" tool button; its colour shows whether the loaded
+// mission has unsaved changes.
+extern ui_object *map_save_button;
 extern ui_object *map_tool_box;
 extern ui_object *map_takeoff_button;
 extern ui_object *map_exit_button;

@@ -3,6 +3,7 @@
 // are tested against recording stand-ins in tests/library/3dframe.
 #include <gtest/gtest.h>
 
+#include "library/3dvisual/3dpal.h"
 #include "library/3dvisual/fx3dobbf.h"
 #include "library/3dvisual/scene.h"
 #include "view3d_fixture.h"
@@ -27,7 +28,9 @@ TEST(Scene, LoadTickFramesAndFreeRunWithWhatExists)
     world3d_render_basic(&camera);
     EXPECT_EQ(frames_hooked, 1);
     world3d_render_with_settings(&camera, &view3d_default_settings);
-    EXPECT_EQ(screen.at(10, 10), 2);
+    // The sensor picture's clear (colour 2) lies under the sky: a level
+    // camera sees the top of the sky in the viewport's upper corner.
+    EXPECT_EQ(screen.at(10, 10), pal3d_remap[156]);
     EXPECT_TRUE(screen.border_intact());
     world3d_free();
     EXPECT_EQ(world3d_frame_hook, nullptr);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "draw_fixture.h"
 #include "library/graphics/circle.h"
 #include "library/graphics/edge.h"
+#include "library/graphics/linerast.h"
 #include "library/graphics/palette.h"
+#include "library/graphics/text.h"
 
 namespace {
 pixel_set masked(const pixel_set &p, const clip_rect &c)
@@ -157,4 +161,43 @@ TEST(Circle, FrameBufferOutlineUsesThePaletteWord)
     EXPECT_EQ(set, 4);
     EXPECT_EQ(buffer[5 * 24 + 4], 0x00FF0000u);
     EXPECT_TRUE(s.pixels_not(0).empty());
+}
+
+// Inside the frame's lock, the frame-buffer writers (outline, glyph, line)
+// land over the board discs drawn before them, whether the board draws on
+// the caller's thread or on seven of its own.
+TEST(Disc, FrameBufferWritesLandOverEarlierBoardDiscs)
+{
+    std::vector<uint32_t> frames[2];
+    for (int run = 0; run < 2; run++) {
+        sentinel_screen s(300, 200);
+        board_set_threads(run == 0 ? 0 : 7);
+        open_board board(0x000000);
+        board_set_threads(-1);
+        for (int c = 1; c < 6; c++)
+            palette_working[c][0] = palette_working[c][1] = palette_working[c][2] = (uint8_t)(40 * c);
+        palette_words[4] = 0x00FF0000;
+        palette_words[5] = 0x0000FF00;
+        GrLfbInfo_t info;
+        ASSERT_TRUE(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT,
+                              FXFALSE, &info));
+        lfb_pixels = static_cast<uint8_t *>(info.lfbPtr);
+        lfb_stride = (int32_t)info.strideInBytes;
+        for (int k = 0; k < 40; k++) {
+            int32_t cx = 40 + 5 * k, cy = 40 + 3 * k;
+            draw_disc((uint32_t)(1 + k % 3), 30, cy, cx);
+            circle_draw(4, 20, cy, cx);
+            glyph_draw_5x9('A' + k % 26, cx - 2, cy - 4, 5);
+            line_draw_lfb(5, cx - 25, cy + 10, cx + 25, cy + 12);
+        }
+        grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+        const uint32_t *p = static_cast<const uint32_t *>(info.lfbPtr);
+        ASSERT_EQ(open_board::pixel(0, 0), 0u); // waits for the board
+        for (int32_t y = 0; y < 200; y++)
+            for (int32_t x = 0; x < 300; x++)
+                frames[run].push_back(p[(size_t)y * BOARD_STRIDE_PIXELS + (size_t)x] & 0x00FFFFFF);
+        lfb_pixels = nullptr;
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+    EXPECT_NE(std::count(frames[0].begin(), frames[0].end(), 0x00FF0000u), 0); // outlines show
 }

@@ -19,6 +19,16 @@ TEST_F(BufferTest, ClearFillsTheBackBufferOnly)
     EXPECT_EQ(back()[0], 0u);
 }
 
+// A clear does not go through the pixel pipeline: settings that would
+// draw from a texture before any was chosen do not stop it.
+TEST_F(BufferTest, ClearNeedsNoTextureSource)
+{
+    grColorCombine(GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE, GR_COMBINE_LOCAL_CONSTANT,
+                   GR_COMBINE_OTHER_TEXTURE, FXFALSE);
+    grBufferClear(0x10203000, 0, 0);
+    EXPECT_EQ(back()[7 * BOARD_STRIDE_PIXELS + 9], 0x00102030u);
+}
+
 // Write locks hand out the back buffer with its padded stride and nest; the
 // front buffer reads back as RGB565 with its own stride.
 TEST_F(BufferTest, WriteLockStrideAnd565ReadBack)

@@ -1,6 +1,8 @@
 // The headless script: what each line means and how a bad line is reported.
 #include <gtest/gtest.h>
 
+#include "platform/host/clock.h"
+#include "platform/host/mmtimer.h"
 #include "platform/host/script.h"
 
 namespace {
@@ -89,6 +91,8 @@ TEST(HostScript, BadLinesAreReportedWithTheirNumber)
         {"10 shot", "line 1: shot needs one file name"},
         {"10 quit now", "line 1: quit takes nothing more"},
         {"10 jump", "line 1: unknown event \"jump\""},
+        {"10 frame_ticks", "line 1: frame_ticks needs 1 to 64 tick counts"},
+        {"10 frame_ticks 5 -1", "line 1: a frame's ticks are a number from 0 to 1000000"},
         {"99999999999999999999 quit", "line 1: a line starts with its time in milliseconds"},
     };
     for (const bad_line &c : cases) {
@@ -97,6 +101,35 @@ TEST(HostScript, BadLinesAreReportedWithTheirNumber)
         EXPECT_FALSE(host_script_parse(c.text, script, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+}
+
+// A script gives the frames of a flight their ticks, in turn, clamped to
+// 1..200; a new list starts from its first count.
+TEST(HostScript, FrameTicksInTurnAndClamped)
+{
+    host_script script;
+    std::string error;
+    ASSERT_TRUE(host_script_parse("0 frame_ticks 5 0 300 101\n", script, error)) << error;
+    ASSERT_EQ(script.events.size(), 1u);
+    EXPECT_EQ(script.events[0].kind, SCRIPT_FRAME_TICKS);
+    EXPECT_EQ(script.events[0].frame_ticks, (std::vector<int32_t>{5, 0, 300, 101}));
+    std::string too_many = "0 frame_ticks";
+    for (int i = 0; i < 65; i++)
+        too_many += " 1";
+    EXPECT_FALSE(host_script_parse(too_many, script, error));
+
+    EXPECT_EQ(host_clock_next_frame_ticks(), 0); // the real clock
+    host_timer_set_virtual(true);
+    EXPECT_EQ(host_clock_next_frame_ticks(), (int32_t)HOST_FRAME_TICKS_DEFAULT);
+    const int32_t list[] = {5, 0, 300, 101};
+    host_clock_set_frame_ticks(list, 4);
+    const int32_t want[] = {5, 1, 200, 101, 5, 1};
+    for (int32_t w : want)
+        EXPECT_EQ(host_clock_next_frame_ticks(), w);
+    host_clock_set_frame_ticks(list + 2, 1);
+    EXPECT_EQ(host_clock_next_frame_ticks(), 200);
+    host_clock_set_frame_ticks(nullptr, 0);
+    host_timer_set_virtual(false);
 }
 
 TEST(HostScript, MissingFileIsReported)

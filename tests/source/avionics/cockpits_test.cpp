@@ -10,8 +10,13 @@
 #include "avionics_fixture.h"
 #include "library/os/file.h"
 #include "library/system/memory.h"
+#include "library/graphics/draw_fixture.h"
+#include "library/graphics/palette.h"
+#include "source/avionics/avionics.h"
 #include "source/avionics/cockpits.h"
+#include "source/avionics/instrum.h"
 #include "source/avionics/vcockpit.h"
+#include "source/avionics/view.h"
 #include "support/tempdir.h"
 #include "tools/datakit/iff_pbm.h"
 
@@ -83,6 +88,56 @@ TEST_F(CockpitArt, FlightsLoadAndFreeWithoutGrowth)
         EXPECT_EQ(cockpit_loaded, 0);
         EXPECT_EQ(memory_in_use(), used) << "flight " << flight;
     }
+}
+
+// Whole flights of the cockpit: start (panning cockpit, art, instruments),
+// frames of the panel drawn into the cockpit picture and laid over the
+// board, and the end. After a first flight, two more leave the heap, the
+// block pools, the palette's effect list and the screen pool as they were.
+TEST_F(CockpitArt, TwoFlightsWithoutGrowth)
+{
+    sentinel_screen screen(640, 480);
+    open_board board;
+    auto effects = [] {
+        int n = 0;
+        for (const palette_effect *e = gfx_context.palette_effects; e != nullptr; e = e->next)
+            n++;
+        return n;
+    };
+    auto flight = [&] {
+        view_mode = VIEW_COCKPIT;
+        vcockpit_init();
+        cockpit_load();
+        instruments_reset();
+        cockpit_data.altitude = 300000;
+        cockpit_data.fuel_flow = 4000;
+        for (int32_t frame = 0; frame < 8; frame++) {
+            screen_select(vcockpit_screen);
+            instrument_panel_first();
+            instrument_panel_second();
+            screen_select(screen.record);
+            vcockpit.pan_x = frame * 200 - 800;
+            vcockpit.redraw = 1;
+            vcockpit_draw();
+        }
+        vcockpit_shutdown();
+        EXPECT_EQ(cockpit_loaded, 0);
+        EXPECT_EQ(vcockpit_screen, nullptr);
+    };
+    flight();
+    const uint64_t used = memory_in_use();
+    const int effect_count = effects();
+    screen_record *probe = screen_create(4, 4);
+    screen_free(probe);
+    for (int n = 0; n < 2; n++) {
+        flight();
+        EXPECT_EQ(memory_in_use(), used) << "flight " << n;
+        EXPECT_EQ(effects(), effect_count) << "flight " << n;
+        screen_record *again = screen_create(4, 4);
+        EXPECT_EQ(again, probe) << "a screen record kept, flight " << n;
+        screen_free(again);
+    }
+    screen_select(screen.record);
 }
 
 TEST_F(CockpitArt, UnfitPicturesAreFatal)

@@ -74,9 +74,10 @@ void fake_update_tree(obj_instance *root)
     log_call("update tree", root);
 }
 
-void fake_unlink(obj_instance *instance)
+obj_instance *fake_unlink(obj_instance *instance)
 {
     log_call("unlink", instance);
+    return instance;
 }
 
 int32_t fake_height(int32_t, int32_t)

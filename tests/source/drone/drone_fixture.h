@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "library/3dvisual/3dbuild.h"
 #include "source/drone/drone.h"
 
@@ -36,18 +37,6 @@ struct drone_world_log {
 
 extern drone_world_log world_log;
 
-// A table case's name as a test name: every character but letters and
-// digits becomes '_'.
-struct case_name {
-    template <typename Case> std::string operator()(const testing::TestParamInfo<Case> &info) const
-    {
-        std::string name = info.param.name;
-        for (char &ch : name)
-            if (!isalnum((unsigned char)ch))
-                ch = '_';
-        return name;
-    }
-};
 
 // The recording routines.
 void install_recording_world();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "golden.h"
+#include "platform/board/board.h"
 #include "support/tempdir.h"
 #include "tools/datakit/zone_layout.h"
 #include "tools/terrainshot/shot.h"
@@ -41,6 +42,37 @@ TEST_F(TerrainFrames, TheSameFrameTwiceGivesTheSameBytes)
     const std::vector<uint32_t> first = terrainshot_pixels();
     terrainshot_render(camera, terrainshot_view{});
     EXPECT_EQ(terrainshot_pixels(), first);
+}
+
+// The sample world drawn by the board's workers as on the caller's thread:
+// every camera's frame with the clouds and shadows, and the map over a
+// board clear, the same bytes with 0, 1, 3 and 7 workers.
+TEST_F(TerrainFrames, TheSameBytesWithAnyNumberOfBoardWorkers)
+{
+    std::vector<std::vector<uint32_t>> alone;
+    for (int workers : {0, 1, 3, 7}) {
+        terrainshot_close();
+        board_set_threads(workers);
+        terrainshot_open(zone_layout::zones[zone_layout::KOREA].folder);
+        board_set_threads(-1);
+        ASSERT_EQ(board_threads(), workers);
+        std::vector<std::vector<uint32_t>> frames;
+        for (const terrainshot_camera &camera : terrainshot_cameras(zone_layout::KOREA)) {
+            terrainshot_view view;
+            view.whole_world = true;
+            terrainshot_render(camera, view);
+            frames.push_back(terrainshot_pixels());
+        }
+        terrainshot_map map;
+        map.board = true;
+        map.relief = true;
+        terrainshot_render_map(map);
+        frames.push_back(terrainshot_pixels());
+        if (workers == 0)
+            alone = frames;
+        for (size_t i = 0; i < frames.size(); i++)
+            EXPECT_TRUE(frames[i] == alone[i]) << workers << " workers, frame " << i;
+    }
 }
 
 // On the board and on the 8-bit screen.

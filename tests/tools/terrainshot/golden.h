@@ -40,14 +40,16 @@ inline std::vector<uint8_t> block_means(const std::vector<uint32_t> &pixels)
     return out;
 }
 
-inline std::string golden_path(const std::string &name)
+// A golden picture of a test folder (relative to the source tree).
+inline std::string golden_path(const std::string &name, const std::string &folder = "tests/tools/terrainshot")
 {
-    return std::string(std::getenv("Z44_SOURCE_DIR")) + "/tests/tools/terrainshot/golden/" + name + ".ppm";
+    return std::string(std::getenv("Z44_SOURCE_DIR")) + "/" + folder + "/golden/" + name + ".ppm";
 }
 
-inline void compare_with_golden(const std::string &name, const std::vector<uint8_t> &means)
+inline void compare_with_golden(const std::string &name, const std::vector<uint8_t> &means,
+                                const std::string &folder = "tests/tools/terrainshot")
 {
-    const std::string path = golden_path(name);
+    const std::string path = golden_path(name, folder);
     const std::string header = "P6\n" + std::to_string(GOLDEN_BW) + " " + std::to_string(GOLDEN_BH) + "\n255\n";
     if (std::getenv("Z44_UPDATE_GOLDEN") != nullptr) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -1,0 +1,3 @@
+#include "library/3dvisual/fireball.h"
+
+void fireball_draw(depth_entry *) {}

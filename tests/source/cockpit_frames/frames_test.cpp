@@ -1,0 +1,222 @@
+// Golden frames of the views over the sample world (Korea), headless on the
+// 3D board: every view but the unused 12, with a faked aircraft, a watched
+// drone_object, a followed round and a designated target; and the cockpit view
+// with its live instruments, centred, over each side, up and down. Each
+// frame is rendered twice and must come out the same bytes; it is kept as
+// block means (tests/source/cockpit_frames/golden/, Z44_UPDATE_GOLDEN=1
+// writes them; Z44_FRAMES_DIR=folder also writes the whole frames as PNG).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "library/3dvisual/view.h"
+#include "library/graphics/screen.h"
+#include "library/maths/random.h"
+#include "platform/board/glide.h"
+#include "platform/image/png_write.h"
+#include "source/avionics/avionics.h"
+#include "source/avionics/cockpits.h"
+#include "source/avionics/instrum.h"
+#include "source/avionics/vcockpit.h"
+#include "source/avionics/view.h"
+#include "source/fxgloop.h"
+#include "source/initgame.h"
+#include "source/models/models.h"
+#include "source/radar/radar.h"
+#include "source/weapons/rounds.h"
+#include "tools/terrainshot/golden.h"
+
+namespace {
+
+constexpr const char *FOLDER = "tests/source/cockpit_frames";
+constexpr int32_t FEET = 256;
+
+obj_position aircraft, drone_place;
+obj_instance drone_object;
+weapon_round round_fake;
+
+// The aircraft climbing gently north-east over the hills at 1,200 ft; a
+// drone_object 2,000 ft ahead and to the right; a round ahead of the nose.
+void place_the_world()
+{
+    aircraft = {0x6000000, 0x6000000, 1200 * FEET, {}};
+    matrix_from_angles(0x20000000, 0x02000000, 0, &aircraft.matrix);
+    player_position = &aircraft;
+    player_object = nullptr;
+    drone_place = {0x6000000 + 1600 * FEET, 0x6000000 + 1200 * FEET, 1300 * FEET, {}};
+    matrix_from_angles(0x30000000, 0, 0, &drone_place.matrix);
+    drone_object = {};
+    drone_object.position = &drone_place;
+    round_fake = {};
+    round_fake.type = 1;
+    round_fake.position = {0x6000000 + 300 * FEET, 0x6000000 + 300 * FEET, 1190 * FEET, aircraft.matrix};
+    designated_target = {};
+    designated_target.kind = TARGET_MOBILE;
+    designated_target.object = &drone_object;
+    // The flight's view settings: full terrain detail, six tiles, daylight.
+    game_view_settings = view3d_default_settings;
+    game_view_settings.terrain_detail = 3;
+    game_view_settings.visual_range = 6;
+    game_view_settings.flags = 0;
+}
+
+// The instruments' inputs of the cockpit frames.
+void sample_cockpit_data()
+{
+    cockpit_data = {};
+    cockpit_data.heading = 0x20000000;
+    cockpit_data.pitch = 0x02000000;
+    cockpit_data.altitude = 1200 * FEET;
+    cockpit_data.height_above_ground = 900 * FEET;
+    cockpit_data.climb_rate = 500 * FEET;
+    cockpit_data.angle_of_attack = 5 * 11930465;
+    cockpit_data.airspeed = cockpit_data.equivalent_airspeed = 350;
+    cockpit_data.mach = 0.55;
+    cockpit_data.reheat = 40;
+    cockpit_data.engine = 85;
+    cockpit_data.engine_temperature = 750;
+    cockpit_data.internal_fuel = 5200;
+    cockpit_data.external_fuel = 2100;
+    cockpit_data.fuel_flow = 4300;
+    cockpit_data.waypoint_bearing = 0x30000000;
+    cockpit_data.waypoint_range = 24 * 1555456;
+    cockpit_warnings = COCKPIT_LAMP_CAUTION | COCKPIT_LAMP_AIRBRAKE;
+    time_accel = 4;
+}
+
+class CockpitFrames : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        test_enter_temp_dir();
+        terrainshot_open(zone_layout::zones[zone_layout::KOREA].folder);
+        // One terrain picture leaves the view settings, the viewport and the
+        // depth range of a full-detail frame for the views to render with.
+        terrainshot_render({"settings", 0, 0, 1000, 0, 0}, terrainshot_view{});
+        screen = screen_create(640, 480);
+        screen_select(screen);
+        place_the_world();
+        view_init();
+        vcockpit_init();
+        cockpit_load();
+        instruments_reset();
+    }
+    static void TearDownTestSuite()
+    {
+        view_shutdown();
+        vcockpit_shutdown();
+        screen_free(screen);
+        terrainshot_close();
+    }
+    static screen_record *screen;
+
+    // One frame of the current view, as the frame loop draws it: the
+    // camera and the world, the panel's instruments, the cockpit over it
+    // and the badge.
+    static std::vector<uint32_t> frame()
+    {
+        random_seed = 1;
+        grBufferClear(terrainshot_haze() << 8, 0, 0xFFFF);
+        gfx_glide_mode = 1;
+        view_update_camera();
+        if (view_mode == VIEW_COCKPIT) {
+            screen_select(vcockpit_screen);
+            cockpit_refresh();
+            instrument_panel_first();
+            instrument_panel_second();
+            screen_select(screen);
+        }
+        vcockpit_draw();
+        GrLfbInfo_t info;
+        if (grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT, FXFALSE,
+                      &info)) {
+            lfb_pixels = static_cast<uint8_t *>(info.lfbPtr);
+            lfb_stride = info.strideInBytes;
+            time_accel_badge();
+            grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+        }
+        view_run_pending_change();
+        return terrainshot_pixels();
+    }
+
+    // The frame from its set-up, twice over.
+    static void expect_frame(const std::string &name, const std::function<void()> &setup)
+    {
+        setup();
+        const std::vector<uint32_t> first = frame();
+        setup();
+        const std::vector<uint32_t> second = frame();
+        ASSERT_EQ(first.size(), (size_t)GOLDEN_W * GOLDEN_H);
+        // The pixels that differ and the box round them, for the message.
+        int differ = 0, x1 = 9999, y1 = 9999, x2 = -1, y2 = -1;
+        for (int i = 0; i < (int)first.size(); i++)
+            if (first[i] != second[i]) {
+                differ++;
+                x1 = std::min(x1, i % GOLDEN_W);
+                x2 = std::max(x2, i % GOLDEN_W);
+                y1 = std::min(y1, i / GOLDEN_W);
+                y2 = std::max(y2, i / GOLDEN_W);
+            }
+        EXPECT_EQ(differ, 0) << name << ": the same frame twice gives other pixels " << x1 << "," << y1 << " " << x2
+                             << "," << y2;
+        compare_with_golden(name, block_means(first), FOLDER);
+        if (const char *dir = std::getenv("Z44_FRAMES_DIR"))
+            png_write_xrgb((std::string(dir) + "/" + name + ".png").c_str(), first.data(), GOLDEN_W, GOLDEN_H,
+                           GOLDEN_W);
+    }
+};
+screen_record *CockpitFrames::screen;
+} // namespace
+
+TEST_F(CockpitFrames, EveryView)
+{
+    struct {
+        int32_t mode;
+        const char *name;
+    } views[] = {
+        {VIEW_CHASE, "chase"},        {VIEW_OBJECT, "object"},       {VIEW_FREE, "free"},
+        {VIEW_PARKED, "parked"},      {VIEW_WEAPON, "weapon"},       {VIEW_TARGET_LOOK, "target-look"},
+        {VIEW_FLYBY, "flyby"},        {VIEW_EJECT, "eject"},         {VIEW_FIXED, "fixed"},
+        {VIEW_TARGET, "target"},      {VIEW_CRASH, "crash"},         {VIEW_SHOULDER_RIGHT, "shoulder-right"},
+        {VIEW_SHOULDER_LEFT, "shoulder-left"},
+    };
+    sample_cockpit_data();
+    for (const auto &v : views) {
+        SCOPED_TRACE(v.name);
+        expect_frame(std::string("view-") + v.name, [&] {
+            place_the_world();
+            view_init();
+            view_set_watched_object(&drone_object);
+            view_set_followed_weapon(&round_fake);
+            game_time = 1000;
+            frame_dt = 0.01;
+            ASSERT_EQ(view_set_mode(VIEW_COCKPIT), 1);
+            ASSERT_EQ(view_set_mode(v.mode), 1);
+            view_state.shoulder_shift = 1; // as if pressed with Shift: the shoulder views stay
+        });
+    }
+}
+
+TEST_F(CockpitFrames, CockpitFaces)
+{
+    struct {
+        const char *name;
+        int32_t x, y;
+    } faces[] = {
+        {"centre", 0, -117 + 117}, {"left", -600, 61}, {"far-left", -900, 61}, {"right", 600, 61},
+        {"far-right", 900, 61},    {"up", 0, -640},     {"down", 0, 100},
+    };
+    for (const auto &f : faces) {
+        SCOPED_TRACE(f.name);
+        expect_frame(std::string("cockpit-") + f.name, [&] {
+            place_the_world();
+            view_init();
+            ASSERT_EQ(view_set_mode(VIEW_COCKPIT), 1);
+            sample_cockpit_data();
+            vcockpit.pan_x = f.x;
+            vcockpit.pan_y = f.y;
+            vcockpit.redraw = 1;
+        });
+    }
+}

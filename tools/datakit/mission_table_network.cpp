@@ -1,0 +1,79 @@
+// The sample network missions of each war zone: the death match ("M01") and
+// the two capture-the-flag files ("MC1" for the team flag set, "MC2" for
+// the other). The first two tasks hold one lead drone per player (leads
+// 0-15); a respawn puts a player at one of the first 7 waypoints of the
+// player's own drone, in capture the flag at one of the first 16 of the
+// first drone of the third task. The fourth task holds the flags.
+#include "tools/datakit/mission_kit.h"
+
+namespace mission_kit {
+
+namespace {
+constexpr int32_t PLAYERS = 16;
+constexpr int32_t RESPAWN_POINTS = 7;
+constexpr int32_t FLAG_RESPAWN_POINTS = 16;
+constexpr int32_t PALLETS = 473;
+constexpr int32_t RESPAWN_ALTITUDE_FT = 10000;
+
+// One lead per player, each flying its own loop of respawn points.
+kit_task players(bool user, int32_t side, point centre)
+{
+    kit_task t = task_of(side, COUNTER_AIR);
+    t.user = user;
+    for (int32_t i = 0; i < PLAYERS; i++) {
+        const point own = offset(centre, (i % 4 - 2) * 12000, (i / 4 - 2) * 12000);
+        t.drones.push_back(drone_of(Z44, loop_round(own, 20000, RESPAWN_POINTS, RESPAWN_ALTITUDE_FT + 500 * (i % 4), 450)));
+    }
+    return t;
+}
+
+kit_mission network(int32_t zone, int32_t flow, int32_t number)
+{
+    const zone_layout::airfield &home = friendly_airfield(zone), &enemy = enemy_airfield(zone);
+    kit_mission m;
+    m.zone = zone;
+    m.flow = flow;
+    m.number = number;
+    if (flow == MULTIPLAYER)
+        m.texts = {"Death Match", "Every pilot for himself over the front.",
+                   "Shoot down the other players. A pilot who is shot down flies again at once.", "", "", "", "", ""};
+    else
+        m.texts = {"Capture the Flag", "Take the other team's flag and hold your own.",
+                   "Destroy the sixteen markers round the enemy's flag and land by it.", "", "", "", "", ""};
+    // The teams change ends between the two capture-the-flag files.
+    const bool swapped = flow == CAPTURE_FLAG && number == 1;
+    const point ours = swapped ? enemy.centre : home.centre, theirs = swapped ? home.centre : enemy.centre;
+    m.tasks = {players(true, ALLIED, between(ours, theirs, 0.2)), players(false, ENEMY, between(ours, theirs, 0.8))};
+    m.payload = air_payload();
+    m.sides = {sector_side(ours, ALLIED), sector_side(theirs, ENEMY)};
+    if (flow == CAPTURE_FLAG) {
+        kit_task respawn = task_of(ALLIED, FORTIFICATIONS);
+        respawn.drones.push_back(drone_of(PALLETS, loop_round(between(ours, theirs, 0.3), 30000, FLAG_RESPAWN_POINTS, RESPAWN_ALTITUDE_FT, 0)));
+        kit_task flags = task_of(ENEMY, FORTIFICATIONS);
+        flags.drones.push_back(drone_of(BLUE_FLAG, drive({offset(theirs, 2000, 0)}, 0)));
+        flags.drones.push_back(drone_of(RED_FLAG, drive({offset(ours, 2000, 0)}, 0)));
+        m.tasks.insert(m.tasks.end(), {respawn, flags});
+        // Sixteen markers in four enemy sectors round the flag.
+        for (int32_t s = 0; s < 4; s++) {
+            const point corner = offset(theirs, (s % 2) * 16384 - 8192, (s / 2) * 16384 - 8192);
+            m.sides.push_back(sector_side(corner, ENEMY));
+            for (int32_t k = 0; k < 4; k++)
+                m.objects.push_back({GP_KEEP, offset(corner, 500 * k, 300)});
+        }
+    }
+    return m;
+}
+} // namespace
+
+std::vector<kit_mission> multiplayer_missions()
+{
+    std::vector<kit_mission> all;
+    for (int32_t zone : {ISRAEL, KOREA, CYPRUS}) {
+        all.push_back(network(zone, MULTIPLAYER, 1));
+        all.push_back(network(zone, CAPTURE_FLAG, 1));
+        all.push_back(network(zone, CAPTURE_FLAG, 2));
+    }
+    return all;
+}
+
+} // namespace mission_kit

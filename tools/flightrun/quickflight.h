@@ -1,0 +1,11 @@
+// A quick-start flight set up by hand: the war zone's world and the board
+// opened, one allied task whose lead drone is the player's aircraft, in the
+// air over the zone's first airfield with a two-waypoint route.
+#pragma once
+#include <cstdint>
+
+// Library start-up already done: loads the world of the zone folder
+// ("KOREA.WZ") and opens the board.
+void quickflight_open(const char *zone_folder);
+// The player's task, drone and route for the next flight.
+void quickflight_mission();
