@@ -205,10 +205,7 @@ void gameflow_show_mission_text(int32_t zone, int32_t level, int32_t result)
     if (base == nullptr)
         return;
     char path[TEXT_PATH_SIZE];
-    const int written = std::snprintf(path, sizeof path, "missdata\\%s.txt", base);
-    if (written < 0 || written >= (int)sizeof path)
-        fatal_error("couldn't find mission text warzone %d, level %d, name %s, result %d", SOURCE_PATH, __LINE__,
-                    zone, level, base, result);
+    mission_file_path(path, sizeof path, base, "txt");
     int32_t length = 0;
     char *text = static_cast<char *>(file_load_variable(path, &length, SOURCE_PATH, __LINE__));
     if (text == nullptr)

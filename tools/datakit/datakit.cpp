@@ -49,7 +49,9 @@ int main(int argc, char **argv)
             datakit_fail("no writer named " + name);
     for (auto *table : {&writers(), &late_writers()})
         for (auto &[name, fn] : *table)
-            if (chosen.empty() || chosen.count(name))
+            if (chosen.empty() || chosen.count(name)) {
+                datakit_set_writer(name);
                 fn(root);
+            }
     return 0;
 }

@@ -3,10 +3,36 @@
 #include "tools/datakit/datakit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+
+namespace {
+
+std::string current_writer;
+
+// Every file written in this run (by its lower-case name) and its writer.
+std::map<std::string, std::string> &file_writers()
+{
+    static std::map<std::string, std::string> table;
+    return table;
+}
+
+void claim_file(const std::string &rel)
+{
+    std::string key = rel;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return (char)std::tolower(c); });
+    auto [it, fresh] = file_writers().emplace(key, current_writer);
+    if (!fresh && it->second != current_writer)
+        datakit_fail(rel + " is written by both " + it->second + " and " + current_writer);
+}
+
+} // namespace
+
+void datakit_set_writer(const std::string &name) { current_writer = name; }
 
 void datakit_fail(const std::string &what)
 {
@@ -18,6 +44,7 @@ void datakit_write_file(const std::string &cd_root, const std::string &name, con
 {
     std::string rel = name;
     std::replace(rel.begin(), rel.end(), '\\', '/');
+    claim_file(rel);
     std::filesystem::path path = std::filesystem::path(cd_root) / rel;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

@@ -19,6 +19,8 @@ using menu_layout::item_kind;
 namespace art = menu_art;
 
 const std::string FOLDER = "menuscrn\\";
+// The group being written: it writes the lit pictures of the buttons it owns.
+std::string writing_group;
 
 // ---- Pictures on some screens ----
 
@@ -135,9 +137,11 @@ void draw_item(const std::string &cd_root, canvas &c, const rect &origin, const 
     const rect at = relative(i.place, origin);
     switch (i.kind) {
     case item_kind::button: {
-        canvas lit = c.crop(at);
-        art::button_lit(lit, {0, 0, lit.width - 1, lit.height - 1}, i.label);
-        write(cd_root, i.file, lit);
+        if (menu_layout::button_group(i.file) == writing_group) {
+            canvas lit = c.crop(at);
+            art::button_lit(lit, {0, 0, lit.width - 1, lit.height - 1}, i.label);
+            write(cd_root, i.file, lit);
+        }
         art::button_unlit(c, at, i.label);
         break;
     }
@@ -284,6 +288,7 @@ canvas sprite(int width, int height, const std::string &drawing)
 
 void write_group(const std::string &cd_root, const std::string &group)
 {
+    writing_group = group;
     for (const menu_layout::screen &s : menu_layout::group(group)) {
         if (!s.file.empty())
             write_screen(cd_root, s);

@@ -429,14 +429,33 @@ const std::vector<std::string> &group_names()
     return names;
 }
 
-const item *find_button(const std::string &file)
+namespace {
+
+// The first button of that picture (groups by name) and its group.
+struct button_place {
+    const std::string *group = nullptr;
+    const item *button = nullptr;
+};
+
+button_place locate_button(const std::string &file)
 {
     for (const auto &g : groups())
         for (const screen &s : g.second)
             for (const item &i : s.items)
                 if (i.kind == item_kind::button && i.file == file)
-                    return &i;
-    return nullptr;
+                    return {&g.first, &i};
+    return {};
+}
+
+} // namespace
+
+const item *find_button(const std::string &file) { return locate_button(file).button; }
+
+const std::string &button_group(const std::string &file)
+{
+    static const std::string none;
+    const button_place p = locate_button(file);
+    return p.group != nullptr ? *p.group : none;
 }
 
 } // namespace menu_layout

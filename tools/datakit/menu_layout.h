@@ -44,6 +44,9 @@ const std::vector<std::string> &group_names();
 
 // The button rectangle of a picture on any screen of any group, or null.
 const item *find_button(const std::string &file);
+// The group whose writer writes a button's lit picture: the first (by name)
+// that has the button on a screen; the others only draw it unlit on theirs.
+const std::string &button_group(const std::string &file);
 
 // The bottom row's places (Help, Prefs, Log, Recog, Back, Quit).
 extern const rect bottom_places[6];

@@ -1,11 +1,12 @@
 // The front end running in the test process: the toolkit's threads on the
 // manual clock, a 640x480 display, and every front-end screen built the way
-// start-up builds them. Calls into parts that are not built (the flight
-// thread, the war-zone selection, the campaign texts' names) reach the
-// recorders of frontend_wraps.cpp.
+// start-up builds them. The front end's calls of the war-zone selection, the
+// quick-start mission load, the flight thread and the campaign texts' names
+// reach the recorders of frontend_wraps.cpp.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/ui/object.h"
@@ -27,7 +28,9 @@ std::vector<std::string> frontend_stack();
 // What the recorders saw.
 struct frontend_calls {
     std::vector<int32_t> war_zones;     // set_war_zone's arguments
-    int32_t flights = 0;                // flight_thread runs
+    // mission_load_quick_start's calls: the war zone and quick-start kind then
+    std::vector<std::pair<int32_t, int32_t>> quick_missions;
+    int32_t flights = 0;                // flight_thread_start's calls
     int32_t flight_gameflow = -1;       // the game flow when the flight began
     int32_t flight_mode = -1;           // quickstart_mode then
     std::vector<std::string> text_paths; // mission_text_path's answers

@@ -145,7 +145,12 @@ TEST(FrontEnd, QuickStartsFlyTheirZoneScoredOrInvincible)
             click(quickstart_screen, "Invincible button on");
         EXPECT_EQ(quickstart_invincible != 0, r.invincible);
         frontend_recorded.war_zones.clear();
+        frontend_recorded.quick_missions.clear();
         click(quickstart_screen, r.button);
+        // The zone is selected before its quick-start mission loads, then the flight starts.
+        EXPECT_EQ(frontend_recorded.quick_missions,
+                  (std::vector<std::pair<int32_t, int32_t>>{{r.zone, QUICKSTART_AIR}}))
+            << r.button;
         EXPECT_EQ(frontend_recorded.flights, ++flights) << r.button;
         EXPECT_EQ(frontend_recorded.flight_gameflow, GAMEFLOW_QUICK_START);
         EXPECT_EQ(frontend_recorded.flight_mode, r.mode);

@@ -130,14 +130,14 @@ TEST_F(CampaignScreen, AnUnknownResultAtLevelZeroIsFatal)
 
 TEST_F(CampaignScreen, ALevelFromALogCannotStretchTheFileName)
 {
-    // A level of many digits still names a file through a bounded format:
-    // it is simply not there.
+    // A level of many digits still names a file through bounded formats (the
+    // mission name keeps its nine characters): it is simply not there.
     EXPECT_EXIT(
         {
             debug_init();
             gameflow_show_mission_text(1, 2000000000, CAMPAIGN_RESULT_SUCCESS);
         },
-        ExitedWithCode(10), "Cannot open : Load Variable Length File missdata.ISRALL2000000000.txt");
+        ExitedWithCode(10), "Cannot open : Load Variable Length File missdata.ISRALL200.txt \\(");
 }
 
 TEST(GameFlow, TheQuickStartKindTakesOnlyAirOrGround)
