@@ -28,6 +28,10 @@ void mobobj_move_by(obj_instance *instance, int32_t dx, int32_t dz, int32_t dalt
 // skipping the two instances given; null when none is hit.
 obj_instance *mobobj_segment_hit(const int32_t a[3], const int32_t b[3], const obj_instance *skip1,
                                  const obj_instance *skip2);
+// The radius search: a new one (continue 0) from a centre on the map, or the
+// next instance of the one under way (continue non-zero). Null when no more
+// lie within the radius, which ends the search.
+obj_instance *mobobj_search(const int32_t centre[3], int32_t radius, int32_t continue_flag);
 // Moves an instance to (x, z, altitude), relinking it when its cell changes.
 void mobobj_move_to(obj_instance *instance, int32_t x, int32_t z, int32_t altitude);
 // The first solid object of the point's cell whose shape radius contains the

@@ -68,8 +68,9 @@ void mobobj_clear_hooks() {}
 void mobobj_add_cell() {}
 void mobobj_draw_entry(depth_entry *) {}
 void mobobj_draw_shadow_entry(depth_entry *) {}
-void mobobj_remove(obj_instance *) {}
 obj_instance *mobobj_insert(obj_instance *) { return nullptr; }
+void mobobj_remove(obj_instance *) {}
+obj_instance *mobobj_search(const int32_t *, int32_t, int32_t) { return nullptr; }
 void mobobj_move_by(obj_instance *, int32_t, int32_t, int32_t) {}
 void mobobj_move_to(obj_instance *, int32_t, int32_t, int32_t) {}
 obj_instance *mobobj_point_hit(const int32_t *, const obj_instance *, const obj_instance *) { return nullptr; }

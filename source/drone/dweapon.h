@@ -23,3 +23,11 @@ target_record *drone_target(drone *d);
 void drone_weapon_gone(drone *d, weapon_round *round);
 // 1 when weapons may take the drone as a live target.
 int32_t drone_is_live_target(drone *d);
+// 1 while the drone's chaff (flares) is out: its decoy record is in use and
+// the decoy was dropped within 1000 ticks. The records themselves are the
+// drone's chaff_decoy and flare_decoy.
+int32_t drone_chaff_active(drone *d);
+int32_t drone_flares_active(drone *d);
+// A guided round homes on the drone: the player's drone tells the threat
+// warning; a computer drone may drop decoys.
+void drone_missile_warning(drone *d, weapon_round *round);

@@ -5,6 +5,11 @@
 int32_t gun_fired_last;
 int32_t burst_fired_last;
 
+int32_t game_random()
+{
+    return 0;
+}
+
 void step_events_init()
 {
 }

@@ -11,3 +11,8 @@ extern int32_t burst_fired_last;
 // stations, the weapon-round pool, gun and radio-chatter state); also run
 // when a mission is loaded.
 void step_events_init();
+
+// The simulation's random generator: returns its seed (a 31-bit value) and
+// advances it by two draws of the C library formula from that seed
+// (random_seed is left at the second).
+int32_t game_random();
