@@ -148,7 +148,7 @@ void place_falling(weapon_round *r, const obj_position *from, drone *launcher_dr
     } else {
         r->speed = launcher_drone != nullptr ? drone_get_speed(launcher_drone) : 0;
         if (launcher_drone != nullptr && launcher_drone == user_drone) {
-            models_get_world_velocity(r->velocity);
+            round_world.player_world_velocity(r->velocity);
             r->launch_speed = round_int32(
                 std::sqrt((double)r->velocity[0] * r->velocity[0] + (double)r->velocity[1] * r->velocity[1] +
                           (double)r->velocity[2] * r->velocity[2]));
@@ -461,11 +461,12 @@ int32_t sound_volume_at(const int32_t *p)
     double d = std::trunc(std::sqrt(std::pow((double)((int64_t)p[0] - view3d_camera.x), 2) +
                                      std::pow((double)((int64_t)p[1] - view3d_camera.z), 2) +
                                      std::pow((double)((int64_t)p[2] - view3d_camera.altitude), 2)));
-    double v = SOUND_VOLUME_MAX - d * VOLUME_PER_UNIT;
+    constexpr double loudest = SOUND_VOLUME_MAX;
+    double v = loudest - d * VOLUME_PER_UNIT;
     if (v < VOLUME_MIN)
         v = VOLUME_MIN;
-    if (v > SOUND_VOLUME_MAX)
-        v = SOUND_VOLUME_MAX;
+    if (v > loudest)
+        v = loudest;
     return (int32_t)std::nearbyint(v);
 }
 

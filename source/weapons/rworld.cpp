@@ -7,6 +7,7 @@
 #include "source/avionics/lantirn.h"
 #include "source/avionics/msgpanel.h"
 #include "source/drone/dweapon.h"
+#include "source/models/models.h"
 #include "source/menus/debrief/objective.h"
 #include "source/sound/sound.h"
 #include "source/sound/soundev.h"
@@ -19,6 +20,7 @@ const round_world_routines round_world_default = {
     mobobj_search,        feature_type_at,     sound_play,           sound_set_volume,
     sound_set_pan,        sound_explosions_saturated, message_panel_print, damage_mobile_hit,
     damage_ground_hit,    damage_blast,        objective_check,      lantirn_laser_spot,
-    drone_chaff_active,   drone_flares_active, drone_missile_warning, game_random};
+    drone_chaff_active,   drone_flares_active, drone_missile_warning, game_random,
+    models_get_world_velocity};
 
 round_world_routines round_world = round_world_default;

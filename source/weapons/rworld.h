@@ -39,6 +39,7 @@ struct round_world_routines {
     int32_t (*drone_flares_active)(drone *d);
     void (*drone_missile_warning)(drone *d, weapon_round *round);
     int32_t (*game_random)();
+    void (*player_world_velocity)(int32_t out[3]);
 };
 
 extern round_world_routines round_world;
