@@ -2,6 +2,7 @@
 #include "round_world.h"
 
 #include <cmath>
+#include <deque>
 
 #include "library/debug/fatal.h"
 #include "library/maths/matrix.h"
@@ -24,8 +25,7 @@ round_world_log rw;
 namespace {
 
 target_world_routines saved_targets;
-drone drones[8];
-int32_t drones_used;
+std::deque<drone> drones;
 
 int32_t height_at(int32_t x, int32_t z)
 {
@@ -68,8 +68,7 @@ obj_position launch_at(int32_t x, int32_t z, int32_t altitude, int32_t heading, 
 
 drone *test_drone(int32_t x, int32_t z, int32_t altitude)
 {
-    drone *d = &drones[drones_used++];
-    *d = drone{};
+    drone *d = &drones.emplace_back();
     d->position = launch_at(x, z, altitude);
     d->object.position = &d->position;
     d->object.owner_kind = OWNER_DRONE;
@@ -102,7 +101,7 @@ void RoundTest::SetUp()
     debug_init();
     winfo_init();
     rw = round_world_log{};
-    drones_used = 0;
+    drones.clear();
     saved_targets = target_world;
     target_world.terrain_height = height_at;
     target_world.terrain_los = [](const int32_t *, const int32_t *, int32_t) { return rw.los; };
