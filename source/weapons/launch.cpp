@@ -30,6 +30,9 @@ int32_t launch_sound_counter;
 
 namespace {
 
+// Places for parts in a round's shape: the variant, then empty places.
+constexpr int32_t ROUND_SHAPE_PLACES = 4;
+
 // Submunitions: the cluster bomblets, the mines and the minefield.
 bool is_submunition(int32_t type)
 {
@@ -338,8 +341,10 @@ void round_set_velocity(weapon_round *r)
 
 void round_set_shape(weapon_round *r, int32_t shape, int32_t variant)
 {
-    const int32_t parts[1] = {variant};
-    obj3d_part_list list{parts, 1};
+    // Room for the pods among the jettisoned stores, whose shapes have two
+    // places: the places after the first stay empty.
+    const int32_t parts[ROUND_SHAPE_PLACES] = {variant};
+    obj3d_part_list list{parts, ROUND_SHAPE_PLACES};
     round_world.free_instance(&r->mobile);
     round_world.build_instance(shape, &r->mobile, &r->position, &list);
 }

@@ -185,7 +185,7 @@ TEST_F(Motion, TheRetarderOpensAfterHalfASecond)
     // 0.6 of the release speed along the velocity, then one gravity step.
     double speed = std::hypot((double)r->velocity[1], (double)r->velocity[2] + 410);
     EXPECT_NEAR(speed, 60000, 2);
-    EXPECT_EQ(rw.builds.back().second, std::vector<int32_t>{1125});
+    EXPECT_EQ(rw.builds.back().second, (std::vector<int32_t>{1125, 0, 0, 0}));
 }
 
 // The dispenser slows in three stages, then fires its motor once diving
