@@ -176,13 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                     cloud_case{"at the base exactly", 1, 1000000, 1100000, 1000000, 1000000, true, false},
                     cloud_case{"layer between", 1, 500000, 600000, 1000000, 100000, false, false},
                     cloud_case{"target at the top", 1, 500000, 600000, 1000000, 600000, true, false}),
-    [](const testing::TestParamInfo<cloud_case> &info) {
-        std::string n = info.param.name;
-        for (char &ch : n)
-            if (!isalnum((unsigned char)ch))
-                ch = '_';
-        return n;
-    });
+    case_name());
 
 // Enemy rounds at a target below 200 ft drop their lock now and then and try
 // again within a second; a target at 200 ft is tracked.

@@ -309,13 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                     sound_case{"mortar", 47, false, 0, {42}}, sound_case{"tank gun", 50, false, 0, {11}},
                     sound_case{"jettisoned store", 100, true, 0, {18, 15}},
                     sound_case{"other", 16, false, 0, {21}}),
-    [](const testing::TestParamInfo<sound_case> &info) {
-        std::string n = info.param.name;
-        for (char &ch : n)
-            if (!isalnum((unsigned char)ch))
-                ch = '_';
-        return n;
-    });
+    case_name());
 
 TEST_F(Launch, TheGunLoopStartsOnceThenFollows)
 {

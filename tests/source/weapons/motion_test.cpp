@@ -332,13 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Steering,
                                          steer_case{"near 120", 119, 5000, false, false},
                                          steer_case{"behind near", 150, 100, true, true},
                                          steer_case{"behind far", 150, 5000, false, false}),
-                         [](const testing::TestParamInfo<steer_case> &info) {
-                             std::string n = info.param.name;
-                             for (char &ch : n)
-                                 if (!isalnum((unsigned char)ch))
-                                     ch = '_';
-                             return n;
-                         });
+                         case_name());
 
 // The turn is limited to arcsine(turn acceleration x dt / speed); a slow
 // missile at a step of 1 s has a ratio above 1 and turns up to a quarter turn,

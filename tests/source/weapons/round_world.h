@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -55,6 +56,19 @@ struct round_world_log {
 };
 
 extern round_world_log rw;
+
+// A table case's name as a test name: every character but letters and
+// digits becomes '_'.
+struct case_name {
+    template <typename Case> std::string operator()(const testing::TestParamInfo<Case> &info) const
+    {
+        std::string name = info.param.name;
+        for (char &ch : name)
+            if (!isalnum((unsigned char)ch))
+                ch = '_';
+        return name;
+    }
+};
 
 class RoundTest : public testing::Test {
 protected:
