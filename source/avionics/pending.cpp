@@ -6,6 +6,7 @@
 #include "source/avionics/gforce.h"
 #include "source/avionics/ils.h"
 #include "source/avionics/ilsbeacn.h"
+#include "source/avionics/lantirn.h"
 #include "source/avionics/msgpanel.h"
 #include "source/avionics/cockpits.h"
 #include "source/avionics/vcockpit.h"
@@ -51,6 +52,12 @@ void gforce_set_blackout(double)
 
 void gforce_set_redout(double)
 {
+}
+
+// The targeting pod: no laser spot.
+int32_t lantirn_laser_spot(int32_t *, int32_t *, int32_t *)
+{
+    return 1;
 }
 
 // Airfields and ILS beacons.

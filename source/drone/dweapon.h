@@ -31,3 +31,11 @@ extern int32_t dweapon_sighting_call_time[2];
 // Flight start: the drones' weapon loads, and the drone weapons' state.
 void drones_load_weapons();
 void dweapons_reset();
+// 1 while the drone's chaff (flares) is out: its decoy record is in use and
+// the decoy was dropped within 1000 ticks. The records themselves are the
+// drone's chaff_decoy and flare_decoy.
+int32_t drone_chaff_active(drone *d);
+int32_t drone_flares_active(drone *d);
+// A guided round homes on the drone: the player's drone tells the threat
+// warning; a computer drone may drop decoys.
+void drone_missile_warning(drone *d, weapon_round *round);

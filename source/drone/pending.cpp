@@ -50,6 +50,20 @@ int32_t drone_is_live_target(drone *)
     return 0;
 }
 
+int32_t drone_chaff_active(drone *)
+{
+    return 0;
+}
+
+int32_t drone_flares_active(drone *)
+{
+    return 0;
+}
+
+void drone_missile_warning(drone *, weapon_round *)
+{
+}
+
 // Ships and carrier decks.
 obj_position ship_player_placement;
 

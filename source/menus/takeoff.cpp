@@ -217,7 +217,7 @@ void flight_thread()
 
     flight_init();
     runway_damage = 0;
-    runway_attack_done = user_drone != nullptr && route_has_runway_target(user_drone->first_waypoint) ? 0 : 1;
+    runway_destroyed = user_drone != nullptr && route_has_runway_target(user_drone->first_waypoint) ? 0 : 1;
     player_route_start();
     pal3d_build();
     topten_clear_entry();

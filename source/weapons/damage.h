@@ -50,3 +50,12 @@ extern int32_t failure_word;
 // The friendly-fire counter and the damage the failure check last judged.
 extern int32_t friendly_fire_count;
 extern int32_t failure_damage_remembered;
+
+// The round's hits, handed over by the impact code. A round struck a mobile
+// object, or a ground object at a point; the blast centre is where the round
+// burst.
+void damage_mobile_hit(obj_instance *object, weapon_round *round, const int32_t centre[3]);
+void damage_ground_hit(gndobj_entry *object, const int32_t point[3], weapon_round *round, const int32_t centre[3]);
+// A round burst at a point without striking anything (ground impact,
+// proximity burst, a shell landing).
+void damage_blast(const int32_t point[3], weapon_round *round);

@@ -4,34 +4,11 @@
 #include "source/weapons/decoys.h"
 #include "source/weapons/select.h"
 #include "source/weapons/fire.h"
-#include "source/weapons/impacts.h"
-#include "source/weapons/launch.h"
-#include "source/weapons/rndmove.h"
 
 // Fire and release.
 int32_t release_auto;
 int32_t weapon_in_range;
 int32_t gun_message_time;
-
-// Round motion.
-void round_speed_update(weapon_round *)
-{
-}
-
-void round_move(weapon_round *, int32_t *)
-{
-}
-
-// Round impacts.
-int32_t round_collide(weapon_round *, const int32_t *)
-{
-    return 0;
-}
-
-int32_t shell_update(weapon_round *)
-{
-    return 0;
-}
 
 // Damage and failures.
 uint8_t failure_flags[FAILURE_FLAG_BYTES];
@@ -45,15 +22,16 @@ void damage_ground_object(gndobj_entry *, const int32_t *, weapon_round *)
 {
 }
 
-// Round launch: where sounds are heard from.
-int32_t sound_volume_at(const int32_t *)
+void damage_mobile_hit(obj_instance *, weapon_round *, const int32_t *)
 {
-    return 0;
 }
 
-int32_t sound_pan_at(const int32_t *)
+void damage_ground_hit(gndobj_entry *, const int32_t *, weapon_round *, const int32_t *)
 {
-    return 0;
+}
+
+void damage_blast(const int32_t *, weapon_round *)
+{
 }
 
 // The failure record's other words.
@@ -65,11 +43,6 @@ int32_t failure_damage_remembered;
 // Weapon selection and keys.
 int32_t fire_key_latch;
 void apweapon_register_keys() {}
-
-// Round impacts: the runway objective and mines.
-int32_t runway_damage;
-int32_t runway_attack_done;
-void mines_reset() {}
 
 // Decoys and reconnaissance.
 int32_t recon_sent_count;

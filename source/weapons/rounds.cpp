@@ -9,6 +9,7 @@
 #include "source/drone/dweapon.h"
 #include "source/weapons/impacts.h"
 #include "source/weapons/rndmove.h"
+#include "source/weapons/rworld.h"
 #include "source/weapons/winfo.h"
 
 weapon_round round_pool[ROUND_POOL_SIZE];
@@ -24,6 +25,11 @@ round_routines round_calls = {round_speed_update, round_move, round_collide, she
                               smoke_trail};
 
 namespace {
+// The walk's list of the rounds it steps, and per slot whether it is still
+// due (a slot given to a new round during the walk is not).
+int32_t walk_slots[ROUND_POOL_SIZE];
+uint8_t walk_due[ROUND_POOL_SIZE];
+
 const char ROUNDS_PATH[] = "\\source\\weapons\\rounds";
 
 // The lines the game's reports give.
@@ -76,7 +82,7 @@ void round_step(weapon_round &r, int32_t round_class)
     r.last_position[0] = r.position.x;
     r.last_position[1] = r.position.z;
     r.last_position[2] = r.position.altitude;
-    mobobj_move_by(&r.mobile, step[0], step[1], step[2]);
+    round_world.mobobj_move_by(&r.mobile, step[0], step[1], step[2]);
 }
 } // namespace
 
@@ -86,6 +92,7 @@ void rounds_init()
         r = weapon_round{};
     rounds_in_use = 0;
     rounds_peak = 0;
+    round_motion_reset();
 }
 
 weapon_round *round_alloc()
@@ -101,6 +108,7 @@ weapon_round *round_alloc()
         int32_t slot = (round_search_start + n) % ROUND_POOL_SIZE;
         if (round_pool[slot].type == 0) {
             round_search_start = (slot + 1) % ROUND_POOL_SIZE;
+            walk_due[slot] = 0; // launched during a walk: not stepped by it
             return &round_pool[slot];
         }
     }
@@ -120,8 +128,8 @@ void round_free(weapon_round *round)
             round_calls.weapon_gone(static_cast<drone *>(i->owner), round);
     }
     if (round_class_of(*round) != ROUND_CLASS_INDIRECT) {
-        mobobj_remove(&round->mobile);
-        obj3d_free_instance(&round->mobile);
+        round_world.mobobj_remove(&round->mobile);
+        round_world.free_instance(&round->mobile);
     }
     *round = weapon_round{};
     rounds_in_use--;
@@ -129,12 +137,24 @@ void round_free(weapon_round *round)
 
 void rounds_update()
 {
+    // The rounds active when the walk starts, as many as are counted; rounds
+    // launched during the walk (submunitions, decoys) wait for the next one.
+    int32_t due = 0;
     int32_t left = rounds_in_use;
     for (int32_t slot = 0; slot < ROUND_POOL_SIZE && left > 0; slot++) {
-        weapon_round &r = round_pool[slot];
+        const weapon_round &r = round_pool[slot];
         if (r.type == 0 || (r.flags & ROUND_ACTIVE) == 0)
             continue;
         left--;
+        walk_slots[due++] = slot;
+        walk_due[slot] = 1;
+    }
+    for (int32_t n = 0; n < due; n++) {
+        int32_t slot = walk_slots[n];
+        weapon_round &r = round_pool[slot];
+        if (!walk_due[slot] || r.type == 0 || (r.flags & ROUND_ACTIVE) == 0)
+            continue;
+        walk_due[slot] = 0;
         int32_t round_class = round_class_of(r);
         if (round_class < ROUND_CLASS_BALLISTIC || round_class > ROUND_CLASS_RETARDED) {
             fatal_error("Trying to update unknown class of weapon round.", ROUNDS_PATH, UNKNOWN_CLASS_LINE);

@@ -48,7 +48,7 @@ struct weapon_round {
     int32_t stage_flag;    // 1 once a laser-guided bomb has its guidance shape
     uint8_t guidance_flags;
     int32_t next_check;    // game_time of the next decoy or lock check; 0x7FFFFFFF lock lost
-                           // for good; the minefield's "landed" flag
+                           // for good; the minefield's "landed" flag (non-zero landed)
     target_record *designator; // the laser designator (laser guidance)
     target_record target;  // a copy of the target given at launch
     target_record *aim;    // what the seeker follows now: the target, a decoy, or null
@@ -58,6 +58,9 @@ struct weapon_round {
     // The minefield (type 20): mines left to lay and their radius.
     int32_t mines_left;
     int32_t mine_radius;
+    int32_t mine_spare;    // release height / 25600 + 1 (kept, not read)
+    // The drop value a releasing routine gave (a decoy's sink rate).
+    int32_t drop;
 };
 
 extern weapon_round round_pool[ROUND_POOL_SIZE];

@@ -166,6 +166,11 @@ void winfo_init()
     objtype_copy_to_shapes(object_type_table, OBJECT_TYPE_COUNT, obj3d_shape_record);
 }
 
+void weapon_info_dispenser_reset()
+{
+    weapon_info[WEAPON_DISPENSER].motor_accel = weapon_source_table[WEAPON_DISPENSER].motor_accel;
+}
+
 void weapon_info_clone(int32_t source, int32_t destination)
 {
     if (!weapon_type_valid(source) || !weapon_type_valid(destination)) {

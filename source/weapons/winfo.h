@@ -110,6 +110,10 @@ extern const char *weapon_names[WEAPON_TYPE_COUNT];
 // table into the shape records.
 void winfo_init();
 
+// Flight start: type 29's motor acceleration back to the table's value (its
+// rocket stage raises it during a flight).
+void weapon_info_dispenser_reset();
+
 // Copies every field of the source row to the destination row except mass
 // per round, station mass, the alternative shape and the range factor. Both
 // types must be weapon types (an assertion).

@@ -2,6 +2,7 @@
 // does nothing and answers the neutral value until its module replaces it.
 #include "source/menus/debrief/dbrecord.h"
 #include "source/menus/debrief/debrief.h"
+#include "source/menus/debrief/objective.h"
 
 void dbrecord_position(int32_t, int32_t)
 {
@@ -18,5 +19,8 @@ void dbrecord_time(int32_t)
 void debrief_free_records() {}
 void debrief_restore_objects() {}
 void debrief_evaluate() {}
+void objective_check(int32_t)
+{
+}
 void debrief_init() {}
 void debrief_award_button(ui_object *, input_event *) {}

@@ -1,0 +1,8 @@
+// The targeting pod.
+#pragma once
+#include <cstdint>
+
+// The spot of the pod's laser: 0 with the spot in x, z and altitude (the pod
+// spot while the pod page is shown, else a designated ground target when a
+// pod is fitted); non-zero when there is none or the designator has failed.
+int32_t lantirn_laser_spot(int32_t *x, int32_t *z, int32_t *altitude);
