@@ -1,6 +1,6 @@
 // The z44 program itself, run headless as ./run.sh runs it, with scripts of
 // timed input: start-up to the main screen, the first and the tenth run,
-// and the two ways out (Ctrl+Q and "Quit Game").
+// the two ways out (Ctrl+Q and "Quit Game"), and a quick start's flight.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 #include "platform/image/png_read.h"
@@ -195,6 +196,78 @@ TEST(Z44Program, StartUpAndExitTitleRunOnTheScriptsOwnClock)
         hash = run.output.substr(at_hash, run.output.find('\n', at_hash) - at_hash);
     }
     EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+// The share of a shot's pixels that differ from another shot's.
+double differing_share(const std::string &a, const std::string &b)
+{
+    const int n = differing(a, b);
+    return n < 0 ? -1.0 : n / (640.0 * 480.0);
+}
+
+// Blue-grey sky at the top of a flight's view: the front end's title band
+// there is near black.
+bool sky_at_top(const std::string &shot)
+{
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    if (!png_read_xrgb(shot.c_str(), px, w, h) || w != 640 || h != 480)
+        return false;
+    const uint32_t p = px[5 * 640 + 320];
+    const int r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+    return b > 150 && b >= r && b >= g;
+}
+
+// A quick start flies: Quick Start, then a zone; the flight thread loads the
+// zone's quick-start mission and flies it in the air over the home airfield
+// until Alt+X and Y end it, and the quick-start screen comes back. A second
+// quick start (ground attack in another zone) flies the same way.
+TEST(Z44Program, AQuickStartFliesAndComesBackToTheFrontEnd)
+{
+    test_enter_temp_dir();
+    write_file("prefs.cfg", "Animations=0\n");
+    const auto end_flight = [](int ms) {
+        return std::vector<std::string>{at(ms, "key_down 0x38"), at(ms + 50, "key_down 0x2d"),
+                                        at(ms + 100, "key_up 0x2d"), at(ms + 150, "key_up 0x38"),
+                                        at(ms + 1000, "key_down 0x15"), at(ms + 1050, "key_up 0x15")};
+    };
+    std::vector<std::string> lines = click(MENU_MS, 520, 72); // "Quick Button"
+    lines.push_back(at(MENU_MS + 1000, "shot menu.png"));
+    for (const std::string &l : click(MENU_MS + 1500, 520, 165)) // "Quick Start Warzone 2"
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 6000, "shot korea-a.png"));
+    lines.push_back(at(MENU_MS + 8000, "shot korea-b.png"));
+    for (const std::string &l : end_flight(MENU_MS + 9000))
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 13000, "shot back.png"));
+    for (const std::string &l : click(MENU_MS + 13500, 535, 385)) // "Gnd combat button"
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 14200, "shot menu2.png"));
+    for (const std::string &l : click(MENU_MS + 14500, 520, 265)) // "Quick Start Warzone 3"
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 19000, "shot cyprus.png"));
+    for (const std::string &l : end_flight(MENU_MS + 20000))
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 24000, "shot back2.png"));
+    lines.push_back(at(MENU_MS + 25000, "quit"));
+    write_file("run.txt", script(lines));
+    run_result run = run_z44("--script run.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+
+    for (const char *flight : {"korea-a.png", "korea-b.png", "cyprus.png"}) {
+        EXPECT_GT(differing_share(flight, "menu.png"), 0.5) << flight << ": the flight's view, not the menu";
+        EXPECT_TRUE(sky_at_top(flight)) << flight << ": flying, the sky above the cockpit";
+    }
+    EXPECT_GT(differing_share("korea-a.png", "korea-b.png"), 0.05) << "the view moves as the aircraft flies";
+    const std::pair<const char *, const char *> returns[] = {{"back.png", "menu.png"}, {"back2.png", "menu2.png"}};
+    for (const auto &[back, before] : returns) {
+        const double changed = differing_share(back, before);
+        EXPECT_GE(changed, 0.0) << back;
+        EXPECT_LT(changed, 0.01) << back << ": the quick-start screen again (the pointer aside)";
+    }
+    // The two quick starts count as runs, with the first screen's.
+    EXPECT_EQ(pref_value("Set Map"), "3");
+    EXPECT_EQ(pref_value("Quick Start Game Runs"), "3");
 }
 
 TEST(Z44Program, UnreadableScriptStopsBeforeAnythingStarts)
