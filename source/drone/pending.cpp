@@ -93,7 +93,38 @@ drone *ship_carrier_of_user(drone *)
     return nullptr;
 }
 
+int32_t ship_park(drone *)
+{
+    return 0;
+}
+
+void ship_launch(drone *)
+{
+}
+
+int32_t ship_carrier_speed(drone *)
+{
+    return 0;
+}
+
+int32_t ship_deck_height(drone *)
+{
+    return 0;
+}
+
 // Soldier groups.
+void human_update(drone *)
+{
+}
+
+void human_mark_deploy(drone *)
+{
+}
+
+void human_set_start_slot(drone *, int32_t, int32_t)
+{
+}
+
 void human_vehicle_event(drone *, drone *)
 {
 }
@@ -138,9 +169,14 @@ int32_t human_counters[2];
 void human_draw_hook(obj_instance *, int32_t) {}
 void human_reset() {}
 
-// Drone movement.
-void movement_start() {}
-void movement_update() {}
-
 // Wingman commands.
 void wingman_bind_keys() {}
+
+// The air and water drone steps.
+void update_air_drone(drone *)
+{
+}
+
+void update_water_drone(drone *)
+{
+}
