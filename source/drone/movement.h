@@ -108,6 +108,23 @@ void drone_level_landed(drone *d);
 // coming down to a ground waypoint the deck when that is higher.
 int32_t steer_ground_level(const drone *d);
 
-// The class steps of the aircraft and ships, and of soldiers.
+// The steps of aircraft (classes 1 and 2) and ships (class 7).
 void update_air_drone(drone *d);
 void update_water_drone(drone *d);
+// Where the drone flies: its target's lead point, its deck slot, the
+// formation point or its current waypoint. An aim outside the world
+// destroys the drone.
+void drone_aim_point(drone *d, int32_t out[3]);
+// A reacting drone turns away: the aim goes to a random point on the far
+// side of the drone, and jinks in height.
+void evasion_point(drone *d, int32_t aim[3]);
+// 1 when the arrival at the current waypoint was part of a holding pattern
+// between a "Cap Start" waypoint and the next (and was handled).
+int32_t movement_hold_waypoint(drone *d);
+// The route again from its first "Cap Start" waypoint, or its first.
+void route_restart(drone *d);
+// Stopped and levelled where it stands; on its carrier's deck for a
+// carrier's drone.
+void drone_park(drone *d);
+// The fixed-wing flight phases: the whole step of a fixed-wing drone.
+int32_t fixed_wing_update(drone *d);

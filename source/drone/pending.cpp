@@ -54,6 +54,11 @@ int32_t drone_chaff_active(drone *)
     return 0;
 }
 
+int32_t drone_pick_weapon(drone *)
+{
+    return 0;
+}
+
 int32_t drone_flares_active(drone *)
 {
     return 0;
@@ -108,6 +113,15 @@ int32_t ship_carrier_speed(drone *)
 }
 
 int32_t ship_deck_height(drone *)
+{
+    return 0;
+}
+
+void ship_land(drone *)
+{
+}
+
+int32_t ship_slot_world_position(drone *, int32_t *)
 {
     return 0;
 }
@@ -172,11 +186,8 @@ void human_reset() {}
 // Wingman commands.
 void wingman_bind_keys() {}
 
-// The air and water drone steps.
-void update_air_drone(drone *)
+// The fixed-wing flight phases.
+int32_t fixed_wing_update(drone *)
 {
-}
-
-void update_water_drone(drone *)
-{
+    return 0;
 }

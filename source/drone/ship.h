@@ -39,3 +39,8 @@ void ship_launch(drone *d);
 int32_t ship_carrier_speed(drone *d);
 // The altitude of the drone's carrier deck.
 int32_t ship_deck_height(drone *d);
+// The aircraft lands on its carrier: parked on the deck in its slot.
+void ship_land(drone *d);
+// The world position of the drone's deck slot into out; 0 without carrier
+// or slot, else 1.
+int32_t ship_slot_world_position(drone *d, int32_t out[3]);
