@@ -87,6 +87,13 @@ const char *type_name(int32_t type)
     return object_type_long_name(type);
 }
 
+// After its hold a drone at the waypoint after a "Cap Start" one stays on it
+// when nothing follows: the arrival counts as handled each step.
+int32_t hold_after_cap_without_successor()
+{
+    return 1;
+}
+
 void advance(drone *d, int32_t hold_time)
 {
     d->wait_until = game_time + hold_time;
@@ -165,6 +172,8 @@ int32_t movement_hold_waypoint(drone *d)
             d->current_waypoint = cap;
     } else if (c->next != nullptr) {
         advance(d, c->hold_time);
+    } else {
+        return hold_after_cap_without_successor();
     }
     return 1;
 }

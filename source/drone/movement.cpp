@@ -120,6 +120,12 @@ int32_t place_on_carrier(drone *d)
     return 0;
 }
 
+// A leader heads along its waypoints' first leg wherever row 0 puts it.
+int32_t leader_heads_along_the_leg(const int32_t at[3], const int32_t next[3])
+{
+    return movement_bearing(at, next);
+}
+
 void movement_place_leader(drone *d)
 {
     if (d->drone_class == DRONE_CLASS_HELICOPTER && place_on_carrier(d) != 0)
@@ -130,7 +136,7 @@ void movement_place_leader(drone *d)
     if (c->next != nullptr) {
         int32_t next[3];
         waypoint_point(c->next, next);
-        d->heading = movement_bearing(at, next);
+        d->heading = leader_heads_along_the_leg(at, next);
     }
     if (d->first_member == nullptr) {
         d->position.x = at[0];

@@ -67,6 +67,14 @@ int32_t per_step64(int64_t value)
     return p > INT32_MAX ? INT32_MAX : p < INT32_MIN ? INT32_MIN : (int32_t)p;
 }
 
+// A speed change for this step: a change under 10 units per second rounds
+// to nothing in a 50 ms step, so a drone can settle short of the speed it
+// wants.
+int32_t speed_change_rounds_to_nothing(int32_t change)
+{
+    return per_step(change);
+}
+
 int32_t wrap_sub(int32_t a, int32_t b)
 {
     return (int32_t)((uint32_t)a - (uint32_t)b);
@@ -373,7 +381,7 @@ int32_t steer_to_point(drone *d, const int32_t aim[3], int32_t pitch_rate, int32
         c = clamp32((int64_t)wanted - d->speed, -(int64_t)limit, limit);
         if (d->drone_class == DRONE_CLASS_HELICOPTER)
             c = heli_profile(d, wanted, c, limit);
-        int64_t speed = (int64_t)d->speed + per_step(c);
+        int64_t speed = (int64_t)d->speed + speed_change_rounds_to_nothing(c);
         if ((int64_t)altitude <= (int64_t)g + NEAR_GROUND) {
             speed = clamp32(speed, 0, maximum_speed / 2);
         } else {
