@@ -128,3 +128,23 @@ void route_restart(drone *d);
 void drone_park(drone *d);
 // The fixed-wing flight phases: the whole step of a fixed-wing drone.
 int32_t fixed_wing_update(drone *d);
+
+// Air combat pursuit of fighters (phase 4): 1 when it flew the step, 0 when
+// combat does not apply.
+int32_t phase_air_combat(drone *d);
+// The angles of the point v (world units from the drone) in the drone's
+// axes, radians: off the nose to the right (negative left) and up (negative
+// below), and the roll that brings it overhead. A zero vector or a point
+// dead ahead gives 0.
+void target_angles(const drone *d, const double v[3], double *angle_lr, double *angle_ud, double *roll_to);
+// The pursuit's throttle by the angle to pull, and the pull by the roll
+// still to make.
+void pursuit_shaping(double *angle, double roll_to, double *throttle);
+// (speed - the drone's speed) / its acceleration as a 1.31 fraction, -1..+1.
+int32_t speed_match_throttle(const drone *d, int32_t speed);
+// The fixed-wing airframe: a step's throttle (1.31), turn coordination and
+// pitch and roll requests (binary angles), and the move along heading and
+// pitch.
+void airframe_manoeuvre(drone *d, int32_t throttle, int32_t coordinate, int32_t pitch_request, int32_t roll_request,
+                        int32_t minimum_speed);
+void airframe_move(drone *d);

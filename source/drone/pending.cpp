@@ -191,3 +191,12 @@ int32_t fixed_wing_update(drone *)
 {
     return 0;
 }
+
+// The fixed-wing airframe.
+void airframe_manoeuvre(drone *, int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+}
+
+void airframe_move(drone *)
+{
+}

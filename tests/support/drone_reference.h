@@ -28,4 +28,19 @@ double engage_speed_knots(double r_feet, double target_knots, double attack_knot
 // second: climb and descent at 15 and 5 above 30 ft, 7.5 and 2.5 below.
 double landing_descent_limit(double height_feet);
 
+// The angles (radians) of the world vector v (x, z, altitude) seen from an
+// aircraft of that heading, pitch and roll (radians; heading from north
+// toward east, pitch nose-up, roll right wing down): off the nose to the
+// right and up, signed by the side, and the roll that brings it overhead.
+struct angles {
+    double lr, ud, roll_to;
+};
+angles target_angles(double heading, double pitch, double roll, const double v[3]);
+
+// The throttle of the pursuit (-1..1) at `range_ft` with the target
+// `off_nose` radians off the nose, before the shaping; 2 for "not handled"
+// (too close); match is the speed-matching throttle between 600 and
+// 1600 ft.
+double pursuit_throttle(double range_ft, double off_nose, double match);
+
 } // namespace drone_reference
