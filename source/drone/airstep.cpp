@@ -59,13 +59,6 @@ int32_t outside_world(const int32_t p[3])
     return p[0] < 0 || p[0] > MOVEMENT_WORLD_MAX || p[1] < 0 || p[1] > MOVEMENT_WORLD_MAX;
 }
 
-void waypoint_point(const waypoint *wp, int32_t out[3])
-{
-    out[0] = wp->x;
-    out[1] = wp->z;
-    out[2] = wp->altitude;
-}
-
 const winfo_row *picked_weapon(drone *d)
 {
     int32_t type = drone_pick_weapon(d);
@@ -237,7 +230,7 @@ void drone_aim_point(drone *d, int32_t out[3])
     } else if ((d->flags & DRONE_FLAG_FOLLOW_LEAD) != 0) {
         movement_follow_point(d, out);
     } else if (c != nullptr) {
-        waypoint_point(c, out);
+        movement_waypoint_point(c, out);
     } else {
         out[0] = d->position.x, out[1] = d->position.z, out[2] = d->position.altitude;
     }
@@ -275,7 +268,7 @@ void update_air_drone(drone *d)
     int32_t aim[3];
     int32_t bombing = d->task_of->type == TASK_BOMBING_STRATEGIC || d->task_of->type == TASK_BOMBING_TACTICAL;
     if (bombing && (d->flags & DRONE_FLAG_SURFACE_USED) == 0)
-        waypoint_point(c, aim);
+        movement_waypoint_point(c, aim);
     else
         drone_aim_point(d, aim);
     if (d->destroyed != 0)
@@ -311,7 +304,7 @@ void update_water_drone(drone *d)
     }
     int32_t r = arrival_distance(d);
     int32_t aim[3];
-    waypoint_point(c, aim);
+    movement_waypoint_point(c, aim);
     if ((d->flags & DRONE_FLAG_REACTING) != 0)
         evasion_point(d, aim);
     int32_t arrived = steer_by_table(d, aim, r);

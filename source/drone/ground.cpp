@@ -29,20 +29,6 @@ int32_t per_step(int32_t value)
     return fixed_mul(value, frame_dt_fixed);
 }
 
-void position_of(const drone *d, int32_t out[3])
-{
-    out[0] = d->position.x;
-    out[1] = d->position.z;
-    out[2] = d->position.altitude;
-}
-
-void waypoint_point(const waypoint *wp, int32_t out[3])
-{
-    out[0] = wp->x;
-    out[1] = wp->z;
-    out[2] = wp->altitude;
-}
-
 void move_by_velocity(drone *d)
 {
     drone_world.mobobj_move_by(&d->object, per_step(d->velocity[0]), per_step(d->velocity[1]),
@@ -68,7 +54,7 @@ void set_level_velocity(drone *d, int32_t speed, int64_t num, int64_t den)
 int32_t member_to_slot(drone *leader, drone *m, int32_t row)
 {
     int32_t at[3], slot[3], target[3];
-    position_of(leader, at);
+    movement_position_of(leader, at);
     movement_slot_around(leader, row, at, leader->heading, slot);
     drone_world.mobobj_move_to(&m->object, slot[0], slot[1], slot[2]);
     formation_slot_point(leader, row, target);
@@ -80,7 +66,7 @@ void enter_column(drone *leader)
 {
     const waypoint *c = leader->current_waypoint;
     int32_t to[3];
-    waypoint_point(c, to);
+    movement_waypoint_point(c, to);
     for (drone *m = leader->first_member; m != nullptr; m = m->next) {
         if (m->destroyed != 0)
             continue;
@@ -88,7 +74,7 @@ void enter_column(drone *leader)
         m->current_waypoint = leader->current_waypoint;
         m->previous_waypoint = leader->previous_waypoint;
         int32_t at[3];
-        position_of(m, at);
+        movement_position_of(m, at);
         m->waypoint_distance = movement_distance2(at, to);
         m->speed = leader->speed;
         m->heading = movement_bearing(at, to);
@@ -118,9 +104,9 @@ void formation_slot_point(const drone *leader, int32_t row, int32_t out[3])
 {
     int32_t p[3];
     if (leader->current_waypoint != nullptr)
-        waypoint_point(leader->current_waypoint, p);
+        movement_waypoint_point(leader->current_waypoint, p);
     else
-        position_of(leader, p);
+        movement_position_of(leader, p);
     movement_slot_around(leader, row, p, leader->heading, out);
 }
 
@@ -203,10 +189,10 @@ void ground_reach_waypoint(drone *d, int32_t step)
     if (c != nullptr && c != w) {
         d->previous_waypoint = w;
         d->current_waypoint = c;
-        d->speed = c->speed > 0 ? c->speed : 0;
+        d->speed = movement_waypoint_speed(c);
         int32_t at[3], to[3];
-        position_of(d, at);
-        waypoint_point(c, to);
+        movement_position_of(d, at);
+        movement_waypoint_point(c, to);
         d->heading = movement_bearing(at, to);
         int32_t level = d->position.altitude == c->altitude;
         d->pitch = level ? 0
@@ -217,7 +203,7 @@ void ground_reach_waypoint(drone *d, int32_t step)
         drone_world.mobobj_move_by(&d->object, fixed_mul(trig_sine((uint32_t)d->heading), leftover),
                                    fixed_mul(trig_cosine((uint32_t)d->heading), leftover),
                                    level ? 0 : fixed_mul(trig_sine((uint32_t)d->pitch), leftover));
-        position_of(d, at);
+        movement_position_of(d, at);
         d->waypoint_distance = movement_distance2(at, to);
     } else {
         d->waypoint_distance = 0;

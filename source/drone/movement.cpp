@@ -36,25 +36,6 @@ constexpr int32_t FOLLOW_SPACING = 400 * 256;
 constexpr uint32_t MOVEMENT_RESET_FLAGS =
     DRONE_FLAG_ON_DECK | DRONE_FLAG_HARD_MANOEUVRE | DRONE_FLAG_FOLLOW_LEAD | DRONE_FLAG_GOING_HOME;
 
-int32_t waypoint_speed_of(const waypoint *wp)
-{
-    return wp != nullptr && wp->speed > 0 ? wp->speed : 0;
-}
-
-void position_of(const drone *d, int32_t out[3])
-{
-    out[0] = d->position.x;
-    out[1] = d->position.z;
-    out[2] = d->position.altitude;
-}
-
-void waypoint_point(const waypoint *wp, int32_t out[3])
-{
-    out[0] = wp->x;
-    out[1] = wp->z;
-    out[2] = wp->altitude;
-}
-
 // The leader's formation, null for none.
 const formation *formation_of(const drone *leader)
 {
@@ -132,10 +113,10 @@ void movement_place_leader(drone *d)
         return;
     const waypoint *c = d->current_waypoint;
     int32_t at[3];
-    waypoint_point(c, at);
+    movement_waypoint_point(c, at);
     if (c->next != nullptr) {
         int32_t next[3];
-        waypoint_point(c->next, next);
+        movement_waypoint_point(c->next, next);
         d->heading = leader_heads_along_the_leg(at, next);
     }
     if (d->first_member == nullptr) {
@@ -166,7 +147,7 @@ void movement_first_leg(drone *d)
 {
     d->pitch = d->roll = 0;
     int32_t g = drone_world.terrain_height(d->position.x, d->position.z);
-    d->speed = movement_task_is_static(d->task_of->type) ? 0 : waypoint_speed_of(d->current_waypoint);
+    d->speed = movement_task_is_static(d->task_of->type) ? 0 : movement_waypoint_speed(d->current_waypoint);
     if (!is_aircraft(d) || d->position.altitude < g)
         d->position.altitude = g;
     d->wait_until = d->current_waypoint->hold_time;
@@ -177,8 +158,8 @@ void movement_first_leg(drone *d)
     d->previous_waypoint = d->current_waypoint;
     d->current_waypoint = d->current_waypoint->next;
     int32_t at[3], to[3];
-    position_of(d, at);
-    waypoint_point(d->current_waypoint, to);
+    movement_position_of(d, at);
+    movement_waypoint_point(d->current_waypoint, to);
     d->waypoint_distance = movement_distance2(at, to);
     set_velocity_level(d, d->heading, d->speed);
     matrix_rotation_z((uint32_t)d->heading, &d->position.matrix);
@@ -195,8 +176,8 @@ void start_members(drone *d)
     if (d->formation == 0 || d->first_member == nullptr)
         return;
     int32_t start[3], next[3];
-    waypoint_point(d->previous_waypoint, start);
-    waypoint_point(d->current_waypoint, next);
+    movement_waypoint_point(d->previous_waypoint, start);
+    movement_waypoint_point(d->current_waypoint, next);
     int32_t k = 1;
     for (drone *m = d->first_member; m != nullptr; m = m->next, k++) {
         int32_t row = movement_member_row(d, k);
@@ -291,6 +272,25 @@ void step_drone(drone *d)
 }
 } // namespace
 
+void movement_position_of(const drone *d, int32_t out[3])
+{
+    out[0] = d->position.x;
+    out[1] = d->position.z;
+    out[2] = d->position.altitude;
+}
+
+void movement_waypoint_point(const waypoint *wp, int32_t out[3])
+{
+    out[0] = wp->x;
+    out[1] = wp->z;
+    out[2] = wp->altitude;
+}
+
+int32_t movement_waypoint_speed(const waypoint *wp)
+{
+    return wp != nullptr && wp->speed > 0 ? wp->speed : 0;
+}
+
 int32_t movement_task_is_static(int32_t type)
 {
     return type == TASK_ARTILLERY_FIXED || type == TASK_ARTILLERY_RECON || type == TASK_ARTILLERY_SIGHT ||
@@ -370,10 +370,10 @@ void movement_set_going(drone *d)
     d->flags |= DRONE_FLAG_MOVING;
     if (is_aircraft(d)) {
         const waypoint *c = d->current_waypoint;
-        d->speed = d->position.altitude != 0 && c != nullptr ? waypoint_speed_of(c->prev) : 0;
+        d->speed = d->position.altitude != 0 && c != nullptr ? movement_waypoint_speed(c->prev) : 0;
         return;
     }
-    d->speed = waypoint_speed_of(d->current_waypoint);
+    d->speed = movement_waypoint_speed(d->current_waypoint);
     for (drone *m = d->first_member; m != nullptr; m = m->next) {
         m->speed = d->speed;
         m->flags |= DRONE_FLAG_MOVING;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct drone;
+struct waypoint;
 
 // Task types whose drones never move: "Artillery - Fixed Point", "Artillery
 // - Recon", "Artillery - Line of Sight", "Fortifications".
@@ -56,6 +57,11 @@ void movement_slot_around(const drone *leader, int32_t row, const int32_t p[3], 
 int32_t movement_bearing(const int32_t a[3], const int32_t b[3]);
 // The exact horizontal distance from a to b (64-bit square root).
 int32_t movement_distance2(const int32_t a[3], const int32_t b[3]);
+// The drone's position and a waypoint's point as (x, z, altitude).
+void movement_position_of(const drone *d, int32_t out[3]);
+void movement_waypoint_point(const waypoint *wp, int32_t out[3]);
+// A waypoint's speed, 0 for none or for a speed of 0 or below.
+int32_t movement_waypoint_speed(const waypoint *wp);
 // Rebuilds the drone's orientation matrix from its heading, pitch and roll.
 void movement_orient(drone *d);
 // The chosen point a drone following the task's formation (bit 20) flies to:

@@ -80,11 +80,6 @@ int32_t wrap_sub(int32_t a, int32_t b)
     return (int32_t)((uint32_t)a - (uint32_t)b);
 }
 
-int32_t waypoint_speed_of(const waypoint *wp)
-{
-    return wp != nullptr && wp->speed > 0 ? wp->speed : 0;
-}
-
 int32_t on_carrier(const drone *d)
 {
     return d->carrier != DRONE_BYTE_NONE;
@@ -264,21 +259,21 @@ int32_t drone_desired_speed(drone *d, const int32_t aim[3], int32_t climb, int32
         if (c->prev != nullptr && c->prev->altitude == 0) {
             if (climb == adalt && adalt > LIFT_OFF_STRAIGHT)
                 return on_carrier(d) ? ship_carrier_speed(d) : 0;
-            return waypoint_speed_of(c);
+            return movement_waypoint_speed(c);
         }
         if (c->altitude == 0 && approx_dist2(dx, dz) <= LANDING_SLOWING) {
             int32_t slow = d->speed < SLOW_SPEED ? d->speed : SLOW_SPEED;
             return slow + (on_carrier(d) ? ship_carrier_speed(d) : 0);
         }
     }
-    return waypoint_speed_of(c);
+    return movement_waypoint_speed(c);
 }
 
 int32_t steer_to_point(drone *d, const int32_t aim[3], int32_t pitch_rate, int32_t turn_rate, int32_t bank_limit,
                        int32_t acceleration, int32_t minimum_speed, int32_t maximum_speed, int32_t arrival_distance)
 {
     const waypoint *cw = d->current_waypoint;
-    if (d->speed == 0 && waypoint_speed_of(cw) == 0)
+    if (d->speed == 0 && movement_waypoint_speed(cw) == 0)
         return 1;
     int32_t step = per_step(d->speed);
     int32_t altitude = d->position.altitude;

@@ -12,8 +12,6 @@
 
 using testing::ExitedWithCode;
 
-#define MOVEMENT_FATAL(text) "FATAL \\*\\*\\* " text " \\(\\\\source\\\\drone\\\\movement:[0-9]+\\)"
-
 namespace {
 
 constexpr int32_t KNOTS_10 = 4320;
@@ -62,30 +60,25 @@ TEST_F(MovementTest, MembersFaceTheirOwnSlotsAroundTheNextWaypoint)
     }
 }
 
-TEST_F(MovementTest, AStartWaypointWithNothingAfterItIsFatal)
+TEST_F(MovementTest, AStartWaypointWithoutAWaypointAfterItIsFatal)
 {
-    EXPECT_EXIT(
-        {
-            debug_init();
-            task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
-            drone *d = lead_on(t, DRONE_CLASS_TANK, {{1000, 1000, 0, KNOTS_10}, {2000, 1000, 0, KNOTS_10}});
-            d->start_waypoint = 1;
-            movement_start();
-        },
-        ExitedWithCode(10), MOVEMENT_FATAL("OK, now then, all drones must have two, .*nice drone another waypoint."));
-}
-
-TEST_F(MovementTest, AStartWaypointBeyondTheRouteIsFatal)
-{
-    EXPECT_EXIT(
-        {
-            debug_init();
-            task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
-            drone *d = lead_on(t, DRONE_CLASS_TANK, {{1000, 1000, 0, KNOTS_10}, {2000, 1000, 0, KNOTS_10}});
-            d->start_waypoint = 2;
-            movement_start();
-        },
-        ExitedWithCode(10), MOVEMENT_FATAL("Drone does not have enough waypoints for start waypoint number"));
+    struct row {
+        int32_t start;
+        const char *message;
+    };
+    for (const row &r : {row{1, "OK, now then, all drones must have two, .*nice drone another waypoint."},
+                         row{2, "Drone does not have enough waypoints for start waypoint number"}}) {
+        EXPECT_EXIT(
+            {
+                debug_init();
+                task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+                drone *d = lead_on(t, DRONE_CLASS_TANK, {{1000, 1000, 0, KNOTS_10}, {2000, 1000, 0, KNOTS_10}});
+                d->start_waypoint = r.start;
+                movement_start();
+            },
+            ExitedWithCode(10),
+            std::string("FATAL \\*\\*\\* ") + r.message + " \\(\\\\source\\\\drone\\\\movement:[0-9]+\\)");
+    }
 }
 
 TEST_F(MovementTest, ADroneWaitsOutTheHoldOfItsStartWaypoint)
