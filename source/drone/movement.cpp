@@ -206,8 +206,18 @@ void start_lead(drone *d)
     if (d->current_waypoint == nullptr)
         return; // only when a fatal error returned
     revive(d);
+    // The player's aircraft keeps the place and heading the mission gave
+    // it (on the runway, at the flight model's ground height); only its
+    // route is set up here.
+    int32_t player = d->task_of == user_task && d == d->task_of->first_drone;
+    obj_position placed = d->position;
+    int32_t heading = d->heading;
     movement_place_leader(d);
     movement_first_leg(d);
+    if (player) {
+        d->position = placed;
+        d->heading = heading;
+    }
     if ((d->flags & DRONE_FLAG_ON_DECK) == 0) {
         if (d->first_waypoint->type == WAYPOINT_DEPLOY)
             human_mark_deploy(d);
