@@ -44,7 +44,8 @@ void fragment_move(fragment_record &f)
     matrix3 turn;
     matrix_from_axis_angle(f.spin_axis, (uint32_t)fixed_mul((int32_t)f.spin_rate, dt), &turn);
     matrix_multiply(&turn, &f.position.matrix, &f.position.matrix);
-    f.velocity[2] = view3d_sub(f.velocity[2], (dt + (1 << (GRAVITY_SHIFT - 1))) >> GRAVITY_SHIFT);
+    // A whole second's step (dt 0x7fffffff) must not overflow the rounding.
+    f.velocity[2] = view3d_sub(f.velocity[2], (int32_t)(((int64_t)dt + (1 << (GRAVITY_SHIFT - 1))) >> GRAVITY_SHIFT));
     f.position.x = view3d_add(f.position.x, fixed_mul(f.velocity[0], dt));
     f.position.z = view3d_add(f.position.z, fixed_mul(f.velocity[1], dt));
     f.position.altitude = view3d_add(f.position.altitude, fixed_mul(f.velocity[2], dt));

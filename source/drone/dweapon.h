@@ -39,3 +39,5 @@ int32_t drone_flares_active(drone *d);
 // A guided round homes on the drone: the player's drone tells the threat
 // warning; a computer drone may drop decoys.
 void drone_missile_warning(drone *d, weapon_round *round);
+// The weapon type the drone uses on its target, 0 for none.
+int32_t drone_pick_weapon(drone *d);

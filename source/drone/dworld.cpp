@@ -6,6 +6,9 @@
 #include "library/3dvisual/fxhaze.h"
 #include "library/3dvisual/fxsmoke.h"
 #include "library/3dvisual/fxterr.h"
+#include "library/3dvisual/fragment.h"
+#include "library/3dvisual/fxfeatur.h"
+#include "library/3dvisual/gndobjs.h"
 #include "library/3dvisual/mobobjs.h"
 #include "source/avionics/msgpanel.h"
 #include "source/avionics/view.h"
@@ -42,6 +45,12 @@ const drone_world_routines drone_world_default = {
     human_state_no_formation,
     human_state_join_formation,
     ship_register,
+    mobobj_insert,
+    mobobj_move_by,
+    mobobj_move_to,
+    feature_type_at,
+    gndobj_segment_hit,
+    fragment_spawn_tree,
 };
 
 drone_world_routines drone_world = drone_world_default;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct drone;
+struct gndobj_entry;
 struct human_state;
 struct obj3d_part_list;
 struct obj_instance;
@@ -39,6 +40,14 @@ struct drone_world_routines {
     void (*human_state_no_formation)(drone *soldier);
     void (*human_state_join_formation)(drone *soldier, drone *leader);
     void (*ship_register)(drone *ship);
+    // Drone movement.
+    obj_instance *(*mobobj_insert)(obj_instance *instance);
+    void (*mobobj_move_by)(obj_instance *instance, int32_t dx, int32_t dz, int32_t daltitude);
+    void (*mobobj_move_to)(obj_instance *instance, int32_t x, int32_t z, int32_t altitude);
+    int32_t (*feature_type_at)(int32_t x, int32_t z);
+    gndobj_entry *(*gndobj_segment_hit)(const int32_t a[3], const int32_t b[3], int32_t hit[3],
+                                        const gndobj_entry *skip);
+    void (*fragment_spawn_tree)(const obj_instance *instance);
 };
 
 extern drone_world_routines drone_world;

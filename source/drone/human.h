@@ -1,6 +1,7 @@
 // Soldier groups: soldier drones (class 9) keep a state of their own.
 #include <cstdint>
 #pragma once
+#include <cstdint>
 
 struct drone;
 struct human_state;
@@ -31,3 +32,11 @@ void human_draw_hook(obj_instance *instance, int32_t lod_steps);
 void human_reset();
 // Two soldier counters the debriefing reads; zeroed when the loop starts.
 extern int32_t human_counters[2];
+// One step of a soldier drone and its group.
+void human_update(drone *d);
+// The soldiers riding in the drone wait to be set down at its "Deploy"
+// waypoint.
+void human_mark_deploy(drone *d);
+// A soldier member placed at flight start: its slot in the group (0-15)
+// and whether it starts inside a static object.
+void human_set_start_slot(drone *soldier, int32_t slot, int32_t in_static);

@@ -55,6 +55,11 @@ int32_t drone_chaff_active(drone *)
     return 0;
 }
 
+int32_t drone_pick_weapon(drone *)
+{
+    return 0;
+}
+
 int32_t drone_flares_active(drone *)
 {
     return 0;
@@ -94,7 +99,47 @@ drone *ship_carrier_of_user(drone *)
     return nullptr;
 }
 
+int32_t ship_park(drone *)
+{
+    return 0;
+}
+
+void ship_launch(drone *)
+{
+}
+
+int32_t ship_carrier_speed(drone *)
+{
+    return 0;
+}
+
+int32_t ship_deck_height(drone *)
+{
+    return 0;
+}
+
+void ship_land(drone *)
+{
+}
+
+int32_t ship_slot_world_position(drone *, int32_t *)
+{
+    return 0;
+}
+
 // Soldier groups.
+void human_update(drone *)
+{
+}
+
+void human_mark_deploy(drone *)
+{
+}
+
+void human_set_start_slot(drone *, int32_t, int32_t)
+{
+}
+
 void human_vehicle_event(drone *, drone *)
 {
 }
@@ -142,9 +187,20 @@ int32_t human_counters[2];
 void human_draw_hook(obj_instance *, int32_t) {}
 void human_reset() {}
 
-// Drone movement.
-void movement_start() {}
-void movement_update() {}
-
 // Wingman commands.
 void wingman_bind_keys() {}
+
+// The fixed-wing flight phases.
+int32_t fixed_wing_update(drone *)
+{
+    return 0;
+}
+
+// The fixed-wing airframe.
+void airframe_manoeuvre(drone *, int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+}
+
+void airframe_move(drone *)
+{
+}

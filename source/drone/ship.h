@@ -27,3 +27,20 @@ int32_t ship_on_deck(drone *d, obj_instance *object, const int32_t position[3]);
 int32_t ship_park_user(obj_instance *object);
 // The carrier drone the drone belongs to, or null.
 drone *ship_carrier_of_user(drone *d);
+
+// Movement start of an aircraft on a carrier: the first carrier with free
+// deck slots parks it in its last free slot (flag bit 11); 1, or 0 when no
+// carrier has room.
+int32_t ship_park(drone *d);
+// A parked aircraft starts: it takes the carrier's speed and attitude and
+// leaves the deck, keeping its carrier and slot numbers.
+void ship_launch(drone *d);
+// The speed of the drone's carrier, units per second.
+int32_t ship_carrier_speed(drone *d);
+// The altitude of the drone's carrier deck.
+int32_t ship_deck_height(drone *d);
+// The aircraft lands on its carrier: parked on the deck in its slot.
+void ship_land(drone *d);
+// The world position of the drone's deck slot into out; 0 without carrier
+// or slot, else 1.
+int32_t ship_slot_world_position(drone *d, int32_t out[3]);

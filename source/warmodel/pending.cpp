@@ -22,3 +22,15 @@ void war_update() {}
 void war_release_all() {}
 void battle_cells_init() {}
 void atarget_reset() {}
+int32_t war_random()
+{
+    return 0;
+}
+
+void atarget_check_task(drone *)
+{
+}
+
+void dronewar_water_drone(drone *)
+{
+}

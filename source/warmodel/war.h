@@ -1,6 +1,9 @@
 // The war model core.
 #pragma once
 
+#include <cstdint>
+
+struct drone;
 struct obj_instance;
 
 // The mobile-object grid's insert and remove hooks: a drone's object that
@@ -16,3 +19,10 @@ void war_release_all();
 // Battle cells at take-off; the air drones' target acquisition reset.
 void battle_cells_init();
 void atarget_reset();
+// The war model's random numbers (0..32767); link games share the state.
+int32_t war_random();
+// The per-step air-target check of an aircraft by its task.
+void atarget_check_task(drone *d);
+// A ship arriving before a "Target" waypoint: it moves on to that waypoint
+// and fires once at a ground target of the other side in its sector.
+void dronewar_water_drone(drone *ship);

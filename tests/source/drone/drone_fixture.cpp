@@ -209,6 +209,44 @@ void fake_ship_register(drone *ship)
 {
     log_call("ship register", ship);
 }
+
+obj_instance *fake_insert(obj_instance *instance)
+{
+    log_call("insert", instance);
+    return instance;
+}
+
+void fake_move_by(obj_instance *instance, int32_t dx, int32_t dz, int32_t daltitude)
+{
+    instance->position->x += dx;
+    instance->position->z += dz;
+    instance->position->altitude += daltitude;
+}
+
+void fake_move_to(obj_instance *instance, int32_t x, int32_t z, int32_t altitude)
+{
+    instance->position->x = x;
+    instance->position->z = z;
+    instance->position->altitude = altitude;
+}
+
+int32_t fake_surface(int32_t x, int32_t z)
+{
+    for (const auto &s : world_log.surfaces)
+        if (x >= s[0] && z >= s[1] && x <= s[2] && z <= s[3])
+            return s[4];
+    return 0;
+}
+
+gndobj_entry *fake_segment_hit(const int32_t *, const int32_t *, int32_t *, const gndobj_entry *)
+{
+    return nullptr;
+}
+
+void fake_fragments(const obj_instance *instance)
+{
+    log_call("fragments", instance);
+}
 } // namespace
 
 void install_recording_world()
@@ -218,7 +256,8 @@ void install_recording_world()
                    fake_set_watched, fake_watch_view,  fake_forget,      fake_message,   fake_sound,
                    fake_clear_target, fake_vehicle_event, fake_group_next, fake_state_free, fake_map,
                    fake_create_soldier, fake_create_crew, fake_create_plain, fake_no_formation,
-                   fake_join_formation, fake_ship_register};
+                   fake_join_formation, fake_ship_register, fake_insert, fake_move_by, fake_move_to,
+                   fake_surface, fake_segment_hit, fake_fragments};
 }
 
 void DroneTest::SetUp()

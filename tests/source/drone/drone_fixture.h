@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,9 @@ struct drone_world_log {
     int32_t map_scale = 0;
     // Each soldier's next in its group.
     std::vector<std::pair<drone *, drone *>> group_next;
+    // Feature surfaces: x0, z0, x1, z1 (inclusive) and the surface type; the
+    // first containing a point wins, 0 outside all.
+    std::vector<std::array<int32_t, 5>> surfaces;
 
     // The calls of one kind, in order.
     std::vector<drone_call> of(const std::string &what) const;
