@@ -16,7 +16,6 @@ constexpr int32_t APPROACH_FT = 30000;      // before the threshold
 constexpr int32_t APPROACH_ALTITUDE_FT = 2000;
 constexpr int32_t CLIMB_SPEED_KN = 300;
 constexpr int32_t APPROACH_SPEED_KN = 180;
-constexpr int32_t QUICK_START_SHORT_FT = 12152; // 2 nm
 constexpr double PI = 3.14159265358979323846;
 
 const zone_layout::airfield &airfield_of_side(int32_t zone, int32_t side, int32_t n)
@@ -102,29 +101,16 @@ std::vector<kit_waypoint> flight_from(const zone_layout::airfield &field, const 
     return route;
 }
 
-std::vector<kit_waypoint> quick_flight_from(const zone_layout::airfield &field, const std::vector<kit_waypoint> &middle,
-                                            int32_t cruise_ft, int32_t speed_kn)
+kit_start start_at_waypoint(const std::vector<kit_waypoint> &route, size_t n)
 {
-    std::vector<kit_waypoint> route = flight_from(field, middle, cruise_ft, speed_kn);
-    route.erase(route.begin());
-    return route;
-}
-
-kit_start quick_start_of(const std::vector<kit_waypoint> &route)
-{
-    if (route.size() < 2)
-        datakit_fail("missions: a quick start needs a first leg");
-    const kit_waypoint &first = route[0], &next = route[1];
-    const double dx = next.at.x - first.at.x, dz = next.at.z - first.at.z;
-    const double length = std::sqrt(dx * dx + dz * dz);
-    if (length == 0)
-        datakit_fail("missions: a quick start's first leg has no length");
-    const point at{(int32_t)std::lround(first.at.x - dx / length * QUICK_START_SHORT_FT),
-                   (int32_t)std::lround(first.at.z - dz / length * QUICK_START_SHORT_FT)};
+    if (n + 1 >= route.size())
+        datakit_fail("missions: a start without a leg after it");
+    const kit_waypoint &at = route[n], &next = route[n + 1];
+    const double dx = next.at.x - at.at.x, dz = next.at.z - at.at.z;
     int32_t heading = (int32_t)std::lround(std::atan2(dx, dz) * 180 / PI);
     if (heading < 0)
         heading += 360;
-    return {at, first.altitude_ft, heading, first.speed_kn};
+    return {at.at, at.altitude_ft, heading, at.speed_kn};
 }
 
 std::vector<kit_waypoint> loop_round(point centre, int32_t radius_ft, int32_t n, int32_t altitude_ft, int32_t speed_kn,

@@ -95,8 +95,9 @@ struct kit_waypoint {
     int32_t hold_s = 0;
 };
 
-// Where a drone is when its mission loads ("DRONE START"): the quick
-// starts' player is already flying there.
+// Where a drone is when its mission loads ("DRONE START"). The flight start
+// keeps the player's aircraft there (other drones go to their start
+// waypoints), so a mission gives its player one.
 struct kit_start {
     point at;            // feet
     int32_t altitude_ft;
@@ -184,13 +185,9 @@ point offset(point p, int32_t dx_ft, int32_t dz_ft);
 // back at the airfield. The given points keep their types.
 std::vector<kit_waypoint> flight_from(const zone_layout::airfield &field, const std::vector<kit_waypoint> &middle,
                                       int32_t cruise_ft, int32_t speed_kn);
-// A quick start's flight: the same without the departure, so that it begins
-// at the climb point; quick_start_of gives the player's start 2 nm short of
-// that point on the line of the first leg, at its height and speed, so the
-// player flies into the route (the flight starts a quick start flying).
-std::vector<kit_waypoint> quick_flight_from(const zone_layout::airfield &field, const std::vector<kit_waypoint> &middle,
-                                            int32_t cruise_ft, int32_t speed_kn);
-kit_start quick_start_of(const std::vector<kit_waypoint> &route);
+// The start at waypoint n of a route: its place, height and speed, heading
+// along the leg to the next waypoint.
+kit_start start_at_waypoint(const std::vector<kit_waypoint> &route, size_t n);
 kit_waypoint turn_at(point p, int32_t altitude_ft, int32_t speed_kn);
 kit_waypoint target_at(point p, int32_t altitude_ft, int32_t speed_kn, std::vector<int32_t> classes);
 // A closed loop of n turning points round a centre (a patrol, or the
