@@ -116,6 +116,13 @@ void seeds_loadgfx()
     }
 }
 
+void seeds_startup_text()
+{
+    seed_text("startup_text", "options", std::string(1, '\0') + "-LG -c2 /J50 -Q3 -V2 word -x");
+    seed_text("startup_text", "level", std::string("\x03") +
+                                           ":Description\r\nIntro.\r\n:Situation\r\nAt 06::30.\r\n:Failure\r\nLost.");
+}
+
 void seeds_prefs()
 {
     seed_text("prefs", "sound", "Sound Card=2\r\nSound Address=544\r\nSound IRQ=5\r\nSound DMA=1\r\n");
@@ -611,6 +618,7 @@ int main(int argc, char **argv)
     corpus = argv[1];
     seeds_loadgfx();
     seeds_prefs();
+    seeds_startup_text();
     seeds_movie();
     seeds_codec();
     seeds_frames();

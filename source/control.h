@@ -58,3 +58,7 @@ void control_get_stick(int32_t *y, int32_t *x);
 void control_get_hat(int32_t *f1, int32_t *f4, int32_t *f2, int32_t *f3);
 int32_t control_type_toggle(int32_t code, key_handler *node);
 int32_t control_joystick_snapshot(int32_t code, key_handler *node);
+
+// Non-zero: the throttle axis is read the other way round ("Throttle
+// reversal", option -Q).
+extern int32_t throttle_reversal;

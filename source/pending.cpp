@@ -1,13 +1,7 @@
 // Stand-ins for parts of the simulator's core that are not built yet (the
-// start-up and the display keys): each holds or gives the neutral value
+// display keys and debug watches): each holds or gives the neutral value
 // until its module replaces it.
 #include "source/dispkeys.h"
-#include "source/initgame.h"
-
-int32_t product_language = 1;
-view_settings game_view_settings;
-int32_t graphics_device;
-int32_t graphics_mode;
 
 int32_t inspector_task_number;
 int32_t inspector_drone_number;

@@ -8,9 +8,13 @@
 struct input_event;
 struct key_handler;
 
+// The open network transport (0 none, 1 IPX); net_active is apnet.h's.
+extern int32_t net_type;
 // This machine's number in a two-player link game (1 or 2); link_game is
 // apnet.h's.
 extern int32_t link_player_number;
+// The last carrier check of a modem link: 1 present (and at start), 0 lost.
+extern int32_t link_frontend_carrier;
 // Debug keys are on (debug levels).
 extern int32_t debug_keys_enabled;
 // A client/server network game.
@@ -68,3 +72,7 @@ void netlobby_options_enable(int32_t on);
 void link_lost_reset();
 void twoplayer_connection_screen_show();
 void twoplayer_connection_screen_ready();
+// Passes a front-end press to the other machine.
+void links_frontend_event(int32_t sub_code, input_event *event);
+// Start-up: the radio message texts.
+void radio_load_messages();

@@ -43,7 +43,10 @@ void msgline_add(const char *)
 }
 
 // The links: link state, the link and network per flight and per frame.
+int32_t net_type;
 int32_t link_player_number;
+// No carrier check has failed.
+int32_t link_frontend_carrier = 1;
 int32_t net_client_server;
 int32_t msgline_show;
 int32_t link_scores[2];
@@ -90,3 +93,5 @@ void netlobby_options_enable(int32_t) {}
 void link_lost_reset() {}
 void twoplayer_connection_screen_show() {}
 void twoplayer_connection_screen_ready() {}
+void links_frontend_event(int32_t, input_event *) {}
+void radio_load_messages() {}

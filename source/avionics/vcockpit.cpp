@@ -99,7 +99,7 @@ enum : int32_t { POWER_LOSS_START = 2000, POWER_LOSS_AGAIN = 120000 };
 const char *const PANEL_PICTURE = "A_1280.LBM";
 const char *const END_PICTURE_AMERICAN = "yankend.lbm";
 const char *const END_PICTURE = "ENDmiss3.lbm";
-enum : int32_t { END_PICTURE_WIDTH = 252, END_PICTURE_HEIGHT = 100, LANGUAGE_AMERICAN = 2 };
+enum : int32_t { END_PICTURE_WIDTH = 252, END_PICTURE_HEIGHT = 100 };
 
 GrLfbInfo_t lfb_info;
 

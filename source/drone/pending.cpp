@@ -1,6 +1,7 @@
 // Stand-ins for the drone parts that are not built yet: each does nothing
 // and gives the neutral answer until its module replaces it.
 #include "source/drone/drone.h"
+#include "source/drone/manmanip.h"
 #include "source/drone/dweapon.h"
 #include "source/drone/human.h"
 #include "source/drone/movement.h"
@@ -171,6 +172,9 @@ void human_state_no_formation(drone *)
 void human_state_join_formation(drone *, drone *)
 {
 }
+
+// Soldier figures.
+void manmanip_load_all() {}
 
 // Drone weapons at flight start.
 int32_t dweapon_acquire_call_time;

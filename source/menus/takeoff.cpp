@@ -46,6 +46,7 @@
 #include "source/menus/missions/campaign.h"
 #include "source/menus/logs/pilotlog.h"
 #include "source/menus/menus.h"
+#include "source/menus/topten.h"
 #include "source/menus/missions/mselect.h"
 #include "source/menus/missions/warzone.h"
 #include "source/models/engine.h"
@@ -75,8 +76,6 @@ enum : int32_t { FRONTEND_DISPLAY_KIND = 0, FRONTEND_DISPLAY_MODE = 1, TEXT_MODE
 enum : int32_t { FRONTEND_MAP_BASE_COLOUR = 99 };
 // Target waypoints, and the runway surface of the map features.
 enum : int32_t { WAYPOINT_KIND_TARGET = 4, FEATURE_RUNWAY = 6 };
-// The quick start's rules: 1 scored (top ten).
-enum : int32_t { QUICKSTART_SCORED = 1 };
 // The failure flags' flight-start masks.
 constexpr uint32_t FAILURE_WORD_KEEP = 0x100000;
 constexpr uint8_t FAILURE_BYTE4_KEEP = 0xc0;

@@ -1,12 +1,19 @@
-// The z44 program itself, run headless as ./run.sh runs it.
+// The z44 program itself, run headless as ./run.sh runs it, with scripts of
+// timed input: start-up to the main screen, the first and the tenth run,
+// the two ways out (Ctrl+Q and "Quit Game"), and a quick start's flight.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
+#include <vector>
 
+#include "platform/image/png_read.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -34,13 +41,233 @@ run_result run_z44(const std::string &arguments)
     return result;
 }
 
-TEST(Z44Program, HeadlessRunReachesTheSimulatorStart)
+void write_file(const std::string &name, const std::string &text) { std::ofstream(name) << text; }
+
+std::string read_file(const std::string &name)
 {
-    // The program writes its preferences and tables into its working folder.
+    std::ifstream in(name);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// When the main screen is up: the loading fade, and the intro (logo and
+// title, 4 s each with movies off, each with its fades of 50 frames) is
+// over.
+constexpr int MENU_MS = 14000;
+
+// Pixels of a shot that differ from a stored picture by more than 8 in
+// some channel.
+int differing(const std::string &shot, const std::string &stored)
+{
+    std::vector<uint32_t> a, b;
+    int wa = 0, ha = 0, wb = 0, hb = 0;
+    if (!png_read_xrgb(shot.c_str(), a, wa, ha) || !png_read_xrgb(stored.c_str(), b, wb, hb) || wa != wb ||
+        ha != hb)
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.size(); i++)
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs((int)(a[i] >> shift & 255) - (int)(b[i] >> shift & 255)) > 8) {
+                n++;
+                break;
+            }
+    return n;
+}
+
+// The value of a key of the preferences file the run left ("" when absent).
+std::string pref_value(const std::string &key)
+{
+    std::ifstream in("prefs.cfg");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    }
+    return "";
+}
+
+std::string golden(const char *name)
+{
+    return std::string(std::getenv("Z44_SOURCE_DIR")) + "/tests/source/menus/golden/" + name + ".png";
+}
+
+std::string script(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &l : lines)
+        text += l + "\n";
+    return text;
+}
+
+std::string at(int ms, const std::string &event) { return std::to_string(ms) + " " + event; }
+
+// A mouse click at a point of the screen.
+std::vector<std::string> click(int ms, int x, int y)
+{
+    return {at(ms, "mouse_move " + std::to_string(x) + " " + std::to_string(y)), at(ms + 100, "mouse_down left"),
+            at(ms + 200, "mouse_up left")};
+}
+
+TEST(Z44Program, TheFirstRunReachesTheMainScreenAndCountsOneRun)
+{
     test_enter_temp_dir();
-    run_result run = run_z44("--headless -x  -y");
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, "z44: the flight program is not built yet.\n");
+    write_file("prefs.cfg", "Animations=0\n");
+    write_file("run.txt", script({at(MENU_MS, "shot main.png"), at(MENU_MS + 500, "quit")}));
+    run_result run = run_z44("--script run.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(pref_value("Quick Start Game Runs"), "1") << read_file("prefs.cfg");
+    EXPECT_GE(differing("main.png", golden("main")), 0);
+    EXPECT_LT(differing("main.png", golden("main")), 640 * 480 / 200) << "the main screen (and the pointer)";
+}
+
+TEST(Z44Program, LeftShiftOnTheFirstRunStillCountsTheRun)
+{
+    test_enter_temp_dir();
+    write_file("prefs.cfg", "Animations=0\n");
+    write_file("run.txt", script({at(0, "key_down 0x2a"), at(MENU_MS, "shot main.png"), at(MENU_MS + 500, "quit")}));
+    run_result run = run_z44("--script run.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(pref_value("Quick Start Game Runs"), "1");
+    EXPECT_LT(differing("main.png", golden("main")), 640 * 480 / 200);
+}
+
+TEST(Z44Program, EveryTenthRunIsPrintedBeforeTheBoardOpens)
+{
+    test_enter_temp_dir();
+    for (int runs : {10, 11, 20}) {
+        write_file("prefs.cfg", "Animations=0\nQuick Start Game Runs=" + std::to_string(runs) + "\n");
+        write_file("run.txt", script({at(6000, "quit")}));
+        run_result run = run_z44("--script run.txt");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        const std::string line = std::to_string(runs) + "\n\n";
+        EXPECT_EQ(run.output.find(line) != std::string::npos, runs % 10 == 0) << runs << ": " << run.output;
+    }
+}
+
+TEST(Z44Program, CtrlQEndsTheProgramWithItsKeyCodesLowByte)
+{
+    test_enter_temp_dir();
+    write_file("prefs.cfg", "Animations=0\n");
+    write_file("run.txt", script({at(MENU_MS, "key_down 0x1d"), at(MENU_MS + 100, "key_down 0x10"),
+                                  at(MENU_MS + 5000, "quit")}));
+    run_result run = run_z44("--script run.txt");
+    EXPECT_EQ(run.exit_code, 16) << run.output;
+    // The exit list ran: the preferences were saved.
+    EXPECT_EQ(pref_value("Quick Start Game Runs"), "1");
+}
+
+TEST(Z44Program, QuitGameEndsWithZeroAfterTheExitTitleWithoutAnEndingPicture)
+{
+    test_enter_temp_dir();
+    write_file("prefs.cfg", "Animations=0\n");
+    std::vector<std::string> lines = click(MENU_MS, 580, 460);           // "Small Quit Button"
+    lines.push_back(at(MENU_MS + 2000, "shot exit.png"));
+    for (const std::string &l : click(MENU_MS + 2500, 580, 460))         // "Quit Game"
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 4500, "shot late.png")); // an ending picture would hold 5 s
+    lines.push_back(at(MENU_MS + 9000, "quit"));
+    write_file("run.txt", script(lines));
+    run_result run = run_z44("--script run.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists("exit.png"));
+    EXPECT_FALSE(std::filesystem::exists("late.png")) << "the program was still running after the exit title";
+}
+
+// The fades and holds of the loading, the intro and the exit title wait on
+// the script's own clock: two runs of one script show the same frames and
+// end on the same tick (a wait that let the clock stand still would hang;
+// one on the wall clock would differ between runs).
+TEST(Z44Program, StartUpAndExitTitleRunOnTheScriptsOwnClock)
+{
+    test_enter_temp_dir();
+    std::vector<std::string> lines = click(MENU_MS, 580, 460);
+    for (const std::string &l : click(MENU_MS + 2500, 580, 460))
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 9000, "quit"));
+    write_file("run.txt", script(lines));
+    std::string hashes[2];
+    for (std::string &hash : hashes) {
+        write_file("prefs.cfg", "Animations=0\n");
+        run_result run = run_z44("--script run.txt --hash");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        const size_t at_hash = run.output.find("run hash ");
+        ASSERT_NE(at_hash, std::string::npos) << run.output;
+        hash = run.output.substr(at_hash, run.output.find('\n', at_hash) - at_hash);
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+// The share of a shot's pixels that differ from another shot's.
+double differing_share(const std::string &a, const std::string &b)
+{
+    const int n = differing(a, b);
+    return n < 0 ? -1.0 : n / (640.0 * 480.0);
+}
+
+// Blue-grey sky at the top of a flight's view: the front end's title band
+// there is near black.
+bool sky_at_top(const std::string &shot)
+{
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    if (!png_read_xrgb(shot.c_str(), px, w, h) || w != 640 || h != 480)
+        return false;
+    const uint32_t p = px[5 * 640 + 320];
+    const int r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+    return b > 150 && b >= r && b >= g;
+}
+
+// A quick start flies: Quick Start, then a zone; the flight thread loads the
+// zone's quick-start mission and flies it in the air over the home airfield
+// until Alt+X and Y end it, and the quick-start screen comes back. A second
+// quick start (ground attack in another zone) flies the same way.
+TEST(Z44Program, AQuickStartFliesAndComesBackToTheFrontEnd)
+{
+    test_enter_temp_dir();
+    write_file("prefs.cfg", "Animations=0\n");
+    const auto end_flight = [](int ms) {
+        return std::vector<std::string>{at(ms, "key_down 0x38"), at(ms + 50, "key_down 0x2d"),
+                                        at(ms + 100, "key_up 0x2d"), at(ms + 150, "key_up 0x38"),
+                                        at(ms + 1000, "key_down 0x15"), at(ms + 1050, "key_up 0x15")};
+    };
+    std::vector<std::string> lines = click(MENU_MS, 520, 72); // "Quick Button"
+    lines.push_back(at(MENU_MS + 1000, "shot menu.png"));
+    for (const std::string &l : click(MENU_MS + 1500, 520, 165)) // "Quick Start Warzone 2"
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 6000, "shot korea-a.png"));
+    lines.push_back(at(MENU_MS + 8000, "shot korea-b.png"));
+    for (const std::string &l : end_flight(MENU_MS + 9000))
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 13000, "shot back.png"));
+    for (const std::string &l : click(MENU_MS + 13500, 535, 385)) // "Gnd combat button"
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 14200, "shot menu2.png"));
+    for (const std::string &l : click(MENU_MS + 14500, 520, 265)) // "Quick Start Warzone 3"
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 19000, "shot cyprus.png"));
+    for (const std::string &l : end_flight(MENU_MS + 20000))
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 24000, "shot back2.png"));
+    lines.push_back(at(MENU_MS + 25000, "quit"));
+    write_file("run.txt", script(lines));
+    run_result run = run_z44("--script run.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+
+    for (const char *flight : {"korea-a.png", "korea-b.png", "cyprus.png"}) {
+        EXPECT_GT(differing_share(flight, "menu.png"), 0.5) << flight << ": the flight's view, not the menu";
+        EXPECT_TRUE(sky_at_top(flight)) << flight << ": flying, the sky above the cockpit";
+    }
+    EXPECT_GT(differing_share("korea-a.png", "korea-b.png"), 0.05) << "the view moves as the aircraft flies";
+    const std::pair<const char *, const char *> returns[] = {{"back.png", "menu.png"}, {"back2.png", "menu2.png"}};
+    for (const auto &[back, before] : returns) {
+        const double changed = differing_share(back, before);
+        EXPECT_GE(changed, 0.0) << back;
+        EXPECT_LT(changed, 0.01) << back << ": the quick-start screen again (the pointer aside)";
+    }
+    // The two quick starts count as runs, with the first screen's.
+    EXPECT_EQ(pref_value("Set Map"), "3");
+    EXPECT_EQ(pref_value("Quick Start Game Runs"), "3");
 }
 
 TEST(Z44Program, UnreadableScriptStopsBeforeAnythingStarts)

@@ -22,9 +22,14 @@ int datakit_register_late(const char *name, datakit_writer_fn fn);
 
 // Writes bytes to a file under the CD root; name uses the game's form
 // ("uidata\\mouse.lbm"): backslashes become folders, which are created.
-// Any failure ends the builder with a message.
+// Any failure ends the builder with a message, and so does a file that
+// another writer of this run has written (names compared without regard to
+// case, as the game finds its files): every file has one writer.
 void datakit_write_file(const std::string &cd_root, const std::string &name, const datakit_bytes &bytes);
 void datakit_write_text(const std::string &cd_root, const std::string &name, const std::string &text);
+// The writer whose files the following writes are (the builder names each
+// writer before running it).
+void datakit_set_writer(const std::string &name);
 
 // Little-endian appenders for building binary files.
 void datakit_put_u8(datakit_bytes &out, uint32_t v);

@@ -101,6 +101,18 @@ std::vector<kit_waypoint> flight_from(const zone_layout::airfield &field, const 
     return route;
 }
 
+kit_start start_at_waypoint(const std::vector<kit_waypoint> &route, size_t n)
+{
+    if (n + 1 >= route.size())
+        datakit_fail("missions: a start without a leg after it");
+    const kit_waypoint &at = route[n], &next = route[n + 1];
+    const double dx = next.at.x - at.at.x, dz = next.at.z - at.at.z;
+    int32_t heading = (int32_t)std::lround(std::atan2(dx, dz) * 180 / PI);
+    if (heading < 0)
+        heading += 360;
+    return {at.at, at.altitude_ft, heading, at.speed_kn};
+}
+
 std::vector<kit_waypoint> loop_round(point centre, int32_t radius_ft, int32_t n, int32_t altitude_ft, int32_t speed_kn,
                                      int32_t first_type)
 {

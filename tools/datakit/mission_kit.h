@@ -13,6 +13,7 @@
 // Everything here is chosen for the sample data.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,10 +95,21 @@ struct kit_waypoint {
     int32_t hold_s = 0;
 };
 
+// Where a drone is when its mission loads ("DRONE START"). The flight start
+// keeps the player's aircraft there (other drones go to their start
+// waypoints), so a mission gives its player one.
+struct kit_start {
+    point at;            // feet
+    int32_t altitude_ft;
+    int32_t heading_deg; // clockwise from north
+    int32_t speed_kn;
+};
+
 struct kit_drone {
     int32_t type = 0;        // object type ("DRONE TYPE"), or
     int32_t formation = 0;   // a formation ("FORMATION TYPE") when not 0
     std::vector<kit_waypoint> route;
+    std::optional<kit_start> start;
     int32_t start_waypoint = 0;
     bool kill_failure = false, kill_success = false, kill_outstanding = false;
     bool laser_designated = false, explode = false, unarmed = false;
@@ -173,6 +185,9 @@ point offset(point p, int32_t dx_ft, int32_t dz_ft);
 // back at the airfield. The given points keep their types.
 std::vector<kit_waypoint> flight_from(const zone_layout::airfield &field, const std::vector<kit_waypoint> &middle,
                                       int32_t cruise_ft, int32_t speed_kn);
+// The start at waypoint n of a route: its place, height and speed, heading
+// along the leg to the next waypoint.
+kit_start start_at_waypoint(const std::vector<kit_waypoint> &route, size_t n);
 kit_waypoint turn_at(point p, int32_t altitude_ft, int32_t speed_kn);
 kit_waypoint target_at(point p, int32_t altitude_ft, int32_t speed_kn, std::vector<int32_t> classes);
 // A closed loop of n turning points round a centre (a patrol, or the

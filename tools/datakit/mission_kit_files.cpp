@@ -89,6 +89,15 @@ void put_drone(std::ostringstream &out, const kit_drone &d)
     put_value(out, "DRONE TYPE", d.type);
     if (d.formation != 0)
         put_value(out, "FORMATION TYPE", d.formation);
+    if (d.start) {
+        // x, z, altitude, heading, pitch, roll (binary angles), speed
+        const kit_start &st = *d.start;
+        const auto heading = (int32_t)(uint32_t)std::llround(st.heading_deg / 360.0 * 4294967296.0);
+        char line[128];
+        std::snprintf(line, sizeof line, ":DRONE START\n%d,%d,%d,%d,0,0,%lld\n", units(st.at.x), units(st.at.z),
+                      units(st.altitude_ft), heading, (long long)(st.speed_kn * UNITS_PER_KNOT));
+        out << line;
+    }
     if (d.kill_failure)
         out << ":KILL FAILURE\n";
     if (d.kill_success)

@@ -19,6 +19,18 @@ kit_mission quick(int32_t zone, int32_t number, kit_texts texts)
     return m;
 }
 
+// The player's aircraft of a quick start: its route leaves the home runway,
+// but it starts at the climb point (start waypoint 1), already flying there
+// along the next leg (the flight model starts a quick start flying at full
+// power).
+kit_drone quick_player(std::vector<kit_waypoint> route)
+{
+    kit_drone d = drone_of(Z44, std::move(route));
+    d.start_waypoint = 1;
+    d.start = start_at_waypoint(d.route, 1);
+    return d;
+}
+
 kit_mission quick_air(int32_t zone)
 {
     const zone_layout::airfield &home = friendly_airfield(zone), &enemy = enemy_airfield(zone);
@@ -32,8 +44,8 @@ kit_mission quick_air(int32_t zone)
                "You were shot down.",
                "Not one fighter got away."});
     kit_task user = user_task(OFFENSIVE_SWEEP);
-    user.drones.push_back(drone_of(
-        Z44, flight_from(home, {turn_at(between(home.centre, front, 0.5), 0, 0), turn_at(front, 0, 0)}, 20000, 480)));
+    user.drones.push_back(quick_player(
+        flight_from(home, {turn_at(between(home.centre, front, 0.5), 0, 0), turn_at(front, 0, 0)}, 20000, 480)));
     kit_task fighters = task_of(ENEMY, COUNTER_AIR);
     for (int32_t i = 0; i < 4; i++)
         fighters.drones.push_back(drone_of(MIG29, flight_from(enemy, loop_round(offset(front, 0, 20000 * i), 30000, 6, 18000 + 1000 * i, 420, TURNING), 18000, 420)));
@@ -55,9 +67,9 @@ kit_mission quick_ground(int32_t zone)
                "You were shot down.",
                "Not one tank is left."});
     kit_task user = user_task(BATTLEFIELD_INTERDICTION);
-    user.drones.push_back(drone_of(
-        Z44, flight_from(home, {turn_at(between(home.centre, target, 0.6), 0, 0), target_at(target, 3000, 420, {CLASS_TANKS, CLASS_AAA_SAM_APC})},
-                         12000, 450)));
+    user.drones.push_back(quick_player(
+        flight_from(home, {turn_at(between(home.centre, target, 0.6), 0, 0), target_at(target, 3000, 420, {CLASS_TANKS, CLASS_AAA_SAM_APC})},
+                    12000, 450)));
     kit_task column = task_of(ENEMY, TANK_FORMATION);
     for (int32_t i = 0; i < 3; i++) {
         kit_drone tank = drone_of(T62, drive({offset(target, 2000 * i, 8000), offset(target, 2000 * i, 0), offset(target, 2000 * i, -8000)}, 15));

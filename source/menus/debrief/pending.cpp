@@ -1,5 +1,5 @@
-// Stand-ins for the debriefing records, not built yet: each does nothing
-// until its module replaces it.
+// Stand-ins for the debriefing and its records, until they are built: each
+// does nothing and answers the neutral value until its module replaces it.
 #include "source/menus/debrief/dbrecord.h"
 #include "source/menus/debrief/debrief.h"
 #include "source/menus/debrief/objective.h"
@@ -22,3 +22,5 @@ void debrief_evaluate() {}
 void objective_check(int32_t)
 {
 }
+void debrief_init() {}
+void debrief_award_button(ui_object *, input_event *) {}

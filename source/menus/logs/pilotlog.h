@@ -12,6 +12,19 @@ int32_t log_get_radio_call_sign(const pilot_log *pilot);
 // The campaign level the pilot has reached in the campaign zone.
 int32_t log_get_campaign_level(const pilot_log *pilot);
 
+// Pilot statuses.
+enum : int32_t { LOG_STATUS_ACTIVE = 2 };
+
+// Start-up: the current user's pilots (and the exit handler that saves them).
+void log_load_all();
+int32_t log_get_status(const pilot_log *pilot);
+void log_set_campaign_zone(pilot_log *pilot, int32_t zone);
+void log_set_campaign_level(pilot_log *pilot, int32_t level);
+void log_set_campaign_lives(pilot_log *pilot, int32_t lives);
+void log_set_campaign_seed(pilot_log *pilot, int32_t seed);
+// Clears the results of the campaign zone's missions.
+void log_reset_campaign(pilot_log *pilot);
+void log_set_zone_won(pilot_log *pilot, int32_t zone);
 // The campaign block of the pilot's campaign war zone: the zone (0 none),
 // its lives and its random seed.
 int32_t log_get_campaign_zone(const pilot_log *pilot);

@@ -3,8 +3,21 @@
 
 struct ui_object;
 
-// The screen; null until it is built.
+void map_screen_create();
+// Fits the map view to the mission's route.
+void map_fit_route();
+
+// The objects the front end shows, hides and fills; null until the screen
+// is built.
 extern ui_object *map_screen;
-// The planner's "Save" tool button; null until it is built. Its colour shows
-// whether the loaded mission has unsaved changes.
+// The planner's "Save" tool button; its colour shows whether the loaded
+// mission has unsaved changes.
 extern ui_object *map_save_button;
+extern ui_object *map_tool_box;
+extern ui_object *map_takeoff_button;
+extern ui_object *map_exit_button;
+extern ui_object *debrief_exit_button;
+extern ui_object *map_remote_message;
+extern ui_object *subtitles_title;
+extern ui_object *subtitles_text;
+extern ui_object *subtitles_scrollbar;

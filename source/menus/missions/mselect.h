@@ -4,7 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "library/system/input.h"
+
 struct mission;
+struct ui_object;
 
 // The number of the chosen mission (its line on the screen + 1).
 extern int32_t mission_number;
@@ -32,3 +35,20 @@ mission *mission_next(mission *m);
 
 mission *mission_selected_get();
 void mission_selected_set(mission *m);
+
+// Builds the "Missions Select Screen" (at start-up).
+void mission_select_create();
+
+// The screen and the objects the front end dresses and shows; null until
+// the screen is built.
+extern ui_object *mselect_screen;
+extern ui_object *mselect_background;
+extern ui_object *mselect_load_button;
+extern ui_object *mselect_list;
+extern ui_object *mselect_remote_message;
+// Help, Prefs, Log, Recog, Back and Quit along the bottom.
+enum : int32_t { MSELECT_BOTTOM_BUTTONS = 6 };
+extern ui_object *mselect_bottom[MSELECT_BOTTOM_BUTTONS];
+
+// The "Small Quit Button" of every screen: goes to the "Exit Screen".
+void menu_quit_button(ui_object *object, input_event *event);

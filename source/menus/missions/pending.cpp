@@ -72,3 +72,15 @@ mission *mission_selected_get()
 void mission_selected_set(mission *)
 {
 }
+
+// The mission select screen's objects.
+ui_object *mselect_screen;
+ui_object *mselect_background;
+ui_object *mselect_load_button;
+ui_object *mselect_list;
+ui_object *mselect_remote_message;
+ui_object *mselect_bottom[MSELECT_BOTTOM_BUTTONS];
+
+void mission_select_create()
+{
+}

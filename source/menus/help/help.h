@@ -1,0 +1,4 @@
+// The help viewer of the manual pages.
+#pragma once
+
+void help_screen_create();

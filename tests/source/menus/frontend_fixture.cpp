@@ -1,0 +1,106 @@
+#include "frontend_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "../../library/graphics/gfx_fixture.h"
+#include "library/debug/fatal.h"
+#include "library/os/file.h"
+#include "library/system/input.h"
+#include "library/system/thread.h"
+#include "library/system/timer.h"
+#include "library/system/window.h"
+#include "library/ui/repaint.h"
+#include "library/ui/uimanage.h"
+#include "library/ui/uscreen.h"
+#include "source/menus/menus.h"
+
+namespace {
+
+// The manual clock moved on by a thread of its own, a tick every 50 us, as
+// the timer moves the real one: the cooperative threads sleep and wake as
+// they would, only faster.
+void clock_ticker()
+{
+    for (;;) {
+        timer_virtual_advance_ticks(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
+
+} // namespace
+
+void frontend_start()
+{
+    debug_init();
+    cd_find_drive("z44.rop");
+    timer_use_virtual_clock();
+    app_active = 1;
+    input_init();
+    ASSERT_TRUE(gfx_test_start(VMODE_640X480));
+    thread_init();
+    ui_init();
+    menus_build_all();
+    screen_stack_goto_locked(main_screen);
+    std::thread(clock_ticker).detach();
+    frontend_settle();
+}
+
+void frontend_settle()
+{
+    int32_t quiet = 0;
+    for (int i = 0; i < 2000; i++) {
+        thread_sleep(10);
+        const bool rest = input_block.event_count == 0 && repaint_state.outstanding == 0 && repaint_state.redisplay == 0;
+        quiet = rest ? quiet + 1 : 0;
+        // Work that sleeps between its steps (a screen change waits for the
+        // idle thread in steps of 20 ticks): a few quiet looks in a row.
+        if (quiet > 8)
+            return;
+    }
+    ADD_FAILURE() << "the front end did not come to rest: events " << input_block.event_count << ", outstanding "
+                  << repaint_state.outstanding << ", redisplay " << repaint_state.redisplay;
+}
+
+ui_object *frontend_find(ui_object *under, const char *name)
+{
+    if (under == nullptr)
+        return nullptr;
+    for (ui_object *c = under->first_child; c != nullptr; c = c->next) {
+        if (std::string(c->name) == name)
+            return c;
+        if (ui_object *found = frontend_find(c, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void frontend_click(ui_object *object)
+{
+    ASSERT_NE(object, nullptr);
+    const int32_t x = (object->x1 + object->x2) / 2, y = (object->y1 + object->y2) / 2;
+    const input_event move = {EV_MOUSE_MOVE, 0, x, y, 0};
+    const input_event press = {EV_MOUSE_CLICK, 1, x, y, 0};
+    const input_event release = {EV_MOUSE_CLICK, 0, x, y, 0};
+    event_post(&move);
+    event_post(&press);
+    frontend_settle();
+    event_post(&move);
+    event_post(&release);
+    frontend_settle();
+}
+
+std::string frontend_top()
+{
+    return screen_stack_count > 0 ? screen_stack[screen_stack_count - 1]->name : "";
+}
+
+std::vector<std::string> frontend_stack()
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < screen_stack_count; i++)
+        names.push_back(screen_stack[i]->name);
+    return names;
+}

@@ -1,0 +1,39 @@
+// The front end running in the test process: the toolkit's threads on the
+// manual clock, a 640x480 display, and every front-end screen built the way
+// start-up builds them. The front end's calls of the war-zone selection, the
+// quick-start mission load, the flight thread and the campaign texts' names
+// reach the recorders of frontend_wraps.cpp.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "library/ui/object.h"
+
+// Starts the toolkit and builds the screens; the main screen is shown.
+void frontend_start();
+// Lets the other threads run, moving the clock on while any of them still
+// has work (a sleeping button action, a fade), until everything is at rest.
+void frontend_settle();
+// The object of that name under a screen (depth first), or null.
+ui_object *frontend_find(ui_object *under, const char *name);
+// Presses and releases the mouse button over the middle of an object.
+void frontend_click(ui_object *object);
+// The screen on top of the screen stack ("" when empty).
+std::string frontend_top();
+// The names of the screen stack, bottom first.
+std::vector<std::string> frontend_stack();
+
+// What the recorders saw.
+struct frontend_calls {
+    std::vector<int32_t> war_zones;     // set_war_zone's arguments
+    // mission_load_quick_start's calls: the war zone and quick-start kind then
+    std::vector<std::pair<int32_t, int32_t>> quick_missions;
+    int32_t flights = 0;                // flight_thread_start's calls
+    int32_t flight_gameflow = -1;       // the game flow when the flight began
+    int32_t flight_mode = -1;           // quickstart_mode then
+    std::vector<std::string> text_paths; // mission_text_path's answers
+    std::vector<int32_t> text_numbers;  // and the numbers it was asked for
+};
+extern frontend_calls frontend_recorded;

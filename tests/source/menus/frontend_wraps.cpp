@@ -1,0 +1,41 @@
+// Recorders of the front end's calls into the war-zone selection, the
+// quick-start mission load, the flight thread and the campaign texts' names:
+// the linker sends the front end's calls here (--wrap, tests/CMakeLists.txt).
+// The world load, the mission load and the flight are left out (they have
+// tests of their own, and the program's tests fly a quick start whole); the
+// campaign texts' names are the real ones.
+#include <string>
+
+#include "frontend_fixture.h"
+#include "source/menus/gameflow.h"
+#include "source/menus/missions/warzone.h"
+
+frontend_calls frontend_recorded;
+
+extern "C" void __wrap__Z12set_war_zonei(int32_t zone)
+{
+    frontend_recorded.war_zones.push_back(zone);
+    current_war_zone = zone;
+}
+
+extern "C" void __wrap__Z24mission_load_quick_startv()
+{
+    frontend_recorded.quick_missions.push_back({get_war_zone(), quickstart_type});
+}
+
+extern "C" void __wrap__Z19flight_thread_startv()
+{
+    frontend_recorded.flights++;
+    frontend_recorded.flight_gameflow = gameflow_get();
+    frontend_recorded.flight_mode = quickstart_mode;
+}
+
+extern "C" char *__real__Z17mission_text_pathiii(int32_t zone, int32_t flow, int32_t number);
+
+extern "C" char *__wrap__Z17mission_text_pathiii(int32_t zone, int32_t flow, int32_t number)
+{
+    char *path = __real__Z17mission_text_pathiii(zone, flow, number);
+    frontend_recorded.text_paths.push_back(path);
+    frontend_recorded.text_numbers.push_back(number);
+    return path;
+}

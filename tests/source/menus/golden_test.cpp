@@ -1,0 +1,78 @@
+// Golden frames of the main, quick-start, combat and war-zone screens as the
+// display shows them, drawn from the sample data's menu pictures.
+//
+// The stored pictures are golden/<screen>.png beside this file; to make them
+// again after a deliberate change of the pictures or the screens, run
+//   Z44_GOLDEN_UPDATE=1 build/test/tests/test_source_menus --gtest_filter='MenuGolden*'
+// and look at them before committing them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frontend_fixture.h"
+#include "library/graphics/colour.h"
+#include "library/ui/uscreen.h"
+#include "platform/display/surface.h"
+#include "platform/image/png_read.h"
+#include "platform/image/png_write.h"
+#include "source/initgame.h"
+#include "source/menus/menus.h"
+
+namespace {
+
+std::string golden_path(const std::string &name)
+{
+    const char *source = std::getenv("Z44_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/tests/source/menus/golden/" + name + ".png";
+}
+
+// Pixels differing by more than 8 in some channel.
+int differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs((int)(a[i] >> shift & 255) - (int)(b[i] >> shift & 255)) > 8) {
+                n++;
+                break;
+            }
+    return n;
+}
+
+TEST(MenuGolden, TheMainMenusAsShown)
+{
+    frontend_start();
+    ui_palette_set_table(frontend_ui_colours);
+    ui_palette_install();
+    const struct {
+        ui_object *screen;
+        const char *name;
+    } screens[] = {{main_screen, "main"}, {quickstart_screen, "quickstart"}, {combat_screen, "combat"},
+                   {warzone_screen, "warzone"}};
+    for (const auto &s : screens) {
+        screen_stack_goto(s.screen);
+        frontend_settle();
+        std::vector<uint32_t> shown;
+        int32_t width = 0, height = 0;
+        surface_visible_xrgb(shown, width, height);
+        ASSERT_EQ(width, 640);
+        ASSERT_EQ(height, 480);
+        const std::string path = golden_path(s.name);
+        if (std::getenv("Z44_GOLDEN_UPDATE")) {
+            ASSERT_TRUE(png_write_xrgb(path.c_str(), shown.data(), width, height, width)) << path;
+            continue;
+        }
+        std::vector<uint32_t> stored;
+        int w = 0, h = 0;
+        ASSERT_TRUE(png_read_xrgb(path.c_str(), stored, w, h)) << path;
+        ASSERT_EQ(w, 640);
+        ASSERT_EQ(h, 480);
+        const int n = differing(shown, stored);
+        EXPECT_LE(n, 640 * 480 / 500) << s.name << ": " << n << " pixels differ from " << path
+                                      << " (Z44_GOLDEN_UPDATE=1 stores the new pictures)";
+    }
+}
+
+} // namespace

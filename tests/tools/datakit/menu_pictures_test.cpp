@@ -1,0 +1,173 @@
+// The datakit's front-end pictures as the sample data holds them: the
+// letters, the menu screens and buttons of the layout, the titles and the
+// campaign texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "library/graphics/loadgfx.h"
+#include "library/os/file.h"
+#include "library/system/memory.h"
+#include "tools/datakit/menu_art.h"
+#include "tools/datakit/menu_glyphs.h"
+#include "tools/datakit/menu_layout.h"
+
+namespace {
+
+struct loaded {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::vector<uint8_t> palette = std::vector<uint8_t>(768);
+};
+
+loaded load(const std::string &name)
+{
+    cd_find_drive("z44.rop");
+    loaded out;
+    uint8_t *pixels = nullptr;
+    if (!file_exists(name.c_str()) ||
+        !picture_load(name.c_str(), &pixels, &out.width, &out.height, 0, out.palette.data()))
+        return out;
+    out.pixels.assign(pixels, pixels + (size_t)out.width * out.height);
+    memory_free(pixels, "test", __LINE__);
+    return out;
+}
+
+TEST(DatakitMenus, TheLettersPictureHoldsEveryGlyphInItsCell)
+{
+    const loaded font = load("fonts\\11x15.lbm");
+    ASSERT_EQ(font.width, 640);
+    ASSERT_EQ(font.height, 480);
+    for (int c = 0; c < 256; c++) {
+        const int x0 = 17 * (c % 32), y0 = 17 * (c / 32);
+        const menu_glyphs::cell &g = menu_glyphs::glyph((uint8_t)c);
+        for (int y = 0; y < 17; y++)
+            for (int x = 0; x < 17; x++) {
+                const uint8_t v = font.pixels[(size_t)(y0 + y) * 640 + x0 + x];
+                if (x == 16 || y == 16)
+                    ASSERT_EQ(v, 1) << "cell line of " << c;
+                else
+                    ASSERT_EQ(v, g[y * 16 + x] ? 2 : 0) << "glyph " << c << " at " << x << "," << y;
+            }
+    }
+    // The printable letters and the accented ones have pixels, column 0
+    // stays clear, and nothing reaches past the 11-pixel width.
+    for (int c = 33; c < 256; c++) {
+        if (c >= 127 && c < 0xC0 && c != 0xA3 && c != 0xBF)
+            continue;
+        if (c == 0xD7 || c == 0xF7)
+            continue;
+        EXPECT_GT(menu_glyphs::glyph_right((uint8_t)c), 0) << c;
+        EXPECT_LE(menu_glyphs::glyph_right((uint8_t)c), 10) << c;
+        for (int y = 0; y < 16; y++)
+            EXPECT_EQ(menu_glyphs::glyph((uint8_t)c)[y * 16], 0) << c;
+    }
+}
+
+TEST(DatakitMenus, EveryLabelFitsItsButton)
+{
+    for (const std::string &g : menu_layout::group_names())
+        for (const menu_layout::screen &s : menu_layout::group(g))
+            for (const menu_layout::item &i : s.items)
+                if (i.kind == menu_layout::item_kind::button) {
+                    EXPECT_TRUE(menu_art::text_fits(i.place, i.label)) << i.file << " \"" << i.label << "\"";
+                    EXPECT_LE(i.place.x2, s.width) << i.file;
+                    EXPECT_LE(i.place.y2, s.height) << i.file;
+                }
+}
+
+TEST(DatakitMenus, EveryPictureOfTheLayoutIsWrittenAtItsSize)
+{
+    int pictures = 0;
+    for (const std::string &g : menu_layout::group_names())
+        for (const menu_layout::screen &s : menu_layout::group(g)) {
+            if (!s.file.empty()) {
+                const loaded screen = load("menuscrn\\" + s.file);
+                EXPECT_EQ(screen.width, s.width) << s.file;
+                EXPECT_EQ(screen.height, s.height) << s.file;
+                pictures++;
+            }
+            for (const menu_layout::item &i : s.items)
+                if (!i.file.empty()) {
+                    const loaded p = load("menuscrn\\" + i.file);
+                    EXPECT_EQ(p.width, i.place.width()) << i.file;
+                    EXPECT_EQ(p.height, i.place.height()) << i.file;
+                    pictures++;
+                }
+        }
+    EXPECT_GT(pictures, 250);
+}
+
+TEST(DatakitMenus, MenuPicturesShareOnePaletteThatLeavesTheUiColours)
+{
+    const std::vector<uint8_t> palette = menu_art::frontend_palette();
+    for (const char *name : {"menuscrn\\main_off.lbm", "menuscrn\\pref3_of.lbm", "menuscrn\\mn_qstrt.bbm",
+                             "menuscrn\\2p_comba.bbm", "menuscrn\\nw_b-flg.bbm"})
+        EXPECT_EQ(load(name).palette, palette) << name;
+    // No menu picture draws with the UI's colours 246-252 or the pointer's.
+    for (const std::string &g : menu_layout::group_names())
+        for (const menu_layout::screen &s : menu_layout::group(g))
+            if (!s.file.empty()) {
+                const loaded screen = load("menuscrn\\" + s.file);
+                for (uint8_t v : screen.pixels)
+                    ASSERT_LT(v, 246) << s.file;
+            }
+}
+
+TEST(DatakitMenus, ALitButtonIsItsScreenUnderAnotherFace)
+{
+    // The button's picture shows only where it differs from the screen:
+    // its corners lie outside the drawn face, so they match the screen.
+    const menu_layout::item *quick = menu_layout::find_button("mn_qstrt.bbm");
+    ASSERT_NE(quick, nullptr);
+    const loaded screen = load("menuscrn\\main_off.lbm");
+    const loaded lit = load("menuscrn\\mn_qstrt.bbm");
+    ASSERT_EQ(lit.width, quick->place.width());
+    EXPECT_EQ(lit.pixels[0], screen.pixels[(size_t)quick->place.y1 * 640 + quick->place.x1]);
+    const int mid = (lit.height / 2) * lit.width + 4;
+    EXPECT_NE(lit.pixels[mid], screen.pixels[(size_t)(quick->place.y1 + lit.height / 2) * 640 + quick->place.x1 + 4]);
+}
+
+TEST(DatakitMenus, TitlesAndStagePictures)
+{
+    for (const char *name : {"menuscrn\\newintro.lbm", "menuscrn\\tit-us.lbm", "menuscrn\\qm.lbm",
+                             "menuscrn\\title.lbm", "menuscrn\\sunset.lbm", "menuscrn\\seashore.lbm",
+                             "menuscrn\\lumen.lbm"}) {
+        const loaded p = load(name);
+        EXPECT_EQ(p.width, 640) << name;
+        EXPECT_EQ(p.height, 480) << name;
+    }
+    const loaded title = load("menuscrn\\newintro.lbm");
+    for (const char *name : {"menuscrn\\ni_sys.bbm", "menuscrn\\ni_sound.bbm", "menuscrn\\ni_miss.bbm",
+                             "menuscrn\\ni_mapd.bbm", "menuscrn\\blank.bbm"}) {
+        const loaded p = load(name);
+        EXPECT_EQ(p.width, 240) << name;
+        EXPECT_EQ(p.height, 170) << name;
+        EXPECT_EQ(p.palette, title.palette) << name << " is drawn in the title's palette";
+    }
+}
+
+TEST(DatakitMenus, EveryCampaignLevelTextHasItsFourSections)
+{
+    cd_find_drive("z44.rop");
+    for (const char *folder : {"", "usa\\", "french\\", "german\\", "spanish\\", "italian\\"})
+        for (const char *zone : {"ISRAL", "KOREA", "CYPUS"})
+            for (int level = 0; level <= 11; level++) {
+                char name[64];
+                std::snprintf(name, sizeof name, "missdata\\%s%sL%02d.txt", folder, zone, level);
+                ASSERT_TRUE(file_exists(name)) << name;
+                int32_t length = 0;
+                char *text = static_cast<char *>(file_load_variable(name, &length, "test", __LINE__));
+                const std::string s(text, (size_t)length);
+                memory_free(text, "test", __LINE__);
+                size_t colons = 0;
+                for (char c : s)
+                    colons += c == ':';
+                EXPECT_EQ(colons, 4u) << name << ": only the section words have colons";
+                for (const char *word : {":Description\r\n", ":Situation\r\n", ":Failure\r\n", ":Success\r\n"})
+                    EXPECT_NE(s.find(word), std::string::npos) << name << " " << word;
+            }
+}
+
+} // namespace
