@@ -268,6 +268,7 @@ TEST_F(Damage, DeathMatchAndEnemySkill)
 // his own side's; a friendly wingman hit by an enemy takes a half or a third.
 TEST_F(Damage, SameSideAndWingman)
 {
+    dl.shapes[HOUSE].strength = 250;
     drone *enemy = side_drone(SIDE_ENEMY, TANK);
     drone *other_enemy = side_drone(SIDE_ENEMY, HOUSE, 0, 0, 100000);
     weapon_round r = round_from(enemy);
