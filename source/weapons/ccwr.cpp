@@ -29,7 +29,7 @@ ccwr_routines ccwr_world = {models_get_world_velocity, [](int32_t x, int32_t z) 
 
 namespace {
 
-constexpr const char *SOURCE_NAME = "source/weapons/ccwrcalc";
+constexpr const char *SOURCE_NAME = "\\source\\weapons\\ccwrcalc";
 constexpr const char *WRONG_TARGET = "Incorrect target type for bomb time to release (CCWR)";
 // Where each time-to-release computation reports a wrong target.
 enum : int32_t { LINE_TIME_TO_RELEASE = 232, LINE_LOFT_RELEASE = 616, LINE_CLUSTER_TIME = 1236 };

@@ -30,7 +30,7 @@ int32_t friendly_fire_count;
 
 namespace {
 
-constexpr const char *SOURCE_NAME = "source/weapons/damage";
+constexpr const char *SOURCE_NAME = "\\source\\weapons\\damage";
 
 enum : int32_t {
     STRENGTH_INDESTRUCTIBLE = 255,

@@ -34,7 +34,7 @@ int32_t recon_waypoint_count;
 
 namespace {
 
-constexpr const char *SOURCE_NAME = "source/weapons/decoys";
+constexpr const char *SOURCE_NAME = "\\source\\weapons\\decoys";
 
 enum : int32_t {
     RECON_ROLL_LIMIT = 0x40000000, // 90 degrees

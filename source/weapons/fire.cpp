@@ -37,7 +37,7 @@ weapon_round *weapon_last_round;
 
 namespace {
 
-constexpr const char *SOURCE_NAME = "source/weapons/fire";
+constexpr const char *SOURCE_NAME = "\\source\\weapons\\fire";
 
 enum : int32_t {
     ROLL_LIMIT_BOMBS = 0x35555555, // 75 degrees
