@@ -134,6 +134,19 @@ int32_t designated_surface()
     return designated_target.kind != TARGET_NONE && target_get_class(&designated_target) == TARGET_CLASS_SURFACE;
 }
 
+// The types the fire key knows how to release.
+int32_t fire_type_known(int32_t type)
+{
+    switch (type) {
+    case 2: case 3: case 11: case 18: case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28:
+    case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40:
+    case 41:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 // Launches one release of the type from station s, slot; returns -1 to refuse
 // the whole press, else the round launched (or none).
 int32_t launch_one(int32_t type, int32_t s, int32_t slot, weapon_round **out)
@@ -141,6 +154,11 @@ int32_t launch_one(int32_t type, int32_t s, int32_t slot, weapon_round **out)
     *out = nullptr;
     target_record *own = user_drone != nullptr ? &user_drone->own_target : nullptr;
     target_record *target = designated() ? &designated_target : nullptr;
+    if (!fire_type_known(type)) {
+        fatal_error("Vorn ( oh hang on, its an z44 now ) can't fire weapon requested: %s(%d).", SOURCE_NAME,
+                    __LINE__, weapon_names[type] != nullptr ? weapon_names[type] : "", type);
+        return -1;
+    }
     const obj_position *from = weapon_launch_viewpoint(type);
     switch (type) {
     case 2: case 18: case 27: case 36: case 37: case 38: {
@@ -221,8 +239,6 @@ int32_t launch_one(int32_t type, int32_t s, int32_t slot, weapon_round **out)
         return 0;
     }
     default:
-        fatal_error("Vorn ( oh hang on, its an z44 now ) can't fire weapon requested: %s(%d).", SOURCE_NAME,
-                    __LINE__, weapon_names[type] != nullptr ? weapon_names[type] : "", type);
         return -1;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "library/debug/fatal.h"
 #include "round_world.h"
 #include "source/apnet/apnet.h"
 #include "source/avionics/view.h"
@@ -369,4 +370,41 @@ TEST_F(PlayerWeapons, Jettison)
     engine_set_fuel(800.0);
     EXPECT_EQ(jettison_all(0x1024), 1);
     EXPECT_EQ(engine_get_fuel(), 800.0);
+}
+
+// The fatal texts of the weapon code, each with its exit code.
+TEST_F(PlayerWeapons, FatalTexts)
+{
+    struct {
+        const char *name;
+        void (*run)();
+        const char *message;
+    } cases[] = {
+        {"launch viewpoint of a type that has none", [] { weapon_launch_viewpoint(5); },
+         "Tried to get launch viewpoint for illegal/unknown weapon type \\(\\\\source\\\\weapons\\\\fire:[0-9]+\\)"},
+        {"a pod kind without a falling type", [] { jettison_pod_type(-1); },
+         "unknown sensor type -1 \\(\\\\source\\\\weapons\\\\decoys:[0-9]+\\)"},
+        {"a weapon the player cannot fire",
+         [] {
+             weapon_stations[9].weapon_type = 5;
+             weapon_current_type = 5;
+             first_station[5] = 9;
+             weapon_counts[5] = 1;
+             weapon_stations[9].slots[0].rounds = 1;
+             weapon_selected = 1;
+             weapon_fire(0x39);
+         },
+         "Vorn \\( oh hang on, its an z44 now \\) can't fire weapon requested: .*\\(5\\)\\. "
+         "\\(\\\\source\\\\weapons\\\\fire:[0-9]+\\)"},
+    };
+    for (const auto &c : cases) {
+        load();
+        EXPECT_EXIT(
+            {
+                debug_init();
+                c.run();
+            },
+            testing::ExitedWithCode(10), std::string("FATAL \\*\\*\\* ") + c.message)
+            << c.name;
+    }
 }
