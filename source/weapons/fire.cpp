@@ -299,9 +299,9 @@ int32_t weapon_fire(int32_t code)
         if (slot < 0)
             break;
         weapon_stations[s].selected_slot = slot;
+        int32_t air_target = designated() && designated_target.target_class == TARGET_CLASS_AIR;
         if (is_gun(type))
-            release_auto = (designated_target.target_class == TARGET_CLASS_AIR || hud_gun_auto) && !hud_failed() &&
-                           weapon_air_mode;
+            release_auto = (air_target || hud_gun_auto) && !hud_failed() && weapon_air_mode;
         else if (bomb_with_modes(type))
             release_auto = !hud_failed() && (hud_bomb_mode == HUD_BOMB_LAY || hud_bomb_mode == HUD_BOMB_LOFT);
         else
