@@ -2,7 +2,7 @@
 // zone's "AIRFIELD.BIN"; a file the reader accepts leaves a table whose
 // walks, selections and texts stay inside it.
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 
 #include "fuzz/fuzz_support.h"
 #include "library/gfxinit/fxinit.h"
