@@ -23,3 +23,15 @@ void ils_select_airfield();
 // The selected ILS beacon's name, frequency and runway texts; 0 when no
 // beacon is selected.
 int32_t ils_beacon_texts(const char **name, const char **frequency, const char **runway);
+
+struct key_handler;
+// The "7" key: the next usable airfield. Returns the handled flag.
+int32_t ils_next_airfield(int32_t code, key_handler *node);
+// The per-step computations, in this order, from the player's position and
+// cockpit_data's heading, pitch and airspeed; they write cockpit_data's
+// localizer and glideslope deviations, localizer side, time to go and range.
+void ils_localizer_deviation();
+void ils_glideslope_deviation();
+void ils_cone_test();
+void ils_time_to_go();
+void ils_distance();

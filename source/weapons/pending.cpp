@@ -9,6 +9,8 @@
 int32_t release_auto;
 int32_t weapon_in_range;
 int32_t gun_message_time;
+void weapon_in_range_update() {}
+int32_t weapon_in_range_get() { return 0; }
 
 // Damage and failures.
 uint8_t failure_flags[FAILURE_FLAG_BYTES];
@@ -43,6 +45,8 @@ int32_t failure_damage_remembered;
 // Weapon selection and keys.
 int32_t fire_key_latch;
 void apweapon_register_keys() {}
+int32_t weapon_select_next(int32_t) { return 0; }
+void air_ground_mode_toggle() {}
 
 // Decoys and reconnaissance.
 int32_t recon_sent_count;
