@@ -75,6 +75,16 @@ void cockpit_look(const look_keys &k)
     }
 }
 
+// In the cockpit view the external pair goes back to 0 and the whole panel
+// is redrawn each call (unless a lock request is pending).
+void cockpit_look_recentres_external()
+{
+    if (target_lock_pending())
+        return;
+    viewlook_state.external_pan = viewlook_state.external_tilt = 0;
+    cockpit_refresh();
+}
+
 } // namespace
 
 void viewlook_get_cockpit(int32_t *pan, int32_t *tilt)
@@ -114,10 +124,7 @@ void viewlook_update()
     case VIEW_COCKPIT:
         if (enabled)
             cockpit_look(look_keys_read());
-        if (!target_lock_pending()) {
-            viewlook_state.external_pan = viewlook_state.external_tilt = 0;
-            cockpit_refresh();
-        }
+        cockpit_look_recentres_external();
         break;
     default:
         break;
