@@ -200,14 +200,15 @@ void caution_low_altitude()
     const bool descending = cockpit_data.climb_rate < 0;
     if (!caution_state.low_lamp && descending && feet <= floor_feet) {
         caution_state.low_lamp = 1;
+        cockpit_lamp_draw(LAMP_LOW_ALTITUDE, 1);
         cockpit_warnings |= COCKPIT_LAMP_LOW_ALTITUDE;
         caution_state.low_time = game_time;
     } else if (caution_state.low_lamp && feet > floor_feet) {
         caution_state.low_lamp = 0;
+        cockpit_lamp_draw(LAMP_LOW_ALTITUDE, 0);
         cockpit_warnings &= (uint16_t)~COCKPIT_LAMP_LOW_ALTITUDE;
         caution_state.low_time = game_time;
     }
-    cockpit_lamp_set(LAMP_LOW_ALTITUDE, caution_state.low_lamp);
     if ((int64_t)game_time - caution_state.low_time > CAUTION_LOW_REPEAT && !gear_down() && descending &&
         feet < floor_feet) {
         sound_play_speech(SAMPLE_ALTITUDE_VOICE);
