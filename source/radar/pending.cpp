@@ -46,7 +46,7 @@ void night_vision_look_off()
 {
 }
 
-int32_t radar_on, radar_air_mode, radar_ground_mode, radar_ground_frozen;
+int32_t radar_on, radar_ground_frozen;
 void radar_step_range(int32_t) {}
 void tarscan_update(const obj_position *) {}
 int32_t airradar_update() { return 0; }

@@ -178,11 +178,12 @@ int32_t __wrap__Z18weapon_select_nexti(int32_t)
     weapon_current_type = fake.weapon_cycle[at < n ? (at + 1) % n : 0];
     return 1;
 }
-void __wrap__Z22air_ground_mode_togglev()
+int32_t __wrap__Z22air_ground_mode_toggleiP11key_handler(int32_t, key_handler *)
 {
     record("air_ground_mode_toggle");
     radar_air_mode = !radar_air_mode;
     radar_ground_mode = !radar_ground_mode;
+    return 1;
 }
 void __wrap__Z17sound_play_speechi(int32_t sample) { speech.push_back(sample); }
 void __wrap__Z24speech_threat_clock_calliii(int32_t clock, int32_t, int32_t) { clock_calls.push_back(clock); }
