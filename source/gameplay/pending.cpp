@@ -53,4 +53,22 @@ gndobj_entry *ground_object_nearest(int32_t, int32_t)
 {
     return nullptr;
 }
+
+void *dynamic_lists[DYNAMIC_SECTORS * DYNAMIC_SECTORS];
+int32_t dynamic_capacity[DYNAMIC_SECTORS * DYNAMIC_SECTORS];
+
+gndobj_entry *dynamic_play_object(int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    return nullptr;
+}
+
+gndobj_entry *dynamic_find_exact(const int32_t *)
+{
+    return nullptr;
+}
+
+gndobj_entry *ground_object_nearest_of_type(int32_t, int32_t, int32_t, int32_t *)
+{
+    return nullptr;
+}
 void gameplay_mark_ground_objects() {}
