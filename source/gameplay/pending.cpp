@@ -1,7 +1,5 @@
-// Stand-ins for the gameplay sector grid and the dynamic ground objects, not
-// built yet: each does nothing and gives the neutral answer until its
-// module replaces it.
-#include "source/gameplay/dynamic.h"
+// Stand-ins for the gameplay sector grid, not built yet: each does nothing
+// and gives the neutral answer until its module replaces it.
 #include "source/gameplay/gameplay.h"
 
 // The gameplay sector grid.
@@ -44,31 +42,4 @@ int32_t gameplay_friendly_landing(int32_t, int32_t, waypoint *)
     return 0;
 }
 
-// Dynamic ground objects.
-void dynamic_free_lists()
-{
-}
-
-gndobj_entry *ground_object_nearest(int32_t, int32_t)
-{
-    return nullptr;
-}
-
-void *dynamic_lists[DYNAMIC_SECTORS * DYNAMIC_SECTORS];
-int32_t dynamic_capacity[DYNAMIC_SECTORS * DYNAMIC_SECTORS];
-
-gndobj_entry *dynamic_play_object(int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    return nullptr;
-}
-
-gndobj_entry *dynamic_find_exact(const int32_t *)
-{
-    return nullptr;
-}
-
-gndobj_entry *ground_object_nearest_of_type(int32_t, int32_t, int32_t, int32_t *)
-{
-    return nullptr;
-}
 void gameplay_mark_ground_objects() {}
