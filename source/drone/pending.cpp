@@ -235,3 +235,30 @@ void multidr_send_launch(weapon_round *)
 
 void multidr_send_chaff() {}
 void multidr_send_flare() {}
+// Drone weapon choice and fire.
+void drone_fire(drone *)
+{
+}
+
+void drone_target_seen(drone *, target_record *)
+{
+}
+
+int32_t drone_target_range(drone *)
+{
+    return 0;
+}
+
+int32_t drone_attack_distance(drone *)
+{
+    return 0;
+}
+
+int32_t drone_next_fire_time(drone *)
+{
+    return 0;
+}
+
+void drone_set_next_fire_time(drone *, int32_t)
+{
+}

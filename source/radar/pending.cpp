@@ -92,3 +92,7 @@ int32_t radar_ground_mode;
 void target_next()
 {
 }
+
+void threat_update_one(target_record *)
+{
+}

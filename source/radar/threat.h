@@ -23,3 +23,7 @@ void threat_missiles_clear();
 void threat_warning_free();
 // Draws the threat symbols into the current 2D view.
 void threat_display_draw();
+// Files the target in the player's threat-display slot that its type and
+// bearing call for (adds it or moves it).
+struct target_record;
+void threat_update_one(target_record *target);
