@@ -30,6 +30,10 @@ uint8_t hud_colour;
 void hud_draw()
 {
 }
+// The point stays where it is until the display's geometry is built.
+void hud_rotate_point(int32_t *, int32_t *, int32_t, int32_t, int32_t)
+{
+}
 
 uint8_t *mfd_pictures[MFD_PICTURES];
 
