@@ -16,9 +16,6 @@ cockpit_data_record cockpit_data;
 uint16_t cockpit_warnings;
 
 
-int32_t autoland_active;
-
-int32_t autoland_stage;
 
 
 void caution_aoa_indexer()
@@ -59,10 +56,6 @@ void gforce_init() {}
 void gforce_clear() {}
 void gforce_update() {}
 
-// The autoland.
-int32_t model_frozen;
-void autoland_update() {}
-void autoland_toggle(int32_t) {}
 
 // Avionics, cautions and cockpit data.
 uint32_t warning_flags;
