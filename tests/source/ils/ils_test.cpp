@@ -312,3 +312,13 @@ TEST_F(Ils, TheMapDrawsTheApproachConeFromTheBeacon)
     ils_draw_runway();
     EXPECT_TRUE(dashed_lines.empty());
 }
+
+TEST_F(Ils, NextAirfieldPastTheLastTakesAirfieldZeroUntested)
+{
+    airfield_set(1, BX + 400000 * FT, BZ, {{BX + 400000 * FT, BZ, 0}});
+    enemy_boxes = {{BX, BZ, BX, BZ + 4000 * FT}}; // airfield 0 enemy-held
+    ils_selected_airfield = 1;
+    ils_next_airfield(8, nullptr);
+    EXPECT_EQ(ils_selected_airfield, 0);
+    EXPECT_FALSE(ils_airfield_usable(0));
+}
