@@ -2,10 +2,8 @@
 // and gives the neutral answer until its module replaces it.
 #include "source/drone/drone.h"
 #include "source/drone/manmanip.h"
-#include "source/drone/dweapon.h"
 #include "source/drone/human.h"
 #include "source/drone/movement.h"
-#include "source/drone/ship.h"
 #include "source/drone/skill.h"
 #include "source/drone/wingman.h"
 
@@ -16,115 +14,6 @@ int32_t forces_type;
 const char *drone_player_name(const drone *)
 {
     return nullptr;
-}
-
-// Drone weapons, targets and decoys.
-void drone_weapons_init(drone *)
-{
-}
-
-void drone_load_weapons(drone *)
-{
-}
-
-void drone_destroyed(drone *)
-{
-}
-
-target_record *drone_target_record(drone *)
-{
-    return nullptr;
-}
-
-target_record *drone_target(drone *)
-{
-    return nullptr;
-}
-
-void drone_weapon_gone(drone *, weapon_round *)
-{
-}
-
-int32_t drone_is_live_target(drone *)
-{
-    return 0;
-}
-
-int32_t drone_chaff_active(drone *)
-{
-    return 0;
-}
-
-int32_t drone_pick_weapon(drone *)
-{
-    return 0;
-}
-
-int32_t drone_flares_active(drone *)
-{
-    return 0;
-}
-
-void drone_missile_warning(drone *, weapon_round *)
-{
-}
-
-// Ships and carrier decks.
-obj_position ship_player_placement;
-
-void ship_reset()
-{
-}
-
-void ship_register(drone *)
-{
-}
-
-void ship_start_user()
-{
-}
-
-int32_t ship_on_deck(drone *, obj_instance *, const int32_t *)
-{
-    return 0;
-}
-
-int32_t ship_park_user(obj_instance *)
-{
-    return 0;
-}
-
-drone *ship_carrier_of_user(drone *)
-{
-    return nullptr;
-}
-
-int32_t ship_park(drone *)
-{
-    return 0;
-}
-
-void ship_launch(drone *)
-{
-}
-
-int32_t ship_carrier_speed(drone *)
-{
-    return 0;
-}
-
-int32_t ship_deck_height(drone *)
-{
-    return 0;
-}
-
-void ship_land(drone *)
-{
-}
-
-int32_t ship_slot_world_position(drone *, int32_t *)
-{
-    return 0;
 }
 
 // Soldier groups.
@@ -175,12 +64,6 @@ void human_state_join_formation(drone *, drone *)
 
 // Soldier figures.
 void manmanip_load_all() {}
-
-// Drone weapons at flight start.
-int32_t dweapon_acquire_call_time;
-int32_t dweapon_sighting_call_time[2];
-void drones_load_weapons() {}
-void dweapons_reset() {}
 
 // Soldier animation and groups.
 int32_t human_counters[2];

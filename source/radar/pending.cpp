@@ -52,3 +52,13 @@ void lltv_end() {}
 void threat_emitters_collect() {}
 void mfd_register_keys() {}
 void lantirn_register_keys() {}
+
+// Target lock and the missile warning.
+int32_t target_lock_in_window()
+{
+    return 0;
+}
+
+void threat_missile_launch(weapon_round *, int32_t)
+{
+}

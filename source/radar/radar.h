@@ -23,3 +23,5 @@ void threat_emitters_collect();
 // The display and targeting-pod keys.
 void mfd_register_keys();
 void lantirn_register_keys();
+// The lock-window flag: 1 while the designated target is in the lock window.
+int32_t target_lock_in_window();

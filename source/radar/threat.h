@@ -13,3 +13,7 @@ extern int32_t avionics_lamps;
 void threat_warning_free();
 // Draws the threat symbols into the current 2D view.
 void threat_display_draw();
+
+struct weapon_round;
+// A missile homes on the player: filed with its time to impact.
+void threat_missile_launch(weapon_round *round, int32_t time);

@@ -47,3 +47,14 @@ void apweapon_register_keys() {}
 // Decoys and reconnaissance.
 int32_t recon_sent_count;
 void recon_reset() {}
+
+// The player's decoy keys.
+int32_t flare_release(int32_t)
+{
+    return 0;
+}
+
+int32_t chaff_release(int32_t)
+{
+    return 0;
+}
