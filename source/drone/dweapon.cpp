@@ -304,10 +304,11 @@ void drones_load_weapons()
         fatal_error("no user drone set!!", DWEAPON_PATH, __LINE__);
         return;
     }
-    for (drone *d = user_drone->next; d != nullptr; d = d->next) {
-        drone_load_weapons(d);
+    // A second flight of the mission starts as the first: every drone but
+    // the player's comes back loaded and without a target.
+    drones_rearm_for_flight();
+    for (drone *d = user_drone->next; d != nullptr; d = d->next)
         d->flags &= ~(uint32_t)(DRONE_FLAG_FOLLOW_LEAD | DRONE_FLAG_GOING_HOME);
-    }
 }
 
 void drones_rearm_for_flight()
@@ -316,8 +317,8 @@ void drones_rearm_for_flight()
         drone *d = &drone_pool[i];
         if (!drone_in_use[i] || d == user_drone || d->task_of == nullptr)
             continue;
-        if (d->target != nullptr)
-            drone_world.drone_clear_target(d);
+        // The records of the last flight are gone: the target is dropped
+        // without asking them.
         d->target = nullptr;
         d->own_missile = nullptr;
         d->chaff_decoy = target_record{};
