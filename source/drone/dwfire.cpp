@@ -293,11 +293,8 @@ int32_t drone_bomb_release(drone *d)
     target_get_position(d->target, at);
     int64_t v64[3] = {(int64_t)at[0] - d->position.x, (int64_t)at[1] - d->position.z,
                       (int64_t)at[2] - d->position.altitude};
-    while (std::max({std::llabs(v64[0]), std::llabs(v64[1]), std::llabs(v64[2])}) > 0x3FFFFFFF)
-        for (int64_t &c : v64)
-            c /= 2;
-    int32_t v[3] = {(int32_t)v64[0], (int32_t)v64[1], (int32_t)v64[2]};
-    vec_normalise(v);
+    int32_t v[3];
+    drone_unit_vector(v64, v);
     uint32_t h, p;
     vec_angles_between(m.m[1], v, &h, &p);
     const winfo_row &bomb = weapon_info[DRONE_WEAPON_LASER_BOMB];

@@ -58,6 +58,17 @@ int32_t drone_scene_light()
     return FULL_NIGHT - std::max(0, view3d_settings.darkness);
 }
 
+void drone_unit_vector(int64_t v64[3], int32_t out[3])
+{
+    // Held to 32 bits by halving: only the direction counts.
+    while (std::max({std::llabs(v64[0]), std::llabs(v64[1]), std::llabs(v64[2])}) > 0x3FFFFFFF)
+        for (int32_t i = 0; i < 3; i++)
+            v64[i] /= 2;
+    for (int32_t i = 0; i < 3; i++)
+        out[i] = (int32_t)v64[i];
+    vec_normalise(out);
+}
+
 launcher_limits drone_launcher_limits(int32_t type)
 {
     const winfo_row &w = weapon_info[type];
@@ -132,12 +143,8 @@ int32_t drone_fire_weapon(target_record *shooter, target_record *target, int32_t
         if (lead && w.round_class == ROUND_CLASS_GUIDED)
             v64[i] -= ((int64_t)motion[i] * w.arming_distance + (INT64_C(1) << 30)) >> 31;
     }
-    // Held to 32 bits by halving: only the direction counts.
-    while (std::max({std::llabs(v64[0]), std::llabs(v64[1]), std::llabs(v64[2])}) > 0x3FFFFFFF)
-        for (int64_t &c : v64)
-            c /= 2;
-    int32_t v[3] = {(int32_t)v64[0], (int32_t)v64[1], (int32_t)v64[2]};
-    vec_normalise(v);
+    int32_t v[3];
+    drone_unit_vector(v64, v);
     obj_position from{};
     from.x = launch[0], from.z = launch[1], from.altitude = launch[2];
     matrix_from_forward(v, &from.matrix);

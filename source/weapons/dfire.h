@@ -31,5 +31,7 @@ struct launcher_limits {
     int64_t elevation_min, elevation_max;
 };
 launcher_limits drone_launcher_limits(int32_t type);
+// A 64-bit difference vector (changed in place) as a 1.31 unit vector.
+void drone_unit_vector(int64_t v64[3], int32_t out[3]);
 // The light level of the scene: 0 at full night.
 int32_t drone_scene_light();
