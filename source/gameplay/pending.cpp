@@ -1,56 +1,27 @@
-// Stand-ins for the gameplay sector grid and the dynamic ground objects, not
-// built yet: each does nothing and gives the neutral answer until its
-// module replaces it.
+// Stand-ins for the dynamic ground objects, not built yet: each does
+// nothing and gives the neutral answer until its module replaces it.
+#include <cstdint>
+
 #include "source/gameplay/dynamic.h"
-#include "source/gameplay/gameplay.h"
 
-// The gameplay sector grid.
-void gameplay_clear_sectors()
+gndobj_entry *dynamic_play_object(int32_t, int32_t, int32_t, int32_t, int32_t);
+gndobj_entry *dynamic_find_exact(const int32_t *);
+
+void dynamic_free_lists()
 {
 }
 
-int32_t gameplay_side_at(int32_t, int32_t)
-{
-    return 0;
-}
-
-void gameplay_set_side(int32_t, int32_t, int32_t)
-{
-}
-
-void gameplay_add_object(int32_t, int32_t, int32_t)
-{
-}
-
-const gameplay_object *gameplay_slot_object(int32_t, int32_t, int32_t, int32_t)
+gndobj_entry *dynamic_play_object(int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     return nullptr;
 }
 
-void gameplay_front_distance_build()
+gndobj_entry *dynamic_find_exact(const int32_t *)
 {
-}
-
-void gameplay_build_map()
-{
-}
-
-void gameplay_apply_sides()
-{
-}
-
-int32_t gameplay_friendly_landing(int32_t, int32_t, waypoint *)
-{
-    return 0;
-}
-
-// Dynamic ground objects.
-void dynamic_free_lists()
-{
+    return nullptr;
 }
 
 gndobj_entry *ground_object_nearest(int32_t, int32_t)
 {
     return nullptr;
 }
-void gameplay_mark_ground_objects() {}
