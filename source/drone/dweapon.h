@@ -41,3 +41,5 @@ int32_t drone_flares_active(drone *d);
 void drone_missile_warning(drone *d, weapon_round *round);
 // The weapon type the drone uses on its target, 0 for none.
 int32_t drone_pick_weapon(drone *d);
+// Fires the picked weapon at the target when it may.
+void drone_fire(drone *d);

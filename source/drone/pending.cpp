@@ -60,6 +60,10 @@ int32_t drone_pick_weapon(drone *)
     return 0;
 }
 
+void drone_fire(drone *)
+{
+}
+
 int32_t drone_flares_active(drone *)
 {
     return 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "library/3dvisual/fxfeatur.h"
 #include "library/3dvisual/fxterr.h"

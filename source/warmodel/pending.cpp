@@ -20,7 +20,6 @@ obj_instance *war_drone_leave(obj_instance *)
 void war_initialise() {}
 void war_update() {}
 void war_release_all() {}
-void battle_cells_init() {}
 void atarget_reset() {}
 int32_t war_random()
 {
