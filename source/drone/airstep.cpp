@@ -16,6 +16,8 @@
 #include "source/drone/ship.h"
 #include "source/drone/waypoint.h"
 #include "source/fxgloop.h"
+#include "source/warmodel/atarget.h"
+#include "source/warmodel/dronewar.h"
 #include "source/warmodel/war.h"
 #include "source/weapons/objtypes.h"
 #include "source/weapons/targets.h"

@@ -41,5 +41,16 @@ int32_t drone_flares_active(drone *d);
 void drone_missile_warning(drone *d, weapon_round *round);
 // The weapon type the drone uses on its target, 0 for none.
 int32_t drone_pick_weapon(drone *d);
-// Fires the picked weapon at the target when it may.
+// Fires the picked weapon at the drone's target when it may.
 void drone_fire(drone *d);
+// A computer drone without a target that is seen by target tries to take
+// it.
+void drone_target_seen(drone *d, target_record *target);
+// The maximum (minimum) range of the drone's weapons for its target's class:
+// surface for class 1, air for class 2, else 0.
+int32_t drone_target_range(drone *d);
+int32_t drone_attack_distance(drone *d);
+// The selected slot's next-fire tick (0x7fffffff without a usable weapon),
+// and its setter (nothing without a selected slot).
+int32_t drone_next_fire_time(drone *d);
+void drone_set_next_fire_time(drone *d, int32_t tick);

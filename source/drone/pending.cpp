@@ -60,10 +60,6 @@ int32_t drone_pick_weapon(drone *)
     return 0;
 }
 
-void drone_fire(drone *)
-{
-}
-
 int32_t drone_flares_active(drone *)
 {
     return 0;
@@ -206,5 +202,33 @@ void airframe_manoeuvre(drone *, int32_t, int32_t, int32_t, int32_t, int32_t)
 }
 
 void airframe_move(drone *)
+{
+}
+
+// Drone weapon choice and fire.
+void drone_fire(drone *)
+{
+}
+
+void drone_target_seen(drone *, target_record *)
+{
+}
+
+int32_t drone_target_range(drone *)
+{
+    return 0;
+}
+
+int32_t drone_attack_distance(drone *)
+{
+    return 0;
+}
+
+int32_t drone_next_fire_time(drone *)
+{
+    return 0;
+}
+
+void drone_set_next_fire_time(drone *, int32_t)
 {
 }

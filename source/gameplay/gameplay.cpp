@@ -17,10 +17,6 @@
 #include "source/menus/missions/warzone.h"
 #include "source/weapons/targets.h"
 
-// Until the dynamic ground objects declare them.
-gndobj_entry *dynamic_play_object(int32_t x, int32_t z, int32_t type, int32_t heading, int32_t side);
-gndobj_entry *dynamic_find_exact(const int32_t position[3]);
-
 namespace {
 
 const char GAMEPLAY_PATH[] = "\\source\\gameplay\\gameplay";

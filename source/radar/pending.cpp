@@ -52,3 +52,7 @@ void lltv_end() {}
 void threat_emitters_collect() {}
 void mfd_register_keys() {}
 void lantirn_register_keys() {}
+
+void threat_update_one(target_record *)
+{
+}

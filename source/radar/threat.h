@@ -13,3 +13,7 @@ extern int32_t avionics_lamps;
 void threat_warning_free();
 // Draws the threat symbols into the current 2D view.
 void threat_display_draw();
+// Files the target in the player's threat-display slot that its type and
+// bearing call for (adds it or moves it).
+struct target_record;
+void threat_update_one(target_record *target);

@@ -78,7 +78,7 @@ drone *war_random_live_drone(task *t)
 {
     if (t->live_count <= 0)
         return nullptr;
-    int32_t k = war_random() % t->live_count + 1;
+    int32_t k = war_random_below(t->live_count) + 1;
     drone *found = nullptr;
     each_drone(t, [&](drone *d) {
         if (found == nullptr && d->destroyed == 0 && --k == 0)
@@ -153,7 +153,7 @@ void battle_group_fire(task *t)
         if (d->target == nullptr)
             return;
         if (d->weapon_slot < DRONE_WEAPON_SLOTS && d->weapon_slots[d->weapon_slot].next_fire == 0)
-            d->weapon_slots[d->weapon_slot].next_fire = game_time + war_random() % FIRST_SHOT_TICKS;
+            d->weapon_slots[d->weapon_slot].next_fire = game_time + war_random_below(FIRST_SHOT_TICKS);
         drone_fire(d);
     });
 }
@@ -203,7 +203,7 @@ void battle_cells_update()
         for (battle_group *g : {&c.a, &c.b}) {
             if (g->retarget_time < game_time) {
                 battle_group_release_targets(g->task_of);
-                g->retarget_time = game_time + war_random() % RETARGET_TICKS;
+                g->retarget_time = game_time + war_random_below(RETARGET_TICKS);
             }
         }
         battle_group_fire(c.a.task_of);

@@ -47,3 +47,10 @@ void apweapon_register_keys() {}
 // Decoys and reconnaissance.
 int32_t recon_sent_count;
 void recon_reset() {}
+
+// Drone weapon firing.
+#include "source/weapons/dronefire.h"
+int32_t drone_reaction_delay(int32_t)
+{
+    return 0;
+}
