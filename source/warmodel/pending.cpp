@@ -2,27 +2,12 @@
 // gives the neutral answer until its module replaces it.
 #include "source/warmodel/atarget.h"
 #include "source/warmodel/battle.h"
-#include "source/warmodel/cap.h"
 #include "source/warmodel/dronewar.h"
 #include "source/warmodel/dtarget.h"
 #include "source/warmodel/gndwar.h"
 #include "source/warmodel/war.h"
 #include "source/warmodel/warsearch.h"
 #include "source/warmodel/wthreat.h"
-
-// The threat grid.
-void threat_build(int32_t, int32_t, target_record *)
-{
-}
-
-// Combat air patrols.
-void cap_initialise()
-{
-}
-
-void cap_get_target(drone *)
-{
-}
 
 // The ground war.
 void gndwar_update()
