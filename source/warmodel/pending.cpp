@@ -4,15 +4,9 @@
 #include "source/warmodel/battle.h"
 #include "source/warmodel/dronewar.h"
 #include "source/warmodel/dtarget.h"
-#include "source/warmodel/gndwar.h"
 #include "source/warmodel/war.h"
 #include "source/warmodel/warsearch.h"
 #include "source/warmodel/wthreat.h"
-
-// The ground war.
-void gndwar_update()
-{
-}
 
 // The war model core (being built).
 war_sector_pair war_sector_map[WAR_SECTORS][WAR_SECTORS];
