@@ -4,6 +4,7 @@
 #include "source/weapons/targets.h"
 
 war_test_world war_world;
+gndwar_test_world gndwar_world;
 
 namespace {
 
@@ -43,6 +44,7 @@ extern "C" int32_t __wrap__Z23terrain_cell_max_heightii(int32_t x, int32_t z)
 void WarTest::SetUp()
 {
     war_world = war_test_world{};
+    gndwar_world = gndwar_test_world{};
     for (target_record &t : target_pool)
         t = target_record{};
     targets_in_use = 0;
@@ -53,4 +55,44 @@ void WarTest::SetUp()
 void WarTest::TearDown()
 {
     gameplay_clear_sectors();
+}
+
+
+extern "C" target_record *__wrap__Z24war_search_random_objectPKiiii(const int32_t *p, int32_t side, int32_t minimum,
+                                                                      int32_t maximum)
+{
+    gndwar_world.searches.push_back({{p[0], p[1], p[2]}, side, minimum, maximum});
+    return gndwar_world.found;
+}
+
+extern "C" int32_t __wrap__Z17drone_fire_weaponP13target_recordS0_iP5dronePP12weapon_round(target_record *,
+                                                                                              target_record *, int32_t,
+                                                                                              drone *, void **)
+{
+    gndwar_world.shots++;
+    if (gndwar_world.fire_results.empty())
+        return 1;
+    const int32_t r = gndwar_world.fire_results.front();
+    gndwar_world.fire_results.erase(gndwar_world.fire_results.begin());
+    return r;
+}
+
+extern "C" int32_t __wrap__Z19drone_fire_intervaliiP13target_record(int32_t, int32_t shots, target_record *)
+{
+    return 100 * shots;
+}
+
+extern "C" void __wrap__Z17threat_update_oneP13target_record(target_record *t)
+{
+    gndwar_world.filed.push_back(t);
+}
+
+extern "C" int32_t __wrap__Z20drone_reaction_delayi(int32_t)
+{
+    return 50;
+}
+
+extern "C" int32_t __wrap__Z22objtype_current_weaponi(int32_t)
+{
+    return gndwar_world.weapon;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "source/warmodel/war.h"
 
@@ -23,3 +24,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+// The ground war's neighbours as the tests answer them.
+struct gndwar_test_world {
+    struct search {
+        int32_t position[3];
+        int32_t side, minimum, maximum;
+    };
+    std::vector<search> searches;
+    target_record *found = nullptr;  // what a search finds
+    std::vector<int32_t> fire_results; // next results of the shots, then 1
+    int32_t shots = 0;
+    std::vector<target_record *> filed; // threat display
+    int32_t weapon = 0;                 // every object type's current weapon
+};
+extern gndwar_test_world gndwar_world;
