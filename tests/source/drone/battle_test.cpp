@@ -17,13 +17,21 @@ using testing::ExitedWithCode;
 
 // The drones' own target records and their shots, standing in for the drone
 // weapons.
+// Other tests see the program's own routines.
 std::vector<drone *> battle_shots;
+bool battle_stand_ins = false;
+extern "C" target_record *__real__Z19drone_target_recordP5drone(drone *d);
+extern "C" void __real__Z10drone_fireP5drone(drone *d);
 extern "C" target_record *__wrap__Z19drone_target_recordP5drone(drone *d)
 {
-    return &d->own_target;
+    return battle_stand_ins ? &d->own_target : __real__Z19drone_target_recordP5drone(d);
 }
 extern "C" void __wrap__Z10drone_fireP5drone(drone *d)
 {
+    if (!battle_stand_ins) {
+        __real__Z10drone_fireP5drone(d);
+        return;
+    }
     battle_shots.push_back(d);
 }
 
@@ -36,9 +44,16 @@ protected:
     void SetUp() override
     {
         DroneTest::SetUp();
+        battle_stand_ins = true;
         battle_shots.clear();
         game_time = 1000;
         frame_count = 0;
+    }
+
+    void TearDown() override
+    {
+        battle_stand_ins = false;
+        DroneTest::TearDown();
     }
 
     // A task of the side in a cell, with leads each on a path of the given
