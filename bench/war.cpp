@@ -14,6 +14,7 @@
 #include "source/fxgloop.h"
 #include "source/gameplay/gameplay.h"
 #include "source/models/models.h"
+#include "source/warmodel/battle.h"
 #include "source/warmodel/war.h"
 #include "source/weapons/targets.h"
 #include "source/weapons/winfo.h"
