@@ -273,6 +273,7 @@ void war_initialise()
     war_file_drone_radars();
     mobobj_set_insert_hook(war_drone_enter);
     mobobj_set_remove_hook(war_drone_leave);
+    gndwar_start();
     cap_initialise();
 }
 

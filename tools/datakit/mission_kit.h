@@ -156,6 +156,16 @@ struct kit_mission {
     std::vector<point> destroyed;
 };
 
+// The sides of the sectors around a front (ENEMY beyond the line through
+// front across home -> enemy, ALLIED before it; the mission's own sides stay
+// on top) and AAA, SAM, tank, APC and laser objects on each side near it.
+void front_war(kit_mission &m, point home, point enemy, point front);
+// Moves each gameplay object to the nearest spot of flat land at height 0
+// with a free slot of its type in its sector; drops one that finds none.
+void settle_objects(kit_mission &m);
+// A combat air patrol of two aircraft of the type circling centre.
+kit_task patrol(int32_t side, int32_t type, point centre, const zone_layout::airfield &base);
+
 // Every sample mission.
 std::vector<kit_mission> all_missions();
 // The missions of each table file.
