@@ -173,9 +173,6 @@ void human_state_join_formation(drone *, drone *)
 {
 }
 
-// Soldier figures.
-void manmanip_load_all() {}
-
 // Drone weapons at flight start.
 int32_t dweapon_acquire_call_time;
 int32_t dweapon_sighting_call_time[2];
@@ -184,7 +181,6 @@ void dweapons_reset() {}
 
 // Soldier animation and groups.
 int32_t human_counters[2];
-void human_draw_hook(obj_instance *, int32_t) {}
 void human_reset() {}
 
 // Wingman commands.

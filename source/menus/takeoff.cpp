@@ -32,6 +32,7 @@
 #include "source/drone/drone.h"
 #include "source/drone/dweapon.h"
 #include "source/drone/human.h"
+#include "source/drone/manmanip.h"
 #include "source/drone/movement.h"
 #include "source/drone/skill.h"
 #include "source/drone/userdr.h"
