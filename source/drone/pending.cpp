@@ -183,9 +183,6 @@ void dweapons_reset() {}
 int32_t human_counters[2];
 void human_reset() {}
 
-// Wingman commands.
-void wingman_bind_keys() {}
-
 // The fixed-wing flight phases.
 int32_t fixed_wing_update(drone *)
 {
