@@ -136,42 +136,10 @@ void human_mark_deploy(drone *)
 {
 }
 
-void human_set_start_slot(drone *, int32_t, int32_t)
-{
-}
-
 void human_vehicle_event(drone *, drone *)
 {
 }
 
-drone *human_group_next(drone *)
-{
-    return nullptr;
-}
-
-void human_state_free(human_state *)
-{
-}
-
-void human_state_create_soldier(drone *)
-{
-}
-
-void human_state_create_crew(drone *)
-{
-}
-
-void human_state_create_plain(drone *)
-{
-}
-
-void human_state_no_formation(drone *)
-{
-}
-
-void human_state_join_formation(drone *, drone *)
-{
-}
 
 // Drone weapons at flight start.
 int32_t dweapon_acquire_call_time;
@@ -181,7 +149,6 @@ void dweapons_reset() {}
 
 // Soldier animation and groups.
 int32_t human_counters[2];
-void human_reset() {}
 
 // The fixed-wing flight phases.
 int32_t fixed_wing_update(drone *)
