@@ -609,6 +609,32 @@ void seeds_missions()
               ":WpnShortDesc <Mk 82> :WpnSalvoSize 2\n:WpnId 26 :WpnDescription <None>\n:EndFile\n");
 }
 
+// Sound sample blocks written here by hand: the full set's layout (a total,
+// then row records and the -1 end) and the minimal set's (no total).
+void seeds_sampblk()
+{
+    bytes block;
+    auto word = [&block](int32_t v) {
+        for (int i = 0; i < 4; i++)
+            block.push_back((uint8_t)((uint32_t)v >> (8 * i)));
+    };
+    word(10);
+    word(0);
+    word(8);
+    block.insert(block.end(), 8, 0x80);
+    word(3);
+    word(2);
+    block.insert(block.end(), {0x70, 0x90});
+    word(-1);
+    seed("sampblk", "maximal-two-rows", block);
+    block.clear();
+    word(44);
+    word(4);
+    block.insert(block.end(), {0x80, 0xff, 0x00, 0x80});
+    word(-1);
+    seed("sampblk", "minimal-one-row", block);
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2 || argc > 3) {
@@ -630,6 +656,7 @@ int main(int argc, char **argv)
     seeds_missions();
     seeds_features();
     seeds_gndobjs();
+    seeds_sampblk();
     if (argc == 3) {
         fs::path cd = argv[2];
         seed_samples("loadgfx", cd / "uidata", ".lbm");

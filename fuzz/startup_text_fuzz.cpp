@@ -18,7 +18,6 @@
 // The globals the options write, which the program's start-up module holds.
 int32_t product_language = 1;
 int32_t graphics_device;
-int32_t throttle_reversal;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

@@ -17,6 +17,7 @@
 #include "library/3dvisual/view.h"
 #include "library/debug/fatal.h"
 #include "library/gfxinit/fxinit.h"
+#include "library/graphics/colour.h"
 #include "library/graphics/palette.h"
 #include "library/graphics/polygon.h"
 #include "library/graphics/screen.h"
@@ -46,6 +47,7 @@ struct airfield_frame {
         debug_init();
         test_enter_temp_dir();
         trig_init();
+        shade_table_identity();
         cd_find_drive("z44.rop");
         obj3d_free_shapes();
         setup.flags = WORLD3D_LOAD_DATA | WORLD3D_BUILD_PALETTES;
