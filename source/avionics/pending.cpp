@@ -20,13 +20,6 @@ int32_t autoland_active;
 
 int32_t autoland_stage;
 
-ils_beacon_slot *ils_current_beacon()
-{
-    return nullptr;
-}
-
-int32_t ils_localizer_flag;
-int32_t ils_glideslope_flag;
 
 void caution_aoa_indexer()
 {
@@ -60,19 +53,13 @@ int32_t lantirn_laser_spot(int32_t *, int32_t *, int32_t *)
     return 1;
 }
 
-// Airfields and ILS beacons.
-void ils_build_beacon_table()
-{
-}
 // Head look, G effects.
 void viewlook_update() {}
 void gforce_init() {}
 void gforce_clear() {}
 void gforce_update() {}
 
-// The ILS receiver and autoland.
-void ils_select_airfield() {}
-int32_t ils_beacon_texts(const char **, const char **, const char **) { return 0; }
+// The autoland.
 int32_t model_frozen;
 void autoland_update() {}
 void autoland_toggle(int32_t) {}

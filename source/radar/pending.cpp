@@ -30,6 +30,10 @@ uint8_t hud_colour;
 void hud_draw()
 {
 }
+// The point stays where it is until the display's geometry is built.
+void hud_rotate_point(int32_t *, int32_t *, int32_t, int32_t, int32_t)
+{
+}
 
 uint8_t *mfd_pictures[MFD_PICTURES];
 
@@ -52,3 +56,14 @@ void lltv_end() {}
 void threat_emitters_collect() {}
 void mfd_register_keys() {}
 void lantirn_register_keys() {}
+
+// The head-up display's bomb mode and gun sight.
+int32_t hud_bomb_mode;
+int32_t hud_gun_auto = 1;
+
+// The radar's modes and target stepping.
+int32_t radar_air_mode = 1;
+int32_t radar_ground_mode;
+void target_next()
+{
+}

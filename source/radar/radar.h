@@ -23,3 +23,9 @@ void threat_emitters_collect();
 // The display and targeting-pod keys.
 void mfd_register_keys();
 void lantirn_register_keys();
+// The radar's air and ground modes (1 and 0 in air mode, the reverse in
+// ground mode), set by the weapons' air/ground toggle.
+extern int32_t radar_air_mode;
+extern int32_t radar_ground_mode;
+// Steps the designation to the next target.
+void target_next();
