@@ -1,6 +1,7 @@
 // Stand-ins for the drone parts that are not built yet: each does nothing
 // and gives the neutral answer until its module replaces it.
 #include "source/drone/drone.h"
+#include "source/drone/brain.h"
 #include "source/drone/manmanip.h"
 #include "source/drone/dweapon.h"
 #include "source/drone/human.h"
@@ -128,28 +129,12 @@ int32_t ship_slot_world_position(drone *, int32_t *)
     return 0;
 }
 
-// Soldier groups.
-void human_update(drone *)
-{
-}
-
-void human_mark_deploy(drone *)
-{
-}
-
-void human_vehicle_event(drone *, drone *)
-{
-}
-
 
 // Drone weapons at flight start.
 int32_t dweapon_acquire_call_time;
 int32_t dweapon_sighting_call_time[2];
 void drones_load_weapons() {}
 void dweapons_reset() {}
-
-// Soldier animation and groups.
-int32_t human_counters[2];
 
 // The fixed-wing flight phases.
 int32_t fixed_wing_update(drone *)
@@ -163,11 +148,6 @@ void airframe_manoeuvre(drone *, int32_t, int32_t, int32_t, int32_t, int32_t)
 }
 
 void airframe_move(drone *)
-{
-}
-
-// Soldier groups: a soldier hit.
-void human_hit(drone *, int32_t)
 {
 }
 
@@ -195,3 +175,24 @@ void multidr_send_launch(weapon_round *)
 
 void multidr_send_chaff() {}
 void multidr_send_flare() {}
+
+// The war model's searches.
+target_record *war_search_random_object(const int32_t *, int32_t, int32_t, int32_t)
+{
+    return nullptr;
+}
+
+target_record *war_search_visible_ground(const int32_t *, int32_t, int32_t, int32_t)
+{
+    return nullptr;
+}
+
+// Drone weapons: a shot and the target told it is seen.
+int32_t drone_fire_weapon(target_record *, target_record *, int32_t, drone *, weapon_round **)
+{
+    return 0;
+}
+
+void drone_target_seen(drone *, target_record *)
+{
+}
