@@ -29,7 +29,8 @@ constexpr int32_t SPEED_MIN = 432;
 constexpr int32_t SPEED_SLOW_MAX = 1728;
 constexpr int32_t SPEED_MAX = 6048;
 constexpr int32_t SPEED_CHANGE_PER_SECOND = 1296;
-constexpr double SPEED_PER_DISTANCE = 1.688 / 3;  // target speed per unit to go
+constexpr int32_t SPEED_DISTANCE_DIVISOR = 3;  // target speed: a third of the distance x 1.688
+constexpr double SPEED_PER_THIRD = 1.688;
 constexpr double AHEAD_PER_SPEED = 3 * 0.5924170616113744;
 constexpr int32_t AIM_CLOCK_MAX = 10000;
 constexpr int32_t AIM_ANGLE_PER_CLOCK = 107374;   // 90 degrees over 10000
@@ -170,9 +171,9 @@ void arrive(drone *d)
 void human_offset_point(const drone *d, int32_t side, int32_t forward, int32_t out[3])
 {
     int64_t sn = trig_sine((uint32_t)d->heading), cs = trig_cosine((uint32_t)d->heading);
-    // 1.30 sine and cosine.
-    int64_t x = ((int64_t)side * cs + (int64_t)forward * sn) >> 30;
-    int64_t z = ((int64_t)forward * cs - (int64_t)side * sn) >> 30;
+    // 1.31 sine and cosine.
+    int64_t x = ((int64_t)side * cs + (int64_t)forward * sn) >> 31;
+    int64_t z = ((int64_t)forward * cs - (int64_t)side * sn) >> 31;
     out[0] = (int32_t)((uint32_t)d->position.x + (uint32_t)x);
     out[1] = (int32_t)((uint32_t)d->position.z + (uint32_t)z);
     out[2] = 0;
@@ -275,7 +276,7 @@ void body_walk_step(drone *d)
     drone_world.mobobj_move_by(&d->object, (int32_t)((uint32_t)move[0] - (uint32_t)d->position.x),
                                (int32_t)((uint32_t)move[1] - (uint32_t)d->position.z), 0);
     // 3. Speed control.
-    int64_t want = std::llround(distance * SPEED_PER_DISTANCE);
+    int64_t want = std::llround(distance / SPEED_DISTANCE_DIVISOR * SPEED_PER_THIRD);
     if ((s->flags & HUMAN_SLOW) != 0 && want > SPEED_SLOW_MAX)
         want = SPEED_SLOW_MAX;
     int64_t speed = d->speed;
