@@ -25,6 +25,9 @@
 #include "source/fxgloop.h"
 #include "source/drone/waypoint.h"
 #include "source/models/models.h"
+#include "source/drone/skill.h"
+#include "source/weapons/targets.h"
+#include "source/weapons/winfo.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -379,5 +382,53 @@ TEST_F(SoldierStates, KillingTheLeaderHandsTheGroupOn)
     EXPECT_EQ(heir->soldier->leader, heir);
     for (drone *m = human_group_next(heir); m != nullptr; m = human_group_next(m))
         EXPECT_EQ(m->soldier->leader, heir);
+}
+
+TEST_F(SoldierStates, ARiflemanAimsStraightUpWithTheLastClock)
+{
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *d = started(t, 917);
+    d->position.x = 5000;
+    d->position.z = 7000;
+    const int32_t above[3] = {5000, 7000, 200000};
+    d->target = target_new_point(above);
+    d->soldier->anim = manmanip_find("r_su");
+    int32_t steps = 0;
+    while (d->soldier->clock < 10000 && steps < 100) {
+        body_aim(d);
+        steps++;
+    }
+    EXPECT_EQ(d->soldier->clock, 10000);
+    EXPECT_EQ(steps, 20); // 10000 a second
+    body_aim(d);
+    EXPECT_EQ(d->soldier->clock, 10000);
+    EXPECT_NE(d->soldier->flags & HUMAN_STEPPED, 0u);
+    target_release(d->target);
+    d->target = nullptr;
+}
+
+TEST_F(SoldierStates, BurstsPauseEveryBurstOfRounds)
+{
+    const int32_t weapon = 1;
+    winfo_row saved = weapon_info[weapon];
+    int32_t saved_forces = forces_type;
+    forces_type = 0;
+    weapon_info[weapon].fire_interval = 20;
+    weapon_info[weapon].burst_pause = 400;
+    weapon_info[weapon].burst_length = 4;
+    const int32_t pct = skill_fire_interval_pct();
+    int32_t burst = std::max(1, 4 * skill_burst_pct() / 100);
+    const struct {
+        uint8_t flags;
+        int32_t rounds, want;
+    } cases[] = {{WEAPON_FLAG_BURST, burst * 3, 400 * pct / 100},
+                 {WEAPON_FLAG_BURST, burst * 3 + 1, 20 * pct / 100},
+                 {0, burst * 3, 20 * pct / 100}};
+    for (const auto &c : cases) {
+        weapon_info[weapon].flags = c.flags;
+        EXPECT_EQ(brain_fire_interval(weapon, c.rounds), c.want) << c.rounds;
+    }
+    weapon_info[weapon] = saved;
+    forces_type = saved_forces;
 }
 } // namespace
