@@ -335,11 +335,19 @@ void human_update(drone *d)
         return;
     }
     brain_update(d);
-    for (drone *m = human_group_next(d); m != nullptr; m = human_group_next(m)) {
-        if (human_of(m) == nullptr)
+    drone *m = d;
+    for (;;) {
+        drone *n = human_group_next(m);
+        // A follower that took over a dead leader's group leads the rest of
+        // the member list: it and its followers walk on from it.
+        if (n == nullptr && m != d && m->next != nullptr && human_of(m->next) != nullptr &&
+            m->next->soldier->leader == m->next)
+            n = m->next;
+        if (n == nullptr || human_of(n) == nullptr)
             break;
-        brain_update(m);
-        if ((m->soldier->flags & HUMAN_RIDING) != 0)
+        brain_update(n);
+        if ((n->soldier->flags & HUMAN_RIDING) != 0)
             break;
+        m = n;
     }
 }

@@ -382,6 +382,10 @@ TEST_F(SoldierStates, KillingTheLeaderHandsTheGroupOn)
     EXPECT_EQ(heir->soldier->leader, heir);
     for (drone *m = human_group_next(heir); m != nullptr; m = human_group_next(m))
         EXPECT_EQ(m->soldier->leader, heir);
+    // The lead drone's step still reaches the new leader and its followers.
+    human_update(lead);
+    for (drone *m = heir; m != nullptr; m = human_group_next(m))
+        EXPECT_NE(m->soldier->flags & HUMAN_STARTED, 0u);
 }
 
 TEST_F(SoldierStates, ARiflemanAimsStraightUpWithTheLastClock)
