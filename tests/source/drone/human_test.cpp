@@ -435,4 +435,31 @@ TEST_F(SoldierStates, BurstsPauseEveryBurstOfRounds)
     weapon_info[weapon] = saved;
     forces_type = saved_forces;
 }
+
+TEST_F(SoldierStates, AGroupWalksItsRouteAndHoldsAtTheEnd)
+{
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *lead = task_add_drone(t);
+    drone_set_formation(lead, 90);
+    const struct {
+        int32_t type, z, speed, hold;
+    } route[] = {{1, 0, 0, 0}, {2, 40000, 2592, 0}, {12, 60000, 2592, 100000}};
+    for (const auto &r : route) {
+        waypoint *wp = waypoint_append(lead);
+        wp->type = r.type;
+        wp->z = r.z;
+        wp->speed = r.speed;
+        wp->hold_time = r.hold;
+    }
+    int32_t step = 0;
+    for (; step < 20000 && lead->soldier->action != ACTION_HOLD; step++) {
+        human_update(lead);
+        game_time += 10;
+    }
+    ASSERT_EQ(lead->soldier->action, ACTION_HOLD) << "after " << step << " steps";
+    EXPECT_EQ(lead->current_waypoint->type, 12);
+    EXPECT_NEAR(lead->position.z, 60000 + 12800, 1280);
+    for (drone *m = lead; m != nullptr; m = human_group_next(m))
+        EXPECT_EQ(m->soldier->action, ACTION_HOLD);
+}
 } // namespace
