@@ -102,6 +102,17 @@ int32_t horizontal_distance(int32_t dx, int32_t dz)
     return (int32_t)clamp64(std::llround(std::sqrt((double)dx * dx + (double)dz * dz)), 0, INT32_MAX);
 }
 
+// The aiming clock moves toward the wanted one (limited to 0..top) by at
+// most rate a second; true when it got there this step.
+bool clock_toward(int32_t *clock, int32_t wanted, int32_t top, int32_t rate)
+{
+    int32_t want = (int32_t)clamp64(wanted, 0, top);
+    int32_t limit = step_ticks_limit(rate);
+    bool there = std::abs(want - *clock) <= limit;
+    *clock = (int32_t)clamp64(there ? want : *clock + (want > *clock ? limit : -limit), 0, top);
+    return there;
+}
+
 void start_anim(drone *d, int32_t anim, int32_t body)
 {
     human_state *s = d->soldier;
@@ -326,10 +337,7 @@ void body_aim(drone *d)
     vec_normalise(v);
     int32_t elevation = v[2] < 0 ? -(int32_t)trig_arcsin((uint32_t)(-(int64_t)v[2]) << 1)
                                  : (int32_t)trig_arcsin((uint32_t)((uint32_t)v[2] << 1));
-    int32_t want = (int32_t)clamp64(elevation / AIM_ANGLE_PER_CLOCK, 0, AIM_CLOCK_MAX);
-    int32_t limit = step_ticks_limit(AIM_CLOCK_MAX);
-    bool clock_there = std::abs(want - s->clock) <= limit;
-    s->clock = (int32_t)clamp64(clock_there ? want : s->clock + (want > s->clock ? limit : -limit), 0, AIM_CLOCK_MAX);
+    bool clock_there = clock_toward(&s->clock, elevation / AIM_ANGLE_PER_CLOCK, AIM_CLOCK_MAX, AIM_CLOCK_MAX);
     bool heading_there = turn_toward(&d->heading, bearing, step_ticks_limit(AIM_TURN_PER_SECOND)) != 0;
     s->flags |= HUMAN_STEPPED;
     if (clock_there && heading_there)
@@ -350,10 +358,7 @@ void body_crew_aim(drone *gun)
     int32_t bearing = v[0] == 0 && v[1] == 0 ? gun->heading : (int32_t)atan2_angle(v[0], v[1]);
     vec_normalise(v);
     int32_t elevation = v[2] < 0 ? 0 : (int32_t)trig_arcsin((uint32_t)((uint32_t)v[2] << 1));
-    int32_t want = (int32_t)clamp64(elevation / CREW_ANGLE_PER_CLOCK, 0, CREW_CLOCK_MAX);
-    int32_t limit = step_ticks_limit(CREW_CLOCK_RATE);
-    bool clock_there = std::abs(want - s->clock) <= limit;
-    s->clock = (int32_t)clamp64(clock_there ? want : s->clock + (want > s->clock ? limit : -limit), 0, CREW_CLOCK_MAX);
+    bool clock_there = clock_toward(&s->clock, elevation / CREW_ANGLE_PER_CLOCK, CREW_CLOCK_MAX, CREW_CLOCK_RATE);
     bool heading_there = turn_toward(&gun->heading, bearing, step_ticks_limit(AIM_TURN_PER_SECOND)) != 0;
     human_gun_mount(gun);
     drone *crew = gun->first_member;

@@ -43,15 +43,10 @@ constexpr int32_t QUARTER_TURN = 0x40000000;
 constexpr int32_t WEAPON_SHOWN_AFTER_FIRST = 45;  // weapons 45 and 46 show the carried weapon
 constexpr int32_t GUIDANCE_CLOUD_BLIND = 3;
 
-bool is_gun(int32_t type)
-{
-    return type == 852 || type == 966;
-}
-
 // A crew formation: its first member is a heavy machine gun.
 bool crew_formation(const drone *d)
 {
-    return d->first_member != nullptr && is_gun(d->first_member->object.shape);
+    return d->first_member != nullptr && human_is_gun(d->first_member->object.shape);
 }
 
 bool timer_passed(int32_t timer)
@@ -183,7 +178,7 @@ void brain_target_step(drone *d)
     human_state *s = human_of(d);
     if (s == nullptr)
         return;
-    bool gun = is_gun(d->object.shape);
+    bool gun = human_is_gun(d->object.shape);
     if (!gun && (s->flags & HUMAN_HAS_WEAPON) == 0)
         return;
     if (game_time - d->next_flare_tick < 0)

@@ -32,11 +32,6 @@ constexpr int32_t LEADER_DROP_HOLD = 1000;
 constexpr int32_t GUN_LOOK = 1000;         // ticks between a gun's target looks
 constexpr int32_t CREW_MEMBERS = 2;
 
-bool is_gun(int32_t type)
-{
-    return type == 852 || type == 966;
-}
-
 waypoint *next_waypoint(drone *d)
 {
     waypoint *wp = d->current_waypoint;
@@ -288,7 +283,7 @@ void human_hit(drone *soldier, int32_t /*damage*/)
     if ((s->flags & HUMAN_JUMP_TO_END) != 0)
         manmanip_step_end(soldier);
     if ((s->flags & HUMAN_RIDING) != 0 && s->vehicle != nullptr && human_of(s->vehicle) != nullptr &&
-        is_gun(s->vehicle->object.shape)) {
+        human_is_gun(s->vehicle->object.shape)) {
         s->vehicle->soldier->flags |= HUMAN_HIT;
     } else if ((s->flags & HUMAN_MOUNTED) != 0) {
         if (soldier->next != nullptr)
@@ -330,7 +325,7 @@ void human_update(drone *d)
 {
     if (human_of(d) == nullptr)
         return;
-    if (is_gun(d->object.shape)) {
+    if (human_is_gun(d->object.shape)) {
         gun_crew_update(d);
         return;
     }

@@ -114,6 +114,12 @@ struct human_state {
     int32_t side;
 };
 
+// The crewed heavy machine guns: the DSHK and the M2.
+inline bool human_is_gun(int32_t type)
+{
+    return type == 852 || type == 966;
+}
+
 // The state of a drone, null for a drone without one.
 inline human_state *human_of(const drone *d)
 {
