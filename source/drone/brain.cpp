@@ -254,11 +254,11 @@ int32_t brain_fire(drone *d)
         return 0;
     weapon_round *round = nullptr;
     int32_t result = drone_fire_weapon(&d->own_target, d->target, weapon, d, &round);
-    if (result < 0) {
+    if (result == DRONE_FIRE_BLOCKED) {
         d->target = nullptr;
         return 0;
     }
-    if (round == nullptr)
+    if (result != DRONE_FIRE_LAUNCHED || round == nullptr)
         return 0;
     d->own_missile = round;
     if ((weapon == WEAPON_SHOWN_AFTER_FIRST || weapon == WEAPON_SHOWN_AFTER_FIRST + 1) &&

@@ -194,6 +194,7 @@ void drone_init(drone *d)
     d->destroyed = 0;
     d->carrier = DRONE_BYTE_NONE;
     d->deck_slot = DRONE_BYTE_NONE;
+    d->patrol_slot = DRONE_BYTE_NONE;
     d->flags = (d->flags | DRONE_FLAG_ADVANCING) & ~INIT_CLEARED_FLAGS;
     drone_weapons_init(d);
     drone_set_attention(d);

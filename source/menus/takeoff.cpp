@@ -31,6 +31,7 @@
 #include "source/dispkeys.h"
 #include "source/drone/drone.h"
 #include "source/drone/dweapon.h"
+#include "source/drone/ship.h"
 #include "source/drone/human.h"
 #include "source/drone/manmanip.h"
 #include "source/drone/movement.h"
@@ -58,6 +59,8 @@
 #include "source/sound/soundev.h"
 #include "source/sound/stepev.h"
 #include "source/warmodel/war.h"
+#include "source/warmodel/atarget.h"
+#include "source/warmodel/battle.h"
 #include "source/weapons/apweapon.h"
 #include "source/weapons/damage.h"
 #include "source/weapons/decoys.h"
@@ -261,6 +264,9 @@ void flight_init()
     view_init();
     world3d_load(&game_world_setup);
     war_initialise();
+    // The decks of an earlier flight of the mission empty before movement
+    // parks the aircraft again.
+    ship_decks_empty();
     movement_start();
     drones_link_cargo();
     debug_watch_register();

@@ -196,8 +196,10 @@ std::vector<kit_mission> all_missions()
 {
     std::vector<kit_mission> all;
     for (auto part : {quick_and_training_missions, single_missions, campaign_missions, multiplayer_missions})
-        for (kit_mission &m : part())
+        for (kit_mission &m : part()) {
+            settle_objects(m);
             all.push_back(std::move(m));
+        }
     return all;
 }
 

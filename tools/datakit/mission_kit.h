@@ -156,6 +156,16 @@ struct kit_mission {
     std::vector<point> destroyed;
 };
 
+// The sides of the sectors around a front (ENEMY beyond the line through
+// front across home -> enemy, ALLIED before it; the mission's own sides stay
+// on top) and AAA, SAM, tank, APC and laser objects on each side near it.
+void front_war(kit_mission &m, point home, point enemy, point front);
+// Moves each gameplay object to the nearest spot of flat land at height 0
+// with a free slot of its type in its sector; drops one that finds none.
+void settle_objects(kit_mission &m);
+// A combat air patrol of two aircraft of the type circling centre.
+kit_task patrol(int32_t side, int32_t type, point centre, const zone_layout::airfield &base);
+
 // Every sample mission.
 std::vector<kit_mission> all_missions();
 // The missions of each table file.
@@ -163,6 +173,10 @@ std::vector<kit_mission> quick_and_training_missions();
 std::vector<kit_mission> single_missions();
 std::vector<kit_mission> campaign_missions();
 std::vector<kit_mission> multiplayer_missions();
+
+// The traffic of a sample mission: an enemy jet pair on its runway, a truck
+// column on a road over a bridge, a train, a helicopter and a ship.
+void add_traffic(kit_mission &m);
 
 // The patterns of the single missions, which the campaigns reuse: 0 a
 // strike on an airfield, 1 an interception, 2 close support of a tank

@@ -80,6 +80,7 @@ kit_mission quick_ground(int32_t zone)
     m.payload = ground_payload();
     m.objects = {{GP_AAA, offset(enemy.centre, 2000, 0)}, {GP_AAA, offset(enemy.centre, -2000, 0)}};
     m.sides = {sector_side(enemy.centre, ENEMY), sector_side(target, ENEMY), sector_side(home.centre, ALLIED)};
+    front_war(m, home.centre, enemy.centre, between(home.centre, enemy.centre, 0.5));
     return m;
 }
 
@@ -151,6 +152,7 @@ std::vector<kit_mission> quick_and_training_missions()
         all.push_back(quick_air(zone));
         all.push_back(quick_ground(zone));
     }
+    add_traffic(all[0]); // Israel's air combat
     for (int32_t n = 1; n <= 4; n++)
         all.push_back(lesson(n));
     return all;

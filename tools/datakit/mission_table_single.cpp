@@ -156,10 +156,13 @@ kit_mission close_support(int32_t zone, int32_t variant)
     for (int32_t i = 0; i < 3; i++) {
         const std::vector<point> forward = {offset(battle, 3000 * i, -20000), offset(battle, 3000 * i, -6000), offset(battle, 3000 * i, 0), offset(battle, 3000 * i, 6000)};
         const std::vector<point> back = {offset(battle, 3000 * i, 20000), offset(battle, 3000 * i, 6000), offset(battle, 3000 * i, 0), offset(battle, 3000 * i, -6000)};
-        kit_drone tank = drone_of(M1A1, drive(forward, 12));
+        // The battle point: each group's third waypoint is its target.
+        std::vector<kit_waypoint> our_route = drive(forward, 12), their_route = drive(back, 12);
+        our_route[2].type = their_route[2].type = TARGET;
+        kit_drone tank = drone_of(M1A1, our_route);
         tank.kill_failure = i == 0;
         ours.drones.push_back(tank);
-        kit_drone enemy_tank = drone_of(T62, drive(back, 12));
+        kit_drone enemy_tank = drone_of(T62, their_route);
         enemy_tank.kill_success = true;
         enemy_tank.laser_designated = i == 1;
         theirs.drones.push_back(enemy_tank);
@@ -169,6 +172,9 @@ kit_mission close_support(int32_t zone, int32_t variant)
     m.payload = ground_payload();
     m.objects = {{GP_TANKS, offset(battle, 0, 12000)}, {GP_APC, offset(battle, 2000, 12000)}, {GP_AAA, offset(battle, -2000, 14000)}};
     m.sides = {sector_side(offset(battle, 0, 12000), ENEMY), sector_side(offset(battle, 0, -12000), ALLIED)};
+    // Each side patrols its own side of the battle.
+    m.tasks.push_back(patrol(ALLIED, F15, between(home.centre, battle, 0.5), home));
+    m.tasks.push_back(patrol(ENEMY, MIG29, between(battle, enemy.centre, 0.5), enemy));
     return m;
 }
 
@@ -211,6 +217,8 @@ kit_mission single(int32_t zone, int32_t number)
     m.zone = zone;
     m.flow = SINGLE;
     m.number = number;
+    const point home = friendly_airfield(zone).centre, enemy = enemy_airfield(zone).centre;
+    front_war(m, home, enemy, between(home, enemy, 0.5));
     return m;
 }
 } // namespace
