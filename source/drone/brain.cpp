@@ -15,6 +15,7 @@
 #include "source/drone/skill.h"
 #include "source/drone/waypoint.h"
 #include "source/fxgloop.h"
+#include "source/warmodel/war_p.h"
 #include "source/weapons/targets.h"
 #include "source/weapons/winfo.h"
 
@@ -160,8 +161,8 @@ void search(drone *d, bool air)
     if (found == nullptr)
         return;
     d->target = found;
-    if (target_mobile_check(found))
-        drone_target_seen(d, found);
+    if (drone *seen = war_target_drone(found))
+        drone_target_seen(seen, &d->own_target);
 }
 } // namespace
 
@@ -269,8 +270,8 @@ int32_t brain_fire(drone *d)
     ws.rounds--;
     if (ws.rounds > 0)
         ws.next_fire = game_time + brain_fire_interval(weapon, ws.rounds);
-    if (target_mobile_check(d->target))
-        drone_acquire_reaction(d, d->target);
+    if (drone *victim = war_target_drone(d->target))
+        drone_acquire_reaction(victim, &d->own_target);
     return 1;
 }
 
