@@ -361,7 +361,7 @@ void loop_start_body()
     loop.start_frames = 0;
     loop.takeoff_called = 0;
     chatter_opening_done = 0;
-    human_counters[0] = human_counters[1] = 0;
+    humans_picked_up = humans_dropped_off = 0;
     recon_sent_count = 0;
     vcockpit.tracking = 0;
     msgline_show = 1;

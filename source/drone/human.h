@@ -27,8 +27,11 @@ void human_state_join_formation(drone *soldier, drone *leader);
 
 // Flight start: the soldier groups.
 void human_reset();
-// Two soldier counters the debriefing reads; zeroed when the loop starts.
-extern int32_t human_counters[2];
+// The soldiers picked up by and set down from the player's aircraft this
+// flight (the debriefing judges them); zeroed when the loop starts.
+extern int32_t humans_picked_up;
+extern int32_t humans_dropped_off;
+
 // One step of a soldier drone and its group.
 void human_update(drone *d);
 // The soldiers riding in the drone wait to be set down at its "Deploy"

@@ -5,6 +5,7 @@
 
 #include "library/3dvisual/3dbuild.h"
 #include "source/drone/drone.h"
+#include "source/drone/waypoint.h"
 
 enum : int32_t {
     HUMAN_JOINTS = 11,       // joints 1-11 of a figure; the eleventh may be missing
@@ -113,6 +114,12 @@ struct human_state {
     int32_t side;
 };
 
+// The crewed heavy machine guns: the DSHK and the M2.
+inline bool human_is_gun(int32_t type)
+{
+    return type == 852 || type == 966;
+}
+
 // The state of a drone, null for a drone without one.
 inline human_state *human_of(const drone *d)
 {
@@ -139,3 +146,51 @@ extern int32_t human_death_counter;
 // The soldier's place in its group's formation: sideways and forward offset
 // (the leader 0 and 12800).
 void human_formation_place(const drone *soldier, int32_t *side, int32_t *forward);
+
+// Animation pickers by soldier type: the stand, stance, aiming, wave,
+// fidget and walking animations. A type without animations is fatal
+// "Unknown".
+enum : int32_t {
+    BODY_PICK_STAND,
+    BODY_PICK_INTO_SHOOT,
+    BODY_PICK_SHOOTING,
+    BODY_PICK_OUT_OF_SHOOT,
+    BODY_PICK_INTO_KNEEL,
+    BODY_PICK_KNEELING,
+    BODY_PICK_OUT_OF_KNEEL,
+    BODY_PICK_WAVE,
+    BODY_PICK_COUNT
+};
+int32_t body_anim(int32_t type, int32_t pick);
+// Walking animations: 0 walk, 1 walk-jog, 2 jog, 3 jog-run, 4 run.
+int32_t body_walk_anim(int32_t type, int32_t gait);
+// The next fidget animation; the soldier's fidget counter moves on.
+int32_t body_fidget_anim(drone *soldier);
+// The body state machine and its steps.
+void body_update(drone *soldier);
+void body_stand(drone *soldier);
+void body_walk_to_waypoint(drone *soldier);
+void body_walk_step(drone *soldier);
+void body_aim(drone *soldier);
+void body_crew_aim(drone *gun);
+// A point offset from a drone's position: sideways and forward by its
+// heading, altitude 0.
+void human_offset_point(const drone *d, int32_t side, int32_t forward, int32_t out[3]);
+// A point about a waypoint: sideways and forward in the frame turned toward
+// the bearing from the soldier to the waypoint.
+void human_place_about(const drone *soldier, const waypoint *wp, int32_t side, int32_t forward, int32_t out[3]);
+// The soldier boards its vehicle (arrived at the point ahead of it).
+void human_board(drone *soldier);
+// The gun's mount joint from its heading and its aiming clock.
+void human_gun_mount(drone *gun);
+// The action states and the soldier's targets and fire.
+void brain_update(drone *soldier);
+void brain_look_and_shoot(drone *soldier);
+int32_t brain_enemy_near(drone *soldier);
+void brain_target_step(drone *soldier);
+int32_t brain_fire(drone *soldier);
+int32_t brain_fire_interval(int32_t weapon, int32_t rounds_left);
+// The soldiers picked up by and set down from the player's aircraft.
+// The objectives re-evaluated on a pick-up or a drop-off (a test may count
+// the calls).
+extern void (*human_objective_check)(int32_t number);

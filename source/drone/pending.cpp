@@ -1,12 +1,8 @@
 // Stand-ins for the drone parts that are not built yet: each does nothing
 // and gives the neutral answer until its module replaces it.
 #include "source/drone/drone.h"
-#include "source/drone/manmanip.h"
-#include "source/drone/human.h"
-#include "source/drone/movement.h"
 #include "source/drone/multidr.h"
 #include "source/drone/skill.h"
-#include "source/drone/wingman.h"
 
 // The "Forces Type" preference, read at start-up.
 int32_t forces_type;
@@ -17,30 +13,6 @@ const char *drone_player_name(const drone *)
     return nullptr;
 }
 
-// Soldier groups.
-void human_update(drone *)
-{
-}
-
-void human_mark_deploy(drone *)
-{
-}
-
-void human_vehicle_event(drone *, drone *)
-{
-}
-
-
-// Soldier animation and groups.
-int32_t human_counters[2];
-
-
-// Soldier groups: a soldier hit.
-void human_hit(drone *, int32_t)
-{
-}
-
-// Drones of remote players.
 void multidr_kill(drone *)
 {
 }

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "drone_fixture.h"
 #include "library/3dvisual/3dbuild.h"
@@ -21,6 +23,11 @@
 #include "source/drone/manmanip.h"
 #include "source/drone/objtype.h"
 #include "source/fxgloop.h"
+#include "source/drone/waypoint.h"
+#include "source/models/models.h"
+#include "source/drone/skill.h"
+#include "source/weapons/targets.h"
+#include "source/weapons/winfo.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -149,5 +156,310 @@ TEST_F(Soldiers, AFigureDrawnTwiceInAFrameIsPosedOnce)
     human_anims[d->soldier->anim].stride = stride;
     manmanip_step_distance(d);
     EXPECT_GT(d->soldier->clock, 300);
+}
+using ::testing::ExitedWithCode;
+
+int32_t objective_calls;
+
+class SoldierStates : public Soldiers {
+protected:
+    void SetUp() override
+    {
+        Soldiers::SetUp();
+        drone_world.mobobj_move_by = [](obj_instance *i, int32_t dx, int32_t dz, int32_t da) {
+            i->position->x += dx;
+            i->position->z += dz;
+            i->position->altitude += da;
+        };
+        drone_world.mobobj_insert = [](obj_instance *i) { return i; };
+        human_objective_check = [](int32_t) { objective_calls++; };
+        objective_calls = 0;
+        humans_picked_up = humans_dropped_off = human_riders = 0;
+        game_time = 100000;
+        frame_dt = 0.05;
+    }
+    void TearDown() override
+    {
+        user_drone = nullptr;
+        Soldiers::TearDown();
+    }
+    drone *started(task *t, int32_t type)
+    {
+        drone *d = soldier(t, type);
+        d->soldier->flags |= HUMAN_STARTED;
+        return d;
+    }
+};
+
+TEST_F(SoldierStates, StatesOutsideTheTablesAreFatal)
+{
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    const struct {
+        int32_t action, body;
+        const char *text;
+    } cases[] = {{ACTION_REGROUP, 0, "ACTION_REGROUP - uncoded action state"},
+                 {ACTION_NO_MORE, 0, "ACTION_NO_MORE - uncoded action state"},
+                 {11, 0, "Unknown action state"},
+                 {-1, 0, "Unknown action state"},
+                 {ACTION_DEAD, 14, "Unknown human state!"},
+                 {ACTION_DEAD, -1, "Unknown human state!"}};
+    for (const auto &c : cases) {
+        drone *d = started(t, 917);
+        d->soldier->action = c.action;
+        d->soldier->body = c.body;
+        EXPECT_EXIT(brain_update(d), ExitedWithCode(10), std::string("FATAL \\*\\*\\* ") + c.text) << c.action;
+    }
+    drone *gun = soldier(t, 852);
+    EXPECT_EXIT(body_anim(gun->object.shape, BODY_PICK_STAND), ExitedWithCode(10), "FATAL \\*\\*\\* Unknown ");
+}
+
+TEST_F(SoldierStates, TheLeaderAtItsWaypointOrdersByType)
+{
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *lead = task_add_drone(t);
+    drone_set_formation(lead, 90);
+    waypoint *wp = waypoint_append(lead);
+    wp->hold_time = 500;
+    lead->current_waypoint = wp;
+    const struct {
+        int32_t type, action;
+        bool stay;
+    } cases[] = {{1, ACTION_IDLE, false}, {15, ACTION_IDLE, false}, {12, ACTION_HOLD, false}, {14, ACTION_STAY, true}};
+    for (const auto &c : cases) {
+        wp->type = c.type;
+        human_leader_at_waypoint(lead);
+        EXPECT_EQ(lead->soldier->next_decision, game_time + 500);
+        for (drone *m = lead; m != nullptr; m = human_group_next(m)) {
+            EXPECT_EQ(m->soldier->action, c.action) << c.type;
+            EXPECT_EQ((m->soldier->flags & HUMAN_STAY) != 0, c.stay) << c.type;
+        }
+    }
+    wp->type = 3;
+    EXPECT_EXIT(human_leader_at_waypoint(lead), ExitedWithCode(10),
+                "FATAL \\*\\*\\* Leader reached NON-HUMAN waypoint! \\(3\\)");
+    // A leader without a route stands.
+    drone *alone = started(t, 917);
+    human_leader_next_waypoint(alone);
+    EXPECT_EQ(alone->current_waypoint, nullptr);
+    EXPECT_EQ(alone->soldier->action, ACTION_IDLE);
+}
+
+TEST_F(SoldierStates, WalkingSlowsOnTheTargetAndTurnsFortyFiveDegreesASecond)
+{
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    const struct {
+        int32_t distance, speed, want;
+    } cases[] = {{1000, 2592, 562}, {600, 2592, 432}, {10000, 2592, 2592 + 65}};
+    for (const auto &c : cases) {
+        drone *d = started(t, 917);
+        d->soldier->move_target[0] = 0;
+        d->soldier->move_target[1] = c.distance;
+        d->soldier->move_speed = 5184;
+        d->soldier->move_mode = MOVE_TAKE_POSITION;
+        d->speed = c.speed;
+        body_walk_step(d);
+        EXPECT_EQ(d->speed, c.want) << c.distance;
+    }
+    // A quarter turn takes two seconds of steps.
+    drone *d = started(t, 917);
+    d->soldier->move_target[0] = 100000000;
+    d->soldier->move_mode = MOVE_TAKE_POSITION;
+    int32_t steps = 0;
+    while (d->heading != 0x40000000 && steps < 100) {
+        body_walk_step(d);
+        steps++;
+    }
+    EXPECT_GE(steps, 38);
+    EXPECT_LE(steps, 41);
+}
+
+TEST_F(SoldierStates, WavesComeEightHundredTicksApartAfterTheLastEnds)
+{
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *d = started(t, 917);
+    d->soldier->action = ACTION_WAVE;
+    d->soldier->slot = 0;
+    d->soldier->idle_timer = game_time;
+    std::vector<int32_t> starts;
+    for (int32_t i = 0; i < 2000; i++) {
+        int32_t body = d->soldier->body;
+        brain_update(d);
+        if (body == BODY_NONE && d->soldier->body == BODY_PLAYING)
+            starts.push_back(game_time);
+        game_time += 10;
+    }
+    ASSERT_GE(starts.size(), 2u);
+    // The wave's duration in game ticks (200 a second).
+    int32_t wave = human_anims[manmanip_find("r_wave")].duration / 5;
+    for (size_t i = 1; i < starts.size(); i++)
+        EXPECT_GE(starts[i] - starts[i - 1], std::max(800, wave));
+}
+
+TEST_F(SoldierStates, TheEngagingGroupWalksToItsPlacesFirst)
+{
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *lead = task_add_drone(t);
+    drone_set_formation(lead, 90);
+    waypoint *wp = waypoint_append(lead);
+    wp->x = 0;
+    wp->z = 200000;
+    lead->current_waypoint = wp;
+    for (drone *m = lead; m != nullptr; m = human_group_next(m))
+        m->soldier->flags |= HUMAN_STARTED;
+    human_group_order(lead, ACTION_ENGAGE);
+    for (drone *m = lead; m != nullptr; m = human_group_next(m)) {
+        EXPECT_EQ(m->soldier->move_mode, MOVE_TAKE_POSITION);
+        EXPECT_EQ(m->soldier->move_speed, 5184);
+        EXPECT_EQ(m->soldier->flags & HUMAN_IN_POSITION, 0u);
+    }
+    EXPECT_NEAR(lead->soldier->move_target[1], 200000 + 12800, 1);
+    human_update(lead);
+    for (drone *m = lead; m != nullptr; m = human_group_next(m))
+        EXPECT_EQ(m->soldier->body, BODY_WALKING) << "nobody fires before taking place";
+}
+
+TEST_F(SoldierStates, ASoldierWithoutAWeaponShapeNeverSearches)
+{
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *d = started(t, 640);
+    int32_t look = d->next_flare_tick;
+    brain_target_step(d);
+    EXPECT_EQ(d->next_flare_tick, look);
+    drone *r = started(t, 917);
+    brain_target_step(r);
+    EXPECT_EQ(r->next_flare_tick, game_time + 40);
+}
+
+TEST_F(SoldierStates, FiveDropOffsCountOutOnlyTheSoldiersCountedIn)
+{
+    task *air = task_with(TASK_UNKNOWN, SIDE_ALLIED, 0);
+    drone *player = task_add_drone(air);
+    user_drone = player;
+    task *t = task_with(TASK_UNKNOWN, SIDE_ALLIED, 0);
+    models_mass_count_reset();
+    std::vector<drone *> riders;
+    for (int32_t i = 0; i < 5; i++) {
+        drone *d = started(t, 917);
+        d->soldier->vehicle = player;
+        d->soldier->slot = i;
+        if (i < 3) {
+            human_board(d); // picked up in flight
+        } else {
+            d->soldier->flags |= HUMAN_RIDING; // aboard since the mission start
+            d->flags |= DRONE_FLAG_RIDING;
+        }
+        riders.push_back(d);
+    }
+    EXPECT_EQ(human_riders, 3);
+    EXPECT_EQ(humans_picked_up, 3);
+    EXPECT_EQ(objective_calls, 3);
+    for (drone *d : riders) {
+        d->soldier->action = ACTION_IDLE;
+        human_vehicle_event(d, player);
+        EXPECT_EQ(d->soldier->action, ACTION_LEAVE_VEHICLE);
+    }
+    EXPECT_EQ(human_riders, 0);
+    EXPECT_EQ(humans_dropped_off, 5);
+    EXPECT_EQ(objective_calls, 8);
+    // A vehicle far away is ignored.
+    drone *far = started(t, 917);
+    far->soldier->flags |= HUMAN_RIDING;
+    far->position.x = 300000;
+    human_vehicle_event(far, player);
+    EXPECT_NE(far->soldier->action, ACTION_LEAVE_VEHICLE);
+}
+
+TEST_F(SoldierStates, KillingTheLeaderHandsTheGroupOn)
+{
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *lead = task_add_drone(t);
+    drone_set_formation(lead, 90);
+    drone *first = human_group_next(lead);
+    human_kill(first);
+    human_hit(lead, 255);
+    drone *heir = first->next; // the first living follower
+    ASSERT_NE(heir, nullptr);
+    EXPECT_EQ(heir->soldier->leader, heir);
+    for (drone *m = human_group_next(heir); m != nullptr; m = human_group_next(m))
+        EXPECT_EQ(m->soldier->leader, heir);
+    // The lead drone's step still reaches the new leader and its followers.
+    human_update(lead);
+    for (drone *m = heir; m != nullptr; m = human_group_next(m))
+        EXPECT_NE(m->soldier->flags & HUMAN_STARTED, 0u);
+}
+
+TEST_F(SoldierStates, ARiflemanAimsStraightUpWithTheLastClock)
+{
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *d = started(t, 917);
+    d->position.x = 5000;
+    d->position.z = 7000;
+    const int32_t above[3] = {5000, 7000, 200000};
+    d->target = target_new_point(above);
+    d->soldier->anim = manmanip_find("r_su");
+    int32_t steps = 0;
+    while (d->soldier->clock < 10000 && steps < 100) {
+        body_aim(d);
+        steps++;
+    }
+    EXPECT_EQ(d->soldier->clock, 10000);
+    EXPECT_EQ(steps, 20); // 10000 a second
+    body_aim(d);
+    EXPECT_EQ(d->soldier->clock, 10000);
+    EXPECT_NE(d->soldier->flags & HUMAN_STEPPED, 0u);
+    target_release(d->target);
+    d->target = nullptr;
+}
+
+TEST_F(SoldierStates, BurstsPauseEveryBurstOfRounds)
+{
+    const int32_t weapon = 1;
+    winfo_row saved = weapon_info[weapon];
+    int32_t saved_forces = forces_type;
+    forces_type = 0;
+    weapon_info[weapon].fire_interval = 20;
+    weapon_info[weapon].burst_pause = 400;
+    weapon_info[weapon].burst_length = 4;
+    const int32_t pct = skill_fire_interval_pct();
+    int32_t burst = std::max(1, 4 * skill_burst_pct() / 100);
+    const struct {
+        uint8_t flags;
+        int32_t rounds, want;
+    } cases[] = {{WEAPON_FLAG_BURST, burst * 3, 400 * pct / 100},
+                 {WEAPON_FLAG_BURST, burst * 3 + 1, 20 * pct / 100},
+                 {0, burst * 3, 20 * pct / 100}};
+    for (const auto &c : cases) {
+        weapon_info[weapon].flags = c.flags;
+        EXPECT_EQ(brain_fire_interval(weapon, c.rounds), c.want) << c.rounds;
+    }
+    weapon_info[weapon] = saved;
+    forces_type = saved_forces;
+}
+
+TEST_F(SoldierStates, AGroupWalksItsRouteAndHoldsAtTheEnd)
+{
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *lead = task_add_drone(t);
+    drone_set_formation(lead, 90);
+    const struct {
+        int32_t type, z, speed, hold;
+    } route[] = {{1, 0, 0, 0}, {2, 40000, 2592, 0}, {12, 60000, 2592, 100000}};
+    for (const auto &r : route) {
+        waypoint *wp = waypoint_append(lead);
+        wp->type = r.type;
+        wp->z = r.z;
+        wp->speed = r.speed;
+        wp->hold_time = r.hold;
+    }
+    int32_t step = 0;
+    for (; step < 20000 && lead->soldier->action != ACTION_HOLD; step++) {
+        human_update(lead);
+        game_time += 10;
+    }
+    ASSERT_EQ(lead->soldier->action, ACTION_HOLD) << "after " << step << " steps";
+    EXPECT_EQ(lead->current_waypoint->type, 12);
+    EXPECT_NEAR(lead->position.z, 60000 + 12800, 1280);
+    for (drone *m = lead; m != nullptr; m = human_group_next(m))
+        EXPECT_EQ(m->soldier->action, ACTION_HOLD);
 }
 } // namespace

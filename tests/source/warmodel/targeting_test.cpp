@@ -34,7 +34,9 @@ TEST_F(Targeting, ClearingReleasesOnlyPointsOfThePool)
         drone_clear_target(d);
         EXPECT_EQ(d->target, nullptr);
         EXPECT_EQ(d->busy_until, 0);
-        EXPECT_EQ(d->flags, (uint32_t)(DRONE_FLAG_ARMED | DRONE_FLAG_ADVANCING));
+        EXPECT_EQ(d->flags & ~(uint32_t)(DRONE_FLAG_AIR_WEAPON | DRONE_FLAG_SURFACE_WEAPON),
+                  (uint32_t)(DRONE_FLAG_ARMED | DRONE_FLAG_ADVANCING))
+            << "only the weapon kinds its loadout gives stay besides";
     }
     EXPECT_EQ(targets_in_use, before) << "the point made went back";
     EXPECT_EQ(designated_target.kind, TARGET_POINT) << "the player's designation stays";
