@@ -39,7 +39,9 @@ target_record *war_pick_one(target_record *const *list, int32_t count)
     int32_t n = count < WAR_SECTOR_TARGETS ? count : WAR_SECTOR_TARGETS;
     if (n <= 0)
         return nullptr;
-    return list[war_random_below(n)];
+    target_record *t = list[war_random_below(n)];
+    // A free record names nothing (a drone whose weapons were never set up).
+    return t != nullptr && t->kind != TARGET_NONE ? t : nullptr;
 }
 
 // The ground targets of the sector's live AAA and SAM gameplay objects

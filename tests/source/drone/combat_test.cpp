@@ -203,3 +203,10 @@ TEST_F(AirCombat, SpeedMatchingIsTheSpeedDifferenceOverTheAcceleration)
 }
 
 } // namespace
+
+// The drone tests draw the war model's random numbers as 0, so that the
+// evasion and combat cases stay exact.
+extern "C" int32_t __wrap__Z10war_randomv()
+{
+    return 0;
+}
