@@ -176,15 +176,23 @@ void simulation_step(int32_t substeps)
     world3d_tick_effects(frame_dt_fixed);
 }
 
-// The instruments of the current view, or the panning cockpit.
+// The instruments of the current view, or the panning cockpit. On the board
+// the G effects and the instruments run too: the instruments draw into the
+// cockpit picture before the panning cockpit lays its panels out of it,
+// and the badge goes over the panels.
 void cockpit_draw()
 {
     if (gfx_glide_mode == 0) {
         gforce_update();
         view_mode_avionics();
-    } else {
-        vcockpit_draw();
+        return;
     }
+    gforce_update();
+    gfx_glide_mode = 0;
+    avionics_cockpit_draw();
+    gfx_glide_mode = 1;
+    vcockpit_draw();
+    avionics_every_view();
 }
 
 void render_frame()

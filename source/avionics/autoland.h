@@ -13,3 +13,5 @@ extern int32_t model_frozen;
 // One autoland step in place of the flight model; switching it on or off.
 void autoland_update();
 void autoland_toggle(int32_t on);
+// Flight start: not frozen, stage 0, not active.
+void autoland_reset();

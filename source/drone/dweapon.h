@@ -41,6 +41,11 @@ int32_t drone_flares_active(drone *d);
 void drone_missile_warning(drone *d, weapon_round *round);
 // The weapon type the drone uses on its target, 0 for none.
 int32_t drone_pick_weapon(drone *d);
+// A drone's decoys: chaff or a flare dropped behind it.
+void drone_chaff_launch(drone *d);
+void drone_flare_launch(drone *d);
+// The drone sees a weapon launched at it by the shooter.
+void drone_acquire_reaction(drone *d, target_record *shooter);
 // Fires the picked weapon at the drone's target when it may.
 void drone_fire(drone *d);
 // A computer drone without a target that is seen by target tries to take

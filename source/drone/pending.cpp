@@ -5,6 +5,7 @@
 #include "source/drone/dweapon.h"
 #include "source/drone/human.h"
 #include "source/drone/movement.h"
+#include "source/drone/multidr.h"
 #include "source/drone/ship.h"
 #include "source/drone/skill.h"
 #include "source/drone/wingman.h"
@@ -205,6 +206,35 @@ void airframe_move(drone *)
 {
 }
 
+// Soldier groups: a soldier hit.
+void human_hit(drone *, int32_t)
+{
+}
+
+// Drone decoys and the reaction to a launch.
+void drone_chaff_launch(drone *)
+{
+}
+
+void drone_flare_launch(drone *)
+{
+}
+
+void drone_acquire_reaction(drone *, target_record *)
+{
+}
+
+// Drones of remote players.
+void multidr_kill(drone *)
+{
+}
+
+void multidr_send_launch(weapon_round *)
+{
+}
+
+void multidr_send_chaff() {}
+void multidr_send_flare() {}
 // Drone weapon choice and fire.
 void drone_fire(drone *)
 {
