@@ -1,7 +1,8 @@
 // The sample missions as the game loads them: every gameplay object a
 // mission file places is stored, each AAA and SAM site gets its ground
-// target, the war starts within the sector-record pool; and mission loads,
-// map rebuilds and flights give back every target record they take.
+// target, the battle cells pass their checks, the war starts within the
+// sector-record pool; and mission loads, map rebuilds and flights give back
+// every target record they take.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "source/menus/missions/mload.h"
 #include "source/menus/missions/payload.h"
 #include "source/menus/missions/warzone.h"
+#include "source/warmodel/battle.h"
 #include "source/warmodel/war.h"
 #include "source/weapons/apweapon.h"
 #include "source/weapons/targets.h"
@@ -116,6 +118,7 @@ protected:
         user_drone = selected_drone = debug_view_drone = nullptr;
         mission_list_free();
         gameplay_clear_sectors();
+        battle_cells_init(); // no cell holds a task of an earlier test
     }
 
     void TearDown() override
@@ -123,6 +126,7 @@ protected:
         gameplay_clear_sectors();
         tasks_free_all();
         mission_list_free();
+        battle_cells_init();
     }
 
     static void load(int32_t zone, const sample_mission &s)
@@ -148,6 +152,7 @@ TEST_F(MissionWarTest, EveryMissionStoresAllItsObjectsAndStartsTheWarWithinThePo
                 if (o.type == GAMEPLAY_AAA || o.type == GAMEPLAY_SAM)
                     EXPECT_NE(o.ground_target, nullptr) << o.x << "," << o.z;
             const int32_t in_use = targets_in_use;
+            battle_cells_init(); // a mission's battle cells pass their checks
             war_initialise();
             EXPECT_LE(war_pool_used, WAR_POOL_SLOTS);
             EXPECT_EQ(war_pool_used, war_stats.allied_used + war_stats.enemy_used);
@@ -183,6 +188,7 @@ TEST_F(MissionWarTest, LoadsRebuildsAndTenFlightsGiveBackEveryTargetRecord)
     obj_position *saved_player = player_position;
     player_position = &over;
     for (int32_t flight = 0; flight < 10; flight++) {
+        battle_cells_init();
         war_initialise();
         game_time = 0;
         for (frame_count = 0; frame_count < 50; frame_count++) {
