@@ -28,6 +28,8 @@ int32_t drone_is_live_target(drone *d);
 // two times before which no further sighting call is made.
 extern int32_t dweapon_acquire_call_time;
 extern int32_t dweapon_sighting_call_time[2];
+// The game time of the last radio call of an allied ship under fire.
+extern int32_t dweapon_ship_call_time;
 // Flight start: the drones' weapon loads, and the drone weapons' state.
 void drones_load_weapons();
 void dweapons_reset();
@@ -41,21 +43,36 @@ int32_t drone_flares_active(drone *d);
 void drone_missile_warning(drone *d, weapon_round *round);
 // The weapon type the drone uses on its target, 0 for none.
 int32_t drone_pick_weapon(drone *d);
-// A drone's decoys: chaff or a flare dropped behind it.
-void drone_chaff_launch(drone *d);
-void drone_flare_launch(drone *d);
-// The drone sees a weapon launched at it by the shooter.
-void drone_acquire_reaction(drone *d, target_record *shooter);
-// Fires the picked weapon at the drone's target when it may.
-void drone_fire(drone *d);
-// A computer drone without a target that is seen by target tries to take
-// it.
-void drone_target_seen(drone *d, target_record *target);
-// The maximum (minimum) range of the drone's weapons for its target's class:
-// surface for class 1, air for class 2, else 0.
-int32_t drone_target_range(drone *d);
-int32_t drone_attack_distance(drone *d);
-// The selected slot's next-fire tick (0x7fffffff without a usable weapon),
-// and its setter (nothing without a selected slot).
+
+// Every drone but the player's loads its slots again and drops its target,
+// decoys and missile as a new drone does (a second flight of a mission
+// starts as the first did).
+void drones_rearm_for_flight();
+// The selected slot's rounds (0 without one), set, use one (returns the
+// count left; unlimited slots stay) and its next-fire tick (0x7fffffff
+// without one).
+int32_t drone_rounds(drone *d);
+void drone_set_rounds(drone *d, int32_t rounds);
+int32_t drone_use_round(drone *d);
 int32_t drone_next_fire_time(drone *d);
 void drone_set_next_fire_time(drone *d, int32_t tick);
+// The maximum (minimum) range of the weapons for the target's class, 0
+// for no target.
+int32_t drone_target_range(drone *d);
+int32_t drone_attack_distance(drone *d);
+// 1 when the drone may fire the weapon at its target now.
+int32_t drone_may_fire(drone *d, int32_t weapon);
+// Fires the picked weapon at the target when it may.
+void drone_fire(drone *d);
+// A laser-guided bomb release; 1 when a bomb went.
+int32_t drone_bomb_release(drone *d);
+// Decoys of aircraft: a check releases one when it is due (1 when
+// released); a launch always drops one.
+int32_t drone_chaff_check(drone *d);
+int32_t drone_flare_check(drone *d);
+void drone_chaff_launch(drone *d);
+void drone_flare_launch(drone *d);
+// Reactions: fired at by the target; a target sighted; a target taken.
+void drone_acquire_reaction(drone *d, target_record *target);
+void drone_target_seen(drone *d, target_record *target);
+void drone_take_target(drone *d, target_record *target);

@@ -44,3 +44,17 @@ void ship_land(drone *d);
 // The world position of the drone's deck slot into out; 0 without carrier
 // or slot, else 1.
 int32_t ship_slot_world_position(drone *d, int32_t out[3]);
+
+// 1 when the object is that of a carrier drone.
+int32_t ship_is_carrier_object(obj_instance *object);
+// The free deck slot of the object's carrier nearest the drone, or 255. The
+// object must be a carrier drone's: otherwise fatal "Trying to get landing
+// point for non-drone" or "... for non-carrier".
+int32_t ship_nearest_landing_point(drone *d, obj_instance *object);
+// Two drones exchange their carriers, deck slots and placements; parked
+// objects hang on their new places.
+void ship_swap_slots(drone *a, drone *b);
+// Every deck empties: parked drones leave their slots (bit 11 cleared, no
+// carrier) and the slots take the shape's placements again. Flight start
+// (before movement parks drones) and mission reset.
+void ship_decks_empty();

@@ -31,6 +31,7 @@
 #include "source/dispkeys.h"
 #include "source/drone/drone.h"
 #include "source/drone/dweapon.h"
+#include "source/drone/ship.h"
 #include "source/drone/human.h"
 #include "source/drone/movement.h"
 #include "source/drone/skill.h"
@@ -262,6 +263,9 @@ void flight_init()
     view_init();
     world3d_load(&game_world_setup);
     war_initialise();
+    // The decks of an earlier flight of the mission empty before movement
+    // parks the aircraft again.
+    ship_decks_empty();
     movement_start();
     drones_link_cargo();
     debug_watch_register();

@@ -134,12 +134,21 @@ void rearm_and_repair()
     models_set_fuel(flight_start.fuel);
 }
 
-// A deck landing is assessed with every value 0: on the sea with the gear
-// out the gear breaks (0.1) and the level pitch counts as too low (0.666),
-// so the best rating on a deck is 2.
-void deck_landing_assessed_at_rest()
+// A deck landing is rated as a runway landing by the aircraft's own
+// touchdown values.
+void deck_landing_assessed()
 {
-    touchdown_assess(0.0, 0.0, 0.0, 0.0, 0.0);
+    const flight_model_state &fm = flight_model;
+    touchdown_assess(fm.air.vt, fm.touchdown_beta, fm.touchdown_sink_rate, fm.touchdown_pitch, fm.touchdown_roll);
+}
+
+// While the player is parked on a deck, its own carrier is no collision.
+bool own_carrier_under_parked_player(const obj_instance *hit)
+{
+    if (!user_on_carrier())
+        return false;
+    drone *carrier = ship_carrier_of_user(user_drone);
+    return carrier != nullptr && (hit == &carrier->object || (hit->owner_kind == OWNER_DRONE && hit->owner == carrier));
 }
 
 // Any ground above height 0 under the wheels counts as a crash (airfields
@@ -154,6 +163,8 @@ int32_t raised_ground_is_a_crash()
 void mobile_hit(obj_instance *hit, const int32_t from[3])
 {
     flight_model_state &fm = flight_model;
+    if (own_carrier_under_parked_player(hit))
+        return;
     flight_end_object = hit->shape;
     fm.collision_object = hit->owner;
     if (!player_landed && user_drone && ship_on_deck(user_drone, hit, from)) {
@@ -172,7 +183,7 @@ void mobile_hit(obj_instance *hit, const int32_t from[3])
         m.m[2][0] = 0;
         m.m[2][1] = 0;
         m.m[2][2] = 2147483647;
-        deck_landing_assessed_at_rest();
+        deck_landing_assessed();
         return;
     }
     flight_end_request(FLIGHT_END_COLLISION);
@@ -222,7 +233,7 @@ void touchdown_assess(double v, double beta, double sink, double pitch, double r
     double sum;
     if (player_invulnerable || no_crash) {
         sum = 0.5;
-    } else if (runway_surface(surface)) {
+    } else if (runway_surface(surface) || user_on_carrier()) {
         sum = landing_penalty(v, beta, sink, pitch, roll, fm.gear_up_flag, &fm.landing_fail_bits);
     } else {
         sum = 0.0;

@@ -96,3 +96,13 @@ void target_next()
 void threat_update_one(target_record *)
 {
 }
+
+// Target lock and the missile warning.
+int32_t target_lock_in_window()
+{
+    return 0;
+}
+
+void threat_missile_launch(weapon_round *, int32_t)
+{
+}

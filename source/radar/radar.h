@@ -51,3 +51,5 @@ extern int32_t radar_air_mode;
 extern int32_t radar_ground_mode;
 // Steps the designation to the next target.
 void target_next();
+// The lock-window flag: 1 while the designated target is in the lock window.
+int32_t target_lock_in_window();

@@ -27,3 +27,7 @@ void threat_display_draw();
 // bearing call for (adds it or moves it).
 struct target_record;
 void threat_update_one(target_record *target);
+
+struct weapon_round;
+// A missile homes on the player: filed with its time to impact.
+void threat_missile_launch(weapon_round *round, int32_t time);

@@ -102,6 +102,7 @@ void step_events_init()
     dweapon_acquire_call_time = ACQUIRE_CALL_START;
     dweapon_sighting_call_time[0] = 0;
     dweapon_sighting_call_time[1] = 0;
+    dweapon_ship_call_time = 0;
     chatter_next_time = CHATTER_FIRST_TIME;
     gun_fired_step = gun_fired_last = 0;
     burst_fired_step = burst_fired_last = 0;

@@ -11,7 +11,7 @@
 #include "source/radar/threat.h"
 #include "source/warmodel/war_p.h"
 #include "source/warmodel/warsearch.h"
-#include "source/weapons/dronefire.h"
+#include "source/weapons/dfire.h"
 
 namespace {
 

@@ -18,16 +18,10 @@
 #include "source/models/models.h"
 #include "source/radar/threat.h"
 #include "source/warmodel/warsearch.h"
-#include "source/weapons/dronefire.h"
+#include "source/weapons/dfire.h"
 #include "source/weapons/objtypes.h"
 #include "source/weapons/targets.h"
 #include "source/weapons/winfo.h"
-
-// Until the drone weapon firing declares them.
-struct weapon_round;
-int32_t drone_fire_weapon(target_record *shooter, target_record *target, int32_t type, drone *shooter_drone,
-                          weapon_round **round);
-int32_t drone_fire_interval(int32_t type, int32_t shots, target_record *target);
 
 namespace {
 
@@ -37,8 +31,6 @@ constexpr int32_t WINDOW_BEHIND = 2; // sectors before the player's
 constexpr int32_t WINDOW_AHEAD = 2;  // the end, after the player's
 constexpr int32_t LAST_SCANNED = GAMEPLAY_SECTORS - 1; // sector 63 has no ground objects
 constexpr int32_t SEARCH_FRAMES = 4;
-constexpr int32_t FIRE_NOT_NOW = 0;
-constexpr int32_t FIRE_BLOCKED = -1;
 
 // The slots of a type in a sector, up to the first empty one.
 template <typename Visit> void each_in_slots(int32_t sx, int32_t sz, int32_t type, Visit visit)
@@ -161,9 +153,9 @@ void gndwar_fire(gameplay_object *o, int32_t weapon)
         return;
     }
     const int32_t result = drone_fire_weapon(o->ground_target, o->current_target, weapon, nullptr, nullptr);
-    if (result == FIRE_NOT_NOW)
+    if (result == DRONE_FIRE_NOT_NOW)
         return;
-    if (result == FIRE_BLOCKED) {
+    if (result == DRONE_FIRE_BLOCKED) {
         o->current_target = nullptr;
         return;
     }

@@ -511,6 +511,9 @@ TEST_F(ModelCollision, ADeckLandingParksAndRatesTheLanding)
     gear_state = GEAR_DOWN;
     controls_update();
     player_heading = 0x20000000;
+    flight_model.air.vt = 200.0;
+    flight_model.touchdown_pitch = 0.1;
+    flight_model.touchdown_sink_rate = 2.0;
     player_position->altitude = 62 * FOOT;
     flight_model.previous_position[0] = MIDDLE + 950 * FOOT;
     flight_model.previous_position[1] = MIDDLE;
@@ -525,15 +528,19 @@ TEST_F(ModelCollision, ADeckLandingParksAndRatesTheLanding)
     EXPECT_EQ(m.m[0][0], (int32_t)(std::cos(M_PI / 4) * 2147483647.0));
     EXPECT_EQ(m.m[0][1], -(int32_t)(std::sin(M_PI / 4) * 2147483647.0));
     EXPECT_EQ(m.m[2][2], 2147483647);
-    // All zeros, on the sea with the gear down: the gear breaks and a level
-    // pitch counts against the landing (0.1 + 0.666).
-    EXPECT_EQ(world.messages, std::vector<std::string>{"Gear Damaged"});
-    EXPECT_EQ(flight_model.landing_fail_bits, LANDING_FAIL_PITCH);
+    // Rated as a runway landing by the aircraft's own values: the gear
+    // stays whole and a good touchdown rates 1.
+    EXPECT_TRUE(world.messages.empty());
+    EXPECT_EQ(flight_model.landing_fail_bits, 0);
     EXPECT_EQ(world.landings.size(), 1u);
-    EXPECT_EQ(world.landings[0][0], 2);
-    // Once landed, touching the carrier again is no landing but no crash
-    // either while on deck.
+    EXPECT_EQ(world.landings[0][0], 1);
     EXPECT_EQ(player_landed, 1);
+    // Parked on the deck, its own carrier is no collision for 30 s.
+    world.mobile.owner_kind = OWNER_DRONE;
+    world.mobile.owner = &world.carrier;
+    for (int32_t step = 0; step < 600; step++)
+        collision_check();
+    EXPECT_TRUE(world.end_requests.empty());
 }
 
 } // namespace

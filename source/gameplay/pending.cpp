@@ -1,0 +1,1 @@
+// Nothing of the gameplay grid or the dynamic ground objects waits for another part.
