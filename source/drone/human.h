@@ -25,9 +25,6 @@ void human_state_no_formation(drone *soldier);
 // leader becomes its group leader.
 void human_state_join_formation(drone *soldier, drone *leader);
 
-struct obj_instance;
-// The renderer's object hook: a soldier's body state before it is drawn.
-void human_draw_hook(obj_instance *instance, int32_t lod_steps);
 // Flight start: the soldier groups.
 void human_reset();
 // Two soldier counters the debriefing reads; zeroed when the loop starts.

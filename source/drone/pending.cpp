@@ -26,53 +26,13 @@ void human_mark_deploy(drone *)
 {
 }
 
-void human_set_start_slot(drone *, int32_t, int32_t)
-{
-}
-
 void human_vehicle_event(drone *, drone *)
 {
 }
 
-drone *human_group_next(drone *)
-{
-    return nullptr;
-}
-
-void human_state_free(human_state *)
-{
-}
-
-void human_state_create_soldier(drone *)
-{
-}
-
-void human_state_create_crew(drone *)
-{
-}
-
-void human_state_create_plain(drone *)
-{
-}
-
-void human_state_no_formation(drone *)
-{
-}
-
-void human_state_join_formation(drone *, drone *)
-{
-}
-
-// Soldier figures.
-void manmanip_load_all() {}
 
 // Soldier animation and groups.
 int32_t human_counters[2];
-void human_draw_hook(obj_instance *, int32_t) {}
-void human_reset() {}
-
-// Wingman commands.
-void wingman_bind_keys() {}
 
 
 // Soldier groups: a soldier hit.

@@ -33,6 +33,7 @@
 #include "source/drone/dweapon.h"
 #include "source/drone/ship.h"
 #include "source/drone/human.h"
+#include "source/drone/manmanip.h"
 #include "source/drone/movement.h"
 #include "source/drone/skill.h"
 #include "source/drone/userdr.h"
