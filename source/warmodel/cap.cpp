@@ -94,7 +94,7 @@ void start_task(const task *t)
         return;
     }
     cap_side_state &state = cap_sides[side_index(t->side)];
-    if (state.count < 0) {
+    if (state.count >= 0) {
         fatal_error("More than one %s CAP task present", CAP_PATH, __LINE__, side_name);
         return;
     }
