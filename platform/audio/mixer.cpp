@@ -322,6 +322,10 @@ uint8_t *audio_buffer_lock(audio_buffer *buffer, uint32_t offset, uint32_t bytes
         *second = nullptr;
     if (second_bytes)
         *second_bytes = 0;
+    // Taking the mixer's lock orders the caller's writes after every mix
+    // that read the buffer before; the unlock orders them before every mix
+    // after it.
+    std::lock_guard<std::mutex> hold(audio_lock());
     if (buffer == nullptr || offset >= buffer->bytes || bytes == 0 || bytes > buffer->bytes)
         return nullptr;
     uint8_t *base = buffer->samples->bytes.data();
@@ -339,7 +343,9 @@ uint8_t *audio_buffer_lock(audio_buffer *buffer, uint32_t offset, uint32_t bytes
 
 void audio_buffer_unlock(audio_buffer *, void *, uint32_t)
 {
-    // Writes go straight into the samples; nothing to hand back.
+    // Writes go straight into the samples; nothing to hand back but the
+    // ordering: the mixer reads them only after taking this lock.
+    std::lock_guard<std::mutex> hold(audio_lock());
 }
 
 void audio_mix_locked(int16_t *out, uint32_t frames, uint32_t rate)

@@ -70,3 +70,13 @@ void net_send_leave();
 void links_respawn_user();
 // Shows a line on the message line.
 void msgline_add(const char *text);
+
+struct weapon_round;
+// Kill reports: a kill report (message 16) and score update for a player.
+void net_send_kill(int32_t player_index);
+// This frame's kill list (the drone's task number and number, the damage
+// kind) and ground-object hit list (position and side code).
+void killpass_add_kill(int32_t task_number, int32_t drone_number, int32_t kind);
+void killpass_add_gob(const int32_t position[3], int32_t side_code);
+// The network hook on a weapon impact.
+void links_weapon_hook(weapon_round *round);

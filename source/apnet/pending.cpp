@@ -95,3 +95,20 @@ void twoplayer_connection_screen_show() {}
 void twoplayer_connection_screen_ready() {}
 void links_frontend_event(int32_t, input_event *) {}
 void radio_load_messages() {}
+
+// Kill passing.
+void net_send_kill(int32_t)
+{
+}
+
+void killpass_add_kill(int32_t, int32_t, int32_t)
+{
+}
+
+void killpass_add_gob(const int32_t *, int32_t)
+{
+}
+
+void links_weapon_hook(weapon_round *)
+{
+}

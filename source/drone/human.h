@@ -40,3 +40,6 @@ void human_mark_deploy(drone *d);
 // A soldier member placed at flight start: its slot in the group (0-15)
 // and whether it starts inside a static object.
 void human_set_start_slot(drone *soldier, int32_t slot, int32_t in_static);
+// A soldier drone hit by the damage code: it falls, and passes the damage on
+// to the gun or vehicle it crews or rides.
+void human_hit(drone *soldier, int32_t damage);

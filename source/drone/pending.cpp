@@ -4,6 +4,7 @@
 #include "source/drone/manmanip.h"
 #include "source/drone/human.h"
 #include "source/drone/movement.h"
+#include "source/drone/multidr.h"
 #include "source/drone/skill.h"
 #include "source/drone/wingman.h"
 
@@ -87,3 +88,20 @@ void airframe_manoeuvre(drone *, int32_t, int32_t, int32_t, int32_t, int32_t)
 void airframe_move(drone *)
 {
 }
+
+// Soldier groups: a soldier hit.
+void human_hit(drone *, int32_t)
+{
+}
+
+// Drones of remote players.
+void multidr_kill(drone *)
+{
+}
+
+void multidr_send_launch(weapon_round *)
+{
+}
+
+void multidr_send_chaff() {}
+void multidr_send_flare() {}

@@ -13,3 +13,7 @@ void dynamic_free_lists();
 // mission's lists first, then the war zone's), trees left out; null when
 // none lies within 100 steps of 256 units.
 gndobj_entry *ground_object_nearest(int32_t x, int32_t z);
+// The nearest not-destroyed ground object of exactly the type in the 3 x 3
+// sectors around the position, or null; its distance in steps of 256 units
+// goes to distance.
+gndobj_entry *ground_object_nearest_of_type(int32_t x, int32_t z, int32_t type, int32_t *distance);

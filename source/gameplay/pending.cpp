@@ -54,3 +54,9 @@ gndobj_entry *ground_object_nearest(int32_t, int32_t)
     return nullptr;
 }
 void gameplay_mark_ground_objects() {}
+
+gndobj_entry *ground_object_nearest_of_type(int32_t, int32_t, int32_t, int32_t *distance)
+{
+    *distance = 0;
+    return nullptr;
+}

@@ -62,3 +62,14 @@ int32_t target_lock_in_window()
 void threat_missile_launch(weapon_round *, int32_t)
 {
 }
+
+// The head-up display's bomb mode and gun sight.
+int32_t hud_bomb_mode;
+int32_t hud_gun_auto = 1;
+
+// The radar's modes and target stepping.
+int32_t radar_air_mode = 1;
+int32_t radar_ground_mode;
+void target_next()
+{
+}

@@ -25,3 +25,9 @@ void mfd_register_keys();
 void lantirn_register_keys();
 // The lock-window flag: 1 while the designated target is in the lock window.
 int32_t target_lock_in_window();
+// The radar's air and ground modes (1 and 0 in air mode, the reverse in
+// ground mode), set by the weapons' air/ground toggle.
+extern int32_t radar_air_mode;
+extern int32_t radar_ground_mode;
+// Steps the designation to the next target.
+void target_next();

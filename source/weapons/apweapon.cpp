@@ -375,9 +375,9 @@ void apweapon_init()
     weapon_info[WEAPON_GUN].max_range = gun_range_for_skill(forces_type);
 
     weapon_air_mode = 1;
-    release_auto = 0;
-    weapon_in_range = 0;
-    gun_message_time = 0;
+    // The release state and both message timers restart with the flight's
+    // game time.
+    weapon_fire_reset();
     avionics_lamps &= ~(AVIONICS_LAMP_SURFACE_THREAT | AVIONICS_LAMP_AIR_THREAT);
 }
 
@@ -424,4 +424,20 @@ void pods_recount()
     first_stations_update();
     pod_flags_update();
     deselect();
+}
+
+int32_t station_slot_count(int32_t station)
+{
+    if (station < 0 || station >= STATION_COUNT)
+        return 0;
+    return station_capacity(weapon_stations[station]);
+}
+
+void station_jettisoned(int32_t station)
+{
+    if (station < 0 || station >= STATION_COUNT)
+        return;
+    weapon_station &s = weapon_stations[station];
+    s.weapon_type = 0;
+    slots_release(s);
 }

@@ -171,3 +171,8 @@ void pods_recount();
 // The player's gun range for an enemy skill: 256000 + (9 - skill) x 85248
 // units, held to 256000..1024000.
 int32_t gun_range_for_skill(int32_t forces_type);
+// Slots of a station's pylon; 0 for a station that does not exist or has
+// no slots (never fitted, or jettisoned).
+int32_t station_slot_count(int32_t station);
+// A jettisoned station: no weapon type, its slot array released.
+void station_jettisoned(int32_t station);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+struct drone;
 struct gndobj_entry;
 struct obj_instance;
 struct weapon_round;
@@ -19,7 +20,10 @@ enum : uint8_t {
     FAILURE_AFTERBURNER_BYTE = 3, FAILURE_AFTERBURNER_BIT = 0x08,
     FAILURE_SURFACES_BYTE = 3, FAILURE_SURFACES_BIT = 0x40,
     FAILURE_RADIO_BYTE = 3, FAILURE_RADIO_BIT = 0x80,
-    FAILURE_GEAR_BYTE = 4, FAILURE_GEAR_BIT = 0x02 // "Gear Jammed"
+    FAILURE_GEAR_BYTE = 4, FAILURE_GEAR_BIT = 0x02, // "Gear Jammed"
+    FAILURE_GUN_BYTE = 1, FAILURE_GUN_BIT = 0x08,
+    FAILURE_HUD_BYTE = 1, FAILURE_HUD_BIT = 0x40,
+    FAILURE_RECON_POD_BYTE = 4, FAILURE_RECON_POD_BIT = 0x01
 };
 
 // The player's failed systems: a set bit is a failed system.
@@ -47,7 +51,9 @@ enum : uint8_t {
 extern int32_t electric_fail_time[2];
 // The 32-bit word after the failure bytes.
 extern int32_t failure_word;
-// The friendly-fire counter and the damage the failure check last judged.
+// The friendly-fire counter (the first friendly kill is silent, the next
+// ones cycle through four calls) and the damage the failure check last
+// judged.
 extern int32_t friendly_fire_count;
 extern int32_t failure_damage_remembered;
 
@@ -59,3 +65,20 @@ void damage_ground_hit(gndobj_entry *object, const int32_t point[3], weapon_roun
 // A round burst at a point without striking anything (ground impact,
 // proximity burst, a shell landing).
 void damage_blast(const int32_t point[3], weapon_round *round);
+
+// Destroys a ground object without a killer (network kills): the kind goes
+// to the debriefing.
+void damage_ground_object_kill(gndobj_entry *object, const int32_t position[3], int32_t kind);
+// Destroys a drone's object without crediting anyone (soldiers, network).
+void damage_drone(drone *d, int32_t kind);
+// The damage a round bursting at a distance (world units) does to an object
+// type: nothing beyond twice the blast radius; a hit roll inside the
+// radius reduced by armour; fixed random amounts in the player-versus-player
+// modes; an enemy shooter's damage scaled by the enemy skill.
+int32_t damage_amount(int32_t object_type, weapon_round *round, int64_t distance);
+
+// The player's drone took damage (its new total): failures are drawn from
+// the rise since the last judged damage.
+void failure_check(int32_t damage);
+// Draws one failure for a severity offset x (about -1..1) and a damage rise.
+void failure_pick(double x, int32_t rise);

@@ -7,6 +7,7 @@
 #include "library/maths/distance.h"
 #include "library/maths/random.h"
 #include "source/drone/dweapon.h"
+#include "source/weapons/fire.h"
 #include "source/weapons/impacts.h"
 #include "source/weapons/rndmove.h"
 #include "source/weapons/rworld.h"
@@ -131,6 +132,8 @@ void round_free(weapon_round *round)
         round_world.mobobj_remove(&round->mobile);
         round_world.free_instance(&round->mobile);
     }
+    // A reused slot must not pass for the player's last round.
+    weapon_round_forget(round);
     *round = weapon_round{};
     rounds_in_use--;
 }

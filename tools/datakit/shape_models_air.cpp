@@ -57,6 +57,8 @@ void fighter(shape_text &s, const aircraft_spec &a)
     if (a.lod_shape >= 0)
         s.attr("lod " + std::to_string(world(a.lod_feet)) + " " + std::to_string(a.lod_shape));
     s.attr("flags shadow solid");
+    // The kill flag: a destroyed one gets the kill calls and the score.
+    s.attr("map symbol");
     placeholders(s, a.placeholders);
     int32_t L = ft(a.length), cz = ft(a.fuselage_height / 2);
     int32_t tail = -L * 45 / 100, nose_base = L * 25 / 100, nose = L / 2;
@@ -109,6 +111,8 @@ void transport(shape_text &s, const aircraft_spec &a, bool radome, int32_t engin
     if (a.lod_shape >= 0)
         s.attr("lod " + std::to_string(world(a.lod_feet)) + " " + std::to_string(a.lod_shape));
     s.attr("flags shadow solid");
+    // The kill flag: a destroyed one gets the kill calls and the score.
+    s.attr("map symbol");
     placeholders(s, a.placeholders);
     int32_t L = ft(a.length), cz = ft(a.fuselage_height / 2);
     int32_t half_span = ft(a.span / 2), half_w = ft(a.fuselage_width / 2);
@@ -155,6 +159,8 @@ void helicopter(shape_text &s, const aircraft_spec &a, int32_t rotor_shape, int3
     if (a.lod_shape >= 0)
         s.attr("lod " + std::to_string(world(a.lod_feet)) + " " + std::to_string(a.lod_shape));
     s.attr("flags shadow solid");
+    // The kill flag: a destroyed one gets the kill calls and the score.
+    s.attr("map symbol");
     int32_t L = ft(a.length), cz = ft(a.fuselage_height / 2);
     int32_t top = cz + ft(a.fuselage_height / 2);
     s.sub(rotor_shape, {0, L / 8, top + ft(1.5)});

@@ -35,6 +35,8 @@ void placeholders_on_top(shape_text &s, int32_t count, int32_t top)
 void vehicle(shape_text &s, const vehicle_spec &v, turret_kind top, int32_t turret_shape, int32_t placeholders)
 {
     s.attr("flags shadow solid");
+    // The kill flag: a destroyed one gets the kill calls and the score.
+    s.attr("map symbol");
     int32_t half_l = ft(v.length / 2), half_w = ft(v.width / 2), h = ft(v.height * 0.55);
     int32_t clearance = ft(v.height * 0.12);
     if (turret_shape > 0)
@@ -131,6 +133,8 @@ void turret(shape_text &s, const vehicle_spec &v, turret_kind top)
 void truck(shape_text &s, const vehicle_spec &v, bool tanker)
 {
     s.attr("flags shadow solid");
+    // The kill flag: a destroyed one gets the kill calls and the score.
+    s.attr("map symbol");
     int32_t half_l = ft(v.length / 2), half_w = ft(v.width / 2), h = ft(v.height);
     int32_t r = ft(1.5), floor = ft(3);
     wheels(s, half_l, half_w, r, v.length > 24 ? 3 : 2);

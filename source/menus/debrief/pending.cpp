@@ -24,3 +24,32 @@ void objective_check(int32_t)
 }
 void debrief_init() {}
 void debrief_award_button(ui_object *, input_event *) {}
+
+// Kill and reconnaissance records.
+void dbrecord_ground_object_killed(gndobj_entry *, drone *, gndobj_entry *)
+{
+}
+
+void dbrecord_ground_object_destroyed(gndobj_entry *, int32_t)
+{
+}
+
+void dbrecord_drone_killed(drone *, drone *)
+{
+}
+
+void dbrecord_drone_destroyed(drone *, int32_t)
+{
+}
+
+void dbrecord_player_killed_by_object(gndobj_entry *)
+{
+}
+
+void dbrecord_player_killed_by_drone(drone *)
+{
+}
+
+void dbrecord_recon_sent(int32_t)
+{
+}

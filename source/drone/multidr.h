@@ -1,0 +1,14 @@
+// Drones of remote players: what the weapons tell them.
+#pragma once
+#include <cstdint>
+
+struct drone;
+struct weapon_round;
+
+// The player's round destroyed a drone: in a link or network game a drone
+// flown by a player is destroyed and the kill reported.
+void multidr_kill(drone *d);
+// The player launched a round, chaff or a flare: the other players hear.
+void multidr_send_launch(weapon_round *round);
+void multidr_send_chaff();
+void multidr_send_flare();
