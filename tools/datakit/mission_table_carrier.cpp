@@ -11,6 +11,7 @@ namespace mission_kit {
 namespace {
 constexpr int32_t LHA_TYPE = 130;
 constexpr point CARRIER_AT{400000, 240000}; // 100,000 ft south of Limassol, open sea
+constexpr int32_t CARRIER_HEADING_FT = 4000; // lying to, bow north: a route of two points, no speed
 constexpr int32_t PATROL_FT = 8000;         // the side of each helicopter's square
 constexpr int32_t PATROL_ALTITUDE_FT = 300;
 constexpr int32_t HELICOPTER_KN = 90;
@@ -31,7 +32,7 @@ std::vector<kit_waypoint> deck_patrol(int32_t side)
 void add_carrier(kit_mission &m)
 {
     kit_task carrier = task_of(ALLIED, GROUND_VEHICLE);
-    kit_drone lha = drone_of(LHA_TYPE, drive({CARRIER_AT}, 0));
+    kit_drone lha = drone_of(LHA_TYPE, drive({CARRIER_AT, offset(CARRIER_AT, 0, CARRIER_HEADING_FT)}, 0));
     lha.unarmed = true;
     carrier.drones.push_back(lha);
     m.tasks.push_back(carrier);
