@@ -2,7 +2,7 @@
 // steps a frame with time acceleration: one movement_update with the whole
 // pool of 400 drones must stay under 1 ms on one core. The drones drive,
 // sail and fly long routes over the sample world of Korea: vehicle columns,
-// trains, helicopters and ships, started as a flight starts them.
+// trains, helicopters, jets and ships, started as a flight starts them.
 #include <benchmark/benchmark.h>
 
 #include "source/drone/drone.h"
@@ -18,6 +18,7 @@ namespace {
 constexpr int32_t FOOT = 256;
 constexpr int32_t HELI_TYPE = 100; // object types given the classes here
 constexpr int32_t SHIP_TYPE = 101;
+constexpr int32_t JET_TYPE = 102;
 
 void route(drone *d, int32_t x, int32_t z, int32_t altitude, int32_t speed)
 {
@@ -40,6 +41,7 @@ void prepare()
     objtype_init();
     objtype_set_class(HELI_TYPE, DRONE_CLASS_HELICOPTER, MOVE_KIND_HELICOPTER, SHIP_KIND_NONE);
     objtype_set_class(SHIP_TYPE, DRONE_CLASS_SHIP, MOVE_KIND_OTHER, 3);
+    objtype_set_class(JET_TYPE, DRONE_CLASS_FIXED_WING, MOVE_KIND_FIGHTER, SHIP_KIND_NONE);
     const terrainshot_camera place = terrainshot_cameras(zone_layout::KOREA)[1];
     int32_t x0 = place.x_ft * FOOT, z0 = place.z_ft * FOOT;
     task *t = task_alloc();
@@ -48,7 +50,7 @@ void prepare()
     for (int32_t i = 0; i < DRONES_MAX; i++) {
         drone *d = task_add_drone(t);
         int32_t x = x0 + (i % 20) * 60000, z = z0 + (i / 20) * 60000;
-        switch (i % 4) {
+        switch (i % 5) {
         case 0:
             d->drone_class = DRONE_CLASS_VEHICLE;
             route(d, x, z, 0, 4320);
@@ -61,6 +63,11 @@ void prepare()
             d->drone_class = DRONE_CLASS_HELICOPTER;
             d->object.shape = HELI_TYPE;
             route(d, x, z, 2000 * FOOT, 43200);
+            break;
+        case 3:
+            d->drone_class = DRONE_CLASS_FIXED_WING;
+            d->object.shape = JET_TYPE;
+            route(d, x, z, 6000 * FOOT, 172800);
             break;
         default:
             d->drone_class = DRONE_CLASS_SHIP;

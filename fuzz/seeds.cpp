@@ -105,6 +105,26 @@ bytes concat(bytes a, const bytes &b)
     return a;
 }
 
+// Airfield lists: two airfields, one whose name and frequency fill their
+// fields, and an empty list.
+void seeds_airfield()
+{
+    bytes two = {2, 0, 0, 0};
+    const char *const texts[2][2] = {{"OSAN", "110.5"}, {"ABCDEFGHIJKLMNOPQ", "123.456"}};
+    for (const auto &t : texts) {
+        bytes entry(32, 0);
+        for (size_t i = 0; i < 17 && t[0][i] != 0; i++)
+            entry[i] = (uint8_t)t[0][i];
+        for (size_t i = 0; i < 7 && t[1][i] != 0; i++)
+            entry[17 + i] = (uint8_t)t[1][i];
+        entry[26] = 0x40; // x and z 0x400000
+        entry[30] = 0x40;
+        two.insert(two.end(), entry.begin(), entry.end());
+    }
+    seed("airfield", "two", two);
+    seed("airfield", "empty", {0, 0, 0, 0});
+}
+
 void seeds_loadgfx()
 {
     for (int width : {1, 7, 8, 33}) {
@@ -656,6 +676,7 @@ int main(int argc, char **argv)
     seeds_missions();
     seeds_features();
     seeds_gndobjs();
+    seeds_airfield();
     seeds_sampblk();
     if (argc == 3) {
         fs::path cd = argv[2];

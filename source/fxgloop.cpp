@@ -176,15 +176,23 @@ void simulation_step(int32_t substeps)
     world3d_tick_effects(frame_dt_fixed);
 }
 
-// The instruments of the current view, or the panning cockpit.
+// The instruments of the current view, or the panning cockpit. On the board
+// the G effects and the instruments run too: the instruments draw into the
+// cockpit picture before the panning cockpit lays its panels out of it,
+// and the badge goes over the panels.
 void cockpit_draw()
 {
     if (gfx_glide_mode == 0) {
         gforce_update();
         view_mode_avionics();
-    } else {
-        vcockpit_draw();
+        return;
     }
+    gforce_update();
+    gfx_glide_mode = 0;
+    avionics_cockpit_draw();
+    gfx_glide_mode = 1;
+    vcockpit_draw();
+    avionics_every_view();
 }
 
 void render_frame()
@@ -240,7 +248,8 @@ void frame_border_and_swap()
 }
 
 // The simulation's state after each frame goes into the run hash (when one
-// is kept), so that two runs of one script compare their flights too.
+// is kept), the drones' places and flight phases with it, so that two runs
+// of one script compare their flights too.
 void hash_frame_state()
 {
     if (!run_hash_enabled())
@@ -252,6 +261,15 @@ void hash_frame_state()
     run_hash_add_word((uint32_t)player_position->x);
     run_hash_add_word((uint32_t)player_position->z);
     run_hash_add_word((uint32_t)player_position->altitude);
+    for (int32_t n = 0; n < DRONES_MAX; n++) {
+        if (!drone_in_use[n])
+            continue;
+        const drone &d = drone_pool[n];
+        run_hash_add_word((uint32_t)d.position.x);
+        run_hash_add_word((uint32_t)d.position.z);
+        run_hash_add_word((uint32_t)d.position.altitude);
+        run_hash_add_word((uint32_t)d.air_phase);
+    }
 }
 
 void frozen_frame()

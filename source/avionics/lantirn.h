@@ -6,3 +6,7 @@
 // spot while the pod page is shown, else a designated ground target when a
 // pod is fitted); non-zero when there is none or the designator has failed.
 int32_t lantirn_laser_spot(int32_t *x, int32_t *z, int32_t *altitude);
+// Once per step outside the cockpit view.
+void lantirn_update();
+// The pod's zoom factor, 1-64.
+extern int32_t lantirn_zoom;

@@ -130,13 +130,12 @@ void compose_navigation()
     } else {
         line_set(0, "");
     }
-    const char *name = nullptr, *frequency = nullptr, *runway = nullptr;
-    if (ils_beacon_texts(&name, &frequency, &runway) && name != nullptr && frequency != nullptr && runway != nullptr) {
-        std::snprintf(text, sizeof text, "%s %s %s", name, frequency, runway);
-        line_set(1, text);
-    } else {
-        line_set(1, "");
-    }
+    char name[ILS_TEXT_SIZE], frequency[ILS_TEXT_SIZE], runway[ILS_TEXT_SIZE];
+    ils_name_text(name);
+    ils_frequency_text(frequency);
+    ils_runway_text(runway);
+    std::snprintf(text, sizeof text, "%s %s %s", name, frequency, runway);
+    line_set(1, text);
     line_set(2, "");
 }
 

@@ -16,6 +16,8 @@
 #include "source/drone/ship.h"
 #include "source/drone/waypoint.h"
 #include "source/fxgloop.h"
+#include "source/warmodel/atarget.h"
+#include "source/warmodel/dronewar.h"
 #include "source/warmodel/war.h"
 #include "source/weapons/objtypes.h"
 #include "source/weapons/targets.h"
@@ -51,7 +53,7 @@ int32_t flown_by_autoland(const drone *d)
 
 target_record *target_of(drone *d)
 {
-    return flown_by_autoland(d) ? nullptr : d->target;
+    return movement_target(d);
 }
 
 int32_t outside_world(const int32_t p[3])
@@ -65,15 +67,6 @@ const winfo_row *picked_weapon(drone *d)
     return type > 0 && type < WEAPON_TYPE_COUNT ? &weapon_info[type] : nullptr;
 }
 
-// One second of flight, or a third of the weapon's reach while engaging.
-int32_t arrival_distance(drone *d)
-{
-    if ((d->flags & DRONE_FLAG_ENGAGING) != 0) {
-        const winfo_row *w = picked_weapon(d);
-        return w != nullptr ? w->max_range / 3 : 0;
-    }
-    return d->speed;
-}
 
 const char *type_name(int32_t type)
 {
@@ -87,16 +80,39 @@ int32_t hold_after_cap_without_successor()
     return 1;
 }
 
-void advance(drone *d, int32_t hold_time)
+// Stopped at the end of its route: on the last waypoint's altitude, or for
+// a carrier's drone on its deck.
+int32_t parked_at_end(const drone *d)
+{
+    const waypoint *c = d->current_waypoint;
+    if (d->speed != 0 || c == nullptr || c->next != nullptr)
+        return 0;
+    return d->position.altitude == c->altitude || (on_carrier(d) && (d->flags & DRONE_FLAG_ON_DECK) != 0);
+}
+} // namespace
+
+target_record *movement_target(drone *d)
+{
+    return flown_by_autoland(d) ? nullptr : d->target;
+}
+
+int32_t movement_arrival_distance(drone *d)
+{
+    if ((d->flags & DRONE_FLAG_ENGAGING) != 0) {
+        const winfo_row *w = picked_weapon(d);
+        return w != nullptr ? w->max_range / 3 : 0;
+    }
+    return d->speed;
+}
+
+void movement_advance(drone *d, int32_t hold_time)
 {
     d->wait_until = game_time + hold_time;
     d->previous_waypoint = d->current_waypoint;
     d->current_waypoint = d->current_waypoint->next;
 }
 
-// The route's end for an aircraft: round again from an airborne end point,
-// else down on the ground (or its deck) and parked.
-void air_route_end(drone *d)
+void movement_route_end(drone *d)
 {
     const waypoint *c = d->current_waypoint;
     int32_t g = drone_world.terrain_height(d->position.x, d->position.z);
@@ -108,17 +124,6 @@ void air_route_end(drone *d)
     drone_world.mobobj_move_to(&d->object, d->position.x, d->position.z, altitude);
     drone_park(d);
 }
-
-// Stopped at the end of its route: on the last waypoint's altitude, or for
-// a carrier's drone on its deck.
-int32_t parked_at_end(const drone *d)
-{
-    const waypoint *c = d->current_waypoint;
-    if (d->speed != 0 || c == nullptr || c->next != nullptr)
-        return 0;
-    return d->position.altitude == c->altitude || (on_carrier(d) && (d->flags & DRONE_FLAG_ON_DECK) != 0);
-}
-} // namespace
 
 void route_restart(drone *d)
 {
@@ -164,7 +169,7 @@ int32_t movement_hold_waypoint(drone *d)
         if (cap != nullptr)
             d->current_waypoint = cap;
     } else if (c->next != nullptr) {
-        advance(d, c->hold_time);
+        movement_advance(d, c->hold_time);
     } else {
         return hold_after_cap_without_successor();
     }
@@ -264,7 +269,7 @@ void update_air_drone(drone *d)
     waypoint *c = d->current_waypoint;
     if (c == nullptr)
         return;
-    int32_t r = arrival_distance(d);
+    int32_t r = movement_arrival_distance(d);
     int32_t aim[3];
     int32_t bombing = d->task_of->type == TASK_BOMBING_STRATEGIC || d->task_of->type == TASK_BOMBING_TACTICAL;
     if (bombing && (d->flags & DRONE_FLAG_SURFACE_USED) == 0)
@@ -282,9 +287,9 @@ void update_air_drone(drone *d)
     if ((!busy || d->task_of->type == TASK_BOMBING_STRATEGIC) && arrived && movement_hold_waypoint(d) == 0) {
         c = d->current_waypoint;
         if (c->next != nullptr)
-            advance(d, c->hold_time);
+            movement_advance(d, c->hold_time);
         else
-            air_route_end(d);
+            movement_route_end(d);
     }
     drone_update_gear_model(d);
 }
@@ -302,7 +307,7 @@ void update_water_drone(drone *d)
                     MOVEMENT_PATH, __LINE__, type_name(type), (int)type);
         return;
     }
-    int32_t r = arrival_distance(d);
+    int32_t r = movement_arrival_distance(d);
     int32_t aim[3];
     movement_waypoint_point(c, aim);
     if ((d->flags & DRONE_FLAG_REACTING) != 0)
@@ -314,7 +319,7 @@ void update_water_drone(drone *d)
         dronewar_water_drone(d);
     waypoint *now = d->current_waypoint;
     if (now->next != nullptr) {
-        advance(d, now->hold_time);
+        movement_advance(d, now->hold_time);
     } else if (d->first_waypoint != nullptr && d->first_waypoint->speed != 0) {
         d->previous_waypoint = now;
         d->current_waypoint = d->first_waypoint;

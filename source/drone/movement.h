@@ -10,6 +10,7 @@
 
 struct drone;
 struct waypoint;
+struct target_record;
 
 // Task types whose drones never move: "Artillery - Fixed Point", "Artillery
 // - Recon", "Artillery - Line of Sight", "Fortifications".
@@ -132,8 +133,52 @@ void route_restart(drone *d);
 // Stopped and levelled where it stands; on its carrier's deck for a
 // carrier's drone.
 void drone_park(drone *d);
-// The fixed-wing flight phases: the whole step of a fixed-wing drone.
+// The obstacle 4 seconds ahead along the nose of a drone low over flat
+// ground: -1 when that point lies outside the world (the drone is
+// destroyed), 1 when a ground object whose top is at or above the drone
+// stands in the way (its top and the horizontal distance to the hit), else 0.
+int32_t steer_obstacle_ahead(drone *d, int32_t *top, int32_t *distance);
+// The drone's target, none while the autoland flies the player's drone.
+target_record *movement_target(drone *d);
+// The arrival distance of an aircraft: a third of the picked weapon's reach
+// while engaging, else one second of flight.
+int32_t movement_arrival_distance(drone *d);
+// On to the next waypoint, to wait there until the hold time has passed.
+void movement_advance(drone *d, int32_t hold_time);
+// The route's end for an aircraft: round again from an airborne end point,
+// else down on the ground (or its deck) and parked.
+void movement_route_end(drone *d);
+
+// The fixed-wing flight phases (air phase field): the whole step of a
+// fixed-wing drone; the phase handlers are asked in a fixed order and the
+// first that takes the step flies it. Returns 1.
+enum : int32_t {
+    AIR_PHASE_NONE = 0,
+    AIR_PHASE_CRUISE = 1,
+    AIR_PHASE_TAKEOFF = 2,
+    AIR_PHASE_APPROACH = 3,
+    AIR_PHASE_COMBAT = 4,
+    AIR_PHASE_PULL_UP = 5,
+    AIR_PHASE_ROLLOUT = 7 // after touchdown, and taxiing before take-off
+};
 int32_t fixed_wing_update(drone *d);
+// The handlers: 1 when they flew the step.
+int32_t phase_pull_up(drone *d);
+int32_t phase_landing_roll(drone *d);
+int32_t phase_takeoff(drone *d);
+int32_t phase_landing_approach(drone *d);
+int32_t phase_cruise(drone *d);
+// The waypoint advance after an arrival: holding patterns, the next
+// waypoint (an "Approach" one sends the drone home), the route's end.
+void fixed_wing_next_waypoint(drone *d);
+// Ground steering toward aim with the acceleration (units per second per
+// second) and speed cap; 1 on arrival.
+int32_t fixed_wing_taxi(drone *d, const int32_t aim[3], int32_t acceleration, int32_t speed_cap);
+// 1 when the drone may go on with its approach: near or far from its
+// touchdown waypoint, or its track within 10 degrees of the runway.
+int32_t approach_aligned(const drone *d);
+// The approach's floor speed at horizontal distance d from touchdown.
+int32_t approach_speed(int32_t distance);
 
 // Air combat pursuit of fighters (phase 4): 1 when it flew the step, 0 when
 // combat does not apply.
@@ -154,3 +199,25 @@ int32_t speed_match_throttle(const drone *d, int32_t speed);
 void airframe_manoeuvre(drone *d, int32_t throttle, int32_t coordinate, int32_t pitch_request, int32_t roll_request,
                         int32_t minimum_speed);
 void airframe_move(drone *d);
+// Steering toward aim with the pitch and turn rates (binary angles per
+// second): banks into the turn, looks 20 seconds ahead for terrain, sets the
+// throttle for the speed it wants; 1 when arrived.
+int32_t fixed_wing_steer(drone *d, const int32_t aim[3], int32_t pitch_rate, int32_t turn_rate, int32_t minimum_speed,
+                         int32_t arrival_distance);
+// Before a manoeuvre step: the nose drops in banked cruise and combat, and
+// the approach flies its flare attitude (the pitch request is replaced).
+void airframe_pre_move(drone *d, int32_t *pitch_request);
+// On the ground: levelled, turned toward e (limited per step) and sped up
+// or slowed by the throttle.
+void airframe_ground_roll(drone *d, int32_t throttle, int32_t heading_error);
+// The last step's displacement per second on each axis (0 on an axis whose
+// displacement is not below the step's 1.31 value).
+void velocity_per_second(const drone *d, int32_t out[3]);
+// value + delta within low..high, without overflow.
+int32_t add_saturated(int32_t value, int32_t delta, int32_t low, int32_t high);
+// The turn rate (degrees per second, before truncation) the airframe allows
+// at its speed: the load factor over the speed, scaled by the enemy skill
+// in air combat.
+double airframe_turn_rate(const drone *d);
+// The flare's wanted pitch at horizontal distance d from touchdown.
+int32_t airframe_flare_pitch(int32_t distance);

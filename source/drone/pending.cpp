@@ -74,20 +74,6 @@ void human_reset() {}
 // Wingman commands.
 void wingman_bind_keys() {}
 
-// The fixed-wing flight phases.
-int32_t fixed_wing_update(drone *)
-{
-    return 0;
-}
-
-// The fixed-wing airframe.
-void airframe_manoeuvre(drone *, int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-}
-
-void airframe_move(drone *)
-{
-}
 
 // Soldier groups: a soldier hit.
 void human_hit(drone *, int32_t)

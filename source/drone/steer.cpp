@@ -210,6 +210,29 @@ void drone_level_landed(drone *d)
     notify_send(d, NOTIFY_LANDED);
 }
 
+int32_t steer_obstacle_ahead(drone *d, int32_t *top, int32_t *distance)
+{
+    int32_t altitude = d->position.altitude;
+    int32_t span = clamp32(4 * (int64_t)d->speed, INT32_MIN, INT32_MAX);
+    int32_t cp = trig_cosine((uint32_t)d->pitch);
+    int64_t ax = (int64_t)d->position.x + fixed_mul(span, fixed_mul(trig_sine((uint32_t)d->heading), cp));
+    int64_t az = (int64_t)d->position.z + fixed_mul(span, fixed_mul(trig_cosine((uint32_t)d->heading), cp));
+    if (outside_world(ax, az)) {
+        drone_destroyed(d);
+        return -1;
+    }
+    int32_t from[3] = {d->position.x, d->position.z, altitude};
+    int32_t to[3] = {(int32_t)ax, (int32_t)az, altitude};
+    int32_t hit[3] = {0, 0, 0};
+    const gndobj_entry *object = drone_world.gndobj_segment_hit(from, to, hit, nullptr);
+    const shape_header *shape = object != nullptr ? obj3d_shape(object->shape) : nullptr;
+    if (shape == nullptr || shape->height < altitude)
+        return 0;
+    *top = shape->height;
+    *distance = approx_dist2(wrap_sub(hit[0], from[0]), wrap_sub(hit[1], from[1]));
+    return 1;
+}
+
 int32_t steer_by_table(drone *d, const int32_t aim[3], int32_t arrival_distance)
 {
     const int32_t *row = drone_performance_table[drone_performance_row(d)];
@@ -330,22 +353,13 @@ int32_t steer_to_point(drone *d, const int32_t aim[3], int32_t pitch_rate, int32
                 h = approx_dist2(d->velocity[0], d->velocity[1]) / 4;
             }
         } else {
-            int32_t span = clamp32(4 * (int64_t)d->speed, INT32_MIN, INT32_MAX);
-            int32_t cp = trig_cosine((uint32_t)d->pitch);
-            int64_t ax = (int64_t)d->position.x + fixed_mul(span, fixed_mul(trig_sine((uint32_t)d->heading), cp));
-            int64_t az = (int64_t)d->position.z + fixed_mul(span, fixed_mul(trig_cosine((uint32_t)d->heading), cp));
-            if (outside_world(ax, az)) {
-                drone_destroyed(d);
+            int32_t top = 0, distance = 0;
+            int32_t ahead = steer_obstacle_ahead(d, &top, &distance);
+            if (ahead < 0)
                 return 0;
-            }
-            int32_t from[3] = {d->position.x, d->position.z, altitude};
-            int32_t to[3] = {(int32_t)ax, (int32_t)az, altitude};
-            int32_t hit[3] = {0, 0, 0};
-            const gndobj_entry *object = drone_world.gndobj_segment_hit(from, to, hit, nullptr);
-            const shape_header *shape = object != nullptr ? obj3d_shape(object->shape) : nullptr;
-            if (shape != nullptr && shape->height >= altitude) {
-                t = shape->height - altitude;
-                h = approx_dist2(wrap_sub(hit[0], from[0]), wrap_sub(hit[1], from[1]));
+            if (ahead > 0) {
+                t = top - altitude;
+                h = distance;
             }
         }
         if (t == 0) {

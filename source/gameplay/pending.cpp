@@ -1,7 +1,5 @@
-// Stand-ins for the gameplay sector grid and the dynamic ground objects, not
-// built yet: each does nothing and gives the neutral answer until its
-// module replaces it.
-#include "source/gameplay/dynamic.h"
+// Stand-ins for the gameplay sector grid, not built yet: each does nothing
+// and gives the neutral answer until its module replaces it.
 #include "source/gameplay/gameplay.h"
 
 // The gameplay sector grid.
@@ -44,19 +42,4 @@ int32_t gameplay_friendly_landing(int32_t, int32_t, waypoint *)
     return 0;
 }
 
-// Dynamic ground objects.
-void dynamic_free_lists()
-{
-}
-
-gndobj_entry *ground_object_nearest(int32_t, int32_t)
-{
-    return nullptr;
-}
 void gameplay_mark_ground_objects() {}
-
-gndobj_entry *ground_object_nearest_of_type(int32_t, int32_t, int32_t, int32_t *distance)
-{
-    *distance = 0;
-    return nullptr;
-}

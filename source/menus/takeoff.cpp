@@ -58,6 +58,8 @@
 #include "source/sound/soundev.h"
 #include "source/sound/stepev.h"
 #include "source/warmodel/war.h"
+#include "source/warmodel/atarget.h"
+#include "source/warmodel/battle.h"
 #include "source/weapons/apweapon.h"
 #include "source/weapons/damage.h"
 #include "source/weapons/decoys.h"

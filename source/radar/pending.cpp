@@ -30,6 +30,10 @@ uint8_t hud_colour;
 void hud_draw()
 {
 }
+// The point stays where it is until the display's geometry is built.
+void hud_rotate_point(int32_t *, int32_t *, int32_t, int32_t, int32_t)
+{
+}
 
 uint8_t *mfd_pictures[MFD_PICTURES];
 
@@ -42,6 +46,31 @@ void night_vision_look_off()
 {
 }
 
+int32_t radar_on, radar_ground_frozen;
+void radar_step_range(int32_t) {}
+void tarscan_update(const obj_position *) {}
+int32_t airradar_update() { return 0; }
+void gndradar_update(const obj_position *) {}
+void radar_lists_empty() {}
+void gndradar_trail_update() {}
+void auto_target_update() {}
+void radar_stick_select() {}
+void target_lock_clear() {}
+int32_t target_lock_pending() { return 0; }
+void threat_warning_init() {}
+void threat_list_empty() {}
+void threat_warning_update() {}
+int32_t threat_missile_soonest() { return 12000; }
+void threat_missiles_clear() {}
+int32_t mfd_map_half_width;
+void mfd_init() {}
+void mfd_update() {}
+int32_t mfd_get_active() { return 0; }
+int32_t mfd_get_left_page() { return 0; }
+int32_t mfd_get_right_page() { return 0; }
+int32_t hud_key_colour(int32_t, key_handler *) { return 1; }
+int32_t hud_key_airspeed_mode(int32_t, key_handler *) { return 1; }
+int32_t night_vision_key(int32_t, key_handler *) { return 1; }
 void radar_initialise() {}
 void target_lock_reset() {}
 void hud_init() {}
@@ -53,16 +82,6 @@ void threat_emitters_collect() {}
 void mfd_register_keys() {}
 void lantirn_register_keys() {}
 
-// Target lock and the missile warning.
-int32_t target_lock_in_window()
-{
-    return 0;
-}
-
-void threat_missile_launch(weapon_round *, int32_t)
-{
-}
-
 // The head-up display's bomb mode and gun sight.
 int32_t hud_bomb_mode;
 int32_t hud_gun_auto = 1;
@@ -71,5 +90,19 @@ int32_t hud_gun_auto = 1;
 int32_t radar_air_mode = 1;
 int32_t radar_ground_mode;
 void target_next()
+{
+}
+
+void threat_update_one(target_record *)
+{
+}
+
+// Target lock and the missile warning.
+int32_t target_lock_in_window()
+{
+    return 0;
+}
+
+void threat_missile_launch(weapon_round *, int32_t)
 {
 }

@@ -1,36 +1,40 @@
-// Stand-ins for the war model, not built yet: each does nothing and gives
-// the neutral answer until its module replaces it.
-#include "source/warmodel/dtarget.h"
-#include "source/warmodel/war.h"
+// Stand-ins for the war model's parts not built yet (the threat grid, the
+// patrols, the battle cells and the ground war): each does nothing and
+// gives the neutral answer until its module replaces it.
+#include "source/warmodel/battle.h"
+#include "source/warmodel/cap.h"
+#include "source/warmodel/gndwar.h"
+#include "source/warmodel/wthreat.h"
 
-void drone_clear_target(drone *)
+// The threat grid.
+void threat_build(int32_t, int32_t, target_record *)
 {
 }
 
-obj_instance *war_drone_enter(obj_instance *)
+// Combat air patrols.
+void cap_initialise()
+{
+}
+
+void cap_get_target(drone *)
+{
+}
+
+// Battle cells.
+void battle_cells_init()
+{
+}
+
+void battle_cells_update()
+{
+}
+
+drone *war_random_live_drone(task *)
 {
     return nullptr;
 }
 
-obj_instance *war_drone_leave(obj_instance *)
-{
-    return nullptr;
-}
-
-void war_initialise() {}
-void war_update() {}
-void war_release_all() {}
-void battle_cells_init() {}
-void atarget_reset() {}
-int32_t war_random()
-{
-    return 0;
-}
-
-void atarget_check_task(drone *)
-{
-}
-
-void dronewar_water_drone(drone *)
+// The ground war.
+void gndwar_update()
 {
 }

@@ -1,1 +1,1 @@
-// Nothing of the player's weapons waits for another part.
+// Nothing of the weapons waits for another part.

@@ -94,3 +94,45 @@ double pursuit_throttle(double range_ft, double off_nose, double match)
 }
 
 } // namespace drone_reference
+
+namespace drone_reference {
+
+double airframe_turn_rate(double v_fps, double max_load, bool combat, int f)
+{
+    // The lift coefficient the weight needs at this dynamic pressure, at
+    // most the wing's 1.7 and at least 1.7 / n.
+    double floor = max_load > 0 ? 1.7 / max_load : 0.188;
+    double n = 1;
+    if (v_fps != 0) {
+        double cl = std::clamp(20000 / (0.3 * v_fps * v_fps), floor, 1.7);
+        n = 1.7 / cl;
+    }
+    // g x n / v in radians per second, the speed at least 170 ft/s.
+    double rate = 32.2 * n / std::clamp(v_fps, 170.0, 10000.0) * 57.3;
+    if (combat)
+        rate *= 0.25 + 0.375 * std::clamp((f + 1) / 7.0, 0.0, 1.0);
+    return rate;
+}
+
+double flare_pitch_deg(double d_feet)
+{
+    double three_miles = 3 * 5280;
+    return d_feet < three_miles ? 15 * (1 - d_feet / three_miles) : 0;
+}
+
+double approach_floor_knots(double d_feet)
+{
+    double three_miles = 3 * 5280;
+    double knot = 432.0 / 256; // feet per second
+    double at_threshold = 120 / knot, rise = 490 / knot;
+    return d_feet < three_miles ? at_threshold + rise * d_feet / three_miles : 610 / knot;
+}
+
+double glide_altitude(double altitude_ft, double e_feet, double r_feet)
+{
+    if (r_feet <= e_feet)
+        return 0;
+    return altitude_ft - altitude_ft * e_feet / r_feet;
+}
+
+} // namespace drone_reference

@@ -44,3 +44,23 @@ angles target_angles(double heading, double pitch, double roll, const double v[3
 double pursuit_throttle(double range_ft, double off_nose, double match);
 
 } // namespace drone_reference
+
+namespace drone_reference {
+
+// The turn rate (degrees per second) a fixed-wing airframe allows at v feet
+// per second with that greatest load factor (0: the airframe has no row,
+// its lift ratio floored at 0.188); in air combat scaled by the enemy skill
+// of "Forces Type" f.
+double airframe_turn_rate(double v_fps, double max_load, bool combat, int f);
+
+// The flare's wanted pitch (degrees) at d feet from touchdown.
+double flare_pitch_deg(double d_feet);
+
+// The approach's floor speed (knots) at d feet from touchdown.
+double approach_floor_knots(double d_feet);
+
+// The glide: the altitude (feet) after a step of e feet toward the
+// touchdown point r feet away.
+double glide_altitude(double altitude_ft, double e_feet, double r_feet);
+
+} // namespace drone_reference

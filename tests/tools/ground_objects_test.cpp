@@ -3,6 +3,7 @@
 // loaded by the game.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -170,4 +171,48 @@ TEST(GroundObjectData, TheGameLoadsEveryZonesFile)
         world3d_current_setup = nullptr;
     }
     obj3d_free_shapes();
+}
+
+// "AIRFIELD.BIN": the layout's airfields in order, each name and frequency
+// terminated in its field, the reference point at the runway's middle; every
+// beacon of the map within 14,000 ft of its own airfield only, and the
+// runways as the autoland needs them (headings a multiple of 10 degrees).
+TEST(GroundObjectData, AirfieldListMatchesTheLayoutAndItsBeacons)
+{
+    for (const zone_layout::zone &z : zone_layout::zones) {
+        const std::vector<uint8_t> f = cd_bytes(std::string(z.folder) + "/AIRFIELD.BIN");
+        ASSERT_EQ(f.size(), 4 + 32 * (size_t)z.airfield_count) << z.folder;
+        int32_t count;
+        std::memcpy(&count, f.data(), 4);
+        ASSERT_EQ(count, z.airfield_count);
+        for (int32_t k = 0; k < count; k++) {
+            const uint8_t *e = f.data() + 4 + 32 * k;
+            const zone_layout::airfield &a = z.airfields[k];
+            EXPECT_EQ(std::string((const char *)e), a.name);
+            EXPECT_LE(std::strlen(a.name), 16u);
+            EXPECT_EQ(std::string((const char *)e + 17), a.frequency);
+            const std::string freq((const char *)e + 17);
+            EXPECT_TRUE(freq.size() == 5 && freq[3] == '.' && std::isdigit(freq[0]) && std::isdigit(freq[4])) << freq;
+            int32_t x, zz;
+            std::memcpy(&x, e + 24, 4);
+            std::memcpy(&zz, e + 28, 4);
+            EXPECT_EQ(x, a.centre.x * 256);
+            EXPECT_EQ(zz, a.centre.z * 256);
+            EXPECT_EQ(a.heading_deg % 10, 0) << a.name;
+        }
+        std::vector<int32_t> near(z.airfield_count, 0);
+        for (const placed_object &p : zone_objects(z.folder)) {
+            if (p.e.shape != zone_layout::ILS_BEACON_SHAPE)
+                continue;
+            int32_t airfields_near = 0;
+            for (int32_t k = 0; k < z.airfield_count; k++)
+                if (std::hypot(p.x_ft - z.airfields[k].centre.x, p.z_ft - z.airfields[k].centre.z) <= 14000) {
+                    airfields_near++;
+                    near[k]++;
+                }
+            EXPECT_EQ(airfields_near, 1) << z.folder << " " << p.x_ft << ", " << p.z_ft;
+        }
+        for (int32_t k = 0; k < z.airfield_count; k++)
+            EXPECT_LE(near[k], 4) << z.airfields[k].name;
+    }
 }

@@ -164,6 +164,10 @@ std::vector<kit_mission> single_missions();
 std::vector<kit_mission> campaign_missions();
 std::vector<kit_mission> multiplayer_missions();
 
+// The traffic of a sample mission: an enemy jet pair on its runway, a truck
+// column on a road over a bridge, a train, a helicopter and a ship.
+void add_traffic(kit_mission &m);
+
 // The patterns of the single missions, which the campaigns reuse: 0 a
 // strike on an airfield, 1 an interception, 2 close support of a tank
 // battle, 3 defence suppression; the variant moves the places.

@@ -153,6 +153,7 @@ std::vector<kit_mission> quick_and_training_missions()
         all.push_back(quick_air(zone));
         all.push_back(quick_ground(zone));
     }
+    add_traffic(all[0]); // Israel's air combat
     for (int32_t n = 1; n <= 4; n++)
         all.push_back(lesson(n));
     return all;

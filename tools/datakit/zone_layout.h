@@ -58,6 +58,9 @@ constexpr int32_t APRON_HALF_LENGTH_FT = 1000;
 
 enum side : int32_t { SIDE_FRIEND = 0, SIDE_ENEMY = 1 };
 
+// Chosen: the airfields of the sample world, their names, ILS frequencies,
+// places and runway headings (the zones' lists below; "AIRFIELD.BIN" carries
+// the names and frequencies).
 struct airfield {
     const char *name;      // at most 16 characters ("AIRFIELD.BIN" holds 17 with the zero)
     const char *frequency; // ILS frequency text, "nnn.n"

@@ -16,6 +16,8 @@ void dbrecord_time(int32_t)
 {
 }
 
+void dbrecord_waypoint_reached(const waypoint *) {}
+
 void debrief_free_records() {}
 void debrief_restore_objects() {}
 void debrief_evaluate() {}

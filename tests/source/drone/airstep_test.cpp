@@ -128,7 +128,7 @@ TEST_F(AirStep, AReactingDroneAimsAwayFromItsAim)
         int32_t dx, dz, dalt;          // aim - drone
         int32_t want_dx, want_dz, want_dalt;
     };
-    // With a random number of 0 (the war model's stand-in): half-way on the
+    // With a random number of 0 (the tests' stand-in): half-way on the
     // far side; high up, half the height difference the other way.
     for (const row &r : {row{200000, 1000, 0, 1000, -500, 0, -500}, row{200000, -1000, 3000, 0, 500, -1500, 0},
                          row{100000, 1, 0, 5000, 1, 0, 0}}) {

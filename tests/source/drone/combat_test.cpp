@@ -16,12 +16,20 @@ struct manoeuvre_request {
     int32_t calls = 0;
     int32_t throttle = 0, pitch = 0, roll = 0;
 } requested;
+// While set, the airframe's step is only recorded; the other tests fly it.
+bool recording = false;
 } // namespace
 
+extern "C" void __real__Z18airframe_manoeuvreP5droneiiiii(drone *, int32_t, int32_t, int32_t, int32_t, int32_t);
+
 // The airframe's step as the pursuit requests it.
-extern "C" void __wrap__Z18airframe_manoeuvreP5droneiiiii(drone *, int32_t throttle, int32_t, int32_t pitch,
-                                                              int32_t roll, int32_t)
+extern "C" void __wrap__Z18airframe_manoeuvreP5droneiiiii(drone *d, int32_t throttle, int32_t coordinate,
+                                                              int32_t pitch, int32_t roll, int32_t minimum_speed)
 {
+    if (!recording) {
+        __real__Z18airframe_manoeuvreP5droneiiiii(d, throttle, coordinate, pitch, roll, minimum_speed);
+        return;
+    }
     requested.calls++;
     requested.throttle = throttle;
     requested.pitch = pitch;
@@ -41,6 +49,7 @@ protected:
     {
         MovementTest::SetUp();
         requested = manoeuvre_request{};
+        recording = true;
         objtype_set_class(DRONE_DEFAULT_OBJECT_TYPE, DRONE_CLASS_FIXED_WING, MOVE_KIND_FIGHTER, SHIP_KIND_NONE);
         task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 2);
         fighter = t->first_drone;
@@ -64,6 +73,7 @@ protected:
     {
         fighter->target = nullptr;
         user_drone = nullptr;
+        recording = false;
         MovementTest::TearDown();
     }
     // The enemy at a bearing (degrees from the fighter's nose) and range.
@@ -136,6 +146,7 @@ TEST_F(AirCombat, TheThrottleFollowsRangeAndTheAngleOffTheNose)
         SCOPED_TRACE(testing::Message() << r.bearing << " " << r.range_ft);
         requested = manoeuvre_request{};
         fighter->air_phase = 0;
+        fighter->position.x = fighter->position.z = BASE; // the last row's step moved it
         enemy_at(r.bearing, r.range_ft);
         int32_t flew = phase_air_combat(fighter);
         double ref = drone_reference::pursuit_throttle(r.range_ft, r.bearing * DEG, match);
@@ -203,3 +214,10 @@ TEST_F(AirCombat, SpeedMatchingIsTheSpeedDifferenceOverTheAcceleration)
 }
 
 } // namespace
+
+// The drone tests draw the war model's random numbers as 0, so that the
+// evasion and combat cases stay exact.
+extern "C" int32_t __wrap__Z10war_randomv()
+{
+    return 0;
+}

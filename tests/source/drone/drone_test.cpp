@@ -243,7 +243,8 @@ TEST_F(DroneTest, ANewDroneHasTheDefaults)
     EXPECT_EQ(d->drone_class, DRONE_CLASS_FIXED_WING);
     EXPECT_EQ(d->carrier, DRONE_BYTE_NONE);
     EXPECT_EQ(d->deck_slot, DRONE_BYTE_NONE);
-    EXPECT_EQ(d->flags, (uint32_t)DRONE_FLAG_ADVANCING);
+    // Besides the weapon kinds its loadout gives, a new drone is advancing.
+    EXPECT_EQ(d->flags & ~(uint32_t)(DRONE_FLAG_AIR_WEAPON | DRONE_FLAG_SURFACE_WEAPON), (uint32_t)DRONE_FLAG_ADVANCING);
     EXPECT_EQ(d->object.owner_kind, OWNER_DRONE);
     EXPECT_EQ(d->object.owner, d);
     EXPECT_EQ(d->object.position, &d->position);

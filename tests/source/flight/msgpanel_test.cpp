@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/debug/fatal.h"
+#include "source/avionics/ils.h"
 #include "source/avionics/msgpanel.h"
 #include "source/avionics/view.h"
 #include "source/drone/waypoint.h"
@@ -120,8 +121,18 @@ TEST_F(MessagePanelTest, QuickStartScoreLine)
 TEST_F(MessagePanelTest, IdleLinesWithAndWithoutWaypoint)
 {
     EXPECT_EQ(line(0), "");
-    EXPECT_EQ(line(1), "");
+    EXPECT_EQ(line(1), "NO ILS   000.0 00");
     EXPECT_EQ(line(2), "");
+    // The selected airfield's station, frequency and runway.
+    ils_clear_airfields();
+    airfield_record &a = airfield_table[0];
+    a.tag = a.beacon[0].tag = ILS_BEACON_OBJECT;
+    std::strcpy(a.name, "OSAN");
+    std::strcpy(a.frequency, "110.5");
+    a.beacon[0].runway = 9;
+    ils_selected_airfield = 0;
+    EXPECT_EQ(line(1), "OSAN     110.5 09");
+    ils_clear_airfields();
     waypoint wp{};
     wp.letter = 'b';
     wp.speed = 432 * 350;
