@@ -10,6 +10,7 @@
 #include "source/drone/dwalk.h"
 #include "source/drone/dworld.h"
 #include "source/drone/notify.h"
+#include "source/drone/ship.h"
 #include "source/drone/skill.h"
 #include "source/drone/waypoint.h"
 #include "source/models/models.h"
@@ -272,6 +273,7 @@ void drone_remove(drone *d)
         drone_select(successor != nullptr ? successor : predecessor);
     live_count_leave(d);
     drone_forget(d);
+    ship_drone_removed(d);
     drone_free_object(d);
     drone_free_soldier(d);
     drone_world.drone_clear_target(d);

@@ -106,6 +106,24 @@ void reattach(drone *d)
             *child = &d->object;
     }
 }
+// Parked drones leave the deck (bit 11 cleared, no carrier) and the slots
+// take the shape's placements again.
+void deck_empty(carrier_record &c)
+{
+    for (int32_t s = 0; s < c.slot_count; s++) {
+        if (obj_instance **child = deck_child(&c, s))
+            *child = nullptr;
+        if (drone *d = c.slot_drones[s]) {
+            d->flags &= ~(uint32_t)DRONE_FLAG_ON_DECK;
+            d->carrier = d->deck_slot = DRONE_BYTE_NONE;
+            if (d->object.local == &c.slot_placements[s])
+                d->object.local = nullptr;
+        }
+        c.slot_drones[s] = nullptr;
+        ship_world.placeholder(c.carrier->object.shape, c.slot_index[s], &c.slot_placements[s]);
+    }
+    c.free_slots = c.slot_count;
+}
 } // namespace
 
 ship_world_routines ship_world = {shape_placeholder, shape_height};
@@ -154,23 +172,30 @@ void ship_register(drone *ship)
 
 void ship_decks_empty()
 {
+    for (int32_t n = 0; n < carrier_count; n++)
+        if (carrier_table[n].carrier != nullptr)
+            deck_empty(carrier_table[n]);
+}
+
+void ship_drone_removed(drone *d)
+{
     for (int32_t n = 0; n < carrier_count; n++) {
         carrier_record &c = carrier_table[n];
         if (c.carrier == nullptr)
             continue;
-        for (int32_t s = 0; s < c.slot_count; s++) {
-            if (obj_instance **child = deck_child(&c, s))
-                *child = nullptr;
-            if (drone *d = c.slot_drones[s]) {
-                d->flags &= ~(uint32_t)DRONE_FLAG_ON_DECK;
-                d->carrier = d->deck_slot = DRONE_BYTE_NONE;
-                if (d->object.local == &c.slot_placements[s])
-                    d->object.local = nullptr;
-            }
-            c.slot_drones[s] = nullptr;
-            ship_world.placeholder(c.carrier->object.shape, c.slot_index[s], &c.slot_placements[s]);
+        if (c.carrier == d) {
+            deck_empty(c);
+            c.carrier = nullptr;
+            continue;
         }
-        c.free_slots = c.slot_count;
+        for (int32_t s = 0; s < c.slot_count; s++) {
+            if (c.slot_drones[s] != d)
+                continue;
+            obj_instance **child = deck_child(&c, s);
+            if (child != nullptr && *child == &d->object)
+                *child = nullptr;
+            c.slot_drones[s] = nullptr;
+        }
     }
 }
 

@@ -58,3 +58,7 @@ void ship_swap_slots(drone *a, drone *b);
 // carrier) and the slots take the shape's placements again. Flight start
 // (before movement parks drones) and mission reset.
 void ship_decks_empty();
+// A drone leaves the mission: a parked one leaves its slot (the slot stays
+// taken), a carrier's parked drones leave its deck and it stops being a
+// carrier, so freeing its tree never frees them.
+void ship_drone_removed(drone *d);

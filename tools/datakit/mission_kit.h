@@ -183,6 +183,10 @@ void add_traffic(kit_mission &m);
 // battle, 3 defence suppression; the variant moves the places.
 kit_mission pattern_mission(int32_t zone, int32_t pattern, int32_t variant);
 
+// Adds an LHA whose helicopters start parked on its deck, fly a patrol and
+// land back on it (the Cyprus air quick start).
+void add_carrier(kit_mission &m);
+
 // ---- Building blocks of the tables ----
 
 // The zone's layout (1-4).

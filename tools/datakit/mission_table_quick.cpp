@@ -51,6 +51,8 @@ kit_mission quick_air(int32_t zone)
         fighters.drones.push_back(drone_of(MIG29, flight_from(enemy, loop_round(offset(front, 0, 20000 * i), 30000, 6, 18000 + 1000 * i, 420, TURNING), 18000, 420)));
     m.tasks = {user, fighters};
     m.payload = air_payload();
+    if (zone == CYPRUS)
+        add_carrier(m);
     return m;
 }
 

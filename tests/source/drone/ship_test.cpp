@@ -286,3 +286,28 @@ TEST_F(Ships, SlotWorldPositionTurnsWithTheCarrier)
     EXPECT_EQ(ship_slot_world_position(loose, at), 0);
 }
 } // namespace
+
+namespace {
+// A carrier removed with drones parked: its tree no longer holds them (the
+// tree's freeing would free a drone's own object), they are off its deck,
+// and it is no carrier any more. A parked drone removed leaves its place.
+TEST_F(Ships, RemovingACarrierOrAParkedDroneUnhooksTheDeck)
+{
+    drone *s = ship(LHA, 5);
+    drone *a = aircraft(), *b = aircraft();
+    ship_park(a);
+    ship_park(b);
+    ASSERT_EQ(s->object.children[4], &b->object);
+    drone_remove(b);
+    EXPECT_EQ(s->object.children[4], nullptr);
+    EXPECT_EQ(carrier_table[0].slot_drones[3], nullptr);
+    EXPECT_EQ(s->object.children[5], &a->object);
+    drone_remove(s);
+    for (obj_instance *child : ships.front().children)
+        EXPECT_NE(child, &a->object);
+    EXPECT_FALSE(a->flags & DRONE_FLAG_ON_DECK);
+    EXPECT_EQ(a->carrier, DRONE_BYTE_NONE);
+    EXPECT_EQ(carrier_table[0].carrier, nullptr);
+    EXPECT_EQ(ship_park(aircraft()), 0);
+}
+} // namespace
