@@ -37,10 +37,10 @@ int flightrun_game(int, char **)
     flight_thread();
     if (approach)
         std::printf("landing: autoland %d stage %d, landed %d, outcome %d, fail bits %d, speed %.1f ft/s, "
-                    "altitude %d, surface %d\n",
+                    "altitude %d, surface %d, object hit %d\n",
                     autoland_active, autoland_stage, player_landed, flight_model.landing_outcome,
                     flight_model.landing_fail_bits, flight_model.air.vt, player_position->altitude,
-                    feature_type_at(player_position->x, player_position->z));
+                    feature_type_at(player_position->x, player_position->z), flight_end_object);
     std::printf("flight ended: reason %d, game time %d, frames %d\n", flight_end_reason, game_time, frame_count);
     exit_process(0);
 }
