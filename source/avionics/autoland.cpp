@@ -42,7 +42,7 @@ constexpr int32_t CAMERA_PERIOD = 2000;       // ticks
 constexpr int32_t ROLL_OUT_TICKS = 200;
 constexpr int32_t STAGE_RANGES[] = {0, 716800, 384000, 102400}; // stage n ends below STAGE_RANGES[n]
 constexpr int32_t HAND_BACK_SPEED = 55808;    // about 129 knots
-constexpr int32_t HAND_BACK_CLIMB = -19200;
+constexpr int32_t HAND_BACK_CLIMB = -19200 / 60; // 75 ft per minute down, in units per second
 enum : int32_t {
     PRESET_AIRBRAKE = 3,
     PRESET_FINAL = 10,

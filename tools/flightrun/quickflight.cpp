@@ -1,14 +1,18 @@
 #include "tools/flightrun/quickflight.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "library/3dvisual/fxterr.h"
 #include "library/3dvisual/scene.h"
 #include "library/gfxinit/fxinit.h"
+#include "source/avionics/ilsbeacn.h"
 #include "source/daytime.h"
 #include "source/drone/drone.h"
+#include "source/drone/objtype.h"
 #include "source/drone/waypoint.h"
 #include "source/menus/gameflow.h"
+#include "source/menus/missions/mload.h"
 #include "source/models/models.h"
 #include "source/initgame.h"
 #include "tools/datakit/zone_layout.h"
@@ -32,6 +36,8 @@ void quickflight_open(const char *zone_folder)
     std::snprintf(game_world_setup.world_folder, WORLD3D_FOLDER_SIZE, "%s\\", zone_folder);
     world3d_load(&game_world_setup);
     terrain_compute_max_height();
+    ils_build_beacon_table(); // as the war-zone selection does after loading the world
+    objtype_init();           // the object types' classes, as the game's start-up sets them
     glide_init();
     game_view_settings = view3d_default_settings;
     models_prefs_read();
@@ -56,5 +62,39 @@ void quickflight_mission()
         waypoint *wp = waypoint_append(d);
         waypoint_set_position(wp, x, z + leg * LEG_FT * FEET, altitude);
         waypoint_set_speed(wp, START_SPEED_KNOTS * KNOTS);
+    }
+}
+
+void quickflight_approach_mission()
+{
+    constexpr int32_t OUT_FT = 20000, GLIDE_FT = 1048; // 20,000 ft x tan 3 degrees
+    constexpr int32_t APPROACH_KNOTS = 160;
+    constexpr int32_t ROUTE_BINARY_DEGREE = 11930465;
+    quickflight_mission();
+    const zone_layout::airfield &field = zone_layout::zones[zone_layout::KOREA].airfields[0]; // Osan
+    zone_layout::ils_beacon beacons[zone_layout::ILS_BEACONS_PER_AIRFIELD];
+    zone_layout::zone_ils_beacons(field, beacons);
+    const double h = field.heading_deg * 3.14159265358979323846 / 180.0;
+    const double sx = std::sin(h), sz = std::cos(h);
+    // The wind down the runway picks the beacon at its near threshold.
+    mission_wind_direction = field.heading_deg * ROUTE_BINARY_DEGREE;
+    tasks_free_all();
+    task *t = task_alloc();
+    task_set_side(t, SIDE_ALLIED);
+    task_set_user(t);
+    drone *d = task_add_drone(t);
+    drone_set_object_type(d, USER_SHAPE);
+    const double bx = beacons[0].at.x, bz = beacons[0].at.z;
+    drone_set_position(d, (int32_t)std::lround((bx - sx * OUT_FT) * FEET), (int32_t)std::lround((bz - sz * OUT_FT) * FEET),
+                       GLIDE_FT * FEET);
+    drone_set_speed(d, APPROACH_KNOTS * KNOTS);
+    const double far_ft = zone_layout::RUNWAY_LENGTH_FT / 2.0;
+    const double ends[2][3] = {{bx - sx * OUT_FT / 2, bz - sz * OUT_FT / 2, GLIDE_FT / 2.0},
+                               {field.centre.x + sx * far_ft, field.centre.z + sz * far_ft, 0}};
+    for (const auto &e : ends) {
+        waypoint *wp = waypoint_append(d);
+        waypoint_set_position(wp, (int32_t)std::lround(e[0] * FEET), (int32_t)std::lround(e[1] * FEET),
+                              (int32_t)std::lround(e[2] * FEET));
+        waypoint_set_speed(wp, APPROACH_KNOTS * KNOTS);
     }
 }

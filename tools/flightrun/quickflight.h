@@ -9,3 +9,7 @@
 void quickflight_open(const char *zone_folder);
 // The player's task, drone and route for the next flight.
 void quickflight_mission();
+// The player's jet 20,000 ft out on the extended centre line of Osan's
+// runway 09 (Korea), on its 3-degree glide path, heading down it at
+// 160 knots; the route ends at the runway's far threshold.
+void quickflight_approach_mission();

@@ -15,6 +15,9 @@
 #include "source/avionics/ilsbeacn.h"
 #include "source/drone/drone.h"
 #include "source/drone/waypoint.h"
+#include "source/drone/userdr.h"
+#include "source/fxgloop.h"
+#include "source/models/models.h"
 #include "source/weapons/damage.h"
 
 namespace {
@@ -172,3 +175,24 @@ TEST_F(Autoland, TheRandomCameraIsOneOfSixPresets)
 }
 
 } // namespace
+
+// The hand-back after the roll-out sinks the aircraft at 75 ft per minute
+// (1.25 ft/s), not 75 ft a second: a sink of 75 ft/s at the wheels rated
+// the autoland's own landing a crash.
+TEST_F(Autoland, TheHandBackOnTheRunwaySinksSeventyFiveFeetAMinute)
+{
+    autoland_toggle(0);
+    ASSERT_EQ(autoland_active, 1);
+    // Rolling out: airbrake out, gear down, reheat off, a second gone.
+    player.position.altitude = 0;
+    player.position.z = BEACON_Z;
+    cockpit_data.reheat = 0;
+    airbrake_state = AIRBRAKE_OUT;
+    gear_state = GEAR_DOWN;
+    autoland_stage = 6;
+    autoland_time = game_time - 201;
+    autoland_update();
+    EXPECT_EQ(autoland_active, 0);
+    EXPECT_EQ(model_frozen, 0);
+    EXPECT_NEAR(flight_model.state.velocity[2], 1.25, 0.01); // down, ft/s
+}
