@@ -46,7 +46,7 @@ drone *enemy_ahead(task *t, int32_t ahead_ft)
     drone_set_unarmed(d, 1);
     for (int32_t leg = 0; leg < 2; leg++) {
         waypoint *wp = waypoint_append(d);
-        waypoint_set_position(wp, x, z + (leg + 1) * 200000 * FEET, altitude);
+        waypoint_set_position(wp, x, z + leg * 200000 * FEET, altitude);
         waypoint_set_speed(wp, SPEED_KNOTS * KNOTS);
     }
     return d;
