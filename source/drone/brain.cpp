@@ -6,6 +6,7 @@
 
 #include "library/3dvisual/view.h"
 #include "library/debug/fatal.h"
+#include "library/maths/random.h"
 #include "source/drone/drone.h"
 #include "source/drone/dweapon.h"
 #include "source/drone/dworld.h"
@@ -210,7 +211,7 @@ void brain_look_and_shoot(drone *d)
     if (d->target == nullptr)
         return;
     human_state *s = d->soldier;
-    bool kneel = (std::rand() & 1) != 0;
+    bool kneel = (random_rand() & 1) != 0;
     s->anim = body_anim(d->object.shape, kneel ? BODY_PICK_INTO_KNEEL : BODY_PICK_INTO_SHOOT);
     s->body = kneel ? BODY_INTO_KNEEL : BODY_INTO_SHOOT;
     s->clock = 0;
