@@ -125,6 +125,20 @@ int32_t weapon_key_guard(int32_t code)
     return 1;
 }
 
+// The gun's sight in air mode: automatic steps to manual (the key is used
+// up, true), manual back to automatic (the key goes on to select).
+static bool gun_sight_step()
+{
+    if (!weapon_air_mode)
+        return false;
+    if (hud_gun_auto) {
+        hud_gun_auto = 0;
+        return true;
+    }
+    hud_gun_auto = 1;
+    return false;
+}
+
 int32_t weapon_key_next(int32_t code, key_handler *)
 {
     if (!weapon_key_guard(code))
@@ -142,13 +156,8 @@ int32_t weapon_key_next(int32_t code, key_handler *)
         return 1;
     int32_t type = weapon_current_type;
     if (is_gun(type)) {
-        if (weapon_air_mode) {
-            if (hud_gun_auto) {
-                hud_gun_auto = 0;
-                return 1;
-            }
-            hud_gun_auto = 1;
-        }
+        if (gun_sight_step())
+            return 1;
     } else if (is_three_mode_bomb(type)) {
         if (hud_bomb_mode == HUD_BOMB_CCIP || hud_bomb_mode == HUD_BOMB_LAY) {
             hud_bomb_mode++;
@@ -177,13 +186,8 @@ int32_t weapon_key_previous(int32_t code, key_handler *)
         return 1;
     int32_t type = weapon_current_type;
     if (is_gun(type)) {
-        if (weapon_air_mode) {
-            if (hud_gun_auto) {
-                hud_gun_auto = 0;
-                return 1;
-            }
-            hud_gun_auto = 1;
-        }
+        if (gun_sight_step())
+            return 1;
     } else if (is_three_mode_bomb(type)) {
         if (hud_bomb_mode != HUD_BOMB_CCIP) {
             hud_bomb_mode = HUD_BOMB_CCIP;
