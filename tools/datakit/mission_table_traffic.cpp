@@ -1,7 +1,8 @@
 // The traffic of the Israel quick start, which shows every kind of drone
 // movement: an enemy jet pair that taxies out on Mafraq's runway, takes off,
 // holds over the field and lands again; a column of four trucks on the
-// Jerusalem road over the Yarkon bridge; a train, a helicopter and a ship.
+// Jerusalem road over the Yarkon bridge; a train and a ship; a helicopter
+// patrolling west of Jerusalem.
 //
 // Everything here is chosen for the sample data.
 #include <cmath>
@@ -74,8 +75,12 @@ void add_traffic(kit_mission &m)
     kit_task others = task_of(ALLIED, GROUND_VEHICLE);
     const zone_layout::polyline &south = z.roads[2];
     others.drones.push_back(drone_of(LOCOMOTIVE_TYPE, drive(std::vector<point>(south.points, south.points + south.count), 40)));
+    // The helicopter flies a task of its own: an air drone of a ground task
+    // has no way to choose targets, which stops the war model.
+    kit_task patrol = task_of(ALLIED, BATTLEFIELD_INTERDICTION);
     const point jerusalem = south.points[0];
-    others.drones.push_back(drone_of(HELICOPTER_TYPE, loop_round(offset(jerusalem, -30000, 0), 12000, 4, 500, 90)));
+    patrol.drones.push_back(drone_of(HELICOPTER_TYPE, loop_round(offset(jerusalem, -30000, 0), 12000, 4, 500, 90)));
+    m.tasks.push_back(patrol);
     kit_drone ship = drone_of(SHIP_TYPE, loop_round({200000, 700000}, 40000, 4, 0, 12));
     others.drones.push_back(ship);
     m.tasks.push_back(others);
