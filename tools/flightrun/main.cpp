@@ -29,11 +29,14 @@ bool approach = false;
 int flightrun_game(int, char **)
 {
     library_init("z44.rop");
+    quickflight_start_up();
     quickflight_open(zone.c_str());
-    if (approach)
+    if (approach) {
         quickflight_approach_mission();
-    else
+    } else {
         quickflight_mission();
+        quickflight_air_stores();
+    }
     flight_thread();
     if (approach)
         std::printf("landing: autoland %d stage %d, landed %d, outcome %d, fail bits %d, speed %.1f ft/s, "
