@@ -45,7 +45,7 @@ struct fighter_start {
 // The player's jet sinks slowly from 5,000 ft with the stick left alone: the
 // gun's fighter crosses at the height he has then.
 constexpr fighter_start GUN_FIGHTER = {3000, 2000, 4952, -1, 0, 350};
-constexpr fighter_start MISSILE_FIGHTER = {24000, 0, ALTITUDE_FT, 0, 1, 400};
+constexpr fighter_start MISSILE_FIGHTER = {12000, 0, ALTITUDE_FT, 0, 1, 400};
 
 // The radar designates the gun's fighter from the start, the missile's from
 // this game time on, once the first is down: between the two nothing is

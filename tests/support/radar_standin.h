@@ -43,6 +43,7 @@ struct radar_standin_call {
     int step;
     int channel;      // the channel the radio took, -1 none
     uint64_t mixed;   // sample frames of the call the mixer has played out
+    uint64_t length;  // sample frames of the whole call
 };
 
 struct radar_standin_target {
@@ -198,7 +199,9 @@ inline void radar_standin_radio(int32_t sample)
 {
     radar_standin_state &s = radar_standin();
     int channel = radio_channel >= 0 && sound_channels[radio_channel].sample == sample ? radio_channel : -1;
-    s.calls.push_back({sample, s.steps, channel, 0});
+    audio_buffer *master = sound_sample_valid(sample) ? sound_sample_table[sample].buffer : nullptr;
+    uint64_t length = master != nullptr ? audio_buffer_bytes(master) / audio_buffer_block_align(master) : 0;
+    s.calls.push_back({sample, s.steps, channel, 0, length});
 }
 
 inline void radar_standin_report(FILE *out)
@@ -230,6 +233,6 @@ inline void radar_standin_report(FILE *out)
     std::fprintf(out, "gun keys: %d fired, %d refused without solution, %d refused with no target\n",
                  s.gun_keys_fired, s.gun_keys_refused, s.gun_keys_refused_no_target);
     for (const radar_standin_call &c : s.calls)
-        std::fprintf(out, "radio call %d at step %d: channel %d, %llu frames mixed\n", c.sample, c.step, c.channel,
-                     (unsigned long long)c.mixed);
+        std::fprintf(out, "radio call %d at step %d: channel %d, %llu of %llu frames mixed\n", c.sample, c.step,
+                     c.channel, (unsigned long long)c.mixed, (unsigned long long)c.length);
 }
