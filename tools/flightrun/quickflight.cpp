@@ -37,7 +37,6 @@ constexpr int32_t SCORED_QUICK_START = 1;
 struct quick_store {
     int32_t pylon, payload;
 };
-constexpr int32_t PAYLOAD_CENTRE_TANK = PAYLOAD_LAST_POD - 1;
 constexpr quick_store air_stores[] = {{0, PAYLOAD_AIM9L}, {5, PAYLOAD_AIM9L}, {1, PAYLOAD_AMRAAM},
                                       {6, PAYLOAD_AMRAAM}, {10, PAYLOAD_CENTRE_TANK}};
 
@@ -56,15 +55,16 @@ void quickflight_open(const char *zone_folder)
     world3d_load(&game_world_setup);
     terrain_compute_max_height();
     ils_build_beacon_table(); // as the war-zone selection does after loading the world
-    objtype_init();           // the object types' classes, as the game's start-up sets them
     glide_init();
-    // The weapon, pylon and pod tables and the payload files, as the game's
-    // start-up reads them: without them a flight has no stores to fire.
+    // The weapon, pylon and pod tables and the payload files, then the object
+    // types' classes, as the game's start-up sets them: without them a flight
+    // has no stores to fire.
     winfo_init();
     pylon_types_init();
     pod_types_init();
     pylon_load();
     wpn_load();
+    objtype_init();
     game_view_settings = view3d_default_settings;
     models_prefs_read();
 }
