@@ -76,8 +76,9 @@ TEST_F(Soldiers, TheFigureKeepsElevenJointsAndTheWeaponByType)
         for (int32_t j = 0; j < HUMAN_JOINTS; j++)
             EXPECT_NE(d->soldier->joints[j], nullptr) << c.type << " joint " << j + 1;
         EXPECT_EQ((d->soldier->flags & HUMAN_HAS_WEAPON) != 0, c.carries) << c.type;
-        if (c.carries)
+        if (c.carries) {
             EXPECT_EQ(d->soldier->weapon_holder->children[0] != nullptr, c.shown) << c.type;
+        }
         EXPECT_EQ(d->soldier->leader, d);
         // Setting the type again makes one state, not two (the leak checker
         // sees the first).
