@@ -21,6 +21,7 @@
 #include "source/drone/human.h"
 #include "source/drone/human_p.h"
 #include "source/drone/manmanip.h"
+#include "source/drone/notify.h"
 #include "source/drone/objtype.h"
 #include "source/fxgloop.h"
 #include "source/drone/waypoint.h"
@@ -31,6 +32,14 @@
 #include "support/tempdir.h"
 
 namespace {
+
+// The mobile grid as the soldiers leave and enter it (where they enter).
+struct grid_entry {
+    const obj_instance *object;
+    int32_t x, z;
+};
+std::vector<const obj_instance *> grid_removed;
+std::vector<grid_entry> grid_inserted;
 
 class Soldiers : public DroneTest {
 protected:
@@ -462,5 +471,70 @@ TEST_F(SoldierStates, AGroupWalksItsRouteAndHoldsAtTheEnd)
     EXPECT_NEAR(lead->position.z, 60000 + 12800, 1280);
     for (drone *m = lead; m != nullptr; m = human_group_next(m))
         EXPECT_EQ(m->soldier->action, ACTION_HOLD);
+}
+
+TEST_F(SoldierStates, RidersWaitAboardTheirHelicopterAndGetOutWhereItLands)
+{
+    grid_removed.clear();
+    grid_inserted.clear();
+    drone_world.mobobj_remove = [](obj_instance *i) {
+        grid_removed.push_back(i);
+        return i;
+    };
+    drone_world.mobobj_insert = [](obj_instance *i) {
+        grid_inserted.push_back({i, i->position->x, i->position->z});
+        return i;
+    };
+    task *lift = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *helicopter = task_add_drone(lift);
+    drone_set_object_type(helicopter, 222); // Mi-24
+    drone_set_cargo(helicopter, 1);
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *lead = task_add_drone(t);
+    drone_set_formation(lead, 90); // four soldiers
+    drone_set_onboard(lead, 1);
+    drone_set_notify(lead, NOTIFY_LANDED);
+    std::vector<drone *> group;
+    for (drone *m = lead; m != nullptr; m = human_group_next(m)) {
+        m->position = {40000, 50000, 0, {}}; // the landing point the route starts at
+        m->soldier->slot = (int32_t)group.size();
+        group.push_back(m);
+    }
+    ASSERT_EQ(group.size(), 4u);
+    helicopter->position = {5000000, 6000000, 400000, {}};
+    human_mark_deploy(lead);
+    drones_link_cargo();
+    // Aboard from the start: out of the grid, where the helicopter is.
+    EXPECT_EQ(grid_removed.size(), group.size());
+    for (drone *m : group) {
+        EXPECT_EQ(m->soldier->vehicle, helicopter);
+        EXPECT_NE(std::find(grid_removed.begin(), grid_removed.end(), &m->object), grid_removed.end());
+        EXPECT_EQ(m->position.x, helicopter->position.x);
+    }
+    // It flies on; the riders go with it and nobody is drawn.
+    helicopter->position = {7000000, 6500000, 0, {}};
+    for (int32_t i = 0; i < 10; i++, game_time += 10)
+        human_update(lead);
+    EXPECT_EQ(lead->position.x, helicopter->position.x);
+    EXPECT_EQ(lead->position.z, helicopter->position.z);
+    EXPECT_TRUE(grid_inserted.empty());
+    for (drone *m : group)
+        EXPECT_EQ(m->soldier->flags & HUMAN_STEPPED, 0u);
+    // It lands far from where the route starts: all four get out beside it.
+    notify_send(helicopter, NOTIFY_LANDED);
+    for (drone *m : group)
+        EXPECT_EQ(m->soldier->action, ACTION_LEAVE_VEHICLE);
+    for (int32_t i = 0; i < 600; i++, game_time += 10)
+        human_update(lead);
+    ASSERT_EQ(grid_inserted.size(), group.size());
+    for (drone *m : group) {
+        EXPECT_EQ(m->soldier->flags & HUMAN_RIDING, 0u);
+        auto in = std::find_if(grid_inserted.begin(), grid_inserted.end(),
+                               [m](const grid_entry &e) { return e.object == &m->object; });
+        ASSERT_NE(in, grid_inserted.end());
+        // At a door, 512 to the side and 768 ahead.
+        EXPECT_LE(std::abs(in->x - helicopter->position.x), 1024);
+        EXPECT_LE(std::abs(in->z - helicopter->position.z), 1024);
+    }
 }
 } // namespace
