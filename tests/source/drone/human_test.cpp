@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "drone_fixture.h"
+#include "soldier_fixture.h"
 #include "library/3dvisual/3dbuild.h"
 #include "library/3dvisual/shapedb.h"
 #include "library/debug/fatal.h"
@@ -40,37 +40,6 @@ struct grid_entry {
 };
 std::vector<const obj_instance *> grid_removed;
 std::vector<grid_entry> grid_inserted;
-
-class Soldiers : public DroneTest {
-protected:
-    void SetUp() override
-    {
-        DroneTest::SetUp();
-        debug_init();
-        trig_init();
-        obj3d_free_shapes();
-        obj3d_load_shapes_from((std::string(std::getenv("Z44_CD")) + "/3DDATA/").c_str());
-        objtype_init();
-        cd_root = nullptr;
-        cd_find_drive("z44.rop");
-        manmanip_load_all();
-        drone_world = drone_world_default;
-        drone_world.drone_clear_target = [](drone *) {};
-        drone_world.mobobj_remove = [](obj_instance *i) { return i; };
-        human_reset();
-    }
-    void TearDown() override
-    {
-        tasks_free_all();
-        DroneTest::TearDown();
-    }
-    drone *soldier(task *t, int32_t type)
-    {
-        drone *d = task_add_drone(t);
-        drone_set_object_type(d, type);
-        return d;
-    }
-};
 
 TEST_F(Soldiers, TheFigureKeepsElevenJointsAndTheWeaponByType)
 {
