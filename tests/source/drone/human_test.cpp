@@ -21,6 +21,7 @@
 #include "source/drone/human.h"
 #include "source/drone/human_p.h"
 #include "source/drone/manmanip.h"
+#include "source/drone/movement.h"
 #include "source/drone/notify.h"
 #include "source/drone/objtype.h"
 #include "source/fxgloop.h"
@@ -504,6 +505,90 @@ TEST_F(SoldierStates, RidersWaitAboardTheirHelicopterAndGetOutWhereItLands)
         // At a door, 512 to the side and 768 ahead.
         EXPECT_LE(std::abs(in->x - helicopter->position.x), 1024);
         EXPECT_LE(std::abs(in->z - helicopter->position.z), 1024);
+    }
+}
+
+TEST_F(SoldierStates, AHelicopterFliesItsColumnInAndSetsItDown)
+{
+    constexpr int32_t BASE = 100000000, FOOT = 256, KNOT = 432;
+    grid_removed.clear();
+    grid_inserted.clear();
+    drone_world.mobobj_remove = [](obj_instance *i) {
+        grid_removed.push_back(i);
+        return i;
+    };
+    drone_world.mobobj_insert = [](obj_instance *i) {
+        grid_inserted.push_back({i, i->position->x, i->position->z});
+        return i;
+    };
+    drone_world.mobobj_move_to = [](obj_instance *i, int32_t x, int32_t z, int32_t altitude) {
+        i->position->x = x;
+        i->position->z = z;
+        i->position->altitude = altitude;
+    };
+    drone_world.terrain_height = [](int32_t, int32_t) { return 0; };
+    drone_world.feature_type_at = [](int32_t, int32_t) { return 0; };
+    drone_world.gndobj_segment_hit = [](const int32_t *, const int32_t *, int32_t *, const gndobj_entry *) {
+        return (gndobj_entry *)nullptr;
+    };
+    frame_dt_fixed = 107374182; // 50 ms
+    task *lift = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *helicopter = task_add_drone(lift);
+    drone_set_object_type(helicopter, 222); // Mi-24
+    drone_set_cargo(helicopter, 1);
+    const int32_t landing_z = BASE + 12000 * FOOT;
+    const struct {
+        int32_t type, z, altitude, speed;
+    } flight[] = {{WAYPOINT_DEPARTURE, BASE, 0, 0}, {WAYPOINT_TURNING, BASE + 6000 * FOOT, 600 * FOOT, 120 * KNOT},
+                  {WAYPOINT_LANDING, landing_z, 0, 60 * KNOT}};
+    for (const auto &f : flight) {
+        waypoint *wp = waypoint_append(helicopter);
+        wp->type = f.type;
+        wp->x = BASE;
+        wp->z = f.z;
+        wp->altitude = f.altitude;
+        wp->speed = f.speed;
+    }
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *lead = task_add_drone(t);
+    drone_set_formation(lead, 110); // a column of four
+    drone_set_onboard(lead, 1);
+    drone_set_notify(lead, NOTIFY_LANDED);
+    const struct {
+        int32_t type, z;
+    } walk[] = {{15, landing_z}, {2, landing_z - 5000 * FOOT}, {14, landing_z - 6000 * FOOT}};
+    for (const auto &w : walk) {
+        waypoint *wp = waypoint_append(lead);
+        wp->type = w.type;
+        wp->x = BASE;
+        wp->z = w.z;
+        wp->speed = 2592;
+    }
+    movement_start();
+    drones_link_cargo();
+    grid_inserted.clear(); // the flight's start put everyone in
+    std::vector<drone *> group;
+    for (drone *m = lead; m != nullptr; m = human_group_next(m))
+        group.push_back(m);
+    ASSERT_EQ(group.size(), 4u);
+    int32_t step = 0, highest = 0;
+    for (; step < 20000 && grid_inserted.size() < group.size(); step++) {
+        movement_update();
+        game_time += 10;
+        highest = std::max(highest, helicopter->position.altitude);
+        if (helicopter->position.altitude > 100 * FOOT) {
+            for (drone *m : group)
+                ASSERT_EQ(m->soldier->vehicle, helicopter) << "aboard in flight";
+        }
+    }
+    ASSERT_EQ(grid_inserted.size(), group.size()) << "after " << step << " steps, the helicopter at "
+                                                  << helicopter->position.z - BASE << " altitude "
+                                                  << helicopter->position.altitude;
+    EXPECT_GT(highest, 300 * FOOT);
+    EXPECT_EQ(helicopter->position.altitude, 0);
+    for (const grid_entry &e : grid_inserted) {
+        EXPECT_LE(std::abs(e.x - helicopter->position.x), 1024);
+        EXPECT_LE(std::abs(e.z - helicopter->position.z), 1024);
     }
 }
 } // namespace
