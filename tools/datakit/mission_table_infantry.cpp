@@ -12,6 +12,10 @@ namespace {
 constexpr int32_t SOLDIER_KN = 6;
 constexpr int32_t HUMAN_DEPLOY = 15, HUMAN_HOLD = 12, HUMAN_STAY = 14;
 constexpr int32_t RUSSIAN_FOUR = 106, RUSSIAN_COLUMN_FOUR = 110, RUSSIAN_DSHK = 133;
+// Eleven people of the three types that carry no weapon: a formation's
+// members are armed whatever its lead's "unarmed" says, so unarmed groups
+// are made of these.
+constexpr int32_t RANDOM_HUMANS = 89, HUMAN_A = 640;
 constexpr int32_t INFANTRY_TASK = GROUND_VEHICLE;
 constexpr int32_t RU_AK47 = 916, DSHK = 852; // the formations' first rows
 
@@ -21,8 +25,8 @@ void add_infantry(kit_mission &m, int32_t zone, point battle, bool unarmed)
 {
     kit_task troops = task_of(ENEMY, INFANTRY_TASK);
     kit_drone group;
-    group.type = RU_AK47;
-    group.formation = RUSSIAN_FOUR;
+    group.type = unarmed ? HUMAN_A : RU_AK47;
+    group.formation = unarmed ? RANDOM_HUMANS : RUSSIAN_FOUR;
     group.route = {{DEPARTURE, offset(battle, -4000, 16000), 0, 0, {}}, {TURNING, offset(battle, -4000, 10000), 0, SOLDIER_KN, {}},
                    {HUMAN_HOLD, offset(battle, -4000, 8000), 0, SOLDIER_KN, {}, 0, 120}};
     group.unarmed = unarmed;
@@ -35,8 +39,8 @@ void add_infantry(kit_mission &m, int32_t zone, point battle, bool unarmed)
     troops.drones.push_back(gun);
     const point landing = offset(battle, 0, 14000);
     kit_drone riders;
-    riders.type = RU_AK47;
-    riders.formation = RUSSIAN_COLUMN_FOUR;
+    riders.type = unarmed ? HUMAN_A : RU_AK47;
+    riders.formation = unarmed ? RANDOM_HUMANS : RUSSIAN_COLUMN_FOUR;
     riders.onboard = 1;
     riders.notify = 3; // "Notify Landed"
     riders.route = {{HUMAN_DEPLOY, landing, 0, 0, {}}, {TURNING, offset(landing, 0, -5000), 0, SOLDIER_KN, {}},
