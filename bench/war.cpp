@@ -100,20 +100,6 @@ void fill_battles()
     battle_cells_init();
 }
 
-void prepare()
-{
-    static bool done;
-    if (done)
-        return;
-    done = true;
-    terrainshot_open(zone_layout::zones[zone_layout::KOREA].folder);
-    winfo_init();
-    rounds_init();
-    objtype_init();
-    fill_grid();
-    fill_battles();
-}
-
 // The shells the guns fire land in the rounds' own step, not here: the
 // pool is emptied, untimed, before it fills.
 void free_rounds()
@@ -123,9 +109,24 @@ void free_rounds()
             round_free(&r);
 }
 
+// The world the shells fly over and the weapon and object-type tables,
+// loaded by the first run.
+bool open_world()
+{
+    terrainshot_open(zone_layout::zones[zone_layout::KOREA].folder);
+    winfo_init();
+    rounds_init();
+    objtype_init();
+    return true;
+}
+
 void war_step(benchmark::State &state)
 {
-    prepare();
+    static const bool world_open = open_world();
+    benchmark::DoNotOptimize(world_open);
+    free_rounds();
+    fill_grid();
+    fill_battles();
     game_time = 100000;
     int64_t shots = 0;
     for (auto _ : state) {

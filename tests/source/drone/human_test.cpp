@@ -42,6 +42,20 @@ struct grid_entry {
 std::vector<const obj_instance *> grid_removed;
 std::vector<grid_entry> grid_inserted;
 
+void record_grid()
+{
+    grid_removed.clear();
+    grid_inserted.clear();
+    drone_world.mobobj_remove = [](obj_instance *i) {
+        grid_removed.push_back(i);
+        return i;
+    };
+    drone_world.mobobj_insert = [](obj_instance *i) {
+        grid_inserted.push_back({i, i->position->x, i->position->z});
+        return i;
+    };
+}
+
 TEST_F(Soldiers, TheFigureKeepsElevenJointsAndTheWeaponByType)
 {
     task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
@@ -445,16 +459,7 @@ TEST_F(SoldierStates, AGroupWalksItsRouteAndHoldsAtTheEnd)
 
 TEST_F(SoldierStates, RidersWaitAboardTheirHelicopterAndGetOutWhereItLands)
 {
-    grid_removed.clear();
-    grid_inserted.clear();
-    drone_world.mobobj_remove = [](obj_instance *i) {
-        grid_removed.push_back(i);
-        return i;
-    };
-    drone_world.mobobj_insert = [](obj_instance *i) {
-        grid_inserted.push_back({i, i->position->x, i->position->z});
-        return i;
-    };
+    record_grid();
     task *lift = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
     drone *helicopter = task_add_drone(lift);
     drone_set_object_type(helicopter, 222); // Mi-24
@@ -511,16 +516,7 @@ TEST_F(SoldierStates, RidersWaitAboardTheirHelicopterAndGetOutWhereItLands)
 TEST_F(SoldierStates, AHelicopterFliesItsColumnInAndSetsItDown)
 {
     constexpr int32_t BASE = 100000000, FOOT = 256, KNOT = 432;
-    grid_removed.clear();
-    grid_inserted.clear();
-    drone_world.mobobj_remove = [](obj_instance *i) {
-        grid_removed.push_back(i);
-        return i;
-    };
-    drone_world.mobobj_insert = [](obj_instance *i) {
-        grid_inserted.push_back({i, i->position->x, i->position->z});
-        return i;
-    };
+    record_grid();
     drone_world.mobobj_move_to = [](obj_instance *i, int32_t x, int32_t z, int32_t altitude) {
         i->position->x = x;
         i->position->z = z;
