@@ -91,11 +91,16 @@ void add_traffic(kit_mission &m)
     kit_task others = task_of(ALLIED, GROUND_VEHICLE);
     const zone_layout::polyline &south = z.roads[2];
     others.drones.push_back(drone_of(LOCOMOTIVE_TYPE, drive(std::vector<point>(south.points, south.points + south.count), 40)));
-    const point jerusalem = south.points[0];
-    others.drones.push_back(drone_of(HELICOPTER_TYPE, loop_round(offset(jerusalem, -30000, 0), 12000, 4, 500, 90)));
     kit_drone ship = drone_of(SHIP_TYPE, loop_round({200000, 700000}, 40000, 4, 0, 12));
     others.drones.push_back(ship);
     m.tasks.push_back(others);
+
+    // An aircraft's task must be one whose targets the war model can pick:
+    // the helicopter patrols, as the carriers' helicopters do.
+    kit_task patrol = task_of(ALLIED, COMBAT_AIR_PATROL);
+    const point jerusalem = south.points[0];
+    patrol.drones.push_back(drone_of(HELICOPTER_TYPE, loop_round(offset(jerusalem, -30000, 0), 12000, 4, 500, 90)));
+    m.tasks.push_back(patrol);
 }
 
 } // namespace mission_kit

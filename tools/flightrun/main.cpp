@@ -1,12 +1,14 @@
 // flightrun: flies one quick-start flight without the front end and ends.
-//   flightrun [--script FILE] [--hash] [--headless] [--window] [--approach] [ZONE]
+//   flightrun [--script FILE] [--hash] [--headless] [--window] [--approach | --traffic] [ZONE]
 // ZONE is the world folder ("KOREA.WZ" by default). The flight ends as any
 // flight does (Alt+X or Ctrl+Q, then Y); the program then ends with 0. A
 // script's frame_ticks lines give the frames their time on the program's
 // clock, so the same script gives the same frames and run hash anywhere.
 // --approach starts 20,000 ft out on Osan's glide path (Korea) and
 // ends with a line on the landing: autoland, touchdown, outcome, speed and
-// the surface the aircraft stands on.
+// the surface the aircraft stands on. --traffic flies Israel's air quick
+// start as the front end loads it (mission loader, invulnerable player) and
+// ends with a line on each drone of its traffic (traffic.h).
 #include <cstdio>
 #include <string>
 
@@ -20,11 +22,13 @@
 #include "source/models/models.h"
 #include "source/menus/takeoff.h"
 #include "tools/flightrun/quickflight.h"
+#include "tools/flightrun/traffic.h"
 
 namespace {
 
 std::string zone = "KOREA.WZ";
 bool approach = false;
+bool traffic = false;
 
 int flightrun_game(int, char **)
 {
@@ -32,9 +36,13 @@ int flightrun_game(int, char **)
     quickflight_open(zone.c_str());
     if (approach)
         quickflight_approach_mission();
+    else if (traffic)
+        quickflight_quick_start(TRAFFIC_WAR_ZONE);
     else
         quickflight_mission();
     flight_thread();
+    if (traffic)
+        traffic_report();
     if (approach)
         std::printf("landing: autoland %d stage %d, landed %d, outcome %d, fail bits %d, speed %.1f ft/s, "
                     "altitude %d, surface %d, object hit %d\n",
@@ -55,6 +63,11 @@ int main(int argc, char **argv)
             continue;
         if (std::string(argv[i]) == "--approach") {
             approach = true;
+            continue;
+        }
+        if (std::string(argv[i]) == "--traffic") {
+            traffic = true;
+            zone = TRAFFIC_ZONE_FOLDER;
             continue;
         }
         zone = argv[i];

@@ -13,8 +13,13 @@
 #include "source/drone/waypoint.h"
 #include "source/menus/gameflow.h"
 #include "source/menus/missions/mload.h"
+#include "source/menus/missions/payload.h"
+#include "source/menus/missions/warzone.h"
 #include "source/models/models.h"
 #include "source/initgame.h"
+#include "source/weapons/apweapon.h"
+#include "source/weapons/damage.h"
+#include "source/weapons/winfo.h"
 #include "tools/datakit/zone_layout.h"
 
 namespace {
@@ -63,6 +68,21 @@ void quickflight_mission()
         waypoint_set_position(wp, x, z + leg * LEG_FT * FEET, altitude);
         waypoint_set_speed(wp, START_SPEED_KNOTS * KNOTS);
     }
+}
+
+void quickflight_quick_start(int32_t war_zone)
+{
+    winfo_init();
+    pylon_types_init();
+    pod_types_init();
+    pylon_load();
+    wpn_load();
+    current_war_zone = war_zone;
+    gameflow_state = GAMEFLOW_QUICK_START;
+    quickstart_type = QUICKSTART_AIR;
+    quickstart_mode = QUICKSTART_INVINCIBLE;
+    mission_load_quick_start();
+    player_invulnerable = 1;
 }
 
 void quickflight_approach_mission()
