@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "library/3dvisual/fxfeatur.h"
@@ -46,7 +45,6 @@ constexpr int32_t SHIP = 574;
 constexpr int32_t ROAD_BRIDGE = 215;
 constexpr int32_t ROAD = 5;
 constexpr int32_t FOOT = 256;
-constexpr int32_t TICKS_PER_STEP = 10;    // 50 ms: 20 frames a second
 constexpr int32_t TICKS_PER_SECOND = 200;
 constexpr int32_t FLIGHT_SECONDS = 1200;  // twenty minutes
 constexpr int32_t SEED = 12345;
@@ -179,12 +177,13 @@ protected:
             }
     }
 
-    flight fly()
+    // One flight of steps of the given ticks.
+    flight fly(int32_t ticks_per_step)
     {
         world3d_load(&setup);
         find_bridge();
-        frame_ticks = TICKS_PER_STEP;
-        frame_time_set(TICKS_PER_STEP);
+        frame_ticks = ticks_per_step;
+        frame_time_set(ticks_per_step);
         game_time = 0;
         random_seed = SEED;
         game_random_set_seed(SEED);
@@ -201,7 +200,7 @@ protected:
         const waypoint *helicopter_at = helicopter->current_waypoint;
         for (int32_t i = 0; i < 2; i++)
             f.jets[i].phases.push_back(jets[i]->air_phase);
-        for (int32_t step = 0; step < FLIGHT_SECONDS * TICKS_PER_SECOND / TICKS_PER_STEP; step++) {
+        for (int32_t step = 0; step < FLIGHT_SECONDS * TICKS_PER_SECOND / ticks_per_step; step++) {
             game_time_advance();
             movement_update();
             for (int32_t n = 0; n < DRONES_MAX; n++) {
@@ -263,6 +262,8 @@ protected:
     }
 };
 
+// Steps as long as the frames at 20 and at 10 frames a second (a frame at
+// eight times speed runs eight steps of the frame's length).
 TEST_F(TrafficMission, JetsFlyTheirRouteAndLandTheColumnDrivesItsRoadTheSameInTwoFlights)
 {
     ASSERT_NE(jets[1], nullptr);
@@ -270,31 +271,34 @@ TEST_F(TrafficMission, JetsFlyTheirRouteAndLandTheColumnDrivesItsRoadTheSameInTw
     ASSERT_NE(train, nullptr);
     ASSERT_NE(helicopter, nullptr);
     ASSERT_NE(ship, nullptr);
-    const flight first = fly();
-    const flight second = fly();
-    for (int32_t i = 0; i < 2; i++) {
-        SCOPED_TRACE(i);
-        const jet_log &j = first.jets[i];
-        EXPECT_EQ(j.phases, (std::vector<int32_t>{AIR_PHASE_NONE, AIR_PHASE_ROLLOUT, AIR_PHASE_TAKEOFF, AIR_PHASE_CRUISE,
-                                                  AIR_PHASE_APPROACH, AIR_PHASE_ROLLOUT}));
-        EXPECT_GE(j.hold_end - j.hold_start, 240 * TICKS_PER_SECOND);
-        EXPECT_TRUE(j.parked);
-        EXPECT_LT(j.from_rollout_ft, 300);
+    for (int32_t ticks : {10, 20}) {
+        SCOPED_TRACE(ticks);
+        const flight first = fly(ticks);
+        const flight second = fly(ticks);
+        for (int32_t i = 0; i < 2; i++) {
+            SCOPED_TRACE(i);
+            const jet_log &j = first.jets[i];
+            EXPECT_EQ(j.phases, (std::vector<int32_t>{AIR_PHASE_NONE, AIR_PHASE_ROLLOUT, AIR_PHASE_TAKEOFF,
+                                                      AIR_PHASE_CRUISE, AIR_PHASE_APPROACH, AIR_PHASE_ROLLOUT}));
+            EXPECT_GE(j.hold_end - j.hold_start, 240 * TICKS_PER_SECOND);
+            EXPECT_TRUE(j.parked);
+            EXPECT_LT(j.from_rollout_ft, 300);
+        }
+        for (size_t i = 0; i < first.trucks.size(); i++) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(first.trucks[i].off_road_steps, 0);
+            EXPECT_LT(first.trucks[i].nearest_bridge_ft, 30);
+            EXPECT_TRUE(first.trucks[i].past_bridge);
+        }
+        // 300 ft apart in the column as they started.
+        EXPECT_GT(first.gap_min_ft, 270);
+        EXPECT_LT(first.gap_max_ft, 330);
+        EXPECT_GT(first.train_moved_ft, 10000);
+        EXPECT_GT(first.ship_moved_ft, 5000);
+        EXPECT_GE(first.helicopter_waypoints, 3);
+        EXPECT_GT(first.helicopter_top_ft, 400);
+        EXPECT_EQ(first.hash, second.hash);
     }
-    for (size_t i = 0; i < first.trucks.size(); i++) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(first.trucks[i].off_road_steps, 0);
-        EXPECT_LT(first.trucks[i].nearest_bridge_ft, 30);
-        EXPECT_TRUE(first.trucks[i].past_bridge);
-    }
-    // 300 ft apart in the column as they started.
-    EXPECT_GT(first.gap_min_ft, 270);
-    EXPECT_LT(first.gap_max_ft, 330);
-    EXPECT_GT(first.train_moved_ft, 10000);
-    EXPECT_GT(first.ship_moved_ft, 5000);
-    EXPECT_GE(first.helicopter_waypoints, 3);
-    EXPECT_GT(first.helicopter_top_ft, 400);
-    EXPECT_EQ(first.hash, second.hash);
 }
 
 } // namespace
