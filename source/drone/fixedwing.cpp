@@ -11,6 +11,7 @@
 #include "library/maths/fixed.h"
 #include "library/maths/trig.h"
 #include "source/drone/drone.h"
+#include "source/drone/dstep.h"
 #include "source/drone/dworld.h"
 #include "source/drone/movement.h"
 #include "source/drone/ship.h"
@@ -45,21 +46,6 @@ enum : int32_t { TASK_BOMBING_STRATEGIC = 13, TASK_BOMBING_TACTICAL = 14 };
 const int32_t *performance_of(const drone *d)
 {
     return drone_performance_table[drone_performance_row(d)];
-}
-
-int32_t abs32(int32_t v)
-{
-    return v == INT32_MIN ? INT32_MAX : std::abs(v);
-}
-
-int32_t wrap_sub(int32_t a, int32_t b)
-{
-    return (int32_t)((uint32_t)a - (uint32_t)b);
-}
-
-int32_t per_step(int32_t value)
-{
-    return fixed_mul(value, frame_dt_fixed);
 }
 
 int32_t on_ground(const waypoint *w)
