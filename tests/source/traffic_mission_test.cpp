@@ -16,24 +16,15 @@
 #include "library/3dvisual/fxfeatur.h"
 #include "library/3dvisual/gndobjs.h"
 #include "library/3dvisual/scene.h"
-#include "library/3dvisual/shapedb.h"
 #include "library/maths/random.h"
-#include "library/maths/trig.h"
-#include "library/os/file.h"
+#include "quick_start_fixture.h"
 #include "source/drone/drone.h"
 #include "source/drone/movement.h"
-#include "source/drone/objtype.h"
 #include "source/drone/waypoint.h"
 #include "source/fxgloop.h"
-#include "source/initgame.h"
-#include "source/menus/gameflow.h"
-#include "source/menus/missions/mload.h"
-#include "source/menus/missions/payload.h"
 #include "source/menus/missions/warzone.h"
 #include "source/sound/stepev.h"
 #include "source/warmodel/war.h"
-#include "source/weapons/apweapon.h"
-#include "source/weapons/winfo.h"
 
 namespace {
 
@@ -63,7 +54,7 @@ struct truck_log {
 };
 
 struct flight {
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = QUICK_START_HASH_START;
     jet_log jets[2];
     std::vector<truck_log> trucks;
     double gap_min_ft = 1e9, gap_max_ft = 0; // between trucks next in the column
@@ -71,14 +62,6 @@ struct flight {
     double train_moved_ft = 0, ship_moved_ft = 0, helicopter_top_ft = 0;
     int32_t helicopter_waypoints = 0; // waypoints reached
 };
-
-void mix(uint64_t &h, int32_t v)
-{
-    for (int i = 0; i < 4; i++) {
-        h ^= (uint32_t)v >> (8 * i) & 0xFF;
-        h *= 1099511628211ull;
-    }
-}
 
 double feet_between(int32_t ax, int32_t az, int32_t bx, int32_t bz)
 {
@@ -109,9 +92,8 @@ const waypoint *last_waypoint(const drone *d)
     return wp;
 }
 
-class TrafficMission : public testing::Test {
+class TrafficMission : public QuickStartMission {
 protected:
-    world3d_setup setup{};
     drone *jets[2] = {};
     std::vector<drone *> trucks;
     drone *train = nullptr, *helicopter = nullptr, *ship = nullptr;
@@ -119,24 +101,7 @@ protected:
 
     void SetUp() override
     {
-        cd_find_drive("z44.rop");
-        ASSERT_NE(cd_root, nullptr) << "the sample data set is missing";
-        trig_init();
-        objtype_init();
-        if (obj3d_shape_table == nullptr)
-            obj3d_load_shapes_from("3ddata\\");
-        winfo_init();
-        pylon_types_init();
-        pod_types_init();
-        pylon_load();
-        wpn_load();
-        tasks_free_all();
-        user_drone = nullptr;
-        setup = {WORLD3D_LOAD_DATA, "3DDATA\\", "ISRAEL.WZ\\", nullptr};
-        current_war_zone = WAR_ZONE_ISRAEL;
-        gameflow_state = GAMEFLOW_QUICK_START;
-        quickstart_type = QUICKSTART_AIR;
-        mission_load_quick_start();
+        load_air_quick_start(WAR_ZONE_ISRAEL, "ISRAEL.WZ\\");
         int32_t pair = 0;
         for (int32_t n = 0; n < DRONES_MAX; n++) {
             if (!drone_in_use[n])
@@ -154,8 +119,6 @@ protected:
                 ship = d;
         }
     }
-
-    void TearDown() override { tasks_free_all(); }
 
     // The road bridge nearest the column's route, from the world's ground
     // objects.
@@ -209,7 +172,7 @@ protected:
                 const drone &d = drone_pool[n];
                 for (int32_t v : {d.position.x, d.position.z, d.position.altitude, d.heading, d.pitch, d.roll,
                                   d.speed, d.air_phase})
-                    mix(f.hash, v);
+                    quick_start_mix(f.hash, v);
             }
             for (int32_t i = 0; i < 2; i++) {
                 const drone *j = jets[i];
