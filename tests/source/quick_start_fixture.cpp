@@ -12,8 +12,6 @@
 #include "source/menus/missions/mload.h"
 #include "source/menus/missions/payload.h"
 #include "source/menus/missions/warzone.h"
-#include "source/weapons/apweapon.h"
-#include "source/weapons/winfo.h"
 
 void QuickStartMission::load_air_quick_start(int32_t war_zone, const char *world_folder)
 {
@@ -23,11 +21,7 @@ void QuickStartMission::load_air_quick_start(int32_t war_zone, const char *world
     objtype_init();
     if (obj3d_shape_table == nullptr)
         obj3d_load_shapes_from("3ddata\\");
-    winfo_init();
-    pylon_types_init();
-    pod_types_init();
-    pylon_load();
-    wpn_load();
+    payload_tables_load();
     tasks_free_all();
     user_drone = nullptr;
     setup = {WORLD3D_LOAD_DATA, "3DDATA\\", "", nullptr};

@@ -17,9 +17,7 @@
 #include "source/menus/missions/warzone.h"
 #include "source/models/models.h"
 #include "source/initgame.h"
-#include "source/weapons/apweapon.h"
 #include "source/weapons/damage.h"
-#include "source/weapons/winfo.h"
 #include "tools/datakit/zone_layout.h"
 
 namespace {
@@ -72,11 +70,7 @@ void quickflight_mission()
 
 void quickflight_quick_start(int32_t war_zone)
 {
-    winfo_init();
-    pylon_types_init();
-    pod_types_init();
-    pylon_load();
-    wpn_load();
+    payload_tables_load();
     current_war_zone = war_zone;
     gameflow_state = GAMEFLOW_QUICK_START;
     quickstart_type = QUICKSTART_AIR;
