@@ -27,9 +27,9 @@ constexpr int32_t deg(int32_t degrees)
 }
 constexpr int32_t TAXI_SPEED = 8640;        // 20 knots
 constexpr int32_t ROTATE_SPEED = 60480;     // 140 knots
-// The landing roll takes an aircraft this low over a ground waypoint: the
-// steering counts it as at that waypoint from the same height (5 ft), and
-// lower it floats on toward the next one at the flare's pitch.
+// The landing roll takes over an aircraft this low over a ground waypoint:
+// from this height (5 ft) the steering already counts it as at that
+// waypoint, and left to the approach it would float on at the flare's pitch.
 constexpr int32_t ON_GROUND = 1280;         // 5 ft
 constexpr int32_t APPROACH_LOW = 2560;      // 10 ft
 constexpr int32_t ALIGN_NEAR = 256000;      // 1000 ft
