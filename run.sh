@@ -14,6 +14,12 @@ cmake --build "$build" -j "$(z44_jobs)"
 
 mkdir -p run-data
 cd run-data
+# A first run has no preferences, and the game's defaults leave speech, music
+# and sound effects off until the preferences screen turns them on: start the
+# player with them on. An existing prefs.cfg is never touched.
+if [ ! -e prefs.cfg ]; then
+    printf 'Sound effects=1\r\nSound Speech=1\r\nSound Music=1\r\n' > prefs.cfg
+fi
 export Z44_CD="$PWD/../$build/cd"
 args=("$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,24 +1,27 @@
-// weaponflight: the quick-start flight of flightrun with two enemy fighters
-// ahead and a stand-in radar (tests/support/radar_standin.cpp) designating
-// them in turn; the run prints what the player's weapons did.
-//   weaponflight --script FILE --hash
+// weaponflight: flightrun's quick-start flight (the air quick start's
+// stores) with two enemy fighters ahead and a stand-in radar
+// (tests/support/radar_standin.h) designating them in turn; the run prints
+// what the player's weapons did.
+//   weaponflight --script FILE --hash [--seed N] [--wav FILE]
+// The first fighter crosses the player's nose from the right, close in, for
+// the gun; the second flies away from him far ahead, for an AMRAAM. --seed
+// sets the shared random seed before the flight (the kill calls draw from
+// the generator it starts).
 #include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <utility>
 
 #include "library/config/libinit.h"
+#include "library/maths/random.h"
 #include "library/system/devices.h"
 #include "library/system/exit.h"
 #include "library/system/window.h"
+#include "platform/audio/audio.h"
 #include "source/drone/drone.h"
-#include "source/drone/objtype.h"
 #include "source/drone/waypoint.h"
 #include "source/fxgloop.h"
 #include "source/menus/gameflow.h"
-#include "source/menus/missions/payload.h"
 #include "source/menus/takeoff.h"
-#include "source/weapons/apweapon.h"
-#include "source/weapons/winfo.h"
 #include "support/radar_standin.h"
 #include "tools/datakit/zone_layout.h"
 #include "tools/flightrun/quickflight.h"
@@ -29,25 +32,44 @@ constexpr int32_t FEET = 256;
 constexpr int32_t KNOTS = 432;
 constexpr int32_t MIG29 = 234;
 constexpr int32_t ALTITUDE_FT = 5000;
-constexpr int32_t SPEED_KNOTS = 400;
-// The gun's fighter flies just ahead of the player, the missile's further on.
-constexpr int32_t GUN_AHEAD_FT = 1200;
-constexpr int32_t MISSILE_AHEAD_FT = 24000;
+constexpr int32_t ROUTE_FT = 200000;
 
-drone *enemy_ahead(task *t, int32_t ahead_ft)
+struct fighter_start {
+    int32_t ahead_ft, right_ft; // from the player's start (he flies north)
+    int32_t altitude_ft;
+    int32_t east, north;        // the direction it flies
+    int32_t knots;
+};
+
+// The gun's fighter crosses from the right; the missile's flies on ahead.
+// The player's jet sinks slowly from 5,000 ft with the stick left alone: the
+// gun's fighter crosses at the height he has then.
+constexpr fighter_start GUN_FIGHTER = {3000, 2000, 4952, -1, 0, 350};
+constexpr fighter_start MISSILE_FIGHTER = {12000, 0, ALTITUDE_FT, 0, 1, 400};
+
+// The radar designates the gun's fighter from the start, the missile's from
+// this game time on, once the first is down: between the two nothing is
+// designated and the gun under its automatic sight stays silent.
+constexpr int32_t MISSILE_DESIGNATION_TIME = 1400;
+
+uint32_t seed = 0;
+bool seed_given = false;
+
+drone *enemy_fighter(task *t, const fighter_start &f)
 {
     const zone_layout::point base = zone_layout::zones[0].airfields[0].centre;
-    int32_t x = base.x * FEET, z = (base.z + ahead_ft) * FEET, altitude = ALTITUDE_FT * FEET;
+    int32_t x = (base.x + f.right_ft) * FEET, z = (base.z + f.ahead_ft) * FEET, altitude = f.altitude_ft * FEET;
     drone *d = task_add_drone(t);
     drone_set_object_type(d, MIG29);
     drone_set_class(d, MIG29);
     drone_set_position(d, x, z, altitude);
-    drone_set_speed(d, SPEED_KNOTS * KNOTS);
+    drone_set_speed(d, f.knots * KNOTS);
     drone_set_unarmed(d, 1);
+    // A drone starts at its first waypoint and flies on to the second.
     for (int32_t leg = 0; leg < 2; leg++) {
         waypoint *wp = waypoint_append(d);
-        waypoint_set_position(wp, x, z + leg * 200000 * FEET, altitude);
-        waypoint_set_speed(wp, SPEED_KNOTS * KNOTS);
+        waypoint_set_position(wp, x + leg * f.east * ROUTE_FT * FEET, z + leg * f.north * ROUTE_FT * FEET, altitude);
+        waypoint_set_speed(wp, f.knots * KNOTS);
     }
     return d;
 }
@@ -55,33 +77,23 @@ drone *enemy_ahead(task *t, int32_t ahead_ft)
 int weaponflight_game(int, char **)
 {
     library_init("z44.rop");
+    quickflight_start_up();
     quickflight_open("KOREA.WZ");
     quickflight_mission();
-    // The object types give the fighters their class; the flight set-up
-    // builds the table again.
-    objtype_init();
+    quickflight_air_stores();
     task *t = task_alloc();
     task_set_side(t, SIDE_ENEMY);
-    drone *gun_target = enemy_ahead(t, GUN_AHEAD_FT);
-    drone *missile_target = enemy_ahead(t, MISSILE_AHEAD_FT);
-    radar_standin_designate(gun_target, missile_target);
-    // The player's stores as the air quick start plans them: a gun pod and
-    // two AMRAAMs (payload ids 0 and 2).
-    winfo_init();
-    pylon_types_init();
-    pod_types_init();
-    pylon_load();
-    wpn_load();
-    payload_reset_loads();
-    for (const auto &[pylon, weapon] : {std::pair{5, 0}, std::pair{1, 2}, std::pair{6, 2}}) {
-        payload_set_type(pylon, weapon);
-        payload_set_count(pylon, 1, weapon);
-        payload_set_weight(pylon, 1, weapon);
-    }
+    drone *gun_target = enemy_fighter(t, GUN_FIGHTER);
+    drone *missile_target = enemy_fighter(t, MISSILE_FIGHTER);
+    radar_standin_designate({{gun_target, 0}, {missile_target, MISSILE_DESIGNATION_TIME}});
+    if (seed_given)
+        random_srand(seed);
     int32_t score_before = quickstart_score;
     flight_thread();
     radar_standin_report(stdout);
     std::printf("score %d -> %d\n", score_before, quickstart_score);
+    std::printf("sound: effects %d, %llu frames mixed, hash %016llx\n", sound_effects_on,
+                (unsigned long long)audio_headless_frames(), (unsigned long long)audio_headless_hash());
     std::printf("flight ended: reason %d, game time %d, frames %d\n", flight_end_reason, game_time, frame_count);
     exit_process(0);
 }
@@ -91,8 +103,17 @@ int weaponflight_game(int, char **)
 int main(int argc, char **argv)
 {
     host_config config;
-    for (int i = 1; i < argc; i++)
-        host_config_option(argc, argv, &i, &config);
+    for (int i = 1; i < argc; i++) {
+        if (host_config_option(argc, argv, &i, &config))
+            continue;
+        if (std::string(argv[i]) == "--seed" && i + 1 < argc) {
+            seed = (uint32_t)std::strtoul(argv[++i], nullptr, 0);
+            seed_given = true;
+            continue;
+        }
+        std::fprintf(stderr, "weaponflight: unknown option %s\n", argv[i]);
+        return 2;
+    }
     devices_install();
     window_game_main = weaponflight_game;
     int32_t code = win_main(&config, nullptr, "", 1);
@@ -104,6 +125,11 @@ int main(int argc, char **argv)
 // The stand-in radar's hooks (linked with --wrap, see tests/CMakeLists.txt).
 extern "C" {
 void __real__Z22weapon_in_range_updatev();
+int32_t __real__Z11weapon_firei(int32_t code);
+weapon_round *__real__Z14round_launchedP12weapon_round(weapon_round *round);
+void __real__Z17damage_mobile_hitP12obj_instanceP12weapon_roundPKi(obj_instance *object, weapon_round *round,
+                                                                   const int32_t centre[3]);
+void __real__Z12damage_blastPKiP12weapon_round(const int32_t point[3], weapon_round *round);
 void __real__Z15drone_destroyedP5drone(drone *d);
 void __real__Z16sound_play_radioi(int32_t sample);
 
@@ -113,15 +139,46 @@ void __wrap__Z22weapon_in_range_updatev()
     __real__Z22weapon_in_range_updatev();
 }
 
+int32_t __wrap__Z11weapon_firei(int32_t code)
+{
+    int32_t type = weapon_current_type;
+    radar_standin_fire_key_begin();
+    int32_t used = __real__Z11weapon_firei(code);
+    radar_standin_fire_key_end(type, used);
+    return used;
+}
+
+weapon_round *__wrap__Z14round_launchedP12weapon_round(weapon_round *round)
+{
+    radar_standin_round(round);
+    return __real__Z14round_launchedP12weapon_round(round);
+}
+
+void __wrap__Z17damage_mobile_hitP12obj_instanceP12weapon_roundPKi(obj_instance *object, weapon_round *round,
+                                                                   const int32_t centre[3])
+{
+    radar_standin_burst(round);
+    radar_standin_hit(object, round);
+    __real__Z17damage_mobile_hitP12obj_instanceP12weapon_roundPKi(object, round, centre);
+    radar_standin_burst(nullptr);
+}
+
+void __wrap__Z12damage_blastPKiP12weapon_round(const int32_t point[3], weapon_round *round)
+{
+    radar_standin_burst(round);
+    __real__Z12damage_blastPKiP12weapon_round(point, round);
+    radar_standin_burst(nullptr);
+}
+
 void __wrap__Z15drone_destroyedP5drone(drone *d)
 {
-    radar_standin().destroyed[d]++;
+    radar_standin_destroyed(d);
     __real__Z15drone_destroyedP5drone(d);
 }
 
 void __wrap__Z16sound_play_radioi(int32_t sample)
 {
-    radar_standin().radio_calls.push_back(sample);
     __real__Z16sound_play_radioi(sample);
+    radar_standin_radio(sample);
 }
 }

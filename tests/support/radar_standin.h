@@ -1,36 +1,76 @@
 // A stand-in for the radar until it is built: it designates the fighters a
-// flight test names, each in turn while it lives, and keeps what the player's
-// weapons did for the test to print. The flight test wraps the avionics step's
-// weapon_in_range_update (called once a step) to call radar_standin_step, and
-// drone_destroyed and the radio to count kills and calls. Header only: the
-// shared support library links into tests that have no simulator.
+// flight test names, each in turn while it lives, and keeps what the
+// player's weapons did for the test to print. The flight test links with
+// --wrap and calls the hooks below from its wrappers:
+//   weapon_in_range_update (the avionics step, once a step) -> radar_standin_step
+//   weapon_fire (the fire key)                              -> radar_standin_fire_key
+//   round_launched                                          -> radar_standin_round
+//   damage_mobile_hit, damage_blast (a round bursting)      -> radar_standin_burst
+//   drone_destroyed                                         -> radar_standin_destroyed
+//   sound_play_radio                                        -> radar_standin_radio
+// Rounds are counted as they leave, by type, so the count holds with
+// unlimited weapons (a quick start's) as well. Header only: the shared
+// support library links into tests that have no simulator.
 #pragma once
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "library/sound/channel.h"
+#include "platform/audio/audio.h"
 #include "source/apnet/apnet.h"
 #include "source/drone/drone.h"
+#include "source/fxgloop.h"
+#include "source/models/models.h"
 #include "source/radar/radar.h"
+#include "source/sound/sound.h"
 #include "source/weapons/apweapon.h"
 #include "source/weapons/ccwr.h"
+#include "source/weapons/rounds.h"
 #include "source/weapons/targets.h"
 #include "source/weapons/winfo.h"
 
+struct radar_standin_kill {
+    int target;       // index in the designation order, -1 another drone
+    int round_type;   // the round whose burst destroyed it, -1 none
+    int step;
+    int32_t time;     // game_time
+};
+
+struct radar_standin_call {
+    int sample;
+    int step;
+    int channel;      // the channel the radio took, -1 none
+    uint64_t mixed;   // sample frames of the call the mixer has played out
+    uint64_t length;  // sample frames of the whole call
+};
+
+struct radar_standin_target {
+    drone *d;
+    int32_t from_time;                 // game_time from which it may be designated
+};
+
 struct radar_standin_state {
-    std::vector<drone *> targets;       // designated in this order, each while it lives
-    std::map<const drone *, int> destroyed;
-    std::vector<int> radio_calls;
+    std::vector<radar_standin_target> targets; // designated in this order, each while it lives
+    std::vector<radar_standin_kill> kills;
+    std::vector<radar_standin_call> calls;
     int steps = 0;
-    int solution_steps = 0;             // steps in which the gun solution held
-    int first_solution_step = -1;
-    int first_gun_step = -1;            // the first step after gun rounds left
+    int firing = 0;                    // inside the fire key's handler
+    int solution = 0;                  // the gun solution holds for the designation
+    int burst_type = -1;               // the round bursting now
+    int selected_type = -1;
+    std::vector<std::pair<int, int>> selections; // (step, weapon type) at each change
+    std::map<int, int> rounds;         // weapon type -> rounds launched by the fire key
+    std::map<std::pair<int, int>, int> hits; // (target, weapon type) -> rounds that struck it
+    // The gun (type 21) under the automatic sight.
+    int gun_keys_refused = 0;          // fire keys refused without a solution, a target designated
+    int gun_keys_refused_no_target = 0; // and with none designated
+    int gun_keys_fired = 0;
     int gun_rounds_without_solution = 0;
-    int gun_rounds = 0;
-    int last_gun_count = -1;
-    int solution_held = 0;              // the gun solution held in the step before
-    std::map<int, int> weapons_used;    // weapon type -> rounds gone
-    std::vector<int> last_counts;
+    int first_solution_step = -1;
+    int first_gun_step = -1;
+    int last_gun_step = -1;
 };
 
 inline radar_standin_state &radar_standin()
@@ -39,66 +79,160 @@ inline radar_standin_state &radar_standin()
     return s;
 }
 
-inline void radar_standin_designate(drone *first, drone *second)
+inline void radar_standin_designate(std::vector<radar_standin_target> targets)
 {
-    radar_standin().targets = {first, second};
+    radar_standin().targets = std::move(targets);
 }
 
-// Once a step: designate the first target still flying, and see which rounds
-// left since the step before and whether the gun solution held for them.
+inline int radar_standin_target_index(const drone *d)
+{
+    const radar_standin_state &s = radar_standin();
+    for (size_t i = 0; i < s.targets.size(); i++)
+        if (s.targets[i].d == d)
+            return (int)i;
+    return -1;
+}
+
+inline void radar_standin_print_loaded()
+{
+    std::printf("loaded:");
+    for (int32_t type = 0; type < WEAPON_TYPE_COUNT; type++)
+        if (weapon_counts[type] > 0)
+            std::printf(" %d:%d", type, weapon_counts[type]);
+    std::printf("; selected %d (type %d), air mode %d, control mode %d, unlimited %d\n", weapon_selected,
+                weapon_current_type, weapon_air_mode, control_mode, weapons_unlimited);
+}
+
+// Once a step: designate the first target still flying once its time has
+// come (nothing until then), and follow the radio calls while the mixer
+// plays them.
 inline void radar_standin_step()
 {
     radar_standin_state &s = radar_standin();
-    s.steps++;
-    if (s.last_counts.empty()) {
-        s.last_counts.assign(weapon_counts, weapon_counts + WEAPON_TYPE_COUNT);
-        std::printf("loaded:");
-        for (int32_t type = 0; type < WEAPON_TYPE_COUNT; type++)
-            if (weapon_counts[type] > 0)
-                std::printf(" %d:%d", type, weapon_counts[type]);
-        std::printf("; selected %d (type %d), air mode %d, control mode %d\n", weapon_selected, weapon_current_type,
-                    weapon_air_mode, control_mode);
-    }
-    for (int32_t type = 0; type < WEAPON_TYPE_COUNT; type++) {
-        int gone = s.last_counts[type] - weapon_counts[type];
-        if (gone > 0) {
-            s.weapons_used[type] += gone;
-            if (type == WEAPON_GUN) {
-                if (s.first_gun_step < 0)
-                    s.first_gun_step = s.steps;
-                if (!s.solution_held)
-                    s.gun_rounds_without_solution += gone;
-            }
-        }
-        s.last_counts[type] = weapon_counts[type];
+    if (s.steps++ == 0)
+        radar_standin_print_loaded();
+    if (weapon_current_type != s.selected_type) {
+        s.selected_type = weapon_current_type;
+        s.selections.push_back({s.steps, weapon_current_type});
     }
     designated_target.kind = TARGET_NONE;
-    for (drone *d : s.targets) {
-        if (d->destroyed)
+    for (const radar_standin_target &t : s.targets) {
+        if (t.d->destroyed)
             continue;
-        designated_target = d->own_target;
-        designated_target.target_class = TARGET_CLASS_AIR;
+        if (game_time >= t.from_time) {
+            designated_target = t.d->own_target;
+            designated_target.target_class = TARGET_CLASS_AIR;
+        }
         break;
     }
-    s.solution_held = designated_target.kind != TARGET_NONE && gun_hit_solution();
-    if (s.solution_held) {
-        s.solution_steps++;
-        if (s.first_solution_step < 0)
-            s.first_solution_step = s.steps;
+    s.solution = designated_target.kind != TARGET_NONE && gun_hit_solution();
+    if (s.solution && s.first_solution_step < 0)
+        s.first_solution_step = s.steps;
+    for (radar_standin_call &c : s.calls) {
+        if (c.channel < 0 || sound_channels[c.channel].sample != c.sample || sound_channels[c.channel].buffer == nullptr)
+            continue;
+        uint64_t played = audio_buffer_played(sound_channels[c.channel].buffer);
+        if (played > c.mixed)
+            c.mixed = played;
     }
+}
+
+// Around the fire key's handler: whether the gun fired with its solution.
+inline void radar_standin_fire_key_begin()
+{
+    radar_standin_state &s = radar_standin();
+    s.firing = 1;
+    s.solution = designated_target.kind != TARGET_NONE && gun_hit_solution();
+}
+
+inline void radar_standin_fire_key_end(int32_t type, int32_t used)
+{
+    radar_standin_state &s = radar_standin();
+    s.firing = 0;
+    if (type != WEAPON_GUN)
+        return;
+    if (used)
+        s.gun_keys_fired++;
+    else if (designated_target.kind == TARGET_NONE)
+        s.gun_keys_refused_no_target++;
+    else if (!s.solution)
+        s.gun_keys_refused++;
+}
+
+inline void radar_standin_round(const weapon_round *round)
+{
+    radar_standin_state &s = radar_standin();
+    if (!s.firing || round == nullptr)
+        return;
+    s.rounds[round->type]++;
+    if (round->type != WEAPON_GUN)
+        return;
+    if (s.first_gun_step < 0)
+        s.first_gun_step = s.steps;
+    s.last_gun_step = s.steps;
+    if (!s.solution)
+        s.gun_rounds_without_solution++;
+}
+
+inline void radar_standin_burst(const weapon_round *round)
+{
+    radar_standin().burst_type = round != nullptr ? round->type : -1;
+}
+
+// A round struck a mobile object: one hit more on a target it belongs to.
+inline void radar_standin_hit(const obj_instance *object, const weapon_round *round)
+{
+    radar_standin_state &s = radar_standin();
+    for (size_t i = 0; i < s.targets.size(); i++)
+        if (&s.targets[i].d->object == object && round != nullptr)
+            s.hits[{(int)i, round->type}]++;
+}
+
+inline void radar_standin_destroyed(const drone *d)
+{
+    radar_standin_state &s = radar_standin();
+    s.kills.push_back({radar_standin_target_index(d), s.burst_type, s.steps, game_time});
+}
+
+// After the radio played (or refused) a call.
+inline void radar_standin_radio(int32_t sample)
+{
+    radar_standin_state &s = radar_standin();
+    int channel = radio_channel >= 0 && sound_channels[radio_channel].sample == sample ? radio_channel : -1;
+    audio_buffer *master = sound_sample_valid(sample) ? sound_sample_table[sample].buffer : nullptr;
+    uint64_t length = master != nullptr ? audio_buffer_bytes(master) / audio_buffer_block_align(master) : 0;
+    s.calls.push_back({sample, s.steps, channel, 0, length});
 }
 
 inline void radar_standin_report(FILE *out)
 {
     radar_standin_state &s = radar_standin();
-    for (size_t i = 0; i < s.targets.size(); i++)
-        std::fprintf(out, "target %zu destroyed %d times\n", i, s.destroyed[s.targets[i]]);
-    for (const auto &[type, n] : s.weapons_used)
-        std::fprintf(out, "weapon %d: %d rounds\n", type, n);
-    std::fprintf(out, "gun: first solution step %d, first rounds step %d, rounds without solution %d\n",
-                 s.first_solution_step, s.first_gun_step, s.gun_rounds_without_solution);
-    std::fprintf(out, "radio calls:");
-    for (int c : s.radio_calls)
-        std::fprintf(out, " %d", c);
+    for (size_t i = 0; i < s.targets.size(); i++) {
+        int times = 0;
+        for (const radar_standin_kill &k : s.kills)
+            times += k.target == (int)i;
+        std::fprintf(out, "target %zu destroyed %d times", i, times);
+        for (const radar_standin_kill &k : s.kills)
+            if (k.target == (int)i)
+                std::fprintf(out, "; by weapon %d at step %d (game time %d)", k.round_type, k.step, k.time);
+        std::fprintf(out, "\n");
+    }
+    for (const auto &[key, n] : s.hits)
+        std::fprintf(out, "target %d struck by %d rounds of weapon %d\n", key.first, n, key.second);
+    for (const radar_standin_kill &k : s.kills)
+        if (k.target < 0)
+            std::fprintf(out, "another drone destroyed at step %d\n", k.step);
+    std::fprintf(out, "selected:");
+    for (const auto &[step, type] : s.selections)
+        std::fprintf(out, " %d at step %d;", type, step);
     std::fprintf(out, "\n");
+    for (const auto &[type, n] : s.rounds)
+        std::fprintf(out, "weapon %d: %d rounds\n", type, n);
+    std::fprintf(out, "gun: first solution step %d, rounds from step %d to %d, rounds without solution %d\n",
+                 s.first_solution_step, s.first_gun_step, s.last_gun_step, s.gun_rounds_without_solution);
+    std::fprintf(out, "gun keys: %d fired, %d refused without solution, %d refused with no target\n",
+                 s.gun_keys_fired, s.gun_keys_refused, s.gun_keys_refused_no_target);
+    for (const radar_standin_call &c : s.calls)
+        std::fprintf(out, "radio call %d at step %d: channel %d, %llu of %llu frames mixed\n", c.sample, c.step,
+                     c.channel, (unsigned long long)c.mixed, (unsigned long long)c.length);
 }

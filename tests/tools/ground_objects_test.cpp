@@ -216,3 +216,45 @@ TEST(GroundObjectData, AirfieldListMatchesTheLayoutAndItsBeacons)
             EXPECT_LE(near[k], 4) << z.airfields[k].name;
     }
 }
+
+// An aircraft rolls the whole length of every runway without meeting a solid
+// ground object: the ILS beacons stand on the centreline where the glide
+// path meets it and where the autoland's landing roll ends, so they lie
+// flush. Checked with the game's own point test, every 10 ft along the
+// centreline and both edges, at the height of a rolling aircraft's reference
+// point (5 ft) and at the ground.
+TEST(GroundObjectData, NothingSolidStandsOnARunway)
+{
+    debug_init();
+    cd_find_drive("z44.rop");
+    obj3d_free_shapes();
+    obj3d_load_shapes_from("3DDATA\\");
+    constexpr double PI = 3.14159265358979323846;
+    for (const zone_layout::zone &z : zone_layout::zones) {
+        world3d_setup setup{};
+        std::snprintf(setup.world_folder, sizeof setup.world_folder, "%s\\", z.folder);
+        world3d_current_setup = &setup;
+        gndobj_load();
+        for (int32_t k = 0; k < z.airfield_count; k++) {
+            const zone_layout::airfield &a = z.airfields[k];
+            const double h = a.heading_deg * PI / 180, ux = std::sin(h), uz = std::cos(h);
+            const double half = zone_layout::RUNWAY_LENGTH_FT / 2.0, edge = zone_layout::RUNWAY_WIDTH_FT / 2.0;
+            int32_t hits = 0;
+            for (double along = -half; along <= half; along += 10)
+                for (double side : {-edge, 0.0, edge})
+                    for (int32_t altitude : {1280, 0}) {
+                        const int32_t point[3] = {(int32_t)std::lround((a.centre.x + along * ux + side * uz) * 256),
+                                                  (int32_t)std::lround((a.centre.z + along * uz - side * ux) * 256),
+                                                  altitude};
+                        int32_t hit[3];
+                        const gndobj_entry *e = gndobj_point_hit(point, hit, nullptr);
+                        if (e != nullptr && hits++ == 0)
+                            ADD_FAILURE() << a.name << " " << along << " ft along, " << side << " ft aside, altitude "
+                                          << altitude << ": shape " << e->shape;
+                    }
+            EXPECT_EQ(hits, 0) << a.name;
+        }
+        world3d_current_setup = nullptr;
+    }
+    obj3d_free_shapes();
+}

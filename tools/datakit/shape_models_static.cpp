@@ -278,18 +278,17 @@ void flag(shape_text &s, int32_t texture)
 
 void beacon(shape_text &s)
 {
-    // The ILS beacon at a runway end: a hut, a mast, and a lamp that shows
-    // on (state bit 0 clear) or off.
-    s.attr("flags shadow solid");
+    // The ILS beacon stands on the runway's centreline where the glide path
+    // meets it, and the autoland's landing roll ends on it: a plate set
+    // flush in the runway with a lamp that shows on (state bit 0 clear) or
+    // off. Not solid: aircraft roll over it.
     s.attr("map symbol");
     s.outline({-48, -32, 48, -32, 48, 32, -48, 32});
-    box(s, {-ft(3), -ft(2), 0}, {ft(3), ft(2), ft(8)}, lit(lit_colour(GROUP_GREY)), lit_tex(lit_colour(GROUP_GREY), lit_colour(GROUP_RED), tr::HAZARD));
-    s.face_names(lit_lines(lit_colour(GROUP_DARK)), {s.vertex({0, 0, ft(8)}), s.vertex({0, 0, ft(30)})});
-    s.face_names(lit_lines(lit_colour(GROUP_DARK)), {s.vertex({-ft(6), 0, ft(24)}), s.vertex({ft(6), 0, ft(24)})});
+    ground_patch(s, 6, 4, tr::HAZARD, lit_colour(GROUP_GREY));
     s.stream("either 1");
-    s.face_names(lit_points(lit_colour(GROUP_DARK)), {s.vertex({0, 0, ft(31)})});
+    s.face_names(lit_points(lit_colour(GROUP_DARK)), {s.vertex({0, 0, ft(1)})});
     s.stream("else");
-    s.face_names(points(LAMP_RED), {s.vertex({0, 0, ft(31)})});
+    s.face_names(points(LAMP_RED), {s.vertex({0, 0, ft(1)})});
     s.stream("end");
 }
 

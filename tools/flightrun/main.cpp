@@ -1,6 +1,8 @@
 // flightrun: flies one quick-start flight without the front end and ends.
 //   flightrun [--script FILE] [--hash] [--headless] [--window] [--approach | --traffic] [ZONE]
-// ZONE is the world folder ("KOREA.WZ" by default). The flight ends as any
+// ZONE is the world folder ("KOREA.WZ" by default). The start-up reads the
+// working folder's prefs.cfg and the sound as the game's does, and the quick
+// flight carries the air quick start's stores. The flight ends as any
 // flight does (Alt+X or Ctrl+Q, then Y); the program then ends with 0. A
 // script's frame_ticks lines give the frames their time on the program's
 // clock, so the same script gives the same frames and run hash anywhere.
@@ -33,13 +35,16 @@ bool traffic = false;
 int flightrun_game(int, char **)
 {
     library_init("z44.rop");
+    quickflight_start_up();
     quickflight_open(zone.c_str());
-    if (approach)
+    if (approach) {
         quickflight_approach_mission();
-    else if (traffic)
+    } else if (traffic) {
         quickflight_quick_start(TRAFFIC_WAR_ZONE);
-    else
+    } else {
         quickflight_mission();
+        quickflight_air_stores();
+    }
     flight_thread();
     if (traffic)
         traffic_report();

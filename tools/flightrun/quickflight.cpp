@@ -17,6 +17,8 @@
 #include "source/menus/missions/warzone.h"
 #include "source/models/models.h"
 #include "source/initgame.h"
+#include "source/prefload.h"
+#include "source/sound/sound.h"
 #include "source/weapons/damage.h"
 #include "tools/datakit/zone_layout.h"
 
@@ -31,7 +33,21 @@ constexpr int32_t LEG_FT = 60000;
 constexpr int32_t USER_SHAPE = 606;
 constexpr int32_t SCORED_QUICK_START = 1;
 
+// The air quick start's stores (payload ids: 1 AIM-9L, 2 AMRAAM, the centre
+// fuel tank), one each, as its mission file loads them.
+struct quick_store {
+    int32_t pylon, payload;
+};
+constexpr quick_store air_stores[] = {{0, PAYLOAD_AIM9L}, {5, PAYLOAD_AIM9L}, {1, PAYLOAD_AMRAAM},
+                                      {6, PAYLOAD_AMRAAM}, {10, PAYLOAD_CENTRE_TANK}};
+
 } // namespace
+
+void quickflight_start_up()
+{
+    prefs_load_all();
+    sound_initialise();
+}
 
 void quickflight_open(const char *zone_folder)
 {
@@ -40,8 +56,12 @@ void quickflight_open(const char *zone_folder)
     world3d_load(&game_world_setup);
     terrain_compute_max_height();
     ils_build_beacon_table(); // as the war-zone selection does after loading the world
-    objtype_init();           // the object types' classes, as the game's start-up sets them
     glide_init();
+    // The weapon, pylon and pod tables and the payload files, then the object
+    // types' classes, as the game's start-up sets them: without them a flight
+    // has no stores to fire.
+    payload_tables_load();
+    objtype_init();
     game_view_settings = view3d_default_settings;
     models_prefs_read();
 }
@@ -68,9 +88,18 @@ void quickflight_mission()
     }
 }
 
+void quickflight_air_stores()
+{
+    payload_reset_loads();
+    for (const quick_store &store : air_stores) {
+        payload_set_count(store.pylon, 1, store.payload);
+        payload_set_type(store.pylon, store.payload);
+        payload_set_weight(store.pylon, payload_count(store.pylon), store.payload);
+    }
+}
+
 void quickflight_quick_start(int32_t war_zone)
 {
-    payload_tables_load();
     current_war_zone = war_zone;
     gameflow_state = GAMEFLOW_QUICK_START;
     quickstart_type = QUICKSTART_AIR;

@@ -4,15 +4,21 @@
 #pragma once
 #include <cstdint>
 
+// Library start-up already done: the preferences and the sound (the
+// samples when "Sound effects" is on), as the game's start-up reads them.
+void quickflight_start_up();
 // Library start-up already done: loads the world of the zone folder
-// ("KOREA.WZ") and opens the board.
+// ("KOREA.WZ"), opens the board and sets up the weapon tables.
 void quickflight_open(const char *zone_folder);
 // The player's task, drone and route for the next flight.
 void quickflight_mission();
+// The air quick start's stores for the next flight: an AIM-9L and an AMRAAM
+// under each wing and the centre tank (the jet's own gun is always aboard).
+void quickflight_air_stores();
 // The zone's air quick start as the front end starts it (the zone's world
-// already open): the weapon tables read as at start-up, the quick start's
-// mission file read by the mission loader, the player's aircraft
-// invulnerable so that the flight runs its whole length.
+// already open): its mission file read by the mission loader (its stores
+// with it), the player's aircraft invulnerable so that the flight runs its
+// whole length.
 void quickflight_quick_start(int32_t war_zone);
 // The player's jet 20,000 ft out on the extended centre line of Osan's
 // runway 09 (Korea), on its 3-degree glide path, heading down it at

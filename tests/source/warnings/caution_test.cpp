@@ -431,6 +431,34 @@ TEST(WaypointPassage, FarPassesHoldsAndTheLastWaypoint)
     EXPECT_EQ(calls_of("dbrecord_waypoint_reached"), 0);
 }
 
+// The closest distance belongs to no waypoint in particular: when the drone
+// movement moves the route on by itself (the autoland's drone arriving at
+// its point x), the distance kept from x passes the next point as soon as it
+// is within a mile, before the aircraft reaches it. On the autoland's
+// approach this passes y (600 ft beyond the beacon) about 4,500 ft out, and
+// the drone glides to the beacon z from there.
+TEST(WaypointPassage, AWaypointTheMovementMadeCurrentIsPassedByTheDistanceKeptFromTheOneBefore)
+{
+    // x at 125 ft, y on the ground 4,560 ft beyond it, z on the ground.
+    warnings_start({{0x8000000, 0x8000000 + 1000000, 32000}, {0x8000000, 0x8000000 + 2167360, 0},
+                    {0x8000000, 0x8000000 + 1600000, 0}});
+    for (int32_t z = 0; z <= 700000; z += 100000) {
+        test_player.z = 0x8000000 + z;
+        waypoint_passage();
+    }
+    EXPECT_EQ(caution_state.closest_distance, 300000);
+    // The movement arrives at x 1,172 ft short of it and makes y current.
+    user_drone->previous_waypoint = route_waypoint(0);
+    user_drone->current_waypoint = route_waypoint(1);
+    test_player.z += 50000; // 1,417,360 units from y: beyond a mile
+    waypoint_passage();
+    EXPECT_EQ(user_drone->current_waypoint, route_waypoint(1));
+    test_player.z += 150000; // 1,267,360: within the mile, still short of y
+    waypoint_passage();
+    EXPECT_EQ(user_drone->current_waypoint, route_waypoint(2)) << "y passed without being reached";
+    EXPECT_EQ(user_drone->previous_waypoint, route_waypoint(1));
+}
+
 // ---- Threat clock ----
 
 TEST(ThreatClock, SectorsAtTheirEdges)

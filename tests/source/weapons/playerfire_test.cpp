@@ -272,6 +272,32 @@ TEST_F(PlayerWeapons, GunBurstsAndTheAutomaticSight)
     game_mode = GAME_SINGLE;
 }
 
+// The gun's last burst takes only the rounds left in its store; then the
+// gun falls silent (the key is refused, nothing leaves) and no station
+// holds gun rounds any more. Unlimited, the same three rounds last.
+TEST_F(PlayerWeapons, GunFallsSilentWhenEmpty)
+{
+    for (int32_t unlimited : {0, 1}) {
+        load();
+        select(GUN);
+        hud_gun_auto = 0;
+        set_dt(0.1); // a burst of 5 wanted
+        weapons_unlimited = unlimited;
+        weapon_station &gun = weapon_stations[9];
+        gun.slots[gun.selected_slot].rounds = 3;
+        weapon_counts[GUN] = 3;
+        EXPECT_EQ(weapon_fire(0x39), 1) << unlimited;
+        EXPECT_EQ(rounds_active(), 3) << unlimited;
+        EXPECT_EQ(weapon_counts[GUN], unlimited ? 3 : 0) << unlimited;
+        game_time += 100;
+        EXPECT_EQ(weapon_fire(0x39), unlimited) << unlimited;
+        EXPECT_EQ(rounds_active(), unlimited ? 6 : 3) << unlimited;
+        EXPECT_EQ(first_station[GUN], unlimited ? 9 : -1) << unlimited;
+        weapons_unlimited = 0;
+        rounds_init();
+    }
+}
+
 // Missiles need a designated target; unlimited weapons never run down.
 TEST_F(PlayerWeapons, MissilesAndUnlimited)
 {
