@@ -99,6 +99,14 @@ void ride(drone *d)
     }
     if (v == nullptr)
         return;
+    if (human_aboard_carrier(s)) {
+        // Out of sight aboard: it only goes where the carrier goes.
+        d->position.x = v->position.x;
+        d->position.z = v->position.z;
+        d->position.altitude = v->position.altitude;
+        d->heading = v->heading;
+        return;
+    }
     human_offset_point(v, 0, -RIDE_BEHIND, &d->position.x);
     d->position.altitude = 0;
     d->heading = v->heading;

@@ -462,8 +462,9 @@ void drones_link_cargo()
         if (carrier->cargo == 0)
             return;
         drone_each([carrier](drone *rider) {
-            if (rider != carrier && rider->onboard == carrier->cargo)
-                notify_link(rider, carrier, rider->notify_kind);
+            if (rider != carrier && rider->onboard == carrier->cargo && notify_link(rider, carrier, rider->notify_kind) &&
+                rider->drone_class == DRONE_CLASS_SOLDIER)
+                drone_world.human_aboard(rider, carrier);
         });
     });
 }

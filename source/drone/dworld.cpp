@@ -51,6 +51,7 @@ const drone_world_routines drone_world_default = {
     feature_type_at,
     gndobj_segment_hit,
     fragment_spawn_tree,
+    human_aboard,
 };
 
 drone_world_routines drone_world = drone_world_default;

@@ -48,6 +48,8 @@ struct drone_world_routines {
     gndobj_entry *(*gndobj_segment_hit)(const int32_t a[3], const int32_t b[3], int32_t hit[3],
                                         const gndobj_entry *skip);
     void (*fragment_spawn_tree)(const obj_instance *instance);
+    // Riders linked to their carrier at flight start.
+    void (*human_aboard)(drone *soldier, drone *carrier);
 };
 
 extern drone_world_routines drone_world;

@@ -37,6 +37,10 @@ void human_update(drone *d);
 // The soldiers riding in the drone wait to be set down at its "Deploy"
 // waypoint.
 void human_mark_deploy(drone *d);
+// Flight start: a group waiting to be set down, linked to the carrier that
+// brings it, rides aboard: out of sight (out of the mobile grid) and kept
+// at the carrier's place until the carrier lands and lets it out.
+void human_aboard(drone *soldier, drone *carrier);
 // A soldier member placed at flight start: its slot in the group (0-15)
 // and whether it starts inside a static object.
 void human_set_start_slot(drone *soldier, int32_t slot, int32_t in_static);

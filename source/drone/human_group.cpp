@@ -190,6 +190,29 @@ void human_mark_deploy(drone *d)
             s->flags |= HUMAN_RIDING;
 }
 
+void human_aboard(drone *soldier, drone *carrier)
+{
+    if (soldier == nullptr || carrier == nullptr)
+        return;
+    for (drone *m = soldier; m != nullptr; m = human_group_next(m)) {
+        human_state *s = human_of(m);
+        // Only a group waiting to be set down; a gun's crewman stays on it.
+        if (s == nullptr || (s->flags & HUMAN_RIDING) == 0 ||
+            (s->vehicle != nullptr && human_is_gun(s->vehicle->object.shape)))
+            continue;
+        s->vehicle = carrier;
+        drone_world.mobobj_remove(&m->object);
+        m->position.x = carrier->position.x;
+        m->position.z = carrier->position.z;
+        m->position.altitude = carrier->position.altitude;
+    }
+}
+
+bool human_aboard_carrier(const human_state *s)
+{
+    return (s->flags & HUMAN_RIDING) != 0 && s->vehicle != nullptr && !human_is_gun(s->vehicle->object.shape);
+}
+
 void human_rider_count_up()
 {
     human_riders++;
@@ -240,9 +263,11 @@ void human_vehicle_event(drone *soldier, drone *vehicle)
     s->flags |= HUMAN_VEHICLE_ARRIVED;
     if (s->action == ACTION_WALK)
         return;
+    // A soldier aboard the vehicle is where it is, wherever it landed.
+    bool aboard = human_aboard_carrier(s) && s->vehicle == vehicle;
     int64_t dx = (int64_t)vehicle->position.x - soldier->position.x;
     int64_t dz = (int64_t)vehicle->position.z - soldier->position.z;
-    if (dx * dx + dz * dz > (int64_t)VEHICLE_RANGE * VEHICLE_RANGE)
+    if (!aboard && dx * dx + dz * dz > (int64_t)VEHICLE_RANGE * VEHICLE_RANGE)
         return;
     s->vehicle = vehicle;
     if ((s->flags & HUMAN_TO_BOARD) != 0) {

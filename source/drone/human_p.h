@@ -179,6 +179,8 @@ void human_offset_point(const drone *d, int32_t side, int32_t forward, int32_t o
 // A point about a waypoint: sideways and forward in the frame turned toward
 // the bearing from the soldier to the waypoint.
 void human_place_about(const drone *soldier, const waypoint *wp, int32_t side, int32_t forward, int32_t out[3]);
+// A soldier riding aboard a carrier (not crewing a gun).
+bool human_aboard_carrier(const human_state *s);
 // The soldier boards its vehicle (arrived at the point ahead of it).
 void human_board(drone *soldier);
 // The gun's mount joint from its heading and its aiming clock.

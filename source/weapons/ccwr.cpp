@@ -37,10 +37,10 @@ enum : int32_t { LINE_TIME_TO_RELEASE = 232, LINE_LOFT_RELEASE = 616, LINE_CLUST
 enum : int32_t {
     GRAVITY = 8192,
     TICKS = 200,
-    CLUSTER_OPEN = 102400, // 400 ft above the ground
-    TIME_MIN = -100,
-    TIME_MAX = 3600
+    CLUSTER_OPEN = 102400 // 400 ft above the ground
 };
+// The times to release are held within these bounds, seconds.
+constexpr double TIME_MIN = -100.0, TIME_MAX = 3600.0;
 
 constexpr double LOFT_ANGLE = 0.7853981633975;
 constexpr double DIVE_ANGLE = -0.4014257279587222;
@@ -124,7 +124,7 @@ double ccwr_time(const int32_t impact[3], const int32_t w[3], int32_t *out_ticks
         // never reached.
         *out_ticks = -1;
         ccwr_passed = d2 == 0 ? 1 : 0;
-        return d2 == 0 ? 0.0 : (double)TIME_MAX;
+        return d2 == 0 ? 0.0 : TIME_MAX;
     }
     double t = -d2 / dot;
     if (t < TIME_MIN)

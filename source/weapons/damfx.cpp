@@ -21,10 +21,10 @@ enum : int32_t {
     SCATTER_TYPE_FAR = 15,        // and twenty far ones
     SCATTER_NEAR = 12800,
     SCATTER_FAR = 128000,
-    VOLUME_LOUDEST = 63,
-    VOLUME_QUIETEST = 10,
     CRATER_FULL = 1
 };
+// Explosion sound volumes, loudest and quietest.
+constexpr int32_t VOLUME_LOUDEST = 63, VOLUME_QUIETEST = 10;
 
 int32_t random_offset(int32_t span)
 {

@@ -49,9 +49,11 @@ enum : int32_t {
     DISPENSER_ROUNDS = 36,
     MINEFIELD_TYPE = 20,
     AHEAD_LIMIT = 0x40000000,      // 90 degrees
-    SINGLE_PLAYER_BURST_TICKS = 200,
     NETWORK_BURST = 4
 };
+// A single player's gun fires a frame's time worth of rounds at this many
+// ticks a second over the gun's fire interval.
+constexpr double SINGLE_PLAYER_BURST_TICKS = 200.0;
 
 constexpr double RELEASE_ANGLE_LOW = 0.785398, RELEASE_ANGLE_HIGH = 5.497787;
 

@@ -114,7 +114,8 @@ std::vector<screen> front_screens()
                  {panel(105, 12, 612, 438), label(12, 452, "Leave the Z44?"), button("ex_quit.bbm", 525, 445, 636, 476, "Quit Game"),
                   button("ex_back.bbm", 420, 445, 531, 476, "Stay")}});
     for (int page = 1; page <= 4; page++)
-        s.push_back({"h" + std::to_string(page) + "_off.lbm", "Help " + std::to_string(page) + " of 4",
+        s.push_back({std::string("h").append(std::to_string(page)).append("_off.lbm"),
+                     std::string("Help ").append(std::to_string(page)).append(" of 4"),
                      {panel(20, 40, 619, 430), button("hl_forwa.bbm", 320, 445, 413, 476, "Next"),
                       button("hl_back.bbm", 425, 445, 536, 476, "Previous"),
                       button("hl_exit.bbm", 526, 445, 637, 476, "Exit")}});

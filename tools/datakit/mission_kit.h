@@ -178,6 +178,13 @@ std::vector<kit_mission> multiplayer_missions();
 // column on a road over a bridge, a train, a helicopter and a ship.
 void add_traffic(kit_mission &m);
 
+// Enemy soldiers north of a point: a group of four walking south to hold
+// 8,000 ft from it, a crewed DSHK, and a column of four that a Mi-24 from
+// the zone's enemy airfield sets down 14,000 ft from it. Unarmed (training),
+// the two groups are eleven people without weapons each, and neither the
+// gun nor the helicopter fires.
+void add_infantry(kit_mission &m, int32_t zone, point battle, bool unarmed = false);
+
 // The patterns of the single missions, which the campaigns reuse: 0 a
 // strike on an airfield, 1 an interception, 2 close support of a tank
 // battle, 3 defence suppression; the variant moves the places.

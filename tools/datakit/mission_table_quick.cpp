@@ -127,7 +127,8 @@ kit_mission lesson(int32_t number)
         break;
     default:
         m.texts = {"Ground Attack", "A convoy of trucks drives along Highway 95. Destroy it.",
-                   "Roll in on the convoy and use bombs or the gun. The trucks carry no weapons.",
+                   "Roll in on the convoy and use bombs or the gun. The trucks carry no weapons,\n"
+                   "nor do the troops a helicopter sets down past Beatty and their gun.",
                    "Destroy the trucks.", "The convoy got away.", "The convoy is destroyed.",
                    "The convoy got away.", "Every truck destroyed."};
         user.drones.push_back(drone_of(Z44, flight_from(home, {turn_at({620000, 280000}, 0, 0), target_at({560000, 450000}, 2000, 400, {CLASS_TRUCKS})}, 8000, 420)));
@@ -142,6 +143,9 @@ kit_mission lesson(int32_t number)
     m.tasks = {user};
     if (!other.drones.empty())
         m.tasks.push_back(other);
+    // Soldiers for practice beyond the convoy's target, none of them armed.
+    if (number == 4)
+        add_infantry(m, NEVADA, {560000, 450000}, true);
     m.payload = number == 4 ? ground_payload() : air_payload();
     return m;
 }

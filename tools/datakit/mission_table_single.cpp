@@ -93,49 +93,6 @@ kit_mission intercept(int32_t zone, int32_t variant)
     return m;
 }
 
-// Soldiers at the battle: a group walking up to hold the ridge, a crewed
-// DSHK, and a column of four set down by a Mi-24 that lands behind the
-// enemy tanks (its cargo group 1, the riders' onboard group 1, told when it
-// lands). Soldiers walk at 6 knots (2592 units a second).
-constexpr int32_t SOLDIER_KN = 6;
-constexpr int32_t HUMAN_DEPLOY = 15, HUMAN_HOLD = 12, HUMAN_STAY = 14;
-constexpr int32_t RUSSIAN_FOUR = 106, RUSSIAN_COLUMN_FOUR = 110, RUSSIAN_DSHK = 133;
-constexpr int32_t INFANTRY_TASK = GROUND_VEHICLE;
-constexpr int32_t RU_AK47 = 916, DSHK = 852; // the formations' first rows
-
-void add_infantry(kit_mission &m, int32_t zone, point battle)
-{
-    kit_task troops = task_of(ENEMY, INFANTRY_TASK);
-    kit_drone group;
-    group.type = RU_AK47;
-    group.formation = RUSSIAN_FOUR;
-    group.route = {{DEPARTURE, offset(battle, -4000, 16000), 0, 0, {}}, {TURNING, offset(battle, -4000, 10000), 0, SOLDIER_KN, {}},
-                   {HUMAN_HOLD, offset(battle, -4000, 8000), 0, SOLDIER_KN, {}, 0, 120}};
-    troops.drones.push_back(group);
-    kit_drone gun;
-    gun.type = DSHK;
-    gun.formation = RUSSIAN_DSHK;
-    gun.route = {{DEPARTURE, offset(battle, 4000, 9000), 0, 0, {}, 0, 30}};
-    troops.drones.push_back(gun);
-    const point landing = offset(battle, 0, 14000);
-    kit_drone riders;
-    riders.type = RU_AK47;
-    riders.formation = RUSSIAN_COLUMN_FOUR;
-    riders.onboard = 1;
-    riders.notify = 3; // "Notify Landed"
-    riders.route = {{HUMAN_DEPLOY, landing, 0, 0, {}}, {TURNING, offset(landing, 0, -5000), 0, SOLDIER_KN, {}},
-                    {HUMAN_STAY, offset(landing, 0, -6000), 0, SOLDIER_KN, {}}};
-    troops.drones.push_back(riders);
-    m.tasks.push_back(troops);
-    kit_task lift = task_of(ENEMY, GROUND_VEHICLE);
-    const zone_layout::airfield &base = enemy_airfield(zone);
-    kit_drone helicopter = drone_of(MI24, {{DEPARTURE, base.centre, 0, 0, {}}, turn_at(between(base.centre, landing, 0.5), 600, 120),
-                                           {LANDING, landing, 0, 60, {}}});
-    helicopter.cargo = 1;
-    lift.drones.push_back(helicopter);
-    m.tasks.push_back(lift);
-}
-
 kit_mission close_support(int32_t zone, int32_t variant)
 {
     const zone_layout::airfield &home = friendly_airfield(zone), &enemy = enemy_airfield(zone);
@@ -168,6 +125,8 @@ kit_mission close_support(int32_t zone, int32_t variant)
         theirs.drones.push_back(enemy_tank);
     }
     m.tasks.insert(m.tasks.end(), {ours, theirs});
+    // Behind the enemy tanks: the group holds the ridge, the helicopter
+    // lands further back.
     add_infantry(m, zone, battle);
     m.payload = ground_payload();
     m.objects = {{GP_TANKS, offset(battle, 0, 12000)}, {GP_APC, offset(battle, 2000, 12000)}, {GP_AAA, offset(battle, -2000, 14000)}};

@@ -129,7 +129,9 @@ std::string rot_text(const anim &a)
 {
     std::string out = "H";
     out += a.mode;
-    out += " " + std::to_string(a.frames.size()) + " " + std::to_string(a.duration) + " " + std::to_string(a.stride) + "\n";
+    for (long long n : {(long long)a.frames.size(), (long long)a.duration, (long long)a.stride})
+        out.append(" ").append(std::to_string(n));
+    out += "\n";
     for (const pose &p : a.frames) {
         // Offsets: along, then vertical (the figure lowered is negative).
         int32_t v[27] = {};
@@ -141,9 +143,9 @@ std::string rot_text(const anim &a)
         int32_t second[12] = {angle(p.roll),  angle(-p.l_hip), angle(p.l_knee), angle(-p.l_ankle),
                               0,              angle(p.lean),   angle(-p.r_hip), angle(p.r_knee),
                               angle(-p.r_ankle), 0,            angle(p.nod),    angle(-p.arms_up)};
-        out += std::to_string(v[0]) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]);
+        out.append(std::to_string(v[0])).append(" ").append(std::to_string(v[1])).append(" ").append(std::to_string(v[2]));
         for (int32_t j = 0; j < 12; j++)
-            out += " " + std::to_string(first[j]) + " " + std::to_string(second[j]);
+            out.append(" ").append(std::to_string(first[j])).append(" ").append(std::to_string(second[j]));
         out += "\n";
     }
     return out;

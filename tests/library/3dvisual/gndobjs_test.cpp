@@ -204,8 +204,9 @@ TEST(GroundObjects, PointHitsBySolidityHeightAndRadius)
         const int32_t p[3] = {world(CX, c.x), world(CZ, c.z), c.altitude};
         int32_t hit[3] = {-1, -1, -1};
         EXPECT_EQ(gndobj_point_hit(p, hit, c.skip), c.expected) << c.x << " " << c.altitude;
-        if (c.expected != nullptr)
+        if (c.expected != nullptr) {
             EXPECT_EQ(hit[0] | hit[2], world(CX, c.expected->x));
+        }
     }
 }
 

@@ -73,8 +73,9 @@ TEST(LineOfSight, ARidgeAcrossTheWayAtBothRates)
         start();
         int32_t point[3] = {-1, -1, -1};
         EXPECT_EQ(terrain_los_hit(c.a, c.b, point, 3), c.clear) << c.what;
-        if (!c.clear && c.queries == 1)
+        if (!c.clear && c.queries == 1) {
             EXPECT_EQ(point[0] | point[1] | point[2], 0) << c.what; // blocked at once: (0, 0, 0)
+        }
     }
 }
 

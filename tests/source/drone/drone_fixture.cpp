@@ -247,6 +247,11 @@ void fake_fragments(const obj_instance *instance)
 {
     log_call("fragments", instance);
 }
+
+void fake_aboard(drone *soldier, drone *carrier)
+{
+    log_call("aboard", soldier, {carrier->number});
+}
 } // namespace
 
 void install_recording_world()
@@ -257,7 +262,7 @@ void install_recording_world()
                    fake_clear_target, fake_vehicle_event, fake_group_next, fake_state_free, fake_map,
                    fake_create_soldier, fake_create_crew, fake_create_plain, fake_no_formation,
                    fake_join_formation, fake_ship_register, fake_insert, fake_move_by, fake_move_to,
-                   fake_surface, fake_segment_hit, fake_fragments};
+                   fake_surface, fake_segment_hit, fake_fragments, fake_aboard};
 }
 
 void DroneTest::SetUp()

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "drone_fixture.h"
+#include "soldier_fixture.h"
 #include "library/3dvisual/3dbuild.h"
 #include "library/3dvisual/shapedb.h"
 #include "library/debug/fatal.h"
@@ -21,6 +21,8 @@
 #include "source/drone/human.h"
 #include "source/drone/human_p.h"
 #include "source/drone/manmanip.h"
+#include "source/drone/movement.h"
+#include "source/drone/notify.h"
 #include "source/drone/objtype.h"
 #include "source/fxgloop.h"
 #include "source/drone/waypoint.h"
@@ -32,36 +34,27 @@
 
 namespace {
 
-class Soldiers : public DroneTest {
-protected:
-    void SetUp() override
-    {
-        DroneTest::SetUp();
-        debug_init();
-        trig_init();
-        obj3d_free_shapes();
-        obj3d_load_shapes_from((std::string(std::getenv("Z44_CD")) + "/3DDATA/").c_str());
-        objtype_init();
-        cd_root = nullptr;
-        cd_find_drive("z44.rop");
-        manmanip_load_all();
-        drone_world = drone_world_default;
-        drone_world.drone_clear_target = [](drone *) {};
-        drone_world.mobobj_remove = [](obj_instance *i) { return i; };
-        human_reset();
-    }
-    void TearDown() override
-    {
-        tasks_free_all();
-        DroneTest::TearDown();
-    }
-    drone *soldier(task *t, int32_t type)
-    {
-        drone *d = task_add_drone(t);
-        drone_set_object_type(d, type);
-        return d;
-    }
+// The mobile grid as the soldiers leave and enter it (where they enter).
+struct grid_entry {
+    const obj_instance *object;
+    int32_t x, z;
 };
+std::vector<const obj_instance *> grid_removed;
+std::vector<grid_entry> grid_inserted;
+
+void record_grid()
+{
+    grid_removed.clear();
+    grid_inserted.clear();
+    drone_world.mobobj_remove = [](obj_instance *i) {
+        grid_removed.push_back(i);
+        return i;
+    };
+    drone_world.mobobj_insert = [](obj_instance *i) {
+        grid_inserted.push_back({i, i->position->x, i->position->z});
+        return i;
+    };
+}
 
 TEST_F(Soldiers, TheFigureKeepsElevenJointsAndTheWeaponByType)
 {
@@ -76,8 +69,9 @@ TEST_F(Soldiers, TheFigureKeepsElevenJointsAndTheWeaponByType)
         for (int32_t j = 0; j < HUMAN_JOINTS; j++)
             EXPECT_NE(d->soldier->joints[j], nullptr) << c.type << " joint " << j + 1;
         EXPECT_EQ((d->soldier->flags & HUMAN_HAS_WEAPON) != 0, c.carries) << c.type;
-        if (c.carries)
+        if (c.carries) {
             EXPECT_EQ(d->soldier->weapon_holder->children[0] != nullptr, c.shown) << c.type;
+        }
         EXPECT_EQ(d->soldier->leader, d);
         // Setting the type again makes one state, not two (the leak checker
         // sees the first).
@@ -461,5 +455,136 @@ TEST_F(SoldierStates, AGroupWalksItsRouteAndHoldsAtTheEnd)
     EXPECT_NEAR(lead->position.z, 60000 + 12800, 1280);
     for (drone *m = lead; m != nullptr; m = human_group_next(m))
         EXPECT_EQ(m->soldier->action, ACTION_HOLD);
+}
+
+TEST_F(SoldierStates, RidersWaitAboardTheirHelicopterAndGetOutWhereItLands)
+{
+    record_grid();
+    task *lift = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *helicopter = task_add_drone(lift);
+    drone_set_object_type(helicopter, 222); // Mi-24
+    drone_set_cargo(helicopter, 1);
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *lead = task_add_drone(t);
+    drone_set_formation(lead, 90); // four soldiers
+    drone_set_onboard(lead, 1);
+    drone_set_notify(lead, NOTIFY_LANDED);
+    std::vector<drone *> group;
+    for (drone *m = lead; m != nullptr; m = human_group_next(m)) {
+        m->position = {40000, 50000, 0, {}}; // the landing point the route starts at
+        m->soldier->slot = (int32_t)group.size();
+        group.push_back(m);
+    }
+    ASSERT_EQ(group.size(), 4u);
+    helicopter->position = {5000000, 6000000, 400000, {}};
+    human_mark_deploy(lead);
+    drones_link_cargo();
+    // Aboard from the start: out of the grid, where the helicopter is.
+    EXPECT_EQ(grid_removed.size(), group.size());
+    for (drone *m : group) {
+        EXPECT_EQ(m->soldier->vehicle, helicopter);
+        EXPECT_NE(std::find(grid_removed.begin(), grid_removed.end(), &m->object), grid_removed.end());
+        EXPECT_EQ(m->position.x, helicopter->position.x);
+    }
+    // It flies on; the riders go with it and nobody is drawn.
+    helicopter->position = {7000000, 6500000, 0, {}};
+    for (int32_t i = 0; i < 10; i++, game_time += 10)
+        human_update(lead);
+    EXPECT_EQ(lead->position.x, helicopter->position.x);
+    EXPECT_EQ(lead->position.z, helicopter->position.z);
+    EXPECT_TRUE(grid_inserted.empty());
+    for (drone *m : group)
+        EXPECT_EQ(m->soldier->flags & HUMAN_STEPPED, 0u);
+    // It lands far from where the route starts: all four get out beside it.
+    notify_send(helicopter, NOTIFY_LANDED);
+    for (drone *m : group)
+        EXPECT_EQ(m->soldier->action, ACTION_LEAVE_VEHICLE);
+    for (int32_t i = 0; i < 600; i++, game_time += 10)
+        human_update(lead);
+    ASSERT_EQ(grid_inserted.size(), group.size());
+    for (drone *m : group) {
+        EXPECT_EQ(m->soldier->flags & HUMAN_RIDING, 0u);
+        auto in = std::find_if(grid_inserted.begin(), grid_inserted.end(),
+                               [m](const grid_entry &e) { return e.object == &m->object; });
+        ASSERT_NE(in, grid_inserted.end());
+        // At a door, 512 to the side and 768 ahead.
+        EXPECT_LE(std::abs(in->x - helicopter->position.x), 1024);
+        EXPECT_LE(std::abs(in->z - helicopter->position.z), 1024);
+    }
+}
+
+TEST_F(SoldierStates, AHelicopterFliesItsColumnInAndSetsItDown)
+{
+    constexpr int32_t BASE = 100000000, FOOT = 256, KNOT = 432;
+    record_grid();
+    drone_world.mobobj_move_to = [](obj_instance *i, int32_t x, int32_t z, int32_t altitude) {
+        i->position->x = x;
+        i->position->z = z;
+        i->position->altitude = altitude;
+    };
+    drone_world.terrain_height = [](int32_t, int32_t) { return 0; };
+    drone_world.feature_type_at = [](int32_t, int32_t) { return 0; };
+    drone_world.gndobj_segment_hit = [](const int32_t *, const int32_t *, int32_t *, const gndobj_entry *) {
+        return (gndobj_entry *)nullptr;
+    };
+    frame_dt_fixed = 107374182; // 50 ms
+    task *lift = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *helicopter = task_add_drone(lift);
+    drone_set_object_type(helicopter, 222); // Mi-24
+    drone_set_cargo(helicopter, 1);
+    const int32_t landing_z = BASE + 12000 * FOOT;
+    const struct {
+        int32_t type, z, altitude, speed;
+    } flight[] = {{WAYPOINT_DEPARTURE, BASE, 0, 0}, {WAYPOINT_TURNING, BASE + 6000 * FOOT, 600 * FOOT, 120 * KNOT},
+                  {WAYPOINT_LANDING, landing_z, 0, 60 * KNOT}};
+    for (const auto &f : flight) {
+        waypoint *wp = waypoint_append(helicopter);
+        wp->type = f.type;
+        wp->x = BASE;
+        wp->z = f.z;
+        wp->altitude = f.altitude;
+        wp->speed = f.speed;
+    }
+    task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+    drone *lead = task_add_drone(t);
+    drone_set_formation(lead, 110); // a column of four
+    drone_set_onboard(lead, 1);
+    drone_set_notify(lead, NOTIFY_LANDED);
+    const struct {
+        int32_t type, z;
+    } walk[] = {{15, landing_z}, {2, landing_z - 5000 * FOOT}, {14, landing_z - 6000 * FOOT}};
+    for (const auto &w : walk) {
+        waypoint *wp = waypoint_append(lead);
+        wp->type = w.type;
+        wp->x = BASE;
+        wp->z = w.z;
+        wp->speed = 2592;
+    }
+    movement_start();
+    drones_link_cargo();
+    grid_inserted.clear(); // the flight's start put everyone in
+    std::vector<drone *> group;
+    for (drone *m = lead; m != nullptr; m = human_group_next(m))
+        group.push_back(m);
+    ASSERT_EQ(group.size(), 4u);
+    int32_t step = 0, highest = 0;
+    for (; step < 20000 && grid_inserted.size() < group.size(); step++) {
+        movement_update();
+        game_time += 10;
+        highest = std::max(highest, helicopter->position.altitude);
+        if (helicopter->position.altitude > 100 * FOOT) {
+            for (drone *m : group)
+                ASSERT_EQ(m->soldier->vehicle, helicopter) << "aboard in flight";
+        }
+    }
+    ASSERT_EQ(grid_inserted.size(), group.size()) << "after " << step << " steps, the helicopter at "
+                                                  << helicopter->position.z - BASE << " altitude "
+                                                  << helicopter->position.altitude;
+    EXPECT_GT(highest, 300 * FOOT);
+    EXPECT_EQ(helicopter->position.altitude, 0);
+    for (const grid_entry &e : grid_inserted) {
+        EXPECT_LE(std::abs(e.x - helicopter->position.x), 1024);
+        EXPECT_LE(std::abs(e.z - helicopter->position.z), 1024);
+    }
 }
 } // namespace

@@ -180,7 +180,7 @@ TEST(ManmanipPose, InterpolationMatchesAnIndependentReference)
     std::vector<int32_t> frames;
     for (int32_t round = 0; round < 400; round++) {
         human_anim a{};
-        a.mode = round % 2 ? HUMAN_ANIM_ONCE : 'L';
+        a.mode = round % 2 ? (int32_t)HUMAN_ANIM_ONCE : (int32_t)'L';
         a.frame_count = 2 + (int32_t)(rng() % 12);
         int32_t c = a.mode == HUMAN_ANIM_ONCE ? a.frame_count - 1 : a.frame_count;
         a.duration = c + (int32_t)(rng() % (round % 3 == 0 ? 20000 : 200));
@@ -213,7 +213,7 @@ TEST(ManmanipPose, InterpolationMatchesAnIndependentReference)
 TEST(ManmanipPose, LoopsBlendBackToTheFirstFrameAndOnceOnlyEndsOnTheLast)
 {
     std::vector<int32_t> frames(2 * HUMAN_FRAME_VALUES, 0);
-    frames[HUMAN_FRAME_VALUES + HUMAN_FRAME_FIRST + 2] = 1000;
+    frames[(int32_t)HUMAN_FRAME_VALUES + HUMAN_FRAME_FIRST + 2] = 1000;
     // A duration of 1024 makes the per-tick weight exact.
     human_anim loop{0, 2, 'L', 1024, frames.data()}, once{0, 2, HUMAN_ANIM_ONCE, 1024, frames.data()};
     human_pose p{};

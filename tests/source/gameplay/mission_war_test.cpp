@@ -144,8 +144,9 @@ TEST_F(MissionWarTest, EveryMissionStoresAllItsObjectsAndStartsTheWarWithinThePo
             load(zone, s);
             EXPECT_EQ(objects_stored(), objects_in_file(zone, s));
             for (const gameplay_object &o : gameplay_objects)
-                if (o.type == GAMEPLAY_AAA || o.type == GAMEPLAY_SAM)
+                if (o.type == GAMEPLAY_AAA || o.type == GAMEPLAY_SAM) {
                     EXPECT_NE(o.ground_target, nullptr) << o.x << "," << o.z;
+                }
             const int32_t in_use = targets_in_use;
             battle_cells_init(); // a mission's battle cells pass their checks
             war_initialise();

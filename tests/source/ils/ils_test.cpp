@@ -102,10 +102,12 @@ TEST_F(Ils, DeviationsSidesAndReversals)
         aircraft(BX + c.dx_ft * FT, BZ + c.dz_ft * FT, c.alt_ft * FT, c.heading, c.pitch);
         step();
         const int32_t loc = cockpit_data.localizer_deviation, gs = cockpit_data.glideslope_deviation;
-        if (c.localizer_sign != 0 && c.dx_ft != 0)
+        if (c.localizer_sign != 0 && c.dx_ft != 0) {
             EXPECT_EQ(loc > 0 ? 1 : -1, c.localizer_sign) << c.what;
-        if (c.dx_ft == 0)
+        }
+        if (c.dx_ft == 0) {
             EXPECT_LE(std::abs(loc), 1) << c.what;
+        }
         EXPECT_EQ(cockpit_data.localizer_side, c.dx_ft == 0 ? -1 : c.side) << c.what;
         if (c.glideslope_sign != 0)
             EXPECT_EQ(gs > 0 ? 1 : -1, c.glideslope_sign) << c.what;

@@ -74,7 +74,7 @@ struct CampaignScreen : testing::Test {
         display_clip_full();
         situation_text = object_create(UI_TEXT, nullptr, "Situation Text", {TAG_BOUNDS, 0, 0, 99, 99, TAG_END});
         for (int level = 0; level <= 11; level++) {
-            char name[16];
+            char name[24];
             std::snprintf(name, sizeof name, "ISRALL%02d", level);
             write_level(name, std::string("level ") + std::to_string(level) + "\n" + LEVEL_TEXT);
         }
