@@ -37,7 +37,6 @@
 #include "source/prefload.h"
 #include "source/sound/music.h"
 #include "source/sound/sound.h"
-#include "source/weapons/winfo.h"
 
 int32_t product_language = LANGUAGE_ENGLISH;
 int32_t graphics_device;
@@ -205,11 +204,7 @@ int z44_main(int argc, char **argv)
     glide_init();
     grSstControl(GR_CONTROL_DEACTIVATE);
 
-    winfo_init();
-    pylon_types_init();
-    pod_types_init();
-    pylon_load();
-    wpn_load();
+    payload_tables_load();
     topten_load();
 
     pointer_busy = 1;

@@ -13,6 +13,7 @@
 #include "library/maths/matrix.h"
 #include "library/maths/trig.h"
 #include "source/drone/drone.h"
+#include "source/drone/dstep.h"
 #include "source/drone/dweapon.h"
 #include "source/drone/dworld.h"
 #include "source/drone/movement.h"
@@ -69,29 +70,9 @@ const int32_t *performance_of(const drone *d)
     return drone_performance_table[drone_performance_row(d)];
 }
 
-int32_t clamp32(int64_t v, int64_t lo, int64_t hi)
-{
-    return (int32_t)(v < lo ? lo : v > hi ? hi : v);
-}
-
-int32_t wrap_sub(int32_t a, int32_t b)
-{
-    return (int32_t)((uint32_t)a - (uint32_t)b);
-}
-
 int32_t wrap_add(int32_t a, int32_t b)
 {
     return (int32_t)((uint32_t)a + (uint32_t)b);
-}
-
-int32_t per_step(int32_t value)
-{
-    return fixed_mul(value, frame_dt_fixed);
-}
-
-int32_t abs32(int32_t v)
-{
-    return v == INT32_MIN ? INT32_MAX : std::abs(v);
 }
 
 int32_t outside_world(int64_t x, int64_t z)

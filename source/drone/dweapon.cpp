@@ -326,7 +326,8 @@ void drones_rearm_for_flight()
         d->next_chaff_tick = d->next_flare_tick = 0;
         d->busy_until = 0;
         d->war_counters[0] = d->war_counters[1] = 0;
-        d->patrol_slot = DRONE_BYTE_NONE;
+        // The patrol slot stays: the war model's start, earlier in the
+        // flight start, has just given it.
         for (drone_weapon_slot &s : d->weapon_slots)
             s = drone_weapon_slot{};
         d->flags |= DRONE_FLAG_AIR_WEAPON | DRONE_FLAG_SURFACE_WEAPON;

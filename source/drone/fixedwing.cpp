@@ -11,6 +11,7 @@
 #include "library/maths/fixed.h"
 #include "library/maths/trig.h"
 #include "source/drone/drone.h"
+#include "source/drone/dstep.h"
 #include "source/drone/dworld.h"
 #include "source/drone/movement.h"
 #include "source/drone/ship.h"
@@ -26,7 +27,10 @@ constexpr int32_t deg(int32_t degrees)
 }
 constexpr int32_t TAXI_SPEED = 8640;        // 20 knots
 constexpr int32_t ROTATE_SPEED = 60480;     // 140 knots
-constexpr int32_t ON_GROUND = 512;          // 2 ft
+// The landing roll takes over an aircraft this low over a ground waypoint:
+// from this height (5 ft) the steering already counts it as at that
+// waypoint, and left to the approach it would float on at the flare's pitch.
+constexpr int32_t ON_GROUND = 1280;         // 5 ft
 constexpr int32_t APPROACH_LOW = 2560;      // 10 ft
 constexpr int32_t ALIGN_NEAR = 256000;      // 1000 ft
 constexpr int32_t ALIGN_FAR = 3072000;      // 12000 ft
@@ -42,21 +46,6 @@ enum : int32_t { TASK_BOMBING_STRATEGIC = 13, TASK_BOMBING_TACTICAL = 14 };
 const int32_t *performance_of(const drone *d)
 {
     return drone_performance_table[drone_performance_row(d)];
-}
-
-int32_t abs32(int32_t v)
-{
-    return v == INT32_MIN ? INT32_MAX : std::abs(v);
-}
-
-int32_t wrap_sub(int32_t a, int32_t b)
-{
-    return (int32_t)((uint32_t)a - (uint32_t)b);
-}
-
-int32_t per_step(int32_t value)
-{
-    return fixed_mul(value, frame_dt_fixed);
 }
 
 int32_t on_ground(const waypoint *w)

@@ -7,6 +7,7 @@
 #include "library/maths/fixed.h"
 #include "library/maths/trig.h"
 #include "source/drone/drone.h"
+#include "source/drone/dstep.h"
 #include "source/drone/dworld.h"
 #include "source/drone/movement.h"
 #include "source/drone/waypoint.h"
@@ -22,11 +23,6 @@ int32_t surface_needs_column(int32_t surface)
 int32_t clamp_int32(int64_t v)
 {
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32_t)v;
-}
-
-int32_t per_step(int32_t value)
-{
-    return fixed_mul(value, frame_dt_fixed);
 }
 
 void move_by_velocity(drone *d)

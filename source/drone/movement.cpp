@@ -49,6 +49,13 @@ int32_t is_aircraft(const drone *d)
     return d->drone_class == DRONE_CLASS_HELICOPTER || d->drone_class == DRONE_CLASS_FIXED_WING;
 }
 
+// Ground vehicles and trains: they drive their legs by velocity.
+int32_t drives_on_ground(const drone *d)
+{
+    return d->drone_class == DRONE_CLASS_TANK || d->drone_class == DRONE_CLASS_VEHICLE ||
+           d->drone_class == DRONE_CLASS_TRAIN;
+}
+
 void drone_reseed(drone *d)
 {
     uint32_t first = random_seed_step();
@@ -157,6 +164,12 @@ void movement_first_leg(drone *d)
     }
     d->previous_waypoint = d->current_waypoint;
     d->current_waypoint = d->current_waypoint->next;
+    // A vehicle drives its first leg at the speed of the waypoint it heads
+    // for, as on every later leg: the velocities built now (its own, its
+    // members', a column's) must match the speed the first step gives it,
+    // also when its start waypoint has none (a planner's departure point).
+    if (drives_on_ground(d) && !movement_task_is_static(d->task_of->type))
+        d->speed = movement_waypoint_speed(d->current_waypoint);
     int32_t at[3], to[3];
     movement_position_of(d, at);
     movement_waypoint_point(d->current_waypoint, to);

@@ -11,6 +11,7 @@
 #include "library/maths/trig.h"
 #include "source/drone/dgeom.h"
 #include "source/drone/drone.h"
+#include "source/drone/dstep.h"
 #include "source/drone/dweapon.h"
 #include "source/drone/dworld.h"
 #include "source/drone/movement.h"
@@ -49,16 +50,6 @@ constexpr int32_t FOLLOW_TOP_KNOTS = 800;
 constexpr int32_t ENGAGE_MATCH = 204800;       // 800 ft
 constexpr int32_t ENGAGE_ATTACK = 2027520;     // 1.5 statute miles
 
-int32_t clamp32(int64_t v, int64_t lo, int64_t hi)
-{
-    return (int32_t)(v < lo ? lo : v > hi ? hi : v);
-}
-
-int32_t per_step(int32_t value)
-{
-    return fixed_mul(value, frame_dt_fixed);
-}
-
 // A 64-bit amount per second times the step, saturated.
 int32_t per_step64(int64_t value)
 {
@@ -73,11 +64,6 @@ int32_t per_step64(int64_t value)
 int32_t speed_change_rounds_to_nothing(int32_t change)
 {
     return per_step(change);
-}
-
-int32_t wrap_sub(int32_t a, int32_t b)
-{
-    return (int32_t)((uint32_t)a - (uint32_t)b);
 }
 
 int32_t on_carrier(const drone *d)

@@ -6,26 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "library/3dvisual/scene.h"
-#include "library/3dvisual/shapedb.h"
-#include "library/maths/trig.h"
-#include "library/os/file.h"
+#include "quick_start_fixture.h"
 #include "source/drone/drone.h"
 #include "source/drone/movement.h"
-#include "source/drone/objtype.h"
 #include "source/drone/ship.h"
 #include "source/drone/waypoint.h"
 #include "source/fxgloop.h"
-#include "source/initgame.h"
-#include "source/menus/gameflow.h"
-#include "source/menus/missions/mload.h"
-#include "source/menus/missions/payload.h"
 #include "source/menus/missions/warzone.h"
-#include "source/weapons/apweapon.h"
-#include "source/weapons/winfo.h"
 
 namespace {
 
@@ -44,44 +34,18 @@ struct helicopter_log {
 };
 
 struct flight {
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = QUICK_START_HASH_START;
     std::vector<helicopter_log> helicopters;
 };
 
-void mix(uint64_t &h, int32_t v)
-{
-    for (int i = 0; i < 4; i++) {
-        h ^= (uint32_t)v >> (8 * i) & 0xFF;
-        h *= 1099511628211ull;
-    }
-}
-
-class CarrierMission : public testing::Test {
+class CarrierMission : public QuickStartMission {
 protected:
-    world3d_setup setup{};
     drone *carrier = nullptr;
     std::vector<drone *> helicopters;
 
     void SetUp() override
     {
-        cd_find_drive("z44.rop");
-        ASSERT_NE(cd_root, nullptr) << "the sample data set is missing";
-        trig_init();
-        objtype_init();
-        if (obj3d_shape_table == nullptr)
-            obj3d_load_shapes_from("3ddata\\");
-        winfo_init();
-        pylon_types_init();
-        pod_types_init();
-        pylon_load();
-        wpn_load();
-        tasks_free_all();
-        user_drone = nullptr;
-        setup = {WORLD3D_LOAD_DATA, "3DDATA\\", "CYPRUS.WZ\\", nullptr};
-        current_war_zone = WAR_ZONE_CYPRUS;
-        gameflow_state = GAMEFLOW_QUICK_START;
-        quickstart_type = QUICKSTART_AIR;
-        mission_load_quick_start();
+        load_air_quick_start(WAR_ZONE_CYPRUS, "CYPRUS.WZ\\");
         for (int32_t n = 0; n < DRONES_MAX; n++) {
             if (!drone_in_use[n])
                 continue;
@@ -95,7 +59,7 @@ protected:
 
     void TearDown() override
     {
-        tasks_free_all();
+        QuickStartMission::TearDown();
         ship_reset();
     }
 
@@ -123,10 +87,10 @@ protected:
                     f.helicopters[i].left_deck = true;
                 for (int32_t v : {h->position.x, h->position.z, h->position.altitude, h->heading, h->pitch, h->roll,
                                   h->speed, (int32_t)h->flags})
-                    mix(f.hash, v);
+                    quick_start_mix(f.hash, v);
             }
             for (int32_t v : {carrier->position.x, carrier->position.z, carrier->heading})
-                mix(f.hash, v);
+                quick_start_mix(f.hash, v);
         }
         for (size_t i = 0; i < helicopters.size(); i++) {
             const drone *h = helicopters[i];

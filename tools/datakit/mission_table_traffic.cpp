@@ -1,8 +1,7 @@
 // The traffic of the Israel quick start, which shows every kind of drone
 // movement: an enemy jet pair that taxies out on Mafraq's runway, takes off,
 // holds over the field and lands again; a column of four trucks on the
-// Jerusalem road over the Yarkon bridge; a train and a ship; a helicopter
-// patrolling west of Jerusalem.
+// Jerusalem road over the Yarkon bridge; a train, a helicopter and a ship.
 //
 // Everything here is chosen for the sample data.
 #include <cmath>
@@ -21,6 +20,23 @@ constexpr int32_t COLUMN_SPACING_FT = 300;
 constexpr int32_t PAIR_SPACING = 4;      // per cent of the runway between the jets
 constexpr int32_t TAXI_KN = 20;
 constexpr int32_t CAP_HOLD_S = 240;
+// A vehicle reckons its way along a leg from its velocity and drifts aside
+// about a foot per 1,000 ft of leg; it is put back on its road at each
+// waypoint. Legs of at most 8,000 ft keep the column on the 48 ft road.
+constexpr double ROAD_LEG_FT = 8000;
+
+// The road's points with points between them, no leg longer than ROAD_LEG_FT.
+std::vector<point> road_legs(const std::vector<point> &road)
+{
+    std::vector<point> out{road.front()};
+    for (size_t i = 1; i < road.size(); i++) {
+        const double length = std::hypot((double)road[i].x - road[i - 1].x, (double)road[i].z - road[i - 1].z);
+        const int32_t pieces = (int32_t)std::ceil(length / ROAD_LEG_FT);
+        for (int32_t k = 1; k <= pieces; k++)
+            out.push_back(k == pieces ? road[i] : between(road[i - 1], road[i], (double)k / pieces));
+    }
+    return out;
+}
 
 point on_runway(const zone_layout::airfield &field, int32_t per_cent)
 {
@@ -66,7 +82,7 @@ void add_traffic(kit_mission &m)
         // The leader farthest along the first leg, the others behind it.
         std::vector<point> points(road.points, road.points + road.count);
         points[0] = between(road.points[0], road.points[1], COLUMN_SPACING_FT * (3 - i) / leg);
-        kit_drone truck = drone_of(TRUCK_TYPE, drive(points, 25));
+        kit_drone truck = drone_of(TRUCK_TYPE, drive(road_legs(points), 25));
         truck.unarmed = true;
         column.drones.push_back(truck);
     }
@@ -75,15 +91,16 @@ void add_traffic(kit_mission &m)
     kit_task others = task_of(ALLIED, GROUND_VEHICLE);
     const zone_layout::polyline &south = z.roads[2];
     others.drones.push_back(drone_of(LOCOMOTIVE_TYPE, drive(std::vector<point>(south.points, south.points + south.count), 40)));
-    // The helicopter flies a task of its own: an air drone of a ground task
-    // has no way to choose targets, which stops the war model.
-    kit_task patrol = task_of(ALLIED, BATTLEFIELD_INTERDICTION);
-    const point jerusalem = south.points[0];
-    patrol.drones.push_back(drone_of(HELICOPTER_TYPE, loop_round(offset(jerusalem, -30000, 0), 12000, 4, 500, 90)));
-    m.tasks.push_back(patrol);
     kit_drone ship = drone_of(SHIP_TYPE, loop_round({200000, 700000}, 40000, 4, 0, 12));
     others.drones.push_back(ship);
     m.tasks.push_back(others);
+
+    // An aircraft's task must be one whose targets the war model can pick:
+    // the helicopter patrols, as the carriers' helicopters do.
+    kit_task patrol = task_of(ALLIED, COMBAT_AIR_PATROL);
+    const point jerusalem = south.points[0];
+    patrol.drones.push_back(drone_of(HELICOPTER_TYPE, loop_round(offset(jerusalem, -30000, 0), 12000, 4, 500, 90)));
+    m.tasks.push_back(patrol);
 }
 
 } // namespace mission_kit

@@ -1,5 +1,5 @@
 // flightrun: flies one quick-start flight without the front end and ends.
-//   flightrun [--script FILE] [--hash] [--headless] [--window] [--approach] [ZONE]
+//   flightrun [--script FILE] [--hash] [--headless] [--window] [--approach | --traffic] [ZONE]
 // ZONE is the world folder ("KOREA.WZ" by default). The start-up reads the
 // working folder's prefs.cfg and the sound as the game's does, and the quick
 // flight carries the air quick start's stores. The flight ends as any
@@ -8,7 +8,9 @@
 // clock, so the same script gives the same frames and run hash anywhere.
 // --approach starts 20,000 ft out on Osan's glide path (Korea) and
 // ends with a line on the landing: autoland, touchdown, outcome, speed and
-// the surface the aircraft stands on.
+// the surface the aircraft stands on. --traffic flies Israel's air quick
+// start as the front end loads it (mission loader, invulnerable player) and
+// ends with a line on each drone of its traffic (traffic.h).
 #include <cstdio>
 #include <string>
 
@@ -22,11 +24,13 @@
 #include "source/models/models.h"
 #include "source/menus/takeoff.h"
 #include "tools/flightrun/quickflight.h"
+#include "tools/flightrun/traffic.h"
 
 namespace {
 
 std::string zone = "KOREA.WZ";
 bool approach = false;
+bool traffic = false;
 
 int flightrun_game(int, char **)
 {
@@ -35,11 +39,15 @@ int flightrun_game(int, char **)
     quickflight_open(zone.c_str());
     if (approach) {
         quickflight_approach_mission();
+    } else if (traffic) {
+        quickflight_quick_start(TRAFFIC_WAR_ZONE);
     } else {
         quickflight_mission();
         quickflight_air_stores();
     }
     flight_thread();
+    if (traffic)
+        traffic_report();
     if (approach)
         std::printf("landing: autoland %d stage %d, landed %d, outcome %d, fail bits %d, speed %.1f ft/s, "
                     "altitude %d, surface %d, object hit %d\n",
@@ -60,6 +68,11 @@ int main(int argc, char **argv)
             continue;
         if (std::string(argv[i]) == "--approach") {
             approach = true;
+            continue;
+        }
+        if (std::string(argv[i]) == "--traffic") {
+            traffic = true;
+            zone = TRAFFIC_ZONE_FOLDER;
             continue;
         }
         zone = argv[i];

@@ -14,11 +14,12 @@
 #include "source/menus/gameflow.h"
 #include "source/menus/missions/mload.h"
 #include "source/menus/missions/payload.h"
+#include "source/menus/missions/warzone.h"
 #include "source/models/models.h"
 #include "source/initgame.h"
 #include "source/prefload.h"
 #include "source/sound/sound.h"
-#include "source/weapons/winfo.h"
+#include "source/weapons/damage.h"
 #include "tools/datakit/zone_layout.h"
 
 namespace {
@@ -59,11 +60,7 @@ void quickflight_open(const char *zone_folder)
     // The weapon, pylon and pod tables and the payload files, then the object
     // types' classes, as the game's start-up sets them: without them a flight
     // has no stores to fire.
-    winfo_init();
-    pylon_types_init();
-    pod_types_init();
-    pylon_load();
-    wpn_load();
+    payload_tables_load();
     objtype_init();
     game_view_settings = view3d_default_settings;
     models_prefs_read();
@@ -99,6 +96,16 @@ void quickflight_air_stores()
         payload_set_type(store.pylon, store.payload);
         payload_set_weight(store.pylon, payload_count(store.pylon), store.payload);
     }
+}
+
+void quickflight_quick_start(int32_t war_zone)
+{
+    current_war_zone = war_zone;
+    gameflow_state = GAMEFLOW_QUICK_START;
+    quickstart_type = QUICKSTART_AIR;
+    quickstart_mode = QUICKSTART_INVINCIBLE;
+    mission_load_quick_start();
+    player_invulnerable = 1;
 }
 
 void quickflight_approach_mission()

@@ -11,6 +11,7 @@
 #include "library/system/memory.h"
 #include "source/menus/missions/misslist.h"
 #include "source/menus/missions/payload.h"
+#include "source/weapons/winfo.h"
 
 pylon pylons[PYLON_COUNT];
 wpn wpns[PAYLOAD_NONE + 1];
@@ -381,4 +382,13 @@ void pylon_load()
 void wpn_load()
 {
     wpn_load_from("menuscrn\\wpn.dat");
+}
+
+void payload_tables_load()
+{
+    winfo_init();
+    pylon_types_init();
+    pod_types_init();
+    pylon_load();
+    wpn_load();
 }

@@ -78,6 +78,9 @@ extern const int32_t payload_pod_kind[PAYLOAD_LAST_POD - PAYLOAD_FIRST_POD + 1];
 // Start-up: read the two files. Bad files are fatal with their names.
 void pylon_load();
 void wpn_load();
+// The whole start-up of the weapon tables: the weapon table itself, the
+// pylon and pod types, then the two files.
+void payload_tables_load();
 // The same from a file of another name (the file name in the messages is
 // the given one's last part).
 void pylon_load_from(const char *name);

@@ -481,7 +481,9 @@ TEST_F(DroneWeapons, RearmForAFlightReloadsAllButThePlayer)
     player->weapon_slots[1].rounds = 1;
     d->target = &e->own_target;
     d->flags |= DRONE_FLAG_HAS_TARGET;
+    d->patrol_slot = 3; // given by the war model's start just before
     drones_rearm_for_flight();
+    EXPECT_EQ(d->patrol_slot, 3);
     EXPECT_EQ(d->weapon_slots[1].rounds, 3);
     EXPECT_EQ(d->target, nullptr);
     EXPECT_FALSE(d->flags & DRONE_FLAG_HAS_TARGET);

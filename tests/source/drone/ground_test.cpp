@@ -33,6 +33,41 @@ TEST_F(MovementTest, AVehicleArrivingMidStepDrivesTheRestAlongTheNextLeg)
     EXPECT_EQ(d->waypoint_distance, 1000000 - 116 - 216);
 }
 
+// A planner's departure waypoint carries no speed: the group still drives
+// its first leg at the speed of the waypoint it heads for, every member with
+// it, from the first step on.
+TEST_F(MovementTest, AGroupStartingFromADepartureWaypointWithoutSpeedDrivesItsFirstLeg)
+{
+    struct row {
+        const char *name;
+        int32_t drone_class, formation;
+    };
+    for (const row &r : {row{"vehicle", DRONE_CLASS_VEHICLE, 0}, row{"tank group", DRONE_CLASS_TANK, ground_formation(4)},
+                         row{"train", DRONE_CLASS_TRAIN, 58}}) {
+        SCOPED_TRACE(r.name);
+        task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);
+        drone *d = lead_on(t, r.drone_class, {{BASE, BASE, 0, 0, 0, WAYPOINT_DEPARTURE}, {BASE, 3 * BASE, 0, KNOTS_10}});
+        if (r.formation != 0)
+            drone_set_formation(d, r.formation);
+        d->drone_class = r.drone_class;
+        movement_start();
+        std::vector<drone *> group{d};
+        for (drone *m = d->first_member; m != nullptr; m = m->next)
+            group.push_back(m);
+        std::vector<int32_t> before;
+        for (const drone *g : group)
+            before.push_back(g->position.z);
+        const int32_t leg = d->waypoint_distance;
+        steps(5);
+        EXPECT_EQ(d->waypoint_distance, leg - 5 * 216);
+        for (size_t i = 0; i < group.size(); i++) {
+            EXPECT_EQ(group[i]->speed, KNOTS_10) << "drone " << i;
+            EXPECT_NEAR(group[i]->position.z - before[i], 5 * 216, 5) << "drone " << i;
+        }
+        tasks_free_all();
+    }
+}
+
 TEST_F(MovementTest, AFallingBackVehicleWalksItsWaypointsBackwardsWithoutWaiting)
 {
     task *t = task_with(TASK_UNKNOWN, SIDE_ENEMY, 0);

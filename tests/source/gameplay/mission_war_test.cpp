@@ -31,7 +31,6 @@
 #include "source/warmodel/war.h"
 #include "source/weapons/apweapon.h"
 #include "source/weapons/targets.h"
-#include "source/weapons/winfo.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -105,11 +104,7 @@ protected:
         if (obj3d_shape_table == nullptr)
             obj3d_load_shapes_from("3ddata\\");
         trig_init();
-        winfo_init();
-        pylon_types_init();
-        pod_types_init();
-        pylon_load();
-        wpn_load();
+        payload_tables_load();
         tasks_free_all();
         std::memset(drone_in_use, 0, sizeof drone_in_use);
         std::memset(waypoint_in_use, 0, sizeof waypoint_in_use);

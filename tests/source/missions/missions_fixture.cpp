@@ -19,7 +19,6 @@
 #include "source/menus/missions/payload.h"
 #include "source/menus/missions/warzone.h"
 #include "source/weapons/apweapon.h"
-#include "source/weapons/winfo.h"
 #include "support/tempdir.h"
 #include "support/text_file.h"
 
@@ -74,11 +73,7 @@ void MissionTest::SetUp()
     ASSERT_NE(cd_root, nullptr) << "the sample data set is missing";
     if (obj3d_shape_table == nullptr)
         obj3d_load_shapes_from("3ddata\\");
-    winfo_init();
-    pylon_types_init();
-    pod_types_init();
-    pylon_load();
-    wpn_load();
+    payload_tables_load();
     fakes_reset();
     tasks_free_all();
     std::memset(drone_in_use, 0, sizeof drone_in_use);
