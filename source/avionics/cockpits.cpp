@@ -2,6 +2,7 @@
 // cockpit picture, cutting lamps into frames, and freeing them again.
 #include "source/avionics/cockpits.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "library/maths/trig.h"
 #include "library/os/file.h"
 #include "library/system/memory.h"
+#include "source/avionics/msgpanel.h"
 #include "source/avionics/vcockpit.h"
 #include "source/radar/mfd.h"
 #include "source/radar/threat.h"
@@ -115,6 +117,30 @@ static_assert(ART_FILES == 42, "the cockpit has 42 pictures");
 
 // The pixels of each file as loaded, freed once each.
 uint8_t *art_pixels[ART_FILES];
+
+// The saved copy of the cockpit picture under the message panel.
+constexpr int32_t PANEL_AREA_WIDTH = MESSAGE_PANEL_RIGHT - MESSAGE_PANEL_X + 1;
+constexpr int32_t PANEL_AREA_HEIGHT = MESSAGE_PANEL_BOTTOM - MESSAGE_PANEL_Y + 1;
+static_assert(MESSAGE_PANEL_X >= 0 && MESSAGE_PANEL_Y >= 0 && (int32_t)MESSAGE_PANEL_RIGHT < (int32_t)VCOCKPIT_WIDTH &&
+                  (int32_t)MESSAGE_PANEL_BOTTOM < (int32_t)VCOCKPIT_HEIGHT,
+              "the message panel lies on the cockpit picture");
+uint8_t *panel_area;
+
+// A box cut to the message panel's box; false when nothing is left.
+bool clip_to_panel(int32_t &x, int32_t &y, int32_t &width, int32_t &height)
+{
+    const int64_t left = x > MESSAGE_PANEL_X ? x : MESSAGE_PANEL_X;
+    const int64_t top = y > MESSAGE_PANEL_Y ? y : MESSAGE_PANEL_Y;
+    const int64_t right = std::min<int64_t>((int64_t)x + width - 1, MESSAGE_PANEL_RIGHT);
+    const int64_t bottom = std::min<int64_t>((int64_t)y + height - 1, MESSAGE_PANEL_BOTTOM);
+    if (width <= 0 || height <= 0 || right < left || bottom < top)
+        return false;
+    x = (int32_t)left;
+    y = (int32_t)top;
+    width = (int32_t)(right - left + 1);
+    height = (int32_t)(bottom - top + 1);
+    return true;
+}
 
 void art_unusable(const art_entry &e)
 {
@@ -224,7 +250,43 @@ void cockpit_free()
         picture = nullptr;
     }
     threat_warning_free();
+    if (panel_area != nullptr)
+        memory_free(panel_area, SOURCE_PATH, __LINE__);
+    panel_area = nullptr;
     cockpit_loaded = 0;
+}
+
+void cockpit_keep_panel_area(const uint8_t *picture)
+{
+    if (picture == nullptr)
+        return;
+    if (panel_area == nullptr)
+        panel_area = static_cast<uint8_t *>(
+            memory_alloc((uint32_t)(PANEL_AREA_WIDTH * PANEL_AREA_HEIGHT), SOURCE_PATH, __LINE__));
+    const uint8_t *from = picture + (size_t)MESSAGE_PANEL_Y * VCOCKPIT_WIDTH + MESSAGE_PANEL_X;
+    for (int32_t row = 0; row < PANEL_AREA_HEIGHT; row++)
+        std::memcpy(panel_area + (size_t)row * PANEL_AREA_WIDTH, from + (size_t)row * VCOCKPIT_WIDTH,
+                    PANEL_AREA_WIDTH);
+}
+
+void cockpit_restore_area(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (panel_area == nullptr || !clip_to_panel(x, y, width, height))
+        return;
+    const uint8_t *from = panel_area + (size_t)(y - MESSAGE_PANEL_Y) * PANEL_AREA_WIDTH + (x - MESSAGE_PANEL_X);
+    blit_copy(x, y, width, height, from, PANEL_AREA_WIDTH - width);
+    // The data display's glass over it, cut to the box.
+    const cockpit_gauge &glass = cockpit_gauges[GAUGE_DATA_DISPLAY];
+    if (glass.pixels == nullptr)
+        return;
+    const int32_t left = std::max(x, glass.x), top = std::max(y, glass.y);
+    const int32_t right = std::min(x + width, glass.x + glass.width);
+    const int32_t bottom = std::min(y + height, glass.y + glass.height);
+    if (right <= left || bottom <= top)
+        return;
+    blit_transparent(left, top, right - left, bottom - top,
+                     glass.pixels + (size_t)(top - glass.y) * glass.width + (left - glass.x),
+                     glass.width - (right - left));
 }
 
 void cockpit_refresh() { cockpit_refresh_request = 1; }

@@ -118,6 +118,12 @@ void cockpit_lamp_set(int32_t lamp, int32_t lit);
 // with 1.0 as 0x7fffffff.
 void matrix_rotation_y(int32_t angle, matrix3 *out);
 
-// Restores a box of the cockpit picture from the saved copy of the cockpit
-// art (the message panel's background).
+// The saved copy of the cockpit art under the message panel: the panel's
+// box of the cockpit picture as loaded, kept by vcockpit_init once the
+// picture is in (again at each flight; freed by cockpit_free).
+void cockpit_keep_panel_area(const uint8_t *picture);
+// Restores a box of the cockpit picture from the saved copy, with the data
+// display's glass laid over it: the message panel's background. The part of
+// the box outside the panel's box is left alone; without a saved copy
+// nothing is drawn.
 void cockpit_restore_area(int32_t x, int32_t y, int32_t width, int32_t height);

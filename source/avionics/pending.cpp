@@ -1,7 +1,6 @@
-// Stand-ins for the views, the message panel and the avionics, until they
-// are built: neutral values only.
+// Stand-ins for the targeting pod the views and the avionics call, until it
+// is built: neutral values only.
 #include "source/avionics/lantirn.h"
-#include "source/avionics/cockpits.h"
 
 // The targeting pod: no laser spot.
 int32_t lantirn_laser_spot(int32_t *, int32_t *, int32_t *)
@@ -11,6 +10,3 @@ int32_t lantirn_laser_spot(int32_t *, int32_t *, int32_t *)
 
 void lantirn_update() {}
 int32_t lantirn_zoom;
-
-// The cockpit art's saved copy.
-void cockpit_restore_area(int32_t, int32_t, int32_t, int32_t) {}

@@ -347,6 +347,7 @@ void vcockpit_init()
     vcockpit.tracked = nullptr;
     vcockpit_load_palette();
     load_panel_picture();
+    cockpit_keep_panel_area(vcockpit_screen->pixels);
     mfd_surface = {vcockpit_screen, VCOCKPIT_WIDTH, 0};
 }
 

@@ -270,6 +270,51 @@ TEST(Z44Program, AQuickStartFliesAndComesBackToTheFrontEnd)
     EXPECT_EQ(pref_value("Quick Start Game Runs"), "3");
 }
 
+// Every quick start flies, the air and the ground kind in each zone: each
+// flight runs long enough for the war model's drones to choose targets, is
+// seen from the cockpit and from the chase view (the player's aircraft with
+// its stores), and ends back on the quick-start screen.
+TEST(Z44Program, EveryQuickStartFliesInTheCockpitAndTheChaseView)
+{
+    test_enter_temp_dir();
+    write_file("prefs.cfg", "Animations=0\n");
+    const struct {
+        const char *name;
+        int kind_x, zone_y;
+    } flights[] = {
+        {"israel-air", 420, 71},  {"korea-air", 420, 165},  {"cyprus-air", 420, 265},
+        {"israel-ground", 535, 71}, {"korea-ground", 535, 165}, {"cyprus-ground", 535, 265},
+    };
+    std::vector<std::string> lines = click(MENU_MS, 520, 72); // "Quick Button"
+    int ms = MENU_MS + 1000;
+    for (const auto &f : flights) {
+        for (const std::string &l : click(ms, f.kind_x, 385))
+            lines.push_back(l);
+        for (const std::string &l : click(ms + 500, 520, f.zone_y))
+            lines.push_back(l);
+        lines.push_back(at(ms + 5000, "shot " + std::string(f.name) + "-cockpit.png"));
+        lines.push_back(at(ms + 5500, "key_down 0x40")); // F6: the chase view
+        lines.push_back(at(ms + 5550, "key_up 0x40"));
+        lines.push_back(at(ms + 6500, "shot " + std::string(f.name) + "-chase.png"));
+        for (const std::string &l : std::vector<std::string>{at(ms + 7000, "key_down 0x38"), at(ms + 7050, "key_down 0x2d"),
+                                                             at(ms + 7100, "key_up 0x2d"), at(ms + 7150, "key_up 0x38"),
+                                                             at(ms + 8000, "key_down 0x15"), at(ms + 8050, "key_up 0x15")})
+            lines.push_back(l);
+        ms += 10000;
+    }
+    lines.push_back(at(ms, "shot back.png"));
+    lines.push_back(at(ms + 500, "quit"));
+    write_file("run.txt", script(lines));
+    run_result run = run_z44("--script run.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    for (const auto &f : flights)
+        for (const char *view : {"-cockpit.png", "-chase.png"}) {
+            const std::string shot = std::string(f.name) + view;
+            EXPECT_GT(differing_share(shot, "back.png"), 0.5) << shot << ": the flight's view, not the menu";
+            EXPECT_TRUE(sky_at_top(shot)) << shot;
+        }
+}
+
 TEST(Z44Program, UnreadableScriptStopsBeforeAnythingStarts)
 {
     // A folder reads as an empty stream: taken for a script, the program

@@ -18,6 +18,7 @@
 
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/iff_pbm.h"
+#include "tools/datakit/menu_glyphs.h"
 #include "tools/datakit/palette_roles.h"
 
 namespace {
@@ -290,13 +291,35 @@ picture cockpit()
     return p;
 }
 
-picture end_picture(const char *caption_bits)
+// A line of the datakit's 11x15 letters centred across a picture.
+void caption(picture &p, int y, const std::string &text, uint8_t c)
+{
+    auto advance = [](unsigned char ch) {
+        const int right = menu_glyphs::glyph_right(ch);
+        return (right == 0 ? 4 : right) + 1;
+    };
+    int width = 0;
+    for (unsigned char ch : text)
+        width += advance(ch);
+    int x = (p.width - width) / 2;
+    for (unsigned char ch : text) {
+        const menu_glyphs::cell &g = menu_glyphs::glyph(ch);
+        for (int row = 0; row < menu_glyphs::CELL; row++)
+            for (int col = 0; col < menu_glyphs::CELL; col++)
+                if (g[row * menu_glyphs::CELL + col])
+                    p.put(x + col, y + row, c);
+        x += advance(ch);
+    }
+}
+
+// The in-flight exit question: Y ends the flight, N flies on.
+picture end_picture()
 {
     picture p(252, 100, PANEL_DARK);
     p.frame(0, 0, 252, 100, BEZEL);
     p.frame(4, 4, 244, 92, MARKS);
-    for (int k = 0; k < 8; k++)
-        glyph(p, 100 + k * 6, 46, caption_bits, MARKS);
+    caption(p, 26, "End the flight?", MARKS);
+    caption(p, 56, "Y  Yes       N  No", MARKS);
     return p;
 }
 
@@ -305,8 +328,8 @@ picture end_picture(const char *caption_bits)
 DATAKIT_WRITER(write_cockpit_art)
 {
     write_picture(cd_root, "A_1280.LBM", cockpit());
-    write_picture(cd_root, "yankend.lbm", end_picture(LETTER_E));
-    write_picture(cd_root, "ENDmiss3.lbm", end_picture(LETTER_E));
+    write_picture(cd_root, "yankend.lbm", end_picture());
+    write_picture(cd_root, "ENDmiss3.lbm", end_picture());
 
     // Chosen sizes: width x frame height (lamps), digit cells, faces.
     write_picture(cd_root, "HOZBEZEL.BBM", bezel(60, 60));

@@ -43,24 +43,32 @@ void add_weapon_slots(std::vector<shape_slot> &slots)
         add(m.key, std::string(m.what) + ": part 0 its variant (the motor flame)",
             [m](shape_text &s) { missile(s, m.length, m.diameter, m.colour, true); });
 
-    // Bombs: length, diameter (ft), all with a variant place.
+    // Bombs: length, diameter (ft), and whether the bomb has a variant
+    // place. The player's general-purpose bombs (types 30-32) have none: the
+    // aircraft's part list gives their stations no entry for one, so a place
+    // would take the next store of the rack as the bomb's variant.
     const struct {
         int32_t key;
         const char *what;
         double length, diameter;
+        bool variant;
     } bombs[] = {
-        {668, "FAB500 Bomb", 8, 1.5},      {669, "FAB250 Bomb", 6.5, 1.1},      {674, "OFAB250 Bomb", 6.5, 1.1},
-        {673, "ZAB500 Bomb", 8, 1.5},      {1101, "MK-82 bomb", 7.3, 0.9},      {1103, "MK-83 bomb", 9.8, 1.2},
-        {1105, "MK-84 bomb", 12.8, 1.5},   {1119, "MK82 retarded bomb", 7.3, 0.9}, {1121, "MK83 retarded bomb", 9.8, 1.2},
-        {1123, "MK84 retarded bomb", 12.8, 1.5}, {1127, "laser-guided bomb (type 36)", 10.8, 0.9},
-        {1133, "laser-guided bomb (type 37)", 14, 1.2}, {1139, "laser-guided bomb (type 38)", 14.3, 1.5},
-        {1131, "guidance shape of type 36", 10.8, 0.9}, {1137, "guidance shape of type 37", 14, 1.2},
-        {1143, "guidance shape of type 38", 14.3, 1.5}, {1157, "CBU-15 (type 29): stages 1158, 1160, 1162", 12.5, 1.5},
-        {1164, "CBU-15 under its motor (variant 495)", 12.5, 1.5}, {1167, "CBU-87B cluster bomb", 7.6, 1.3},
-        {1170, "cluster mine dispenser (type 40)", 7.6, 1.3}, {1201, "mine bomblet (types 11, 20)", 1.2, 0.6},
+        {668, "FAB500 Bomb", 8, 1.5, true},      {669, "FAB250 Bomb", 6.5, 1.1, true},
+        {674, "OFAB250 Bomb", 6.5, 1.1, true},   {673, "ZAB500 Bomb", 8, 1.5, true},
+        {1101, "MK-82 bomb", 7.3, 0.9, false},   {1103, "MK-83 bomb", 9.8, 1.2, false},
+        {1105, "MK-84 bomb", 12.8, 1.5, false},  {1119, "MK82 retarded bomb", 7.3, 0.9, true},
+        {1121, "MK83 retarded bomb", 9.8, 1.2, true}, {1123, "MK84 retarded bomb", 12.8, 1.5, true},
+        {1127, "laser-guided bomb (type 36)", 10.8, 0.9, true},
+        {1133, "laser-guided bomb (type 37)", 14, 1.2, true}, {1139, "laser-guided bomb (type 38)", 14.3, 1.5, true},
+        {1131, "guidance shape of type 36", 10.8, 0.9, true}, {1137, "guidance shape of type 37", 14, 1.2, true},
+        {1143, "guidance shape of type 38", 14.3, 1.5, true},
+        {1157, "CBU-15 (type 29): stages 1158, 1160, 1162", 12.5, 1.5, true},
+        {1164, "CBU-15 under its motor (variant 495)", 12.5, 1.5, true}, {1167, "CBU-87B cluster bomb", 7.6, 1.3, true},
+        {1170, "cluster mine dispenser (type 40)", 7.6, 1.3, true}, {1201, "mine bomblet (types 11, 20)", 1.2, 0.6, true},
     };
     for (const auto &b : bombs)
-        add(b.key, std::string(b.what) + ": part 0 its variant", [b](shape_text &s) { bomb(s, b.length, b.diameter, true); });
+        add(b.key, std::string(b.what) + (b.variant ? ": part 0 its variant" : ""),
+            [b](shape_text &s) { bomb(s, b.length, b.diameter, b.variant); });
     add(741, "PFM 1 AP Mine", mine);
 
     // The variants: motor flames, opened retarders, stage fins, seeker heads.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "avionics_fixture.h"
 #include "library/os/file.h"
@@ -15,6 +16,7 @@
 #include "source/avionics/avionics.h"
 #include "source/avionics/cockpits.h"
 #include "source/avionics/instrum.h"
+#include "source/avionics/msgpanel.h"
 #include "source/avionics/vcockpit.h"
 #include "source/avionics/view.h"
 #include "support/tempdir.h"
@@ -138,6 +140,66 @@ TEST_F(CockpitArt, TwoFlightsWithoutGrowth)
         screen_free(again);
     }
     screen_select(screen.record);
+}
+
+// The message panel's box of the cockpit picture.
+std::vector<uint8_t> panel_pixels()
+{
+    std::vector<uint8_t> box;
+    for (int32_t y = MESSAGE_PANEL_Y; y <= MESSAGE_PANEL_BOTTOM; y++)
+        for (int32_t x = MESSAGE_PANEL_X; x <= MESSAGE_PANEL_RIGHT; x++)
+            box.push_back(vcockpit_screen->pixels[(size_t)y * VCOCKPIT_WIDTH + x]);
+    return box;
+}
+
+// One frame of the panel showing these lines, drawn into the cockpit picture
+// as the cockpit avionics draw it.
+std::vector<uint8_t> panel_frame(const std::vector<const char *> &lines)
+{
+    message_panel_init();
+    for (const char *line : lines)
+        message_panel_print(line, 1, 1000);
+    screen_record *remembered = screen_current();
+    screen_select(vcockpit_screen);
+    message_panel_draw();
+    screen_select(remembered);
+    return panel_pixels();
+}
+
+// The panel redraws its box from the saved cockpit art with the data
+// display's glass each frame: a long text replaced by a short one leaves
+// no trace, and a blank panel is the glass itself.
+TEST_F(CockpitArt, TheMessagePanelRedrawsOnTheSavedArt)
+{
+    view_mode = VIEW_COCKPIT;
+    cockpit_load();
+    vcockpit_init();
+    const std::vector<uint8_t> long_text = panel_frame({"WWWWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMMMM", "#################"});
+    const std::vector<uint8_t> replaced = panel_frame({"I"});
+    const std::vector<uint8_t> blank = panel_frame({""});
+    vcockpit_shutdown();
+
+    cockpit_load();
+    vcockpit_init();
+    const std::vector<uint8_t> fresh = panel_frame({"I"});
+    const cockpit_gauge &glass = cockpit_gauges[GAUGE_DATA_DISPLAY];
+    ASSERT_NE(glass.pixels, nullptr);
+    ASSERT_EQ(glass.x, MESSAGE_PANEL_X);
+    ASSERT_EQ(glass.y, MESSAGE_PANEL_Y);
+    int32_t glass_pixels = 0;
+    for (int32_t y = 0; y < glass.height; y++)
+        for (int32_t x = 0; x < glass.width; x++) {
+            const uint8_t g = glass.pixels[(size_t)y * glass.width + x];
+            if (g == 0)
+                continue;
+            glass_pixels++;
+            EXPECT_EQ(blank[(size_t)y * (MESSAGE_PANEL_RIGHT - MESSAGE_PANEL_X + 1) + x], g) << x << ", " << y;
+        }
+    vcockpit_shutdown();
+    EXPECT_GT(glass_pixels, 0);
+    EXPECT_NE(long_text, replaced);
+    EXPECT_EQ(replaced, fresh) << "the long text left traces under the short one";
+    EXPECT_NE(blank, fresh);
 }
 
 TEST_F(CockpitArt, UnfitPicturesAreFatal)

@@ -12,6 +12,7 @@
 
 #include "drone_fixture.h"
 #include "library/3dvisual/3dbuild.h"
+#include "library/3dvisual/fx3dobj1.h"
 #include "library/3dvisual/shapedb.h"
 #include "library/debug/fatal.h"
 #include "library/maths/matrix.h"
@@ -22,6 +23,8 @@
 #include "source/drone/objtype.h"
 #include "source/drone/userdr.h"
 #include "source/drone/userdr_p.h"
+#include "source/weapons/apweapon.h"
+#include "source/weapons/winfo.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -260,6 +263,63 @@ TEST_F(SampleZ44, TheAirBrakePanelsRiseFromTheSpine)
     build(GEAR_UP, 0, 0);
     for (int32_t panel = 0; panel < 4; panel++)
         EXPECT_NEAR(reach_of(part(19, panel)).high, 0.0, 0.1) << panel;
+}
+
+// Nested levels below a node.
+int32_t depth_of(const obj_instance *node)
+{
+    int32_t deepest = 0;
+    for (int32_t i = 0; i < node->child_count; i++)
+        if (node->children[i] != nullptr)
+            deepest = std::max(deepest, 1 + depth_of(node->children[i]));
+    return deepest;
+}
+
+const obj_instance *find_shape(const obj_instance *node, int32_t shape)
+{
+    if (node->shape == shape)
+        return node;
+    for (int32_t i = 0; i < node->child_count; i++)
+        if (node->children[i] != nullptr)
+            if (const obj_instance *found = find_shape(node->children[i], shape))
+                return found;
+    return nullptr;
+}
+
+// A six-store rack of each store the player carries: six stores side by
+// side on the rack's places, each the weapon's own shape, and an object no
+// deeper than the drawing's state stack (a store that took the next store
+// as its variant made a chain of them, fatal when drawn).
+TEST_F(SampleZ44, EveryStoreOfASixRackHangsFromTheRack)
+{
+    constexpr int32_t RACK_SHAPE = 1109, RACK_PLACES = 6, STATION = 3;
+    winfo_init();
+    const pylon_type saved_pylon = pylon_type_table[1];
+    const weapon_station saved_station = weapon_stations[STATION];
+    pylon_type_table[1] = {RACK_SHAPE, RACK_PLACES};
+    store_slot slots[RACK_PLACES];
+    for (int32_t weapon = 23; weapon <= 41; weapon++) {
+        const winfo_row &info = weapon_info[weapon];
+        if (info.round_shape == 0 || info.pod_shape != 0)
+            continue;
+        for (store_slot &slot : slots)
+            slot = {weapon, 1, {}};
+        weapon_stations[STATION] = weapon_station{};
+        weapon_stations[STATION].pylon_type = 1;
+        weapon_stations[STATION].weapon_type = weapon;
+        weapon_stations[STATION].slots = slots;
+        build(GEAR_UP, 0, 0);
+        const obj_instance *rack = find_shape(&root, RACK_SHAPE);
+        ASSERT_NE(rack, nullptr) << weapon_names[weapon];
+        ASSERT_EQ(rack->child_count, RACK_PLACES);
+        for (int32_t i = 0; i < RACK_PLACES; i++) {
+            ASSERT_NE(rack->children[i], nullptr) << weapon_names[weapon] << " place " << i;
+            EXPECT_EQ(rack->children[i]->shape, info.round_shape) << weapon_names[weapon] << " place " << i;
+        }
+        EXPECT_LE(depth_of(&root), OBJECT_STACK_MAX) << weapon_names[weapon];
+    }
+    weapon_stations[STATION] = saved_station;
+    pylon_type_table[1] = saved_pylon;
 }
 
 } // namespace
