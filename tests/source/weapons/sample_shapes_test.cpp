@@ -77,8 +77,9 @@ TEST_F(SampleRounds, EveryRoundShapeAndVariantIsThere)
         const bool general_purpose_bomb = type >= 30 && type <= 32;
         if (w.motor_effect != 0 && type < 84 && !general_purpose_bomb)
             expect_builds(w.round_shape, w.motor_effect, what + " motor");
-        if (general_purpose_bomb)
+        if (general_purpose_bomb) {
             EXPECT_EQ(obj3d_sub_object_count(obj3d_shape(w.round_shape)), 0) << what;
+        }
     }
     // The stages and guidance shapes of the staged and guided bombs.
     expect_builds(weapon_info[33].round_shape, 1125, "retarder");
