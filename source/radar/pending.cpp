@@ -73,7 +73,6 @@ int32_t hud_key_airspeed_mode(int32_t, key_handler *) { return 1; }
 int32_t night_vision_key(int32_t, key_handler *) { return 1; }
 void radar_initialise() {}
 void target_lock_reset() {}
-void hud_init() {}
 void night_vision_palettes() {}
 void night_vision_off() {}
 void lltv_init() {}
@@ -82,9 +81,17 @@ void threat_emitters_collect() {}
 void mfd_register_keys() {}
 void lantirn_register_keys() {}
 
-// The head-up display's bomb mode and gun sight.
+// The head-up display's bomb mode and gun sight. The weapon keys step them
+// in flight; every flight starts in CCIP with the automatic sight, whatever
+// the last flight left (a bomb left in LAY or LOFT would otherwise wait for
+// a designated target from the first press on).
 int32_t hud_bomb_mode;
 int32_t hud_gun_auto = 1;
+void hud_init()
+{
+    hud_bomb_mode = HUD_BOMB_CCIP;
+    hud_gun_auto = 1;
+}
 
 // The radar's modes and target stepping.
 int32_t radar_air_mode = 1;

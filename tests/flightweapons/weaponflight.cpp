@@ -2,11 +2,14 @@
 // stores) with two enemy fighters ahead and a stand-in radar
 // (tests/support/radar_standin.h) designating them in turn; the run prints
 // what the player's weapons did.
-//   weaponflight --script FILE --hash [--seed N] [--wav FILE]
+//   weaponflight --script FILE --hash [--seed N] [--wav FILE] [--ground]
 // The first fighter crosses the player's nose from the right, close in, for
 // the gun; the second flies away from him far ahead, for an AMRAAM. --seed
 // sets the shared random seed before the flight (the kill calls draw from
-// the generator it starts).
+// the generator it starts). --ground flies Korea's ground-attack quick start
+// instead, as the front end loads it (mission loader, its stores, the weapon
+// its start selects), with nothing designated, after a flight that left the
+// bomb mode in LOFT.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +25,7 @@
 #include "source/fxgloop.h"
 #include "source/menus/gameflow.h"
 #include "source/menus/takeoff.h"
+#include "source/radar/hud.h"
 #include "support/radar_standin.h"
 #include "tools/datakit/zone_layout.h"
 #include "tools/flightrun/quickflight.h"
@@ -52,8 +56,11 @@ constexpr fighter_start MISSILE_FIGHTER = {12000, 0, ALTITUDE_FT, 0, 1, 400};
 // designated and the gun under its automatic sight stays silent.
 constexpr int32_t MISSILE_DESIGNATION_TIME = 1400;
 
+constexpr int32_t GROUND_WAR_ZONE = 2; // Korea
+
 uint32_t seed = 0;
 bool seed_given = false;
+bool ground = false;
 
 drone *enemy_fighter(task *t, const fighter_start &f)
 {
@@ -79,13 +86,22 @@ int weaponflight_game(int, char **)
     library_init("z44.rop");
     quickflight_start_up();
     quickflight_open("KOREA.WZ");
-    quickflight_mission();
-    quickflight_air_stores();
-    task *t = task_alloc();
-    task_set_side(t, SIDE_ENEMY);
-    drone *gun_target = enemy_fighter(t, GUN_FIGHTER);
-    drone *missile_target = enemy_fighter(t, MISSILE_FIGHTER);
-    radar_standin_designate({{gun_target, 0}, {missile_target, MISSILE_DESIGNATION_TIME}});
+    if (ground) {
+        quickflight_quick_start(GROUND_WAR_ZONE, QUICKSTART_GROUND);
+        // As an earlier flight may leave them: Shift+Enter from a missile
+        // steps the bomb mode to LOFT; Enter on the gun in air mode makes
+        // its sight manual. The flight starts in CCIP all the same.
+        hud_bomb_mode = HUD_BOMB_LOFT;
+        hud_gun_auto = 0;
+    } else {
+        quickflight_mission();
+        quickflight_air_stores();
+        task *t = task_alloc();
+        task_set_side(t, SIDE_ENEMY);
+        drone *gun_target = enemy_fighter(t, GUN_FIGHTER);
+        drone *missile_target = enemy_fighter(t, MISSILE_FIGHTER);
+        radar_standin_designate({{gun_target, 0}, {missile_target, MISSILE_DESIGNATION_TIME}});
+    }
     if (seed_given)
         random_srand(seed);
     int32_t score_before = quickstart_score;
@@ -109,6 +125,10 @@ int main(int argc, char **argv)
         if (std::string(argv[i]) == "--seed" && i + 1 < argc) {
             seed = (uint32_t)std::strtoul(argv[++i], nullptr, 0);
             seed_given = true;
+            continue;
+        }
+        if (std::string(argv[i]) == "--ground") {
+            ground = true;
             continue;
         }
         std::fprintf(stderr, "weaponflight: unknown option %s\n", argv[i]);
@@ -144,7 +164,7 @@ int32_t __wrap__Z11weapon_firei(int32_t code)
     int32_t type = weapon_current_type;
     radar_standin_fire_key_begin();
     int32_t used = __real__Z11weapon_firei(code);
-    radar_standin_fire_key_end(type, used);
+    radar_standin_fire_key_end(code, type, used);
     return used;
 }
 

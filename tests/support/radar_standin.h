@@ -23,6 +23,7 @@
 #include "source/drone/drone.h"
 #include "source/fxgloop.h"
 #include "source/models/models.h"
+#include "source/radar/hud.h"
 #include "source/radar/radar.h"
 #include "source/sound/sound.h"
 #include "source/weapons/apweapon.h"
@@ -46,6 +47,16 @@ struct radar_standin_call {
     uint64_t length;  // sample frames of the whole call
 };
 
+// A first press of the fire key (not its repeats while held) with a weapon
+// other than the gun selected.
+struct radar_standin_press {
+    int step;
+    int type;
+    int bomb_mode;    // the head-up display's bomb delivery mode at the press
+    int used;         // the handler's result
+    int rounds;       // rounds the press launched
+};
+
 struct radar_standin_target {
     drone *d;
     int32_t from_time;                 // game_time from which it may be designated
@@ -62,6 +73,8 @@ struct radar_standin_state {
     int selected_type = -1;
     std::vector<std::pair<int, int>> selections; // (step, weapon type) at each change
     std::map<int, int> rounds;         // weapon type -> rounds launched by the fire key
+    int press_rounds = 0;              // rounds launched inside the fire key's handler now
+    std::vector<radar_standin_press> presses;
     std::map<std::pair<int, int>, int> hits; // (target, weapon type) -> rounds that struck it
     // The gun (type 21) under the automatic sight.
     int gun_keys_refused = 0;          // fire keys refused without a solution, a target designated
@@ -142,13 +155,17 @@ inline void radar_standin_fire_key_begin()
 {
     radar_standin_state &s = radar_standin();
     s.firing = 1;
+    s.press_rounds = 0;
     s.solution = designated_target.kind != TARGET_NONE && gun_hit_solution();
 }
 
-inline void radar_standin_fire_key_end(int32_t type, int32_t used)
+inline void radar_standin_fire_key_end(int32_t code, int32_t type, int32_t used)
 {
+    constexpr int32_t FIRST_PRESS = 0x39; // Space, not its repeats
     radar_standin_state &s = radar_standin();
     s.firing = 0;
+    if (type != WEAPON_GUN && code == FIRST_PRESS)
+        s.presses.push_back({s.steps, type, hud_bomb_mode, used, s.press_rounds});
     if (type != WEAPON_GUN)
         return;
     if (used)
@@ -165,6 +182,7 @@ inline void radar_standin_round(const weapon_round *round)
     if (!s.firing || round == nullptr)
         return;
     s.rounds[round->type]++;
+    s.press_rounds++;
     if (round->type != WEAPON_GUN)
         return;
     if (s.first_gun_step < 0)
@@ -228,6 +246,9 @@ inline void radar_standin_report(FILE *out)
     std::fprintf(out, "\n");
     for (const auto &[type, n] : s.rounds)
         std::fprintf(out, "weapon %d: %d rounds\n", type, n);
+    for (const radar_standin_press &p : s.presses)
+        std::fprintf(out, "fire key at step %d: weapon %d, bomb mode %d, used %d, %d rounds\n", p.step, p.type,
+                     p.bomb_mode, p.used, p.rounds);
     std::fprintf(out, "gun: first solution step %d, rounds from step %d to %d, rounds without solution %d\n",
                  s.first_solution_step, s.first_gun_step, s.last_gun_step, s.gun_rounds_without_solution);
     std::fprintf(out, "gun keys: %d fired, %d refused without solution, %d refused with no target\n",

@@ -22,6 +22,7 @@
 #include "source/avionics/autoland.h"
 #include "source/fxgloop.h"
 #include "source/models/models.h"
+#include "source/menus/gameflow.h"
 #include "source/menus/takeoff.h"
 #include "tools/flightrun/quickflight.h"
 #include "tools/flightrun/traffic.h"
@@ -40,7 +41,7 @@ int flightrun_game(int, char **)
     if (approach) {
         quickflight_approach_mission();
     } else if (traffic) {
-        quickflight_quick_start(TRAFFIC_WAR_ZONE);
+        quickflight_quick_start(TRAFFIC_WAR_ZONE, QUICKSTART_AIR);
     } else {
         quickflight_mission();
         quickflight_air_stores();

@@ -98,11 +98,11 @@ void quickflight_air_stores()
     }
 }
 
-void quickflight_quick_start(int32_t war_zone)
+void quickflight_quick_start(int32_t war_zone, int32_t kind)
 {
     current_war_zone = war_zone;
     gameflow_state = GAMEFLOW_QUICK_START;
-    quickstart_type = QUICKSTART_AIR;
+    quickstart_type = kind;
     quickstart_mode = QUICKSTART_INVINCIBLE;
     mission_load_quick_start();
     player_invulnerable = 1;

@@ -15,11 +15,11 @@ void quickflight_mission();
 // The air quick start's stores for the next flight: an AIM-9L and an AMRAAM
 // under each wing and the centre tank (the jet's own gun is always aboard).
 void quickflight_air_stores();
-// The zone's air quick start as the front end starts it (the zone's world
-// already open): its mission file read by the mission loader (its stores
-// with it), the player's aircraft invulnerable so that the flight runs its
-// whole length.
-void quickflight_quick_start(int32_t war_zone);
+// The zone's quick start of the kind (QUICKSTART_AIR or QUICKSTART_GROUND)
+// as the front end starts it (the zone's world already open): its mission
+// file read by the mission loader (its stores with it), the player's
+// aircraft invulnerable so that the flight runs its whole length.
+void quickflight_quick_start(int32_t war_zone, int32_t kind);
 // The player's jet 20,000 ft out on the extended centre line of Osan's
 // runway 09 (Korea), on its 3-degree glide path, heading down it at
 // 160 knots; the route ends at the runway's far threshold.
