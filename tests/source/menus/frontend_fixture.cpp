@@ -7,6 +7,7 @@
 
 #include "../../library/graphics/gfx_fixture.h"
 #include "library/debug/fatal.h"
+#include "library/maths/trig.h"
 #include "library/os/file.h"
 #include "library/system/input.h"
 #include "library/system/thread.h"
@@ -42,6 +43,7 @@ void frontend_start()
     ASSERT_TRUE(gfx_test_start(VMODE_640X480));
     thread_init();
     ui_init();
+    trig_init();
     menus_build_all();
     screen_stack_goto_locked(main_screen);
     std::thread(clock_ticker).detach();

@@ -51,7 +51,7 @@ TEST(FrontEnd, ButtonsLeadToTheirScreens)
         {"Main Screen", "Combat Button", "Combat Screen", 0},
         {"Main Screen", "Small Help Button", "Help page 1", -1},
         {"Main Screen", "Small Quit Button", "Exit Screen", -1},
-        {"Main Screen", "Small Prefs Button", "Main Screen", -1},
+        {"Main Screen", "Small Prefs Button", "Preferences Screen", -1},
         {"Main Screen", "Small Log Button", "Main Screen", -1},
         {"Main Screen", "Small Recog Button", "Main Screen", -1},
         {"Quick Start Screen", "Small Back Button", "Main Screen", -1},
