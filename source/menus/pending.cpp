@@ -3,13 +3,8 @@
 #include "source/menus/gameflow.h"
 #include "source/menus/menus.h"
 #include "source/menus/network.h"
-#include "source/menus/recog.h"
 #include "source/menus/takeoff.h"
 #include "source/menus/twoplayer.h"
-
-// Vehicle recognition.
-ui_object *recog_screen;
-void recog_screen_build() {}
 
 // Network lobby and two-player screen.
 void netlobby_build() {}

@@ -53,7 +53,7 @@ TEST(FrontEnd, ButtonsLeadToTheirScreens)
         {"Main Screen", "Small Quit Button", "Exit Screen", -1},
         {"Main Screen", "Small Prefs Button", "Preferences Screen", -1},
         {"Main Screen", "Small Log Button", "Main Screen", -1},
-        {"Main Screen", "Small Recog Button", "Main Screen", -1},
+        {"Main Screen", "Small Recog Button", "Vehicle Recognition Screen", -1},
         {"Quick Start Screen", "Small Back Button", "Main Screen", -1},
         {"Quick Start Screen", "Small Quit Button", "Exit Screen", -1},
         {"Combat Screen", "Single Missions Button", "Game Screen", 3},
