@@ -189,6 +189,8 @@ void draw_name()
     recog_display_name(recog_list[recog_index], name, sizeof name);
     if (name[0] == '\0')
         return;
+    // The thread's own font is the plain one the places above are made for.
+    font_select(&font_large);
     const double n = (double)std::strlen(name);
     text_colour = NAME_COLOUR;
     view2d_set_text_pos((int32_t)-(n * NAME_CHAR_HALF), NAME_Y);
@@ -215,6 +217,9 @@ void draw_frame()
     }
     object_set_visible(visual_box, 1);
     view3d_set_camera(&recog_camera);
+    // The thread's own 2D view starts unturned and uncentred.
+    view2d_set_angle(0);
+    view2d_set_centre(0, 0);
     view2d_set(0, 0, VIEW_WIDTH, VIEW_HEIGHT, WINDOW_LOW, WINDOW_LOW, WINDOW_HIGH, WINDOW_HIGH);
     view_settings settings = game_view_settings;
     settings.sun_azimuth = 0;
