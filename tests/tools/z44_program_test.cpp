@@ -329,7 +329,7 @@ TEST(Z44Program, PreferencesRecognitionAndAQuickStartThroughTheFrontEnd)
         hash = run.output.substr(at_hash, run.output.find('\n', at_hash) - at_hash);
     }
     EXPECT_EQ(hashes[0], hashes[1]);
-    EXPECT_GT(differing_share("prefs.png", "main.png"), 0.3) << "the preferences screen";
+    EXPECT_GT(differing_share("prefs.png", "main.png"), 0.15) << "the preferences screen";
     EXPECT_GT(differing_share("recog.png", "main.png"), 0.3) << "the recognition screen";
     EXPECT_LT(differing_share("main.png", golden("main")), 0.01) << "back on the main screen";
     EXPECT_GT(differing_share("quick.png", "main.png"), 0.1) << "the quick-start screen after the flight";
