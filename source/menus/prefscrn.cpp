@@ -365,6 +365,16 @@ void dos_flag_rewrites()
     prefs_set_int("DOS Flag", 0);
 }
 
+// The bottom row of both preferences screens: "Main" where "Prefs" would be.
+const bottom_button prefs_bottom_row[BOTTOM_COUNT] = {
+    {BOTTOM_HELP, "help", nullptr, nullptr},
+    {BOTTOM_PREFS, "main", "Small Main Button", notify_main_button},
+    {BOTTOM_LOG, "logs", nullptr, nullptr},
+    {BOTTOM_RECOG, "recog", nullptr, nullptr},
+    {BOTTOM_BACK, "back", nullptr, nullptr},
+    {BOTTOM_QUIT, "quit", nullptr, nullptr},
+};
+
 void preferences_screen_build()
 {
     prefs_screen = menu_screen("Preferences Screen", "pref3_of.lbm", joy_calibration_toggle);
@@ -415,29 +425,13 @@ void preferences_screen_build()
                                    {TAG_BOUNDS, m.x1, m.y1, m.x2, m.y2, TAG_PICTURE,
                                     ui_tag_ptr(&sprite_headers[m.sprite]), TAG_END});
     }
-    static const bottom_button row[BOTTOM_COUNT] = {
-        {BOTTOM_HELP, "help", nullptr, nullptr},
-        {BOTTOM_PREFS, "main", "Small Main Button", notify_main_button},
-        {BOTTOM_LOG, "logs", nullptr, nullptr},
-        {BOTTOM_RECOG, "recog", nullptr, nullptr},
-        {BOTTOM_BACK, "back", nullptr, nullptr},
-        {BOTTOM_QUIT, "quit", nullptr, nullptr},
-    };
-    menu_bottom_row(prefs_screen, "pr", row, BOTTOM_COUNT);
+    menu_bottom_row(prefs_screen, "pr", prefs_bottom_row, BOTTOM_COUNT);
 }
 
 void visual_prefs_screen_build()
 {
     visual_prefs_screen = menu_screen("Visual Preferences Screen", "vis_3dfx.lbm", nullptr);
-    static const bottom_button row[BOTTOM_COUNT] = {
-        {BOTTOM_HELP, "help", nullptr, nullptr},
-        {BOTTOM_PREFS, "main", "Small Main Button", notify_main_button},
-        {BOTTOM_LOG, "logs", nullptr, nullptr},
-        {BOTTOM_RECOG, "recog", nullptr, nullptr},
-        {BOTTOM_BACK, "back", nullptr, nullptr},
-        {BOTTOM_QUIT, "quit", nullptr, nullptr},
-    };
-    menu_bottom_row(visual_prefs_screen, "vp", row, BOTTOM_COUNT);
+    menu_bottom_row(visual_prefs_screen, "vp", prefs_bottom_row, BOTTOM_COUNT);
 }
 
 // The old sound card's screen: built, but nothing shows it and its buttons

@@ -111,6 +111,20 @@ std::vector<std::string> click(int ms, int x, int y)
             at(ms + 200, "mouse_up left")};
 }
 
+// A run of the script from a first preferences file with movies off: its
+// "run hash" line ("" when the run failed).
+std::string run_hash(const std::string &script_file)
+{
+    write_file("prefs.cfg", "Animations=0\n");
+    run_result run = run_z44("--script " + script_file + " --hash");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const size_t at_hash = run.output.find("run hash ");
+    EXPECT_NE(at_hash, std::string::npos) << run.output;
+    if (at_hash == std::string::npos)
+        return "";
+    return run.output.substr(at_hash, run.output.find('\n', at_hash) - at_hash);
+}
+
 // The first run opens the preferences over the main screen; Back shows the
 // main screen.
 TEST(Z44Program, TheFirstRunOpensThePreferencesOverTheMainScreenAndCountsOneRun)
@@ -196,16 +210,7 @@ TEST(Z44Program, StartUpAndExitTitleRunOnTheScriptsOwnClock)
         lines.push_back(l);
     lines.push_back(at(MENU_MS + 9000, "quit"));
     write_file("run.txt", script(lines));
-    std::string hashes[2];
-    for (std::string &hash : hashes) {
-        write_file("prefs.cfg", "Animations=0\n");
-        run_result run = run_z44("--script run.txt --hash");
-        EXPECT_EQ(run.exit_code, 0) << run.output;
-        const size_t at_hash = run.output.find("run hash ");
-        ASSERT_NE(at_hash, std::string::npos) << run.output;
-        hash = run.output.substr(at_hash, run.output.find('\n', at_hash) - at_hash);
-    }
-    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(run_hash("run.txt"), run_hash("run.txt"));
 }
 
 // The share of a shot's pixels that differ from another shot's.
@@ -319,16 +324,7 @@ TEST(Z44Program, PreferencesRecognitionAndAQuickStartThroughTheFrontEnd)
     lines.push_back(at(end + 4000, "shot quick.png"));
     lines.push_back(at(end + 4500, "quit"));
     write_file("run.txt", script(lines));
-    std::string hashes[2];
-    for (std::string &hash : hashes) {
-        write_file("prefs.cfg", "Animations=0\n");
-        run_result run = run_z44("--script run.txt --hash");
-        EXPECT_EQ(run.exit_code, 0) << run.output;
-        const size_t at_hash = run.output.find("run hash ");
-        ASSERT_NE(at_hash, std::string::npos) << run.output;
-        hash = run.output.substr(at_hash, run.output.find('\n', at_hash) - at_hash);
-    }
-    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(run_hash("run.txt"), run_hash("run.txt"));
     EXPECT_GT(differing_share("prefs.png", "main.png"), 0.15) << "the preferences screen";
     EXPECT_GT(differing_share("recog.png", "main.png"), 0.3) << "the recognition screen";
     EXPECT_LT(differing_share("main.png", golden("main")), 0.01) << "back on the main screen";

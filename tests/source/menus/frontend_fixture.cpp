@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "../../library/graphics/gfx_fixture.h"
@@ -105,4 +106,13 @@ std::vector<std::string> frontend_stack()
     for (int32_t i = 0; i < screen_stack_count; i++)
         names.push_back(screen_stack[i]->name);
     return names;
+}
+
+int32_t frontend_threads_named(const char *name)
+{
+    int32_t n = 0;
+    for (const thread_slot &slot : thread_table)
+        if (slot.id != 0 && std::strncmp(slot.name, name, sizeof slot.name - 1) == 0)
+            n++;
+    return n;
 }

@@ -29,6 +29,9 @@ std::string frontend_top();
 // The names of the screen stack, bottom first.
 std::vector<std::string> frontend_stack();
 
+// How many cooperative threads of that name (cut as the slots keep it) run.
+int32_t frontend_threads_named(const char *name);
+
 // What the recorders saw.
 struct frontend_calls {
     std::vector<int32_t> war_zones;     // set_war_zone's arguments

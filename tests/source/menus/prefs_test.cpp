@@ -72,14 +72,6 @@ void click(const char *name)
     frontend_click(found);
 }
 
-int32_t calibration_threads()
-{
-    int32_t n = 0;
-    for (const thread_slot &slot : thread_table)
-        if (slot.id != 0 && std::strncmp(slot.name, "Joystick Calibration", sizeof slot.name - 1) == 0)
-            n++;
-    return n;
-}
 
 TEST(Preferences, ButtonsStoreTheirKeysAndTheTextsFollow)
 {
@@ -111,8 +103,9 @@ TEST(Preferences, ButtonsStoreTheirKeysAndTheTextsFollow)
     for (const row &r : rows) {
         click(r.button);
         EXPECT_EQ(pref(r.key), r.value) << r.button;
-        if (r.text != nullptr)
+        if (r.text != nullptr) {
             EXPECT_EQ(text_of(r.text), r.shows) << r.button;
+        }
     }
     // The planner and movie buttons show the values.
     EXPECT_EQ(object_get_state(find(prefs_screen, "pr_missd.bbm")), 1);
@@ -283,23 +276,23 @@ TEST(Preferences, LeavingWritesTheCalibrationAndHideShowKeepsOneThread)
     prefs_load("prefs.cfg");
     frontend_start();
     open_prefs();
-    EXPECT_EQ(calibration_threads(), 1);
+    EXPECT_EQ(frontend_threads_named("Joystick Calibration"), 1);
     // Hidden and shown again before the thread's next pass.
     input_event hidden = {EV_DISPLAY, 0, 0, 0, 0}, shown = {EV_DISPLAY, 1, 0, 0, 0};
     joy_calibration_toggle(prefs_screen, &hidden);
     joy_calibration_toggle(prefs_screen, &shown);
     frontend_settle();
-    EXPECT_EQ(calibration_threads(), 1);
+    EXPECT_EQ(frontend_threads_named("Joystick Calibration"), 1);
     for (int i = 0; i < 30; i++) {
         joy_calibration_toggle(prefs_screen, &hidden);
         joy_calibration_toggle(prefs_screen, &shown);
     }
     frontend_settle();
-    EXPECT_EQ(calibration_threads(), 1);
+    EXPECT_EQ(frontend_threads_named("Joystick Calibration"), 1);
     // Leaving writes the twelve calibration keys and the deadband.
     screen_stack_pop();
     frontend_settle();
-    EXPECT_EQ(calibration_threads(), 0);
+    EXPECT_EQ(frontend_threads_named("Joystick Calibration"), 0);
     for (const char *key : {"Joystick Ax Min", "Joystick Ax Mid", "Joystick Ax Max", "Joystick Ay Min",
                             "Joystick Ay Mid", "Joystick Ay Max", "Joystick Bx Min", "Joystick Bx Mid",
                             "Joystick Bx Max", "Joystick By Min", "Joystick By Mid", "Joystick By Max",

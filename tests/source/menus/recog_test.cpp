@@ -2,12 +2,15 @@
 // and sub-objects, and its thread across many openings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "frontend_fixture.h"
+#include "library/3dvisual/shapedb.h"
 #include "library/3dvisual/view.h"
 #include "library/system/memory.h"
 #include "library/system/thread.h"
@@ -34,14 +37,6 @@ void click(const char *name)
     frontend_click(b);
 }
 
-int32_t visual_threads()
-{
-    int32_t n = 0;
-    for (const thread_slot &slot : thread_table)
-        if (slot.id != 0 && std::strcmp(slot.name, "Vehicle Visual") == 0)
-            n++;
-    return n;
-}
 
 TEST(Recognition, TheButtonsStepThroughTheListsAndWrap)
 {
@@ -131,7 +126,7 @@ TEST(Recognition, ThirtyOpeningsLeaveOneThreadAndNoMemoryBehind)
     const uint64_t used = memory_heap_used;
     for (int i = 0; i < 30; i++) {
         open_recog();
-        EXPECT_LE(visual_threads(), 1);
+        EXPECT_LE(frontend_threads_named("Vehicle Visual"), 1);
         // Hidden and shown again before the thread's next pass.
         input_event hidden = {EV_DISPLAY, 0, 0, 0, 0}, shown = {EV_DISPLAY, 1, 0, 0, 0};
         recog_screen_display(recog_screen, &hidden);
@@ -142,8 +137,34 @@ TEST(Recognition, ThirtyOpeningsLeaveOneThreadAndNoMemoryBehind)
     }
     thread_sleep(20);
     frontend_settle();
-    EXPECT_EQ(visual_threads(), 0);
+    EXPECT_EQ(frontend_threads_named("Vehicle Visual"), 0);
     EXPECT_EQ(memory_heap_used, used);
+}
+
+// Every model of the three lists and every sub-object shape the table
+// chooses is in the sample shape set with a size, and each model builds.
+TEST(Recognition, EveryModelIsInTheSampleShapesAndBuilds)
+{
+    frontend_start();
+    obj3d_free_shapes();
+    obj3d_load_shapes_from((std::string(std::getenv("Z44_CD")) + "/3DDATA/").c_str());
+    ASSERT_NE(obj3d_shape_table, nullptr);
+    std::vector<int32_t> keys;
+    for (const int32_t *list : {recog_aircraft, recog_vehicles, recog_ships})
+        for (const int32_t *k = list; *k != -1; k++)
+            keys.push_back(*k);
+    EXPECT_EQ(keys.size(), 58u);
+    const int32_t parts[] = {1217, 1214, 1219, 1228, 1231, 1229, 1226, 1224, 1225, 614, 620,
+                             1034, 707,  787,  958,  964,  1042, 1044, 1043, 1156, 1153, 981};
+    for (int32_t key : keys) {
+        ASSERT_NE(obj3d_shape_table[key], nullptr) << key;
+        EXPECT_GT(std::max(obj3d_shape_table[key]->radius, obj3d_shape_table[key]->height), 0) << key;
+        EXPECT_GE(recog_select_object(key), 1) << key;
+    }
+    for (int32_t shape : parts) {
+        ASSERT_NE(obj3d_shape_table[shape], nullptr) << shape;
+        EXPECT_GT(std::max(obj3d_shape_table[shape]->radius, obj3d_shape_table[shape]->height), 0) << shape;
+    }
 }
 
 } // namespace
