@@ -332,24 +332,34 @@ obj_instance *mobobj_segment_hit(const int32_t a[3], const int32_t b[3], const o
         return nullptr;
     const int32_t x0 = std::min(a[0], b[0]) >> MOBOBJ_CELL_SHIFT, x1 = std::max(a[0], b[0]) >> MOBOBJ_CELL_SHIFT;
     const int32_t z0 = std::min(a[1], b[1]) >> MOBOBJ_CELL_SHIFT, z1 = std::max(a[1], b[1]) >> MOBOBJ_CELL_SHIFT;
+    // The segment's box; an object whose centre lies beyond it by more than
+    // its shape's radius cannot be hit. The box with the radius from the
+    // shapes' radius table comes first, the solid flag and the distance only
+    // for what it lets through: a cell crowded with rounds costs a compare
+    // or two per object.
+    int64_t low[3], high[3];
+    for (int k = 0; k < 3; k++) {
+        low[k] = std::min(a[k], b[k]);
+        high[k] = std::max(a[k], b[k]);
+    }
+    const int32_t *radii = obj3d_radius;
+    const uint32_t slots = (uint32_t)obj3d_radius_slots;
     obj_instance *best = nullptr;
     int32_t best_distance = 0x7FFFFFFF;
     for (int32_t x = x0; x <= x1; x++) {
         for (int32_t z = z0; z <= z1; z++) {
             for (obj_instance *o = mobobj_cells[x * MOBOBJ_CELLS + z]; o != nullptr; o = o->cell_next) {
-                if (o == skip1 || o == skip2 || !solid(o))
+                const uint32_t shape = (uint32_t)o->shape;
+                if (shape >= slots || o == skip1 || o == skip2)
                     continue;
-                const int32_t radius = own_shape(o)->radius;
+                const int32_t radius = radii[shape];
                 const obj_position *p = o->position;
-                const int32_t q[3] = {p->x, p->z, p->altitude};
-                bool outside = false;
-                for (int k = 0; k < 3; k++) {
-                    const int64_t low = (int64_t)std::min(a[k], b[k]) - radius;
-                    const int64_t high = (int64_t)std::max(a[k], b[k]) + radius;
-                    outside = outside || q[k] < low || q[k] > high;
-                }
-                if (outside)
+                if (radius < 0 || p->x < low[0] - radius || p->x > high[0] + radius || p->z < low[1] - radius ||
+                    p->z > high[1] + radius || p->altitude < low[2] - radius || p->altitude > high[2] + radius)
                     continue;
+                if (!(obj3d_shape_table[shape]->flags & SHAPE_SOLID))
+                    continue;
+                const int32_t q[3] = {p->x, p->z, p->altitude};
                 const int32_t t = dist_point_to_segment(a, b, q);
                 if (t < radius && t < best_distance) {
                     best = o;
