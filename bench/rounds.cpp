@@ -124,9 +124,9 @@ void restore_pool(const pool_copy &start)
     rounds_in_use = start.in_use;
 }
 
-void BM_rounds_update_1024(benchmark::State &state)
+// Steps the pool from the same start in every iteration.
+void step_from(benchmark::State &state, const pool_copy &start)
 {
-    const pool_copy &start = start_pool();
     for (auto _ : state) {
         state.PauseTiming();
         restore_pool(start);
@@ -135,6 +135,8 @@ void BM_rounds_update_1024(benchmark::State &state)
         benchmark::DoNotOptimize(round_pool[0].distance);
     }
 }
+
+void BM_rounds_update_1024(benchmark::State &state) { step_from(state, start_pool()); }
 BENCHMARK(BM_rounds_update_1024);
 
 // The pool taken again once the crowd is in the cell (the rounds' links
@@ -156,13 +158,7 @@ void BM_rounds_update_1024_crowded(benchmark::State &state)
         state.SkipWithError("no solid shape in the sample data");
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        restore_pool(start);
-        state.ResumeTiming();
-        rounds_update();
-        benchmark::DoNotOptimize(round_pool[0].distance);
-    }
+    step_from(state, start);
 }
 BENCHMARK(BM_rounds_update_1024_crowded);
 
