@@ -286,8 +286,13 @@ TEST(MobileGrid, SegmentHitInACrowdedCellFindsWhatTheWholeWalkFinds)
         const int32_t through[3] = {x0 + 0x180000, z0 + 0x100000, 600 * FOOT};
         const int32_t beyond[3] = {x0 + 0x180000, z0 + 0x200000, 600 * FOOT};
         EXPECT_EQ(mobobj_segment_hit(through, beyond, nullptr, nullptr), segment_hit_walking_all(through, beyond));
-        // The plates stop being solid: the walk and the test follow.
+        // The plates stop being solid, a fifth of the crowd leaves, and a
+        // plate comes in across the cell: the walk and the test follow.
         obj3d_shape(PLATE)->flags &= ~SHAPE_SOLID;
+        for (size_t i = 0; i < crowd.size(); i += 5)
+            mobobj_remove(&crowd[i]->node);
+        crowd.push_back(std::make_unique<mobile>(DECK, x0 + 0x100000, z0 + 0x100000, 600 * FOOT));
+        mobobj_insert(&crowd.back()->node);
     }
     obj3d_shape(PLATE)->flags |= SHAPE_SOLID;
     EXPECT_GT(hits, 40);
