@@ -35,7 +35,7 @@ constexpr int32_t GUN_COUNT_TYPE = 19;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    file_write_string(f, line, MWRITER_PATH, __LINE__);
+    f += line;
 }
 
 // A tag line and its value on the next line.

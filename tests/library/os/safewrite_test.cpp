@@ -138,21 +138,25 @@ TEST_F(SafeWrite, AMissionFileFailingAtEveryByteKeepsTheOldFile)
     every_fault_keeps_the_old_file("CYPUSC02.dta", old, sample, save_through_file_save);
 }
 
+// Saves 5000 bytes over "big.dat" with a limit of 1000 bytes per file; exits
+// 0 when the save failed.
+void save_under_a_size_limit()
+{
+    rlimit limit{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<char> bytes(5000, 'x');
+    int32_t saved = file_save("big.dat", bytes.data(), (int32_t)bytes.size(), TEST_PATH, __LINE__);
+    _exit(saved == 0 ? 0 : 1);
+}
+
 TEST_F(SafeWrite, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile)
 {
     file_safe_fault = nullptr;
     test_write_text("big.dat", "old contents");
     // A child with a limit of 1000 bytes per file: the write past it fails
     // with EFBIG instead of killing the program with SIGXFSZ.
-    EXPECT_EXIT(
-        {
-            rlimit limit{1000, 1000};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            std::vector<char> bytes(5000, 'x');
-            int32_t saved = file_save("big.dat", bytes.data(), (int32_t)bytes.size(), TEST_PATH, __LINE__);
-            _exit(saved == 0 ? 0 : 1);
-        },
-        ExitedWithCode(0), "cannot write big\\.dat \\(File too large\\): the old file is kept");
+    EXPECT_EXIT(save_under_a_size_limit(), ExitedWithCode(0),
+                "cannot write big\\.dat \\(File too large\\): the old file is kept");
     EXPECT_EQ(read_all("big.dat"), "old contents");
     EXPECT_FALSE(fs::exists("big.dat.new"));
 }
