@@ -50,12 +50,6 @@ constexpr size_t TABLE_FILES = sizeof table_files / sizeof table_files[0];
 // Both folders are the working folder (the input folder while loading).
 world3d_setup tables_setup = {WORLD3D_LOAD_DATA, "", "", nullptr};
 
-void write_zeros(const char *name, size_t size)
-{
-    std::vector<uint8_t> zeros(size, 0);
-    fuzz_write_file(name, zeros.data(), zeros.size());
-}
-
 void load_terrain()
 {
     world3d_current_setup = &tables_setup;
@@ -88,9 +82,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     const char *folder = fuzz_start();
     std::filesystem::create_directories(std::filesystem::path(folder) / "COCKPITS");
-    write_zeros("FXGRDPST.BIN", 257 * 257 * 18);
+    fuzz_write_zeros("FXGRDPST.BIN", 257 * 257 * 18);
     for (const table_file &f : table_files)
-        write_zeros(f.name, f.size);
+        fuzz_write_zeros(f.name, f.size);
     fuzz_open_board();
     return 0;
 }
@@ -109,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     fuzz_write_file(target.name, bytes.data(), bytes.size());
     fuzz_in_folder(group_loaders[target.group]);
-    write_zeros(target.name, target.size);
+    fuzz_write_zeros(target.name, target.size);
     return 0;
 }
