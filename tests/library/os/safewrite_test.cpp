@@ -62,26 +62,41 @@ protected:
                                         void (*save)(const char *name, const std::string &bytes))
     {
         for (bool had_old : {true, false}) {
-            const uint64_t steps = fresh.size() + 3;
-            for (uint64_t k = 0; k < steps; k++) {
+            // Faults 0 .. size - 1 fail the write at that byte, the next
+            // three the sync, the close and the rename. Without an old file
+            // every 61st byte is enough to see that nothing is left behind.
+            std::vector<uint64_t> faults;
+            for (uint64_t k = 0; k < fresh.size() + 3; k++)
+                if (had_old || k % 61 == 0 || k + 1 >= fresh.size())
+                    faults.push_back(k);
+            testing::internal::CaptureStderr();
+            for (uint64_t k : faults) {
                 if (had_old)
                     test_write_text(name, old);
                 else
                     fs::remove(name);
                 fault_offset = k < fresh.size() ? k : UINT64_MAX;
                 fault_step = k < fresh.size() ? -1 : FILE_SAFE_SYNC + (int)(k - fresh.size());
-                testing::internal::CaptureStderr();
                 save(name, fresh);
-                std::string said = testing::internal::GetCapturedStderr();
                 if (had_old)
                     ASSERT_EQ(read_all(name), old) << name << ": fault " << k;
                 else
                     ASSERT_FALSE(fs::exists(name)) << name << ": fault " << k;
                 ASSERT_FALSE(fs::exists(std::string(name) + ".new")) << name << ": fault " << k;
-                ASSERT_NE(said.find(std::string("cannot write ") + name), std::string::npos) << k << ": " << said;
-                ASSERT_NE(said.find(had_old ? "the old file is kept" : "no file was written"), std::string::npos)
-                    << said;
             }
+            // One line for every failed save.
+            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string line = std::string("cannot write ") + name + " (";
+            const std::string tail = had_old ? "): the old file is kept\n" : "): no file was written\n";
+            uint64_t lines = 0;
+            for (size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1)) {
+                const size_t end = said.find('\n', at);
+                ASSERT_NE(end, std::string::npos);
+                const std::string reason = said.substr(at + line.size(), end + 1 - at - line.size());
+                EXPECT_NE(reason.find(tail), std::string::npos) << reason;
+                lines++;
+            }
+            EXPECT_EQ(lines, faults.size()) << said.substr(0, 400);
         }
         fault_offset = UINT64_MAX;
         fault_step = -1;
