@@ -263,6 +263,7 @@ TEST_F(MissionTest, BadPayloadFilesAreFatalWithTheirName)
         {true, ":PylonFile :PylonId 1 :MultiWpnsPosns 9", "x.dat: :MultiWpnsPosns 9 is not 0-8"},
         {true, ":PylonFile :PylonId 1 :PylonX 3", "x.dat ends without :EndFile"},
         {false, ":WpnFile :WpnId 27 :EndFile", "x.dat: :WpnId 27 is not 0-26"},
+        {false, ":WpnFile :WpnId 4 :WpnWeight 5 :WpnId 5 :WpnId 4 :WpnWeight 9 :EndFile", "x.dat: :WpnId 4 is given twice"},
         {false, ":WpnFile :WpnWeight 5 :EndFile", "x.dat: :WpnWeight comes before :WpnId"},
         {false, ":WpnFile :WpnId 2 :WpnDescription <no end :EndFile", "x.dat: the text of :WpnDescription lacks its '>'"},
         {false, ":WpnFile :WpnId 2 :WpnShortDesc no text", "x.dat: :WpnShortDesc lacks its text"},
