@@ -9,15 +9,18 @@
 // flow and number), one a line; a mission written later shows up by itself.
 // --mission flies the mission of that base name ("ISRALC01", "USAT03",
 // "KOREAMC2"); the network missions load as a single player's flight. The
-// player's aircraft is invulnerable unless --vulnerable, so that the flight
+// player's aircraft is invulnerable unless --vulnerable (a quick start then
+// is the scored kind, whose player can be shot down), so that the flight
 // runs its whole length; --drone-pilot lets the drone code fly it along its
 // route, as while the autoland flies it (the flight model rests), so that
 // no flight ends before its time because nobody flies the jet. The run prints what happened:
 //   mission BASE: flight ended: reason R, game time T, frames F
 //   drones: N in use, M moved
 //   rounds: N launched by drones, M of them at the player (first at game time T or -1)
-//   player hit: N times (first at game time T or -1)
+//   player hit: N times (first at game time T or -1), invulnerable 0|1
+//   enemy aircraft N (...): where each of the enemy's aircraft ended
 //   collision: reason R at game time T (or "collision: none")
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -59,8 +62,10 @@ struct flight_record {
     int32_t hits = 0, first_hit = -1;
 } record;
 
-// Where each drone stood once movement had placed it.
+// Where each drone stood once movement had placed it; whether the player
+// was invulnerable as the flight began.
 int32_t start_x[DRONES_MAX], start_z[DRONES_MAX];
+int32_t invulnerable_in_flight;
 
 std::string base_of(const mission *m)
 {
@@ -143,7 +148,7 @@ int missionflight_game(int, char **)
     gameflow_state = chosen->game_flow;
     if (chosen->game_flow == GAMEFLOW_QUICK_START) {
         quickstart_type = chosen->number == 1 ? QUICKSTART_AIR : QUICKSTART_GROUND;
-        quickstart_mode = QUICKSTART_INVINCIBLE;
+        quickstart_mode = vulnerable ? QUICKSTART_SCORED : QUICKSTART_INVINCIBLE;
     }
     mission_load(chosen);
     player_invulnerable = vulnerable ? 0 : 1;
@@ -158,10 +163,24 @@ int missionflight_game(int, char **)
     if (user_drone != nullptr)
         std::printf("player: x %d z %d altitude %d ft, surface %d\n", user_drone->position.x / FOOT, user_drone->position.z / FOOT,
                     user_drone->position.altitude / FOOT, feature_type_at(user_drone->position.x, user_drone->position.z));
+    // The enemy's aircraft at the end: how far from the player, how high,
+    // and whether each has a target.
+    for (int32_t i = 0; i < DRONES_MAX && user_drone != nullptr; i++) {
+        const drone &d = drone_pool[i];
+        if (!drone_in_use[i] || &d == user_drone || d.task_of == nullptr || d.task_of->side != SIDE_ENEMY ||
+            (d.drone_class != DRONE_CLASS_FIXED_WING && d.drone_class != DRONE_CLASS_HELICOPTER))
+            continue;
+        const double dx = (double)d.position.x - user_drone->position.x, dz = (double)d.position.z - user_drone->position.z;
+        std::printf("enemy aircraft %d (type %d, task type %d): %.0f ft from the player, altitude %d ft, phase %d, "
+                    "attention %d, target %d, engaging %d, destroyed %d\n",
+                    i, d.object.shape, d.task_of->type, std::sqrt(dx * dx + dz * dz) / FOOT, d.position.altitude / FOOT,
+                    d.air_phase, d.attention_range, d.target != nullptr, (d.flags & DRONE_FLAG_ENGAGING) != 0, d.destroyed);
+    }
     std::printf("drones: %d in use, %d moved\n", drones_in_use(), moved);
     std::printf("rounds: %d launched by drones, %d of them at the player (first at game time %d)\n", record.launched,
                 record.at_player, record.first_at_player);
-    std::printf("player hit: %d times (first at game time %d)\n", record.hits, record.first_hit);
+    std::printf("player hit: %d times (first at game time %d), invulnerable %d\n", record.hits, record.first_hit,
+                invulnerable_in_flight);
     if (flight_end_reason == FLIGHT_END_COLLISION || flight_end_reason == FLIGHT_END_CRASH)
         std::printf("collision: reason %d at game time %d, object %d\n", flight_end_reason, game_time, flight_end_object);
     else
@@ -221,6 +240,7 @@ void __wrap__Z14movement_startv()
         start_x[i] = drone_pool[i].position.x;
         start_z[i] = drone_pool[i].position.z;
     }
+    invulnerable_in_flight = player_invulnerable;
     // As while the autoland flies it: the flight model rests and the drone
     // code flies the player's aircraft along its route.
     if (drone_pilot)
