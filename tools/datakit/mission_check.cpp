@@ -543,7 +543,7 @@ void check_text_and_header(const mission_texts &m, std::vector<mission_fault> &f
             faults.push_back({"names and texts", text_file, l.number, "a text line under no text tag"});
         }
     }
-    int32_t flow = 0, zone = 0, number = 0;
+    int32_t flow = 0;
     tag = 0;
     std::vector<int64_t> v;
     for (const source_line &l : lines_of(m.header, header_file, false, faults)) {
@@ -561,9 +561,9 @@ void check_text_and_header(const mission_texts &m, std::vector<mission_fault> &f
             faults.push_back({"names and texts", header_file, l.number, "game flow outside 1-8"});
         if (tag == TAG_ZONE && (v[0] < 1 || v[0] > 4))
             faults.push_back({"names and texts", header_file, l.number, "war zone outside 1-4"});
-        (tag == TAG_FLOW ? flow : tag == TAG_ZONE ? zone : number) = (int32_t)v[0];
+        if (tag == TAG_FLOW)
+            flow = (int32_t)v[0];
     }
-    (void)number;
     if (m.base.size() > BASE_NAME_MAX)
         faults.push_back({"names and texts", header_file, 0, "base name " + m.base + " over 9 characters"});
     // The list looks for numbers 0-2 of quick starts and network games and
@@ -576,7 +576,6 @@ void check_text_and_header(const mission_texts &m, std::vector<mission_fault> &f
     if (named < 0 || named > most)
         faults.push_back({"names and texts", header_file, 0,
                           "mission number " + std::to_string(named) + ", which the mission list never looks for"});
-    (void)zone;
 }
 
 } // namespace

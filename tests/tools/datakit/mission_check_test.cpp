@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include <string>
 #include <vector>
@@ -128,9 +129,7 @@ TEST_P(MissionCheckRule, RefusesTheBadMissionNamingRuleFileAndLine)
     EXPECT_TRUE(found) << "wanted " << c.rule << " at " << file << " line " << c.line << "; found:" << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, MissionCheckRule,
-    testing::Values(
+const std::vector<bad_case> bad_cases = {
         bad_case{"LeadWithOneWaypoint", {{26, {}}}, {}, {}, "", "waypoints", "dta", 25},
         bad_case{"StartWaypointIsTheLast", {{24, {":START WAYPOINT", "1", ":WAYPOINT"}}}, {}, {}, "", "waypoints", "dta", 28},
         bad_case{"ArmedHelicopterInAGroundVehicleTask", {{20, {"9"}}, {23, {"222"}}}, {}, {}, "", "task type", "dta", 23},
@@ -164,8 +163,20 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case{"TextLineBeforeAnyTag", {}, {{1, {"Stray words", ":TITLE"}}}, {}, "", "names and texts", "txt", 1},
         bad_case{"WarZoneOutOfRange", {}, {}, {{4, {"5"}}}, "", "names and texts", "mis", 4},
         bad_case{"NumberTheListNeverLooksFor", {}, {}, {}, "ISRALS31", "names and texts", "mis", 0},
-        bad_case{"BaseNameOverNineCharacters", {}, {}, {}, "ISRALS0001", "names and texts", "mis", 0}),
-    [](const testing::TestParamInfo<bad_case> &info) { return std::string(info.param.name); });
+        bad_case{"BaseNameOverNineCharacters", {}, {}, {}, "ISRALS0001", "names and texts", "mis", 0}};
+
+INSTANTIATE_TEST_SUITE_P(Rules, MissionCheckRule, testing::ValuesIn(bad_cases),
+                         [](const testing::TestParamInfo<bad_case> &info) { return std::string(info.param.name); });
+
+// Every rule the check knows is shown refusing a mission above.
+TEST(MissionCheck, EveryRuleHasABadMission)
+{
+    std::set<std::string> shown;
+    for (const bad_case &c : bad_cases)
+        shown.insert(c.rule);
+    for (const std::string &rule : mission_check_rules)
+        EXPECT_EQ(shown.count(rule), 1u) << rule;
+}
 
 // The text the datakit stops with names the file, the line and the rule.
 TEST(MissionCheck, FaultTextNamesFileLineAndRule)
