@@ -56,6 +56,7 @@ void gndradar_trail_update() {}
 void auto_target_update() {}
 void radar_stick_select() {}
 void target_lock_clear() {}
+void target_lock_noop(int32_t) {}
 int32_t target_lock_pending() { return 0; }
 void threat_warning_init() {}
 void threat_list_empty() {}

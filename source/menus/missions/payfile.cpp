@@ -373,11 +373,27 @@ void wpn_tag(scanner &s, int32_t id)
 }
 } // namespace
 
+namespace {
+
+// A pylon draws each weapon it carries in one of its picture slots: no
+// capacity may exceed them.
+void pylon_check_capacities(const char *name)
+{
+    for (int32_t i = 0; i < PYLON_COUNT; i++)
+        for (int32_t w = 0; w < PAYLOAD_WEAPON_COUNT; w++)
+            if (pylons[i].capacity[w] > pylons[i].picture_count)
+                fatal_error("%s: pylon %d carries %d of weapon %d but has :PylonMaxWpns %d", PAYFILE_PATH, __LINE__,
+                            short_name(name), i + 1, pylons[i].capacity[w], w, pylons[i].picture_count);
+}
+
+} // namespace
+
 void pylon_load_from(const char *name)
 {
     pylon_current = nullptr;
     payload_read(name, {"pylon", "pylon", pylon_tags, PYLON_TAG_COUNT, PYLON_TAG_FILE, PYLON_TAG_END, PYLON_TAG_COMMENT},
                  pylon_tag);
+    pylon_check_capacities(name);
 }
 
 void wpn_load_from(const char *name)

@@ -221,7 +221,7 @@ TEST_F(MissionTest, DescriptionSplitsAtTwentyCharacters)
 
 TEST_F(MissionTest, PylonFileFillsThePylons)
 {
-    write("p.dat", ":PylonFile :Comment two pylons\n:PylonId 2 :PylonWpnsQty 3 :PylonX -40 :PylonY 7 :PylonMaxWpns 3\n"
+    write("p.dat", ":PylonFile :Comment two pylons\n:PylonId 2 :PylonWpnsQty 3 :PylonX -40 :PylonY 7 :PylonMaxWpns 6\n"
                    ":PylonReflection 7 :PylonWpnSet 1 2 3 4 5 6 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
                    ":PylonWgtLmt 3000 :PylonActWgt 12 :PylonSalvoSize 2\n"
                    ":MultiWpnsPosns 4 1 2 0 1 2 0 1 2 3 0 1 2 3 4 0 1 2 3 4 5\n:EndFile :PylonId 99");
@@ -232,7 +232,7 @@ TEST_F(MissionTest, PylonFileFillsThePylons)
     EXPECT_EQ(p.count, 3);
     EXPECT_EQ(p.x, -40);
     EXPECT_EQ(p.y, 7);
-    EXPECT_EQ(p.picture_count, 3);
+    EXPECT_EQ(p.picture_count, 6);
     EXPECT_EQ(p.mirror, 7);
     EXPECT_EQ(p.capacity[5], 6);
     EXPECT_EQ(p.capacity[25], 1);
@@ -265,6 +265,9 @@ TEST_F(MissionTest, BadPayloadFilesAreFatalWithTheirName)
         {true, ":PylonFile :PylonId 1 :PylonX 99999999999 :EndFile", "x.dat: a number of :PylonX leaves 32 bits"},
         {true, ":PylonFile :PylonId 1 :MultiWpnsPosns 9", "x.dat: :MultiWpnsPosns 9 is not 0-8"},
         {true, ":PylonFile :PylonId 1 :PylonX 3", "x.dat ends without :EndFile"},
+        // A pylon cannot carry more than its picture slots.
+        {true, ":PylonFile :PylonId 4 :PylonMaxWpns 2 :PylonWpnSet 0 0 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 :EndFile",
+         "x.dat: pylon 4 carries 3 of weapon 2 but has :PylonMaxWpns 2"},
         {false, ":WpnFile :WpnId 27 :EndFile", "x.dat: :WpnId 27 is not 0-26"},
         {false, ":WpnFile :WpnId 4 :WpnWeight 5 :WpnId 5 :WpnId 4 :WpnWeight 9 :EndFile", "x.dat: :WpnId 4 is given twice"},
         {false, ":WpnFile :WpnWeight 5 :EndFile", "x.dat: :WpnWeight comes before :WpnId"},
