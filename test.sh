@@ -27,9 +27,9 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
 fi
 "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j "$(z44_jobs)" "$@"
 
-# Every test executable once more, whole and in a shuffled order, so that
-# no test depends on what another left behind (a whole run only;
-# Z44_SHUFFLE=0 skips it).
+# Test executables once more, whole and in a shuffled order, so that no
+# test depends on what another left behind (a whole run only; Z44_SHUFFLE=0
+# skips it; scripts/shuffle.sh names the executables).
 if [ $# -eq 0 ] && [ "${Z44_SHUFFLE:-1}" != 0 ]; then
     scripts/shuffle.sh "$build" "${runner[@]}"
 fi
