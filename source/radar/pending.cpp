@@ -72,7 +72,6 @@ int32_t mfd_get_right_page() { return 0; }
 int32_t hud_key_colour(int32_t, key_handler *) { return 1; }
 int32_t hud_key_airspeed_mode(int32_t, key_handler *) { return 1; }
 int32_t night_vision_key(int32_t, key_handler *) { return 1; }
-void radar_initialise() {}
 void target_lock_reset() {}
 void night_vision_palettes() {}
 void night_vision_off() {}
@@ -97,6 +96,16 @@ void hud_init()
 // The radar's modes and target stepping.
 int32_t radar_air_mode = 1;
 int32_t radar_ground_mode;
+// Every flight starts with the radar off in air mode, as the weapons start
+// in air mode: a ground quick start that left the ground map on would
+// otherwise turn the next flight's weapons to ground mode.
+void radar_initialise()
+{
+    radar_on = 0;
+    radar_air_mode = 1;
+    radar_ground_mode = 0;
+    radar_ground_frozen = 0;
+}
 void target_next()
 {
 }

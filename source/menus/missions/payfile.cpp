@@ -3,6 +3,7 @@
 // it is found past every character that is neither a digit nor '-'; a text
 // is what lies between the next '<' and the following '>'. Every read stays
 // inside the file; a bad file is fatal with its name.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -316,11 +317,22 @@ const char *const wpn_tags[WPN_TAG_COUNT] = {
 };
 
 wpn *wpn_current;
+// The weapons the file has described so far: a second :WpnId of one weapon
+// would silently replace the first's lines.
+bool wpn_seen[PAYLOAD_NONE + 1];
 
 void wpn_tag(scanner &s, int32_t id)
 {
     if (id == WPN_TAG_ID) {
-        wpn_current = &wpns[scan_number_in(s, 0, PAYLOAD_NONE)];
+        const int32_t weapon = scan_number_in(s, 0, PAYLOAD_NONE);
+        if (weapon < 0 || weapon > PAYLOAD_NONE)
+            return;
+        if (wpn_seen[weapon]) {
+            fatal_error("%s: :WpnId %d is given twice", PAYFILE_PATH, __LINE__, s.name, weapon);
+            return;
+        }
+        wpn_seen[weapon] = true;
+        wpn_current = &wpns[weapon];
         return;
     }
     if (wpn_current == nullptr) {
@@ -387,6 +399,7 @@ void pylon_load_from(const char *name)
 void wpn_load_from(const char *name)
 {
     wpn_current = nullptr;
+    std::fill(std::begin(wpn_seen), std::end(wpn_seen), false);
     payload_read(name, {"weapon", "wpn", wpn_tags, WPN_TAG_COUNT, WPN_TAG_FILE, WPN_TAG_END, WPN_TAG_COMMENT}, wpn_tag);
 }
 
