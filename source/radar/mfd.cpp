@@ -425,6 +425,14 @@ void mfd_init()
     std::memcpy(mfd_stores_counts, STORES_COUNTS, sizeof(STORES_COUNTS));
 }
 
+void mfd_flicker_step()
+{
+    mfd_state_record &s = mfd_state;
+    electrical_flicker();
+    display_failure(s.left_page, s.left_hidden_page, FAILURE_LEFT_MFD);
+    display_failure(s.right_page, s.right_hidden_page, FAILURE_RIGHT_MFD);
+}
+
 void mfd_update()
 {
     if (mfd_surface.screen == nullptr)
@@ -434,14 +442,11 @@ void mfd_update()
     // The displays are 8-bit pictures on the cockpit art.
     const int32_t glide = gfx_glide_mode;
     gfx_glide_mode = 0;
-    mfd_state_record &s = mfd_state;
     font_select(&font_large);
-    electrical_flicker();
-    display_failure(s.left_page, s.left_hidden_page, FAILURE_LEFT_MFD);
-    paint(mfd_left_rect, s.left_page);
+    mfd_flicker_step();
+    paint(mfd_left_rect, mfd_state.left_page);
     font_select(&font_large);
-    display_failure(s.right_page, s.right_hidden_page, FAILURE_RIGHT_MFD);
-    paint(mfd_right_rect, s.right_page);
+    paint(mfd_right_rect, mfd_state.right_page);
     screen_clip_full();
     gfx_glide_mode = glide;
     screen_select(remembered);

@@ -100,6 +100,9 @@ void mfd_register_keys();
 // Once a frame in the cockpit view: flicker, failures, both pages painted
 // into the display surface.
 void mfd_update();
+// The pages of one frame: the electrical flicker and the failed displays'
+// noise (and the pages back once the failures are mended).
+void mfd_flicker_step();
 int32_t mfd_get_active();
 int32_t mfd_get_left_page();
 int32_t mfd_get_right_page();
@@ -137,6 +140,9 @@ enum : int32_t {
 
 // The moving map's half-width in world units (0x80000 .. 0x1000000).
 extern int32_t mfd_map_half_width;
+// The map's label: its half-width in nautical miles ("0.3" for a width
+// that is not one of the six).
+const char *mfd_map_scale_text(int32_t half_width);
 // Other players are drawn on the map (the "map" command toggles it).
 extern int32_t mfd_map_players;
 // The pictures the displays' start-up loads (memory_alloc'd), or null; the

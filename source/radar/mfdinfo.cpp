@@ -189,11 +189,13 @@ void mfd_draw_flight_data(const mfd_rect &rect, int32_t)
 
 void mfd_draw_frag_plan(const mfd_rect &rect, int32_t)
 {
-    const float before = mfd_frag_timer;
+    // The picture changes once a second and stays on the display between.
+    const bool paint = mfd_frag_timer > 1.0f;
+    if (paint)
+        mfd_frag_timer = 0.0f;
     mfd_frag_timer += (float)(time_accel * frame_dt);
-    if (!(before > 1.0f))
+    if (!paint)
         return;
-    mfd_frag_timer = 0.0f;
     mfd_pixel_frame(rect);
     mfd_clear(MFD_BACKGROUND);
     text_colour = MFD_LIST;

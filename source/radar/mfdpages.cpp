@@ -67,13 +67,6 @@ struct scale_label {
 constexpr scale_label SCALE_LABELS[] = {{0x80000, "0.3"},  {0x100000, "0.7"}, {0x200000, "1.3"},
                                         {0x400000, "2.5"}, {0x800000, "5"},   {0x1000000, "10"}};
 
-const char *scale_text(int32_t half_width)
-{
-    for (const scale_label &l : SCALE_LABELS)
-        if (l.half_width == half_width)
-            return l.text;
-    return SCALE_LABELS[0].text;
-}
 
 void map_window(const mfd_rect &rect)
 {
@@ -202,7 +195,7 @@ bool lamp_lit(const lamp &l)
 
 void mfd_unit_frame(const mfd_rect &rect) { set_frame(rect, -MFD_UNIT, -MFD_UNIT, MFD_UNIT, MFD_UNIT); }
 void mfd_pixel_frame(const mfd_rect &rect) { set_frame(rect, 0, 0, MFD_SIZE, MFD_SIZE); }
-void mfd_clear(int32_t colour) { view2d_clear(gfx_byte_words[colour & 0xFF]); }
+void mfd_clear(int32_t colour) { view2d_clear((uint32_t)(colour & 0xFF) * 0x01010101u); }
 
 void mfd_text(int32_t x, int32_t y, const char *text)
 {
@@ -251,6 +244,14 @@ void mfd_draw_outline(int32_t x, int32_t y, int64_t k, uint32_t heading, int32_t
 
 bool mfd_night() { return (night_vision_word & NIGHT_VISION_REQUESTED) != 0; }
 
+const char *mfd_map_scale_text(int32_t half_width)
+{
+    for (const scale_label &l : SCALE_LABELS)
+        if (l.half_width == half_width)
+            return l.text;
+    return SCALE_LABELS[0].text;
+}
+
 // ---- Pages ----
 
 void mfd_draw_title(const mfd_rect &rect, int32_t page)
@@ -294,7 +295,7 @@ void mfd_draw_map(const mfd_rect &rect, int32_t)
         draw_players();
     mfd_unit_frame(rect);
     text_colour = night_vision_word == NIGHT_VISION_REQUESTED ? MFD_NIGHT_TEXT : MFD_MAP_TEXT;
-    mfd_text(mfd_unit(-0.9), mfd_unit(-0.8), scale_text(mfd_map_half_width));
+    mfd_text(mfd_unit(-0.9), mfd_unit(-0.8), mfd_map_scale_text(mfd_map_half_width));
     const int32_t active_page = mfd_get_active() == MFD_RIGHT ? mfd_get_right_page() : mfd_get_left_page();
     if (active_page == MFD_MAP)
         mfd_text(mfd_unit(-0.875), mfd_unit(0.875), "CUR");
