@@ -5,13 +5,14 @@
 //   podflight --script FILE --hash
 // The script's shots show the cockpit's displays; the run prints, for each
 // flight, what the pod designated and where its laser spot lay, and the
-// memory the program held after each flight.
+// memory the second flight held beyond the first.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "library/3dvisual/fxterr.h"
 #include "library/config/libinit.h"
 #include "library/system/devices.h"
 #include "library/system/exit.h"
@@ -22,11 +23,13 @@
 #include "source/drone/waypoint.h"
 #include "source/fxgloop.h"
 #include "source/menus/gameflow.h"
+#include "source/menus/missions/misslist.h"
 #include "source/menus/takeoff.h"
 #include "source/models/models.h"
 #include "source/radar/mfd.h"
 #include "source/radar/nightvis.h"
 #include "source/radar/radar.h"
+#include "source/weapons/apweapon.h"
 #include "tools/flightrun/quickflight.h"
 
 namespace {
@@ -40,18 +43,18 @@ constexpr int32_t SPACING_FT = 600;
 
 std::vector<drone *> tanks;
 
-// The enemy's T-62s, moved ahead of the player on his way to his first
-// waypoint.
+// The enemy's T-62s with their routes, moved ahead of the player on his
+// way from his first waypoint to the next.
 void column_ahead()
 {
     tanks.clear();
     drone *player = task_user() != nullptr ? task_first_drone(task_user()) : nullptr;
     if (player == nullptr || player->first_waypoint == nullptr)
         return;
-    const obj_position &from = player->position;
-    const waypoint *to = player->first_waypoint->next != nullptr ? player->first_waypoint->next
-                                                                  : player->first_waypoint;
-    const double dx = (double)to->x - from.x, dz = (double)to->z - from.z;
+    // The player starts at his first waypoint, flying to the next.
+    const waypoint *from = player->first_waypoint;
+    const waypoint *to = from->next != nullptr ? from->next : from;
+    const double dx = (double)to->x - from->x, dz = (double)to->z - from->z;
     const double length = dx == 0 && dz == 0 ? 1 : std::sqrt(dx * dx + dz * dz);
     int32_t n = 0;
     for (task *t = task_first(); t != nullptr; t = task_next(t)) {
@@ -65,8 +68,14 @@ void column_ahead()
                 if (drone_get_object_type(d) != T62)
                     continue;
                 const double ahead = (double)(AHEAD_FT + (int64_t)SPACING_FT * n) * FEET;
-                drone_set_position(d, (int32_t)(from.x + dx / length * ahead),
-                                   (int32_t)(from.z + dz / length * ahead), 0);
+                const int32_t x = (int32_t)(from->x + dx / length * ahead);
+                const int32_t z = (int32_t)(from->z + dz / length * ahead);
+                // A drone starts at its first waypoint: the tank's route moves.
+                if (d->first_waypoint == nullptr)
+                    continue;
+                const int32_t shift_x = x - d->first_waypoint->x, shift_z = z - d->first_waypoint->z;
+                for (waypoint *w = d->first_waypoint; w != nullptr; w = w->next)
+                    waypoint_set_position(w, w->x + shift_x, w->z + shift_z, terrain_height(w->x + shift_x, w->z + shift_z));
                 tanks.push_back(d);
                 n++;
             }
@@ -97,6 +106,10 @@ int podflight_game(int, char **)
     quickflight_open("KOREA.WZ");
     uint64_t held[2] = {0, 0};
     for (int flight = 0; flight < 2; flight++) {
+        // Each quick-start load adds its mission record to the mission list:
+        // the run starts each flight on an empty list so that the memory
+        // compared is the flights' own.
+        mission_list_free();
         quickflight_quick_start(KOREA, QUICKSTART_GROUND);
         column_ahead();
         flight_thread();
@@ -111,10 +124,13 @@ int podflight_game(int, char **)
             const obj_position &p = tanks[0]->position;
             std::printf("flight %d: first tank at %d %d\n", flight + 1, p.x, p.z);
         }
-        std::printf("flight %d ended: reason %d\n", flight + 1, flight_end_reason);
+        std::printf("flight %d ended: reason %d, player at %d %d\n", flight + 1, flight_end_reason,
+                    player_position->x, player_position->z);
+        // The first flight makes what lives as long as the program (the
+        // night-vision effects); the second holds no more than the first.
         held[flight] = memory_held();
     }
-    std::printf("memory growth over the second flight: %lld\n", (long long)(held[1] - held[0]));
+    std::printf("memory growth over the second flight: %lld bytes\n", (long long)(held[1] - held[0]));
     exit_process(0);
 }
 
