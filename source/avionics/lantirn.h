@@ -22,7 +22,6 @@ struct lantirn_state_record {
     int32_t rates[4];            // slew counters: right, left, up, down (0-30)
     int32_t step_request;        // LANTIRN_STEP_*: set by the target keys before an acquisition
     int32_t alt_was_held;        // Alt was held in the last pod frame
-    int32_t waypoint_object;     // the object at the current waypoint target when last seen
     target_record target;        // the pod target: kind 0 none, 1 ground object, 2 mobile
 };
 extern lantirn_state_record lantirn_state;
