@@ -3,7 +3,11 @@
 // front; and the noise of failed and flickering displays.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "library/debug/fatal.h"
 #include "library/os/file.h"
@@ -15,6 +19,8 @@
 #include "source/radar/radar.h"
 #include "source/weapons/apweapon.h"
 #include "source/weapons/damage.h"
+#include "support/tempdir.h"
+#include "tools/datakit/iff_pbm.h"
 
 namespace {
 
@@ -366,6 +372,65 @@ TEST_F(MfdNoise, ADamagedDisplayStaysNoiseWhateverPageIsChosen)
     mfd_flicker_step();
     EXPECT_EQ(mfd_state.left_page, MFD_NOISE);
     EXPECT_EQ(mfd_state.right_page, MFD_MAP);
+}
+
+} // namespace
+
+namespace {
+
+void write_picture(const std::string &name, int width, int height)
+{
+    std::filesystem::create_directories("COCKPITS");
+    const iff_pbm::bytes pixels((size_t)width * height, 7), palette(768, 0);
+    const iff_pbm::bytes file = iff_pbm::picture(width, height, pixels, palette, false);
+    std::FILE *f = std::fopen(("COCKPITS/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+}
+
+TEST(MfdPictures, AWrongSizedPictureIsFatalNamingIt)
+{
+    struct row {
+        const char *file;
+        int width, height;
+        const char *message;
+    };
+    const row rows[] = {
+        {"MFDWEAP.BBM", 140, 139, "MFDWEAP\\.BBM is not a 140 x 140 picture"},
+        {"SMLWEAPS.BBM", 8, 240, "SMLWEAPS\\.BBM is not a 8 x 264 picture"},
+        {"MEDWEAPS.BBM", 10, 192, "MEDWEAPS\\.BBM is not a 9 x 192 picture"},
+        {"LGEWEAPS.BBM", 11, 45, "LGEWEAPS\\.BBM is not a 11 x 315 picture"},
+    };
+    for (const row &r : rows) {
+        EXPECT_EXIT(
+            {
+                debug_init();
+                cd_find_drive("z44.rop");
+                test_enter_temp_dir();
+                write_picture(r.file, r.width, r.height);
+                mfd_init();
+            },
+            testing::ExitedWithCode(10), std::string(r.message) + " \\(\\\\source\\\\avionics\\\\mfd:[0-9]+\\)")
+            << r.file;
+    }
+}
+
+TEST(MfdPictures, AMissingPictureIsFatal)
+{
+    EXPECT_EXIT(
+        {
+            debug_init();
+            test_enter_temp_dir();
+            std::filesystem::create_directories("cd/COCKPITS");
+            std::FILE *f = std::fopen("cd/z44.rop", "wb");
+            std::fclose(f);
+            setenv("Z44_CD", (std::filesystem::current_path() / "cd").c_str(), 1);
+            cd_root = nullptr;
+            cd_find_drive("z44.rop");
+            mfd_init();
+        },
+        testing::ExitedWithCode(10), "Couldn't find MFDWEAP\\.BBM");
 }
 
 } // namespace
