@@ -95,6 +95,26 @@ void zoomed_camera(const int32_t pod[3], const matrix3 &sight, int64_t move, int
     lantirn_point_along(pod, sight.m[1], move, out);
 }
 
+// The larger of a mobile target's shape sizes (0 for a ground object).
+int32_t target_size(const target_record &t)
+{
+    if (t.kind != TARGET_MOBILE || t.object == nullptr)
+        return 0;
+    return lantirn_shape_size(static_cast<const obj_instance *>(t.object)->shape);
+}
+
+// Towards a target: from the start along the line of sight by the distance
+// to the ground less its zoomed share, never within 100 ft of the target.
+void target_camera(const int32_t start[3], const matrix3 &sight, int64_t distance, int32_t zoom, int32_t out[3])
+{
+    const int32_t d = lantirn_line_of_sight((int32_t)(distance > INT32_MAX ? INT32_MAX : distance), start, &sight,
+                                            lantirn_aircraft_size());
+    int64_t move = (int64_t)d - d / zoom;
+    if (move > distance - MIN_CAMERA_GAP)
+        move = distance - MIN_CAMERA_GAP;
+    zoomed_camera(start, sight, move, out);
+}
+
 void slew(bool alt)
 {
     lantirn_state_record &s = lantirn_state;
@@ -283,21 +303,12 @@ void lantirn_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
         pod_point(sight, pod);
         const int64_t distance = lantirn_distance3(pod, look);
         range_shown = distance;
-        const int32_t size = t.kind == TARGET_MOBILE && t.object != nullptr
-                                 ? lantirn_shape_size(static_cast<obj_instance *>(t.object)->shape)
-                                 : 0;
         int32_t camera[3];
         look_towards(pod, look, &sight);
-        if ((2LL * size - distance) / lantirn_zoom < 1) {
-            const int32_t d = lantirn_line_of_sight((int32_t)(distance > INT32_MAX ? INT32_MAX : distance), pod,
-                                                    &sight, lantirn_aircraft_size());
-            int64_t move = (int64_t)d - d / lantirn_zoom;
-            if (move > distance - MIN_CAMERA_GAP)
-                move = distance - MIN_CAMERA_GAP;
-            zoomed_camera(pod, sight, move, camera);
-        } else {
+        if ((2LL * target_size(t) - distance) / lantirn_zoom < 1)
+            target_camera(pod, sight, distance, lantirn_zoom, camera);
+        else
             std::memcpy(camera, look, sizeof(camera));
-        }
         render(rect, camera, sight);
     } else if (kind == VIEW_SPOT) {
         look[0] = s.spot_x;
@@ -415,19 +426,10 @@ void maverick_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
         vec_relative_angles(own, &player_position->matrix, look, &bearing, &elevation);
         look_towards(own, look, &sight);
         distance = lantirn_distance3(own, look);
-        const int32_t size = t.kind == TARGET_MOBILE && t.object != nullptr
-                                 ? lantirn_shape_size(static_cast<obj_instance *>(t.object)->shape)
-                                 : 0;
-        if (distance > 2LL * size) {
-            const int32_t d = lantirn_line_of_sight((int32_t)(distance > INT32_MAX ? INT32_MAX : distance), own,
-                                                    &sight, lantirn_aircraft_size());
-            int64_t move = (int64_t)d - d / MAVERICK_ZOOM;
-            if (move > distance - MIN_CAMERA_GAP)
-                move = distance - MIN_CAMERA_GAP;
-            zoomed_camera(own, sight, move, camera);
-        } else {
+        if (distance > 2LL * target_size(t))
+            target_camera(own, sight, distance, MAVERICK_ZOOM, camera);
+        else
             std::memcpy(camera, look, sizeof(camera));
-        }
     } else {
         bearing = elevation = 0;
         sight = player_position->matrix;

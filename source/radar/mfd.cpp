@@ -238,15 +238,18 @@ void paint(const mfd_rect &spot, int32_t page)
     mfd_page_table[page](rect, page);
 }
 
-// The page key of one display: the next page, skipping the other's.
+// The next page after p that the other display does not show.
+int32_t next_page_skipping(int32_t p, int32_t other)
+{
+    const int32_t b = mfd_next_page(p);
+    return b == other ? mfd_next_page(b) : b;
+}
+
+// The page key of one display.
 int32_t key_page(int32_t code, int32_t &page, int32_t other)
 {
     mfd_state.step_forward = (code & KEY_SHIFT) ? 0 : 1;
-    const int32_t p = list_index(mfd_cycle_list, page) >= 0 ? page : MFD_MAP;
-    int32_t b = mfd_next_page(p);
-    if (b == other)
-        b = mfd_next_page(b);
-    page = b;
+    page = next_page_skipping(list_index(mfd_cycle_list, page) >= 0 ? page : MFD_MAP, other);
     mfd_fix_active();
     sound_play_cockpit_click();
     return 1;
@@ -257,10 +260,7 @@ int32_t key_power(int32_t &page, int32_t other)
     if (page != MFD_OFF) {
         page = MFD_OFF;
     } else {
-        int32_t b = mfd_next_page(MFD_MAP);
-        if (b == other)
-            b = mfd_next_page(b);
-        page = b;
+        page = next_page_skipping(MFD_MAP, other);
         mfd_fix_active();
     }
     sound_play_cockpit_click();
