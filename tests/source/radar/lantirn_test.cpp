@@ -238,6 +238,7 @@ class NightVision : public testing::Test {
 protected:
     void SetUp() override
     {
+        trig_init();
         night_vision_palettes();
         game_view_settings = view3d_default_settings;
         view_mode = VIEW_COCKPIT;
