@@ -45,6 +45,7 @@ void gndradar_trail_update() {}
 void auto_target_update() {}
 void radar_stick_select() {}
 void target_lock_clear() {}
+void target_lock_noop(int32_t) {}
 int32_t target_lock_pending() { return 0; }
 void threat_warning_init() {}
 void threat_list_empty() {}
@@ -53,7 +54,6 @@ int32_t threat_missile_soonest() { return 12000; }
 void threat_missiles_clear() {}
 int32_t hud_key_colour(int32_t, key_handler *) { return 1; }
 int32_t hud_key_airspeed_mode(int32_t, key_handler *) { return 1; }
-void radar_initialise() {}
 void target_lock_reset() {}
 void threat_emitters_collect() {}
 
@@ -72,6 +72,16 @@ void hud_init()
 // The radar's modes and target stepping.
 int32_t radar_air_mode = 1;
 int32_t radar_ground_mode;
+// Every flight starts with the radar off in air mode, as the weapons start
+// in air mode: a ground quick start that left the ground map on would
+// otherwise turn the next flight's weapons to ground mode.
+void radar_initialise()
+{
+    radar_on = 0;
+    radar_air_mode = 1;
+    radar_ground_mode = 0;
+    radar_ground_frozen = 0;
+}
 void target_next()
 {
 }
