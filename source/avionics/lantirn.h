@@ -10,3 +10,7 @@ int32_t lantirn_laser_spot(int32_t *x, int32_t *z, int32_t *altitude);
 void lantirn_update();
 // The pod's zoom factor, 1-64.
 extern int32_t lantirn_zoom;
+// Automatic tracking (1) or manual (0), and the ground point (x, z, height)
+// the pod or the Maverick camera looks at.
+int32_t lantirn_get_auto();
+extern int32_t lantirn_aim_point[3];

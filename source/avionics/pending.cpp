@@ -10,3 +10,5 @@ int32_t lantirn_laser_spot(int32_t *, int32_t *, int32_t *)
 
 void lantirn_update() {}
 int32_t lantirn_zoom;
+int32_t lantirn_get_auto() { return 0; }
+int32_t lantirn_aim_point[3];

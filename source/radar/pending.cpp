@@ -2,7 +2,6 @@
 // until its module replaces it.
 #include "source/radar/radar.h"
 #include "source/radar/threat.h"
-#include "source/radar/hud.h"
 #include "source/radar/mfd.h"
 #include "source/radar/nightvis.h"
 #include "source/radar/tarscan.h"
@@ -26,14 +25,6 @@ void threat_display_draw()
 radar_near_air_candidate radar_near_air_candidates[RADAR_NEAR_AIR_CANDIDATES];
 int32_t radar_near_air_count;
 
-uint8_t hud_colour;
-void hud_draw()
-{
-}
-// The point stays where it is until the display's geometry is built.
-void hud_rotate_point(int32_t *, int32_t *, int32_t, int32_t, int32_t)
-{
-}
 
 uint8_t *mfd_pictures[MFD_PICTURES];
 
@@ -68,8 +59,6 @@ void mfd_update() {}
 int32_t mfd_get_active() { return 0; }
 int32_t mfd_get_left_page() { return 0; }
 int32_t mfd_get_right_page() { return 0; }
-int32_t hud_key_colour(int32_t, key_handler *) { return 1; }
-int32_t hud_key_airspeed_mode(int32_t, key_handler *) { return 1; }
 int32_t night_vision_key(int32_t, key_handler *) { return 1; }
 void radar_initialise() {}
 void target_lock_reset() {}
@@ -81,21 +70,10 @@ void threat_emitters_collect() {}
 void mfd_register_keys() {}
 void lantirn_register_keys() {}
 
-// The head-up display's bomb mode and gun sight. The weapon keys step them
-// in flight; every flight starts in CCIP with the automatic sight, whatever
-// the last flight left (a bomb left in LAY or LOFT would otherwise wait for
-// a designated target from the first press on).
-int32_t hud_bomb_mode;
-int32_t hud_gun_auto = 1;
-void hud_init()
-{
-    hud_bomb_mode = HUD_BOMB_CCIP;
-    hud_gun_auto = 1;
-}
-
 // The radar's modes and target stepping.
 int32_t radar_air_mode = 1;
 int32_t radar_ground_mode;
+int32_t radar_range_units = 54440960, radar_ground_range_units = 15554560;
 void target_next()
 {
 }
