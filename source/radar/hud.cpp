@@ -77,7 +77,7 @@ bool electric_window_open()
 
 // The failure flicker, first step of every frame. A repair in flight
 // clears the failure bits; the display then shows normally again.
-void hud_flicker()
+void flicker_step()
 {
     const bool hud_failed = (failure_flags[FAILURE_HUD_BYTE] & FAILURE_HUD_BIT) != 0;
     const bool electric = (failure_flags[FAILURE_ELECTRIC_BYTE] & FAILURE_ELECTRIC_BIT) != 0;
@@ -113,7 +113,7 @@ void hud_from_panorama(int32_t px, int32_t py, int64_t *x, int64_t *y)
 // The glass cut to the panned window: the 2D view shows the visible part
 // with the world window's edges moved in by the pixels cut off, so every
 // symbol stays where it is on the glass.
-void hud_clip_window()
+void glass_window()
 {
     const cockpit_rect &g = hud_glass_rect;
     int32_t pan_x, pan_y;
@@ -282,6 +282,9 @@ const hud_mode_painter MODE_PAINTERS[HUD_MODE_COUNT] = {
     hud_no_symbols,     hud_no_symbols,  hud_no_symbols};
 
 } // namespace
+
+void hud_flicker() { flicker_step(); }
+void hud_clip_window() { glass_window(); }
 
 int64_t hud_hold(int64_t v) { return std::clamp(v, -HUD_UNITS_LIMIT, HUD_UNITS_LIMIT); }
 int32_t hud_hold32(int64_t v) { return (int32_t)hud_hold(v); }

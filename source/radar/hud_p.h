@@ -70,6 +70,11 @@ void hud_distance_text(int64_t x, int64_t y, int64_t units, int32_t letter);
 // "--:--" for 0 or less, else "MM:SS" of ticks.
 void hud_time_text(int64_t x, int64_t y, int64_t ticks);
 
+// The frame's first steps: the failure flicker, and the 2D view set on the
+// visible part of the glass (hud_glass_visible says whether there is one).
+void hud_flicker();
+void hud_clip_window();
+
 // The painters of the common symbology.
 void hud_compute_fpm();
 void hud_warning_timer();
