@@ -11,15 +11,15 @@ constexpr int64_t hud_units(double fraction) { return (int64_t)(fraction * HUD_O
 
 // The drawing routines, in HUD units already turned into the glass frame.
 // A text is placed at an anchor, its cursor then moved by (dx, dy) screen
-// pixels (y down); a following piece of the same readout moves the cursor 2
-// pixels left first.
+// pixels (y down); a following piece of the same readout moves the cursor
+// left by the given pixels first.
 struct hud_painter {
     void (*line)(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void (*dashed)(int32_t x1, int32_t y1, int32_t x2, int32_t y2); // pattern 0xCCCCCCCC
     void (*circle)(int32_t x, int32_t y, int32_t radius);
     void (*triangle)(const int32_t xs[3], const int32_t ys[3]);     // filled
     void (*text)(int32_t x, int32_t y, int32_t dx, int32_t dy, const char *text);
-    void (*text_more)(const char *text);
+    void (*text_more)(int32_t left, const char *text);
     int32_t (*text_width)(const char *text);                        // pixels
 };
 extern const hud_painter hud_board_painter;
@@ -38,6 +38,10 @@ void hud_dot(int64_t x, int64_t y); // a zero-length line
 void hud_circle(int64_t x, int64_t y, int64_t radius);
 void hud_triangle(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 void hud_text(int64_t x, int64_t y, int32_t dx, int32_t dy, const char *text);
+// A following piece of a readout: drawn on from the last, 2 pixels closer
+// on either side of a point or comma (the point's cell is mostly empty;
+// digits keep the font's spacing, where 2 pixels less would run them into
+// each other).
 void hud_text_more(const char *text);
 // A readout "4 pixels up" at the anchor: the usual placement.
 enum : int32_t { HUD_TEXT_UP = -4, HUD_TEXT_GAP = 2 };

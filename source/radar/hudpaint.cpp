@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "library/graphics/line.h"
 #include "library/graphics/text.h"
@@ -63,9 +64,9 @@ void board_text(int32_t x, int32_t y, int32_t dx, int32_t dy, const char *text)
     font_draw_string(text);
 }
 
-void board_text_more(const char *text)
+void board_text_more(int32_t left, const char *text)
 {
-    text_cursor.x -= HUD_TEXT_GAP;
+    text_cursor.x -= left;
     font_draw_string(text);
 }
 
@@ -144,14 +145,27 @@ void hud_triangle(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t x2, in
     hud_paint->triangle(xs, ys);
 }
 
+// The last character of the readout drawn so far.
+static char last_piece_end;
+
+static bool point_like(char c) { return c == '.' || c == ','; }
+
 void hud_text(int64_t x, int64_t y, int32_t dx, int32_t dy, const char *text)
 {
     int32_t a, b;
     turned(x, y, &a, &b);
     hud_paint->text(a, b, dx, dy, text);
+    last_piece_end = *text != 0 ? text[std::strlen(text) - 1] : 0;
 }
 
-void hud_text_more(const char *text) { hud_paint->text_more(text); }
+void hud_text_more(const char *text)
+{
+    if (*text == 0)
+        return;
+    const int32_t left = point_like(last_piece_end) || point_like(*text) ? HUD_TEXT_GAP : 0;
+    hud_paint->text_more(left, text);
+    last_piece_end = text[std::strlen(text) - 1];
+}
 
 void hud_text_centred(int64_t x, int64_t y, int32_t dy, const char *text)
 {

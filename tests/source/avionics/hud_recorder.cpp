@@ -27,7 +27,7 @@ void record_text(int32_t x, int32_t y, int32_t dx, int32_t dy, const char *text)
     hud_recorded().push_back({hud_op::TEXT, x, y, dx, dy, 0, 0, text});
 }
 
-void record_text_more(const char *text)
+void record_text_more(int32_t, const char *text)
 {
     if (!hud_recorded().empty() && hud_recorded().back().kind == hud_op::TEXT)
         hud_recorded().back().text += text;
