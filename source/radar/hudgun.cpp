@@ -105,8 +105,12 @@ int64_t steering_x(int32_t full_scale)
     if (cockpit_data.airspeed >= ONE_KNOT) {
         int32_t velocity[3];
         models_get_world_velocity(velocity);
-        const int32_t v[3] = {velocity[0], velocity[1], 0};
-        const int32_t f[3] = {player_position->matrix.m[1][0], player_position->matrix.m[1][1], 0};
+        // Both as unit vectors, as the flight path marker takes them (the
+        // angles keep 16 bits of each component).
+        int32_t v[3] = {velocity[0], velocity[1], 0};
+        int32_t f[3] = {player_position->matrix.m[1][0], player_position->matrix.m[1][1], 0};
+        vec_normalise(v);
+        vec_normalise(f);
         uint32_t pitch;
         vec_angles_between(v, f, &drift, &pitch);
     }
