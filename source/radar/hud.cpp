@@ -506,6 +506,9 @@ void hud_draw()
     hud_warning_timer();
     view2d_record saved;
     view2d_save(&saved);
+    const clip_rect saved_clip = clip_window;
+    const font_record saved_font = font_current;
+    const int32_t saved_colour = text_colour;
     hud_clip_window();
     font_select(hud_font);
     text_colour = hud_colour;
@@ -521,5 +524,10 @@ void hud_draw()
         else
             MODE_PAINTERS[hud_mode]();
     }
+    // The 2D view as it was, and the clip window the cockpit's panels are
+    // laid with after the HUD.
     view2d_restore(&saved);
+    clip_window = saved_clip;
+    font_current = saved_font;
+    text_colour = saved_colour;
 }
