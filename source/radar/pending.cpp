@@ -47,6 +47,7 @@ void gndradar_trail_update() {}
 void auto_target_update() {}
 void radar_stick_select() {}
 void target_lock_clear() {}
+void target_lock_noop(int32_t) {}
 int32_t target_lock_pending() { return 0; }
 void threat_warning_init() {}
 void threat_list_empty() {}
@@ -60,7 +61,6 @@ int32_t mfd_get_active() { return 0; }
 int32_t mfd_get_left_page() { return 0; }
 int32_t mfd_get_right_page() { return 0; }
 int32_t night_vision_key(int32_t, key_handler *) { return 1; }
-void radar_initialise() {}
 void target_lock_reset() {}
 void night_vision_palettes() {}
 void night_vision_off() {}
@@ -74,6 +74,16 @@ void lantirn_register_keys() {}
 int32_t radar_air_mode = 1;
 int32_t radar_ground_mode;
 int32_t radar_range_units = 54440960, radar_ground_range_units = 15554560;
+// Every flight starts with the radar off in air mode, as the weapons start
+// in air mode: a ground quick start that left the ground map on would
+// otherwise turn the next flight's weapons to ground mode.
+void radar_initialise()
+{
+    radar_on = 0;
+    radar_air_mode = 1;
+    radar_ground_mode = 0;
+    radar_ground_frozen = 0;
+}
 void target_next()
 {
 }

@@ -41,6 +41,8 @@ void gndradar_trail_update();
 void auto_target_update();
 void radar_stick_select();
 void target_lock_clear();
+// The vehicle recognition screen's chosen type: nothing is done with it.
+void target_lock_noop(int32_t type);
 int32_t target_lock_pending();
 // The display and targeting-pod keys.
 void mfd_register_keys();
