@@ -50,6 +50,9 @@ struct net_player {
 enum : uint32_t { NET_PLAYER_INDEX_SHIFT = 8, NET_PLAYER_INDEX_MASK = 0xFF00 };
 
 extern net_player net_player_table[NET_PLAYERS_MAX];
+// Other players found on the network channel, and each player's kill score.
+extern int32_t net_player_count;
+extern int32_t net_player_kills[NET_PLAYERS_MAX];
 
 // Sends message 21 (this player crashed), in network games only.
 void net_send_crash();

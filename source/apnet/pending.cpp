@@ -9,6 +9,8 @@ int32_t control_mode;
 int32_t net_active;
 int32_t net_self_index = -1;
 net_player net_player_table[NET_PLAYERS_MAX];
+int32_t net_player_count;
+int32_t net_player_kills[NET_PLAYERS_MAX];
 
 void net_send_crash()
 {

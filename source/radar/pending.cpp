@@ -26,17 +26,6 @@ radar_near_air_candidate radar_near_air_candidates[RADAR_NEAR_AIR_CANDIDATES];
 int32_t radar_near_air_count;
 
 
-uint8_t *mfd_pictures[MFD_PICTURES];
-
-int32_t night_vision_word;
-void night_vision_look_on()
-{
-}
-
-void night_vision_look_off()
-{
-}
-
 int32_t radar_on, radar_ground_frozen;
 void radar_step_range(int32_t) {}
 void tarscan_update(const obj_position *) {}
@@ -54,21 +43,8 @@ void threat_list_empty() {}
 void threat_warning_update() {}
 int32_t threat_missile_soonest() { return 12000; }
 void threat_missiles_clear() {}
-int32_t mfd_map_half_width;
-void mfd_init() {}
-void mfd_update() {}
-int32_t mfd_get_active() { return 0; }
-int32_t mfd_get_left_page() { return 0; }
-int32_t mfd_get_right_page() { return 0; }
-int32_t night_vision_key(int32_t, key_handler *) { return 1; }
 void target_lock_reset() {}
-void night_vision_palettes() {}
-void night_vision_off() {}
-void lltv_init() {}
-void lltv_end() {}
 void threat_emitters_collect() {}
-void mfd_register_keys() {}
-void lantirn_register_keys() {}
 
 // The radar's modes and target stepping.
 int32_t radar_air_mode = 1;
@@ -101,3 +77,42 @@ int32_t target_lock_in_window()
 void threat_missile_launch(weapon_round *, int32_t)
 {
 }
+
+// The radar page.
+void mfd_draw_radar(int32_t, int32_t, int32_t, int32_t)
+{
+}
+
+// The ground contacts and the automatic target choice, as the pod's
+// acquisition reads them: no contacts, the choice off.
+int32_t gndradar_contact_count()
+{
+    return 0;
+}
+
+target_record *gndradar_contact(int32_t)
+{
+    return nullptr;
+}
+
+int32_t gndradar_object_symbol(target_record *)
+{
+    return 0;
+}
+
+int32_t gndradar_range()
+{
+    return 0;
+}
+
+int32_t auto_target_enabled()
+{
+    return 0;
+}
+
+int32_t target_auto_choose;
+int32_t target_reselect;
+int32_t target_step_request;
+
+// The threat warning does not own the designation.
+int32_t arm_threat_targeting;

@@ -57,3 +57,10 @@ extern int32_t radar_range_units, radar_ground_range_units;
 void target_next();
 // The lock-window flag: 1 while the designated target is in the lock window.
 int32_t target_lock_in_window();
+// The automatic target choice: enabled (key O); the next ground choice is
+// made automatically (waypoint-guided); the choice must be made again; a
+// step request (0 none, 1 next, 2 previous).
+int32_t auto_target_enabled();
+extern int32_t target_auto_choose;
+extern int32_t target_reselect;
+extern int32_t target_step_request;

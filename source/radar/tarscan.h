@@ -18,3 +18,13 @@ struct radar_near_air_candidate {
 };
 extern radar_near_air_candidate radar_near_air_candidates[RADAR_NEAR_AIR_CANDIDATES];
 extern int32_t radar_near_air_count;
+
+// The ground contacts in priority order (head first), as the pod's
+// acquisition walks them; a contact's record is the radar's own.
+struct target_record;
+int32_t gndradar_contact_count();
+target_record *gndradar_contact(int32_t index);
+// 1 when the target may be shown on the ground map.
+int32_t gndradar_object_symbol(target_record *target);
+// The ground map's range in world units.
+int32_t gndradar_range();

@@ -31,3 +31,6 @@ void threat_update_one(target_record *target);
 struct weapon_round;
 // A missile homes on the player: filed with its time to impact.
 void threat_missile_launch(weapon_round *round, int32_t time);
+// Set while the anti-radiation missile is selected: the threat warning
+// then owns the designation.
+extern int32_t arm_threat_targeting;

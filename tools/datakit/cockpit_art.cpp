@@ -323,6 +323,52 @@ picture end_picture()
     return p;
 }
 
+
+// ---- The stores page (sizes the game's) ----
+
+// Colours of the stores pictures: the page's dark grey, the outline of the
+// aircraft seen from above, and the stores.
+enum : uint8_t { STORES_BACK = 208, STORES_OUTLINE = 213, STORES_BODY = 219, STORES_FINS = 216, STORES_NOSE = 222 };
+
+// The aircraft from above over the page's background, nose up; its wing
+// carries the stations the page's icons hang from.
+picture stores_background()
+{
+    picture p(140, 140, STORES_BACK);
+    line(p, 70, 8, 70, 120, 1, STORES_OUTLINE);      // fuselage
+    line(p, 62, 30, 62, 118, 1, STORES_OUTLINE);
+    line(p, 78, 30, 78, 118, 1, STORES_OUTLINE);
+    line(p, 62, 30, 70, 8, 1, STORES_OUTLINE);
+    line(p, 78, 30, 70, 8, 1, STORES_OUTLINE);
+    line(p, 62, 44, 2, 40, 1, STORES_OUTLINE);       // wings, swept
+    line(p, 78, 44, 138, 40, 1, STORES_OUTLINE);
+    line(p, 2, 40, 2, 44, 1, STORES_OUTLINE);
+    line(p, 138, 40, 138, 44, 1, STORES_OUTLINE);
+    line(p, 62, 26, 2, 21, 1, STORES_OUTLINE);
+    line(p, 78, 26, 138, 21, 1, STORES_OUTLINE);
+    line(p, 62, 110, 44, 118, 1, STORES_OUTLINE);    // tailplane
+    line(p, 78, 110, 96, 118, 1, STORES_OUTLINE);
+    p.frame(0, 0, 140, 140, STORES_OUTLINE);
+    return p;
+}
+
+// A strip of icons, one above the next, each a store seen from the side:
+// a body with a lighter nose and fins at the tail; colour 0 round them.
+picture stores_strip(int width, int height, int icons)
+{
+    picture p(width, height * icons, CLEAR);
+    for (int i = 0; i < icons; i++) {
+        const int top = i * height;
+        // Bodies get fatter along the strip so the icons tell apart.
+        const int body = std::min(width - 2, 2 + i % 4);
+        const int x = (width - body) / 2;
+        p.fill(x, top + 2, body, height - 5, STORES_BODY);
+        p.fill(x, top + 2, body, 2, STORES_NOSE);
+        p.fill(0, top + height - 4, width, 2, STORES_FINS);
+    }
+    return p;
+}
+
 } // namespace
 
 DATAKIT_WRITER(write_cockpit_art)
@@ -378,4 +424,9 @@ DATAKIT_WRITER(write_cockpit_art)
     write_picture(cd_root, "THRTDISP.BBM", threat_display());
     write_picture(cd_root, "FTITDIAL.BBM", dial(46, 46, 11));
     write_picture(cd_root, "FTITCNTR.BBM", cap(8, 6));
+    // The stores page: its background and the small, medium and large icons.
+    write_picture(cd_root, "MFDWEAP.BBM", stores_background());
+    write_picture(cd_root, "SMLWEAPS.BBM", stores_strip(8, 24, 11));
+    write_picture(cd_root, "MEDWEAPS.BBM", stores_strip(9, 32, 6));
+    write_picture(cd_root, "LGEWEAPS.BBM", stores_strip(11, 45, 7));
 }
