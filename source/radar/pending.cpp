@@ -2,7 +2,6 @@
 // until its module replaces it.
 #include "source/radar/radar.h"
 #include "source/radar/threat.h"
-#include "source/radar/hud.h"
 #include "source/radar/mfd.h"
 #include "source/radar/nightvis.h"
 #include "source/radar/tarscan.h"
@@ -26,14 +25,6 @@ void threat_display_draw()
 radar_near_air_candidate radar_near_air_candidates[RADAR_NEAR_AIR_CANDIDATES];
 int32_t radar_near_air_count;
 
-uint8_t hud_colour;
-void hud_draw()
-{
-}
-// The point stays where it is until the display's geometry is built.
-void hud_rotate_point(int32_t *, int32_t *, int32_t, int32_t, int32_t)
-{
-}
 
 int32_t radar_on, radar_ground_frozen;
 void radar_step_range(int32_t) {}
@@ -52,26 +43,13 @@ void threat_list_empty() {}
 void threat_warning_update() {}
 int32_t threat_missile_soonest() { return 12000; }
 void threat_missiles_clear() {}
-int32_t hud_key_colour(int32_t, key_handler *) { return 1; }
-int32_t hud_key_airspeed_mode(int32_t, key_handler *) { return 1; }
 void target_lock_reset() {}
 void threat_emitters_collect() {}
-
-// The head-up display's bomb mode and gun sight. The weapon keys step them
-// in flight; every flight starts in CCIP with the automatic sight, whatever
-// the last flight left (a bomb left in LAY or LOFT would otherwise wait for
-// a designated target from the first press on).
-int32_t hud_bomb_mode;
-int32_t hud_gun_auto = 1;
-void hud_init()
-{
-    hud_bomb_mode = HUD_BOMB_CCIP;
-    hud_gun_auto = 1;
-}
 
 // The radar's modes and target stepping.
 int32_t radar_air_mode = 1;
 int32_t radar_ground_mode;
+int32_t radar_range_units = 54440960, radar_ground_range_units = 15554560;
 // Every flight starts with the radar off in air mode, as the weapons start
 // in air mode: a ground quick start that left the ground map on would
 // otherwise turn the next flight's weapons to ground mode.

@@ -14,7 +14,7 @@ void radar_auto_ecm_reset();
 // The sensors' flight start and end.
 void radar_initialise();
 void target_lock_reset();
-void hud_init();
+int32_t hud_init();
 void night_vision_palettes();
 void night_vision_off();
 void lltv_init();
@@ -51,6 +51,8 @@ void lantirn_register_keys();
 // ground mode), set by the weapons' air/ground toggle.
 extern int32_t radar_air_mode;
 extern int32_t radar_ground_mode;
+// The air range and the ground-map range, world units.
+extern int32_t radar_range_units, radar_ground_range_units;
 // Steps the designation to the next target.
 void target_next();
 // The lock-window flag: 1 while the designated target is in the lock window.

@@ -2,14 +2,16 @@
 // stores) with two enemy fighters ahead and a stand-in radar
 // (tests/support/radar_standin.h) designating them in turn; the run prints
 // what the player's weapons did.
-//   weaponflight --script FILE --hash [--seed N] [--wav FILE] [--ground]
+//   weaponflight --script FILE --hash [--seed N] [--wav FILE] [--ground [--lay-target]]
 // The first fighter crosses the player's nose from the right, close in, for
 // the gun; the second flies away from him far ahead, for an AMRAAM. --seed
 // sets the shared random seed before the flight (the kill calls draw from
 // the generator it starts). --ground flies Korea's ground-attack quick start
 // instead, as the front end loads it (mission loader, its stores, the weapon
 // its start selects), with nothing designated, after a flight that left the
-// bomb mode in LOFT. --series flies Korea's air and ground quick starts in
+// bomb mode in LOFT. --lay-target (with --ground) designates a point on the
+// ground 12,000 ft ahead of the start instead, for the laydown steering.
+// --series flies Korea's air and ground quick starts in
 // turn, three of each, in one run as a player starts them one after the
 // other from the front end, and prints for each the weapon it started on and
 // what its fire-key presses released.
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "library/config/libinit.h"
+#include "library/3dvisual/fxterr.h"
 #include "library/maths/random.h"
 #include "library/system/devices.h"
 #include "library/system/exit.h"
@@ -28,6 +31,7 @@
 #include "source/fxgloop.h"
 #include "source/menus/gameflow.h"
 #include "source/menus/takeoff.h"
+#include "source/models/models.h"
 #include "source/radar/hud.h"
 #include "support/radar_standin.h"
 #include "tools/datakit/zone_layout.h"
@@ -64,6 +68,27 @@ constexpr int32_t GROUND_WAR_ZONE = 2; // Korea
 uint32_t seed = 0;
 bool seed_given = false;
 bool ground = false;
+bool lay_target = false;
+constexpr int32_t LAY_TARGET_FT = 12000;
+target_record lay_point;
+
+// The laydown's target: fixed at the first step, on the ground ahead.
+void lay_target_step()
+{
+    if (lay_point.kind == TARGET_NONE) {
+        const obj_position &p = *player_position;
+        const int64_t reach = (int64_t)LAY_TARGET_FT * FEET;
+        const int32_t x = (int32_t)(p.x + reach * p.matrix.m[1][0] / 0x7fffffff);
+        const int32_t z = (int32_t)(p.z + reach * p.matrix.m[1][1] / 0x7fffffff);
+        lay_point.kind = TARGET_POINT;
+        lay_point.target_class = TARGET_CLASS_SURFACE;
+        lay_point.position[0] = x;
+        lay_point.position[1] = z;
+        lay_point.position[2] = terrain_height(x, z);
+    }
+    designated_target = lay_point;
+}
+
 bool series = false;
 constexpr int32_t SERIES_FLIGHTS = 6;
 
@@ -153,6 +178,10 @@ int main(int argc, char **argv)
             seed_given = true;
             continue;
         }
+        if (std::string(argv[i]) == "--lay-target") {
+            lay_target = true;
+            continue;
+        }
         if (std::string(argv[i]) == "--ground") {
             ground = true;
             continue;
@@ -186,6 +215,8 @@ void __real__Z16sound_play_radioi(int32_t sample);
 void __wrap__Z22weapon_in_range_updatev()
 {
     radar_standin_step();
+    if (lay_target)
+        lay_target_step();
     __real__Z22weapon_in_range_updatev();
 }
 
