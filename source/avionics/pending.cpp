@@ -10,3 +10,11 @@ int32_t lantirn_laser_spot(int32_t *, int32_t *, int32_t *)
 
 void lantirn_update() {}
 int32_t lantirn_zoom;
+
+// The pod's tracking: manual, nothing acquired or held.
+void lantirn_set_auto(int32_t) {}
+int32_t lantirn_get_auto() { return 0; }
+void lantirn_acquire() {}
+void lantirn_hold_spot(int32_t) {}
+void lantirn_drop_spot() {}
+int32_t lantirn_step_request;

@@ -5,15 +5,8 @@
 #include "source/radar/hud.h"
 #include "source/radar/mfd.h"
 #include "source/radar/nightvis.h"
-#include "source/radar/tarscan.h"
 
 int32_t avionics_lamps;
-target_record designated_target;
-
-int32_t radar_auto_ecm;
-void radar_auto_ecm_reset()
-{
-}
 
 void threat_warning_free()
 {
@@ -22,9 +15,6 @@ void threat_warning_free()
 void threat_display_draw()
 {
 }
-
-radar_near_air_candidate radar_near_air_candidates[RADAR_NEAR_AIR_CANDIDATES];
-int32_t radar_near_air_count;
 
 uint8_t hud_colour;
 void hud_draw()
@@ -46,17 +36,6 @@ void night_vision_look_off()
 {
 }
 
-int32_t radar_on, radar_ground_frozen;
-void radar_step_range(int32_t) {}
-void tarscan_update(const obj_position *) {}
-int32_t airradar_update() { return 0; }
-void gndradar_update(const obj_position *) {}
-void radar_lists_empty() {}
-void gndradar_trail_update() {}
-void auto_target_update() {}
-void radar_stick_select() {}
-void target_lock_clear() {}
-int32_t target_lock_pending() { return 0; }
 void threat_warning_init() {}
 void threat_list_empty() {}
 void threat_warning_update() {}
@@ -71,8 +50,6 @@ int32_t mfd_get_right_page() { return 0; }
 int32_t hud_key_colour(int32_t, key_handler *) { return 1; }
 int32_t hud_key_airspeed_mode(int32_t, key_handler *) { return 1; }
 int32_t night_vision_key(int32_t, key_handler *) { return 1; }
-void radar_initialise() {}
-void target_lock_reset() {}
 void night_vision_palettes() {}
 void night_vision_off() {}
 void lltv_init() {}
@@ -93,23 +70,19 @@ void hud_init()
     hud_gun_auto = 1;
 }
 
-// The radar's modes and target stepping.
-int32_t radar_air_mode = 1;
-int32_t radar_ground_mode;
-void target_next()
-{
-}
-
 void threat_update_one(target_record *)
 {
 }
 
-// Target lock and the missile warning.
-int32_t target_lock_in_window()
-{
-    return 0;
-}
-
+// The missile warning.
 void threat_missile_launch(weapon_round *, int32_t)
 {
 }
+
+// The threat warning's hold on the designation and its emitter steps.
+int32_t arm_threat_targeting;
+int32_t threat_step_request;
+
+// The displays' page order: the radar page stays where it is.
+void mfd_radar_to_front() {}
+void mfd_fix_active() {}
