@@ -1,6 +1,6 @@
 // weaponflight: flightrun's quick-start flight (the air quick start's
-// stores) with two enemy fighters ahead, which the radar designates once
-// the script switches it on; the run prints what the player's weapons did
+// stores, its radar on) with two enemy fighters ahead, which the radar
+// designates; the run prints what the player's weapons did
 // (tests/support/weapon_recorder.h).
 //   weaponflight --script FILE --hash [--seed N] [--wav FILE] [--ground]
 // The first fighter crosses the player's nose from the right, close in, for
@@ -8,7 +8,7 @@
 // sets the shared random seed before the flight (the kill calls draw from
 // the generator it starts). --ground flies Korea's ground-attack quick start
 // instead, as the front end loads it (mission loader, its stores, the weapon
-// its start selects), with nothing designated, after a flight that left the
+// its start selects), after a flight that left the
 // bomb mode in LOFT.
 #include <cstdio>
 #include <cstdlib>
