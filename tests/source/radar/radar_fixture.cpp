@@ -7,6 +7,7 @@
 #include "library/3dvisual/mobobjs.h"
 #include "library/maths/matrix.h"
 #include "library/maths/trig.h"
+#include "source/apnet/apnet.h"
 #include "source/avionics/avionics.h"
 #include "source/fxgloop.h"
 #include "source/models/models.h"
@@ -95,6 +96,7 @@ void radar_start(int32_t x, int32_t z, int32_t altitude)
     user_drone = nullptr;
     cockpit_data = {};
     weapon_current_type = 0;
+    control_mode = CONTROL_BOTH;
     frame_dt = 0.025;
     frame_dt_fixed = (int32_t)(0.025 * 2147483648.0);
     avionics_lamps = 0;
