@@ -72,7 +72,8 @@ struct radar_world_fixture {
             d.position.z = own.z + (20000 + (k / 20) * 18000) * FOOT;
             d.position.altitude = (6000 + (k % 7) * 1000) * FOOT;
             matrix_identity(&d.position.matrix);
-            obj3d_build_instance(MIG29, &d.object, &d.position, nullptr);
+            d.object.shape = MIG29;
+            d.object.position = &d.position;
             d.object.state = 2 << TARGET_SIDE_SHIFT;
             d.object.owner_kind = OWNER_DRONE;
             d.object.owner = &d;
