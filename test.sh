@@ -38,4 +38,14 @@ if [ "${Z44_TSAN:-1}" != 0 ]; then
     cmake --build "$tsan" -j "$(z44_jobs)" --target tsan_tests
     TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" \
     "${runner[@]}" ctest --test-dir "$tsan" --output-on-failure -j "$(z44_jobs)" "$@"
+    # Which thread runs when differs with the number of processors: the runs
+    # of the whole program (the UI demonstration, the program entry with its
+    # game thread, the scripted clock) once more on two processors only, as
+    # on a small CI machine, so that a race that shows only there shows here.
+    if [ $# -eq 0 ] && two=$(z44_two_cpus); then
+        echo "ThreadSanitizer: the whole-program runs on processors $two"
+        TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" \
+        taskset -c "$two" "${runner[@]}" ctest --test-dir "$tsan" --output-on-failure -j 2 \
+            -R '^(TsanUiDemo|WinMain|ScriptClock)\.'
+    fi
 fi

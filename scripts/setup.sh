@@ -30,3 +30,26 @@ z44_setup_packages() {
 z44_jobs() {
     nproc 2>/dev/null || echo 2
 }
+
+# The first two processors this process may run on, as a taskset list
+# ("0,1"; "3" where only one is allowed); nothing, and a failure, without
+# taskset.
+z44_two_cpus() {
+    command -v taskset >/dev/null || return 1
+    local allowed first="" second="" part low high cpu
+    allowed=$(taskset -pc $$ 2>/dev/null | sed 's/.*: *//') || return 1
+    for part in ${allowed//,/ }; do
+        low=${part%-*}
+        high=${part#*-}
+        for ((cpu = low; cpu <= high; cpu++)); do
+            if [ -z "$first" ]; then
+                first=$cpu
+            else
+                second=$cpu
+                break 2
+            fi
+        done
+    done
+    [ -n "$first" ] || return 1
+    echo "$first${second:+,$second}"
+}

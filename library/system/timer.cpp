@@ -16,8 +16,8 @@ std::atomic<int32_t> timer_count;
 std::atomic<uint32_t> timer_id;
 int32_t ticks_frame_last;
 uint32_t perf_stamps[4];
-void (*timer_tick_handler)(int32_t);
-void (*timer_joystick_pointer_handler)();
+std::atomic<timer_tick_routine> timer_tick_handler;
+std::atomic<timer_hook_routine> timer_joystick_pointer_handler;
 
 namespace {
 
@@ -67,10 +67,10 @@ void timer_callback()
     int32_t count = (int32_t)((uint32_t)timer_count.load(std::memory_order_relaxed) + 1u);
     timer_count.store(count, std::memory_order_relaxed);
     tick_word.store(tick_double(count), std::memory_order_relaxed);
-    if (timer_tick_handler != nullptr)
-        timer_tick_handler(count);
-    if (timer_joystick_pointer_handler != nullptr)
-        timer_joystick_pointer_handler();
+    if (timer_tick_routine tick = timer_tick_handler.load())
+        tick(count);
+    if (timer_hook_routine pointer_step = timer_joystick_pointer_handler.load())
+        pointer_step();
 }
 
 int32_t timer_start()

@@ -23,12 +23,15 @@ extern uint32_t perf_stamps[4];
 
 // Called by the timer after each counted period, with the new count: the
 // input module counts held keys and posts the timer event here. Null does
-// nothing.
-extern void (*timer_tick_handler)(int32_t timer_count);
+// nothing. (Atomic words: the game thread installs them while the timer
+// runs on its own thread, or on the window thread on the program's clock.)
+using timer_tick_routine = void (*)(int32_t timer_count);
+extern std::atomic<timer_tick_routine> timer_tick_handler;
 
 // Called by the timer after the tick hook while the joystick drives the
 // pointer (the pointer module installs it then). Null does nothing.
-extern void (*timer_joystick_pointer_handler)();
+using timer_hook_routine = void (*)();
+extern std::atomic<timer_hook_routine> timer_joystick_pointer_handler;
 
 // Starts the 10 ms timer; 1 when it runs, else 0. With the virtual clock no
 // thread starts and the timer counts only when advanced.

@@ -21,19 +21,19 @@ int32_t window_client_rect[4];
 int32_t screen_size_x, screen_size_y;
 int32_t window_cursors[10];
 
-void (*window_key_down_handler)(uint32_t, uint32_t);
-void (*window_key_up_handler)(uint32_t, uint32_t);
-void (*window_mouse_move_handler)(uint32_t, uint32_t);
-void (*window_mouse_button_handler)(uint32_t, uint32_t, uint32_t);
-void (*window_sound_pause_handler)();
-void (*window_sound_resume_handler)();
-void (*window_repaint_all_handler)();
-void (*window_palette_realise_handler)();
+std::atomic<window_key_handler> window_key_down_handler;
+std::atomic<window_key_handler> window_key_up_handler;
+std::atomic<window_mouse_handler> window_mouse_move_handler;
+std::atomic<window_button_handler> window_mouse_button_handler;
+std::atomic<window_hook> window_sound_pause_handler;
+std::atomic<window_hook> window_sound_resume_handler;
+std::atomic<window_hook> window_repaint_all_handler;
+std::atomic<window_hook> window_palette_realise_handler;
 int (*window_game_main)(int, char **);
 
 namespace {
 
-window_request_handler request_handlers[REQ_COUNT];
+std::atomic<window_request_handler> request_handlers[REQ_COUNT];
 
 // The block word that receives a request's result, for the codes that have
 // one; -1 for the others. A request without a handler writes 0 there.
@@ -58,7 +58,7 @@ intptr_t window_serve_request(uint32_t code, intptr_t lparam)
 {
     if (code >= REQ_COUNT)
         return 0;
-    window_request_handler handler = request_handlers[code];
+    window_request_handler handler = request_handlers[code].load();
     if (handler == nullptr) {
         int word = request_result_word[code];
         if (word >= 0 && lparam != 0)
@@ -67,6 +67,12 @@ intptr_t window_serve_request(uint32_t code, intptr_t lparam)
     }
     intptr_t result = handler(lparam);
     return code == REQ_CLIP_CURSOR ? result : 0;
+}
+
+void window_hook_call(const std::atomic<window_hook> &hook)
+{
+    if (window_hook routine = hook.load())
+        routine();
 }
 
 void window_activate(uintptr_t active)
@@ -78,20 +84,17 @@ void window_activate(uintptr_t active)
             return;
         }
         if (window_popup_done == 1) {
-            if (window_sound_resume_handler != nullptr)
-                window_sound_resume_handler();
-            if (window_repaint_all_handler != nullptr)
-                window_repaint_all_handler();
+            window_hook_call(window_sound_resume_handler);
+            window_hook_call(window_repaint_all_handler);
             // The Alt held for the switch to another application must not
             // stay down.
-            if (window_key_up_handler != nullptr)
-                window_key_up_handler(HOST_VK_MENU, (uint32_t)host_key_message_data(false, false, ALT_SCAN, false, true));
+            if (window_key_handler key_up = window_key_up_handler.load())
+                key_up(HOST_VK_MENU, (uint32_t)host_key_message_data(false, false, ALT_SCAN, false, true));
         }
         app_active = 1;
         return;
     }
-    if (window_sound_pause_handler != nullptr)
-        window_sound_pause_handler();
+    window_hook_call(window_sound_pause_handler);
     app_active = 0;
 }
 
@@ -132,7 +135,7 @@ void window_start_game_thread()
 void window_set_request_handler(uint32_t code, window_request_handler handler)
 {
     if (code < REQ_COUNT)
-        request_handlers[code] = handler;
+        request_handlers[code].store(handler);
 }
 
 intptr_t window_request(uint32_t code, intptr_t lparam)
@@ -162,28 +165,28 @@ intptr_t window_proc(uint32_t message, uintptr_t wparam, intptr_t lparam)
         return 0;
     case HOST_WM_KEYDOWN:
     case HOST_WM_SYSKEYDOWN:
-        if (window_key_down_handler != nullptr)
-            window_key_down_handler((uint32_t)wparam, (uint32_t)lparam);
+        if (window_key_handler key_down = window_key_down_handler.load())
+            key_down((uint32_t)wparam, (uint32_t)lparam);
         return 0;
     case HOST_WM_KEYUP:
     case HOST_WM_SYSKEYUP:
-        if (window_key_up_handler != nullptr)
-            window_key_up_handler((uint32_t)wparam, (uint32_t)lparam);
+        if (window_key_handler key_up = window_key_up_handler.load())
+            key_up((uint32_t)wparam, (uint32_t)lparam);
         return 0;
     case HOST_WM_MOUSEMOVE:
-        if (!joystick_pointer && window_mouse_move_handler != nullptr)
-            window_mouse_move_handler((uint32_t)wparam, (uint32_t)lparam);
+        if (window_mouse_handler move = window_mouse_move_handler.load(); !joystick_pointer && move != nullptr)
+            move((uint32_t)wparam, (uint32_t)lparam);
         return 0;
     case HOST_WM_LBUTTONDOWN:
     case HOST_WM_LBUTTONUP:
     case HOST_WM_RBUTTONDOWN:
     case HOST_WM_RBUTTONUP:
-        if (!joystick_pointer && window_mouse_button_handler != nullptr)
-            window_mouse_button_handler(message, (uint32_t)wparam, (uint32_t)lparam);
+        if (window_button_handler button = window_mouse_button_handler.load(); !joystick_pointer && button != nullptr)
+            button(message, (uint32_t)wparam, (uint32_t)lparam);
         return 0;
     case HOST_WM_QUERYNEWPALETTE:
-        if (!windowed_mode && window_palette_realise_handler != nullptr)
-            window_palette_realise_handler();
+        if (!windowed_mode)
+            window_hook_call(window_palette_realise_handler);
         return 0;
     case HOST_WM_USER:
         return window_serve_request((uint32_t)wparam, lparam);

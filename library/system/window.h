@@ -41,7 +41,8 @@ enum : uint32_t {
 using window_request_handler = intptr_t (*)(intptr_t lparam);
 
 // Installs the handler of a request code; the module that owns the code
-// installs it when it starts. A code without a handler answers its failure
+// installs it when it starts (an atomic word: another thread's request may
+// be served meanwhile). A code without a handler answers its failure
 // value: 0, and 0 in its block's result word (word 0 of codes 7, 9, 17, 18
 // and 21, word 2 of codes 14 and 15) when the block is there.
 void window_set_request_handler(uint32_t code, window_request_handler handler);
@@ -57,27 +58,36 @@ intptr_t window_request(uint32_t code, intptr_t lparam);
 // bit 24; mouse words carry x in the low and y in the high 16 bits of lparam
 // and the button state in wparam. The modules that handle them install
 // these; a null handler ignores the message.
+//
+// Every handler is an atomic word: the modules install theirs from the game
+// thread while the window thread may already be delivering messages (and,
+// on the program's own clock, running the timer), so the window thread sees
+// either no handler or the whole one, never a torn or stale word.
 enum : uint32_t {
     WM_LBUTTONDOWN_MSG = 0x0201,
     WM_LBUTTONUP_MSG = 0x0202,
     WM_RBUTTONDOWN_MSG = 0x0204,
     WM_RBUTTONUP_MSG = 0x0205
 };
-extern void (*window_key_down_handler)(uint32_t virtual_key, uint32_t key_data);
-extern void (*window_key_up_handler)(uint32_t virtual_key, uint32_t key_data);
-extern void (*window_mouse_move_handler)(uint32_t wparam, uint32_t lparam);
-extern void (*window_mouse_button_handler)(uint32_t message, uint32_t wparam, uint32_t lparam);
+using window_key_handler = void (*)(uint32_t virtual_key, uint32_t key_data);
+using window_mouse_handler = void (*)(uint32_t wparam, uint32_t lparam);
+using window_button_handler = void (*)(uint32_t message, uint32_t wparam, uint32_t lparam);
+using window_hook = void (*)();
+extern std::atomic<window_key_handler> window_key_down_handler;
+extern std::atomic<window_key_handler> window_key_up_handler;
+extern std::atomic<window_mouse_handler> window_mouse_move_handler;
+extern std::atomic<window_button_handler> window_mouse_button_handler;
 
 // Activation hooks (null does nothing): sound channels and stream buffers
 // pause when the application is left and resume when it comes back; the
 // whole display (0, 0, display width, display height) goes on the repaint
 // list without the full-redraw flag when it comes back.
-extern void (*window_sound_pause_handler)();
-extern void (*window_sound_resume_handler)();
-extern void (*window_repaint_all_handler)();
+extern std::atomic<window_hook> window_sound_pause_handler;
+extern std::atomic<window_hook> window_sound_resume_handler;
+extern std::atomic<window_hook> window_repaint_all_handler;
 // Realises the display palette when the window system asks (full screen,
 // while the display's primary surface and palette exist). Null: nothing.
-extern void (*window_palette_realise_handler)();
+extern std::atomic<window_hook> window_palette_realise_handler;
 
 // Build settings, off: a captioned debugging window instead of the full
 // screen; the joystick driving the pointer (mouse messages then ignored).

@@ -160,12 +160,12 @@ TEST(SoundLayer, PauseAndResumeKeepTheCursor)
     audio_headless_advance_tick();
     uint32_t cursor = sound_buffer_get_position(b);
     EXPECT_GT(cursor, 0u);
-    window_sound_pause_handler();
+    window_sound_pause_handler.load()();
     EXPECT_EQ(sound_channel_status(4), SOUND_STOPPED);
     EXPECT_EQ(sound_channels[4].buffer, b) << "a paused channel keeps its buffer";
     audio_headless_advance_tick();
     EXPECT_EQ(sound_buffer_get_position(b), cursor);
-    window_sound_resume_handler();
+    window_sound_resume_handler.load()();
     EXPECT_EQ(audio_buffer_status(b), AUDIO_STATUS_PLAYING | AUDIO_STATUS_LOOPING);
     audio_headless_advance_tick();
     EXPECT_EQ(sound_buffer_get_position(b), 2 * cursor);
@@ -221,8 +221,8 @@ TEST(SoundLayer, ActivationChangesWhileAThreadWorksTheChannels)
         done = true;
     });
     while (!done) {
-        window_sound_pause_handler();
-        window_sound_resume_handler();
+        window_sound_pause_handler.load()();
+        window_sound_resume_handler.load()();
     }
     worker.join();
     uint32_t held = 0;

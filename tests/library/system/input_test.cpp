@@ -115,10 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InputTimer, TickCountsHeldKeysAndPostsTheCount)
 {
     input_init();
-    ASSERT_NE(timer_tick_handler, nullptr);
+    ASSERT_NE(timer_tick_handler.load(), nullptr);
     key_post_event(0x2D);  // X down
     for (int32_t count = 1; count <= 50; count++)
-        timer_tick_handler(count);
+        timer_tick_handler.load()(count);
     EXPECT_EQ(key_held_count(0x2D), 50);  // half a second
     EXPECT_EQ(key_held_count(0x1E), 0);
 

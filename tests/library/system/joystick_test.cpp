@@ -55,7 +55,7 @@ TEST(Joystick, CentreCalibrationAtRest)
     EXPECT_EQ(joy_axes[JOY_AY], 127);
     EXPECT_EQ(joy_hat, JOY_HAT_CENTRED);
     EXPECT_EQ(joy_state.missing_a + joy_state.missing_bx + joy_state.missing_by, 0);
-    EXPECT_EQ(timer_joystick_pointer_handler, nullptr);   // the mouse drives the pointer
+    EXPECT_EQ(timer_joystick_pointer_handler.load(), nullptr);   // the mouse drives the pointer
 }
 
 TEST(Joystick, ScalingRows)

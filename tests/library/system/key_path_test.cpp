@@ -54,9 +54,9 @@ void run_step(const key_step &step)
     ASSERT_TRUE(host_keymap_sdl(step.sdl, &virtual_key, &scan, &extended));
     uint32_t data = host_key_data(scan, extended);
     if (step.kind == DOWN)
-        window_key_down_handler(virtual_key, data);
+        window_key_down_handler.load()(virtual_key, data);
     else
-        window_key_up_handler(virtual_key, data);
+        window_key_up_handler.load()(virtual_key, data);
 }
 
 void PrintTo(const key_path_case &c, std::ostream *os)
@@ -112,16 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyPath, KeyDownTableFollowsTheMessages)
 {
     input_init();
-    window_key_down_handler(0x41, host_key_data(0x1E, false));
+    window_key_down_handler.load()(0x41, host_key_data(0x1E, false));
     EXPECT_EQ(key_is_down(0x1E), 1);
-    window_key_up_handler(0x41, host_key_data(0x1E, false));
+    window_key_up_handler.load()(0x41, host_key_data(0x1E, false));
     EXPECT_EQ(key_is_down(0x1E), 0);
 }
 
 TEST(KeyPath, ScanCodeZeroPostsOnlyTheExtendedPrefix)
 {
     input_init();
-    window_key_down_handler(0xFF, host_key_data(0, true));
+    window_key_down_handler.load()(0xFF, host_key_data(0, true));
     input_event event;
     ASSERT_EQ(event_get(&event), 1);
     EXPECT_EQ(event.code, 0xE0);

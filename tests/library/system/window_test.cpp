@@ -283,6 +283,63 @@ TEST(WinMain, GameThreadRunsCooperativeThreadsOnTheRealClock)
     EXPECT_EQ(app_activated_once, 1);
 }
 
+// The modules install their message handlers from the game thread while the
+// window thread is already delivering messages (a mouse that moves while
+// the library starts). A third thread posts the messages, so nothing orders
+// the game thread's installing against the window thread's reading but the
+// handler words themselves: under the thread checker a plain word is a
+// reported race. Every message reaches either no handler or a whole one.
+std::atomic<int32_t> installed_calls[2];
+std::atomic<bool> handlers_installed;
+std::thread message_feeder;
+
+void counting_move_0(uint32_t, uint32_t) { installed_calls[0]++; }
+void counting_move_1(uint32_t, uint32_t) { installed_calls[1]++; }
+void counting_button_0(uint32_t, uint32_t, uint32_t) { installed_calls[0]++; }
+void counting_button_1(uint32_t, uint32_t, uint32_t) { installed_calls[1]++; }
+void counting_key_0(uint32_t, uint32_t) { installed_calls[0]++; }
+void counting_key_1(uint32_t, uint32_t) { installed_calls[1]++; }
+
+void feed_messages()
+{
+    const uint32_t messages[] = {HOST_WM_MOUSEMOVE, HOST_WM_LBUTTONDOWN, HOST_WM_KEYDOWN, HOST_WM_KEYUP};
+    for (uint32_t n = 0; !handlers_installed || n < 64; n++) {
+        host_post_message(messages[n % 4], 0, host_mouse_position((int32_t)n % 640, 100));
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    host_post_message(HOST_WM_CLOSE, 0, 0);
+}
+
+int installing_game_main(int, char **)
+{
+    message_feeder = std::thread(feed_messages);
+    for (int32_t round = 0; round < 400; round++) {
+        const bool odd = round % 2 != 0;
+        window_mouse_move_handler = odd ? counting_move_1 : counting_move_0;
+        window_mouse_button_handler = odd ? counting_button_1 : counting_button_0;
+        window_key_down_handler = odd ? counting_key_1 : counting_key_0;
+        window_key_up_handler = odd ? counting_key_1 : counting_key_0;
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    handlers_installed = true;
+    return 0;
+}
+
+TEST(WinMain, HandlersInstalledWhileTheWindowThreadDeliversMessages)
+{
+    test_display_always_opens();
+    window_game_main = installing_game_main;
+    host_config config;
+    config.headless = true;
+    EXPECT_EQ(win_main(&config, nullptr, "", 1), 0);
+    message_feeder.join();
+    EXPECT_GE(installed_calls[0] + installed_calls[1], 64);
+    window_mouse_move_handler = nullptr;
+    window_mouse_button_handler = nullptr;
+    window_key_down_handler = nullptr;
+    window_key_up_handler = nullptr;
+}
+
 TEST(WinMain, PreviousInstanceFails)
 {
     int marker = 0;

@@ -198,8 +198,8 @@ TEST(UiManager, ComingBackToTheApplicationRepaintsTheDisplay)
     ui_object *screen = ui_test_start_threads();
     ui_test_settle();
     std::memset(repaint_state.back_screen->pixels, 0x77, BACK_SCREEN_WIDTH * 20);
-    ASSERT_NE(window_repaint_all_handler, nullptr);
-    window_repaint_all_handler();
+    ASSERT_NE(window_repaint_all_handler.load(), nullptr);
+    window_repaint_all_handler.load()();
     ui_test_post(EV_TIMER, 0, 0, 0);
     ui_test_settle();
     EXPECT_EQ(ui_test_back_pixel(10, 10), 0x10);
