@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 z44_setup_packages
 
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZ44_TESTS=OFF -DZ44_BENCH=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZ44_TESTS=OFF -DZ44_BENCH=OFF
 cmake --build "$build" -j "$(z44_jobs)"
 
 mkdir -p run-data

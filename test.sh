@@ -27,6 +27,13 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
 fi
 "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j "$(z44_jobs)" "$@"
 
+# Test executables once more, whole and in a shuffled order, so that no
+# test depends on what another left behind (a whole run only; Z44_SHUFFLE=0
+# skips it; scripts/shuffle.sh names the executables).
+if [ $# -eq 0 ] && [ "${Z44_SHUFFLE:-1}" != 0 ]; then
+    scripts/shuffle.sh "$build" "${runner[@]}"
+fi
+
 # The threaded tests once more under ThreadSanitizer, in a build of their own
 # that makes only them and the UI demonstration (Z44_TSAN=0 skips it). A
 # data race fails its test.

@@ -1,11 +1,17 @@
 // One step of the weapon-round pool with 1,024 live rounds of mixed classes
 // (guns, rockets, tracking missiles, staged bombs, decoys, shells) over the
 // sample world of Korea; the pool is restored before every step so each
-// iteration does the same work.
+// iteration does the same work. The crowded case adds 400 solid objects to
+// the rounds' grid cell (beside their paths, so nothing is hit and every
+// step stays the same): each round's segment test meets them all.
+// Goals on one core: the step at most 0.25 ms, the crowded step at most 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "library/3dvisual/3dbuild.h"
+#include "library/3dvisual/mobobjs.h"
+#include "library/3dvisual/shapedb.h"
 #include "library/maths/matrix.h"
 #include "source/drone/drone.h"
 #include "source/fxgloop.h"
@@ -69,21 +75,91 @@ pool_copy prepared()
     return {std::vector<weapon_round>(round_pool, round_pool + ROUND_POOL_SIZE), rounds_in_use};
 }
 
-void BM_rounds_update_1024(benchmark::State &state)
+const pool_copy &start_pool()
 {
     static const pool_copy start = prepared();
+    return start;
+}
+
+// The crowd: 400 instances of a solid shape in a 20 x 20 block of the
+// rounds' cell, at their altitude, 150,000 units (about 600 ft) and more
+// beside them.
+constexpr int32_t CROWD = 400;
+obj_instance crowd[CROWD];
+obj_position crowd_positions[CROWD];
+
+int32_t crowd_shape()
+{
+    for (int32_t s = 1; s < obj3d_radius_slots; s++) {
+        const shape_header *shape = obj3d_shape(s);
+        if (shape != nullptr && (shape->flags & SHAPE_SOLID) && shape->radius > 1000 && shape->radius < 20000)
+            return s;
+    }
+    return 0;
+}
+
+void crowd_add(const pool_copy &start)
+{
+    const int32_t shape = crowd_shape();
+    const obj_position &first = start.rounds[0].position;
+    const int32_t cell_x = first.x & ~((1 << MOBOBJ_CELL_SHIFT) - 1);
+    const int32_t beside = (first.x - cell_x) > (1 << (MOBOBJ_CELL_SHIFT - 1)) ? first.x - 400000 : first.x + 214000;
+    for (int32_t n = 0; n < CROWD; n++) {
+        obj_position &p = crowd_positions[n];
+        p = {beside + (n % 20) * 8000, first.z + (n / 20) * 8000, first.altitude + (n % 7) * 1000, {}};
+        matrix_identity(&p.matrix);
+        crowd[n] = obj_instance{};
+        crowd[n].shape = shape;
+        crowd[n].position = &p;
+        mobobj_insert(&crowd[n]);
+    }
+}
+
+void restore_pool(const pool_copy &start)
+{
+    for (int32_t i = 0; i < ROUND_POOL_SIZE; i++) {
+        round_pool[i] = start.rounds[i];
+        round_pool[i].mobile.position = &round_pool[i].position;
+    }
+    rounds_in_use = start.in_use;
+}
+
+// Steps the pool from the same start in every iteration.
+void step_from(benchmark::State &state, const pool_copy &start)
+{
     for (auto _ : state) {
         state.PauseTiming();
-        for (int32_t i = 0; i < ROUND_POOL_SIZE; i++) {
-            round_pool[i] = start.rounds[i];
-            round_pool[i].mobile.position = &round_pool[i].position;
-        }
-        rounds_in_use = start.in_use;
+        restore_pool(start);
         state.ResumeTiming();
         rounds_update();
         benchmark::DoNotOptimize(round_pool[0].distance);
     }
 }
+
+void BM_rounds_update_1024(benchmark::State &state) { step_from(state, start_pool()); }
 BENCHMARK(BM_rounds_update_1024);
+
+// The pool taken again once the crowd is in the cell (the rounds' links
+// then lead to it).
+const pool_copy &crowded_pool()
+{
+    static const pool_copy crowded = [] {
+        restore_pool(start_pool());
+        crowd_add(start_pool());
+        return pool_copy{std::vector<weapon_round>(round_pool, round_pool + ROUND_POOL_SIZE), rounds_in_use};
+    }();
+    return crowded;
+}
+
+void BM_rounds_update_1024_crowded(benchmark::State &state)
+{
+    const pool_copy &start = crowded_pool();
+    if (crowd[0].shape == 0) {
+        state.SkipWithError("no solid shape in the sample data");
+        return;
+    }
+    step_from(state, start);
+}
+BENCHMARK(BM_rounds_update_1024_crowded);
 
 } // namespace

@@ -7,8 +7,8 @@
 //
 // The frame is world3d_render with the default settings' clouds and shadows
 // (a clear sky, so the high camera sees the ground), at terrain detail 3 and
-// visual range 6: what it draws is what the renderer has. Parts the frame lists but that are not built yet
-// (features, ground objects, mobile objects, sky, clouds) cost nothing here.
+// visual range 6: terrain, features, ground and mobile objects, sky and
+// clouds, as a flight draws them.
 #include <benchmark/benchmark.h>
 
 #include "tools/datakit/zone_layout.h"

@@ -4,7 +4,11 @@
 // feature entries. The first byte picks the file the rest becomes: 0
 // "FEATURES.BIN" (every tile's layer entry naming one of its first 64
 // blocks in turn), 1 "SUPER.BIN" (the super cells' likewise), 2
-// "STARMAP.BIN". The next two bytes place the camera.
+// "STARMAP.BIN", 3 and 4 the layer files as they are read: "FEATURE1.LYR"
+// (3) or "SUPER1.LYR" (4) beside their block file, the rest being a 4-byte
+// length, that many bytes of the block file, and the layer's bytes
+// (repeated or cut to the layer's fixed size when bit 7 of byte 0 is set).
+// The next two bytes place the camera.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -47,6 +51,29 @@ void write_empty(const char *file, const char *layer, int32_t cells)
     fuzz_write_file(layer, zeros.data(), zeros.size());
 }
 
+// Modes 3 and 4: a block file and its layer file from the input.
+bool write_block_and_layer(bool tiles, bool exact, const uint8_t *file, size_t length)
+{
+    if (length < 4)
+        return false;
+    uint32_t block_length = 0;
+    std::memcpy(&block_length, file, 4);
+    if (block_length > length - 4)
+        return false;
+    const int32_t cells = tiles ? FEATURE_TILES : FEATURE_SUPERCELLS;
+    fuzz_write_file(tiles ? "FEATURES.BIN" : "SUPER.BIN", file + 4, block_length);
+    const uint8_t *layer = file + 4 + block_length;
+    std::vector<uint8_t> bytes(layer, file + length);
+    if (exact && !bytes.empty()) {
+        std::vector<uint8_t> sized((size_t)(cells * cells * 4));
+        for (size_t i = 0; i < sized.size(); i++)
+            sized[i] = bytes[i % bytes.size()];
+        bytes.swap(sized);
+    }
+    fuzz_write_file(tiles ? "FEATURE1.LYR" : "SUPER1.LYR", bytes.data(), bytes.size());
+    return true;
+}
+
 void load_features()
 {
     world3d_current_setup = &feature_setup;
@@ -74,11 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < HEADER)
         return 0;
-    const uint8_t which = data[0] % 3;
+    const uint8_t which = (data[0] & 0x7F) % 5;
     const uint8_t *file = data + HEADER;
     const size_t length = size - HEADER;
     write_empty("FEATURES.BIN", "FEATURE1.LYR", FEATURE_TILES);
     write_empty("SUPER.BIN", "SUPER1.LYR", FEATURE_SUPERCELLS);
+    if (which >= 3 && !write_block_and_layer(which == 3, (data[0] & 0x80) != 0, file, length))
+        return 0;
     if (which == 0) {
         fuzz_write_file("FEATURES.BIN", file, length);
         write_layer("FEATURE1.LYR", FEATURE_TILES, file, length);

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "library/3dvisual/3dpal.h"
 #include "library/3dvisual/view.h"
@@ -112,6 +113,12 @@ const char *fuzz_write_file(const char *name, const uint8_t *data, size_t size)
     }
     std::fclose(f);
     return fuzz_file_name.c_str();
+}
+
+const char *fuzz_write_zeros(const char *name, size_t size)
+{
+    std::vector<uint8_t> zeros(size, 0);
+    return fuzz_write_file(name, zeros.data(), zeros.size());
 }
 
 void fuzz_in_folder(void (*call)())

@@ -45,6 +45,9 @@ void fuzz_start_frame_player();
 // full name (valid until the next call).
 const char *fuzz_write_file(const char *name, const uint8_t *data, size_t size);
 
+// Writes a file of that many zero bytes, likewise.
+const char *fuzz_write_zeros(const char *name, size_t size);
+
 // Runs a call with the temporary folder as the working folder, for readers
 // whose file names are fixed and relative; the working folder is set back
 // afterwards, also when the call ends through a fatal exit.

@@ -548,6 +548,19 @@ void seed_sample_features(const fs::path &cd)
         if (read_whole(cd / names[which], file))
             seed("features", std::string("sample-") + std::to_string(which), features_seed(which, file));
     }
+    // A block file and its layer file, read as they are.
+    const char *layers[2][2] = {{"korea.wz/FEATURES.BIN", "korea.wz/FEATURE1.LYR"},
+                                {"korea.wz/SUPER.BIN", "korea.wz/SUPER1.LYR"}};
+    for (uint8_t k = 0; k < 2; k++) {
+        bytes blocks, layer;
+        if (!read_whole(cd / layers[k][0], blocks) || !read_whole(cd / layers[k][1], layer))
+            continue;
+        bytes file;
+        put_le32(file, (uint32_t)blocks.size());
+        file.insert(file.end(), blocks.begin(), blocks.end());
+        file.insert(file.end(), layer.begin(), layer.end());
+        seed("features", std::string("sample-layer-") + std::to_string(k), features_seed((uint8_t)(3 + k), file));
+    }
 }
 
 // The ground objects' target: byte 0 counts (cell, offset) pairs, the
@@ -629,6 +642,59 @@ void seeds_missions()
               ":WpnShortDesc <Mk 82> :WpnSalvoSize 2\n:WpnId 26 :WpnDescription <None>\n:EndFile\n");
 }
 
+// The UI text files' target: a byte of flags, the length of a heading key
+// and the key, then the file.
+void seeds_ui_text()
+{
+    const std::string help = "intro\r\n#MAIN\r\nfirst line of the main part\r\nsecond\r\n#MAINTAIN\r\nother\r\n#END\r\n";
+    bytes whole = {0x06, 0};
+    whole.insert(whole.end(), help.begin(), help.end());
+    seed("ui_text", "whole", whole);
+    bytes section = {0x07, 4, 'M', 'A', 'I', 'N'};
+    section.insert(section.end(), help.begin(), help.end());
+    seed("ui_text", "section", section);
+}
+
+// The mission text and header pair's target: the text file's length, the
+// text file, the header file.
+bytes missions_text_seed(const bytes &text, const bytes &header)
+{
+    bytes out;
+    put_le32(out, (uint32_t)text.size());
+    out.insert(out.end(), text.begin(), text.end());
+    out.insert(out.end(), header.begin(), header.end());
+    return out;
+}
+
+// The sample data's movement files, UI texts, mission pairs and
+// fixed-size tables, each in its target's form.
+void seed_sample_files(const fs::path &cd)
+{
+    seed_samples("rot", cd / "3DDATA", ".rot");
+    for (const char *name : {"uidemo.txt"}) {
+        bytes file{0x06, 0};
+        if (read_whole(cd / "uidata" / name, file))
+            seed("ui_text", std::string("sample-") + name, file);
+    }
+    for (const char *base : {"CYPUSC01", "CYPUSC02", "ISRALC01"}) {
+        bytes text, header;
+        if (read_whole(cd / "missdata" / (std::string(base) + ".txt"), text) &&
+            read_whole(cd / "missdata" / (std::string(base) + ".mis"), header))
+            seed("missions_text", std::string("sample-") + base, missions_text_seed(text, header));
+    }
+    // In the tables target's order of files.
+    const char *tables[] = {"israel.wz/TERRTEXT.BMP", "israel.wz/TEXT64.RAW", "israel.wz/TEXT64SP.RAW",
+                            "3DDATA/TERRTEXT.CMP",    "israel.wz/TERRAIN.RGB", "israel.wz/TERRCOLS.BIN",
+                            "3DDATA/3DPAL.RGB",       "3DDATA/CLEAR.RGB",     "3DDATA/OVERCAST.RGB",
+                            "3DDATA/ABOVE.RGB",       "israel.wz/FOG.RGB",    "israel.wz/FOGDULL.RGB",
+                            "israel.wz/GLASS.CMP",    "COCKPITS/COCKPITS.RGB"};
+    for (uint8_t k = 0; k < sizeof tables / sizeof tables[0]; k++) {
+        bytes file{k};
+        if (read_whole(cd / tables[k], file))
+            seed("tables", std::string("sample-") + std::to_string(k), file);
+    }
+}
+
 // Sound sample blocks written here by hand: the full set's layout (a total,
 // then row records and the -1 end) and the minimal set's (no total).
 void seeds_sampblk()
@@ -678,7 +744,12 @@ int main(int argc, char **argv)
     seeds_gndobjs();
     seeds_airfield();
     seeds_sampblk();
+    seeds_ui_text();
+    seed_text("missions_text", "pair",
+              std::string("\x2c\0\0\0", 4) + ":TITLE\nStrike\n:DESCRIPTION\nOne\n:BRIEFING\nGo\n" +
+                  ":GAME FLOW\n4\n:WAR ZONE\n2\n:CAMPAIGN LEVEL\n3\n:EOF\n");
     if (argc == 3) {
+        seed_sample_files(argv[2]);
         fs::path cd = argv[2];
         seed_samples("loadgfx", cd / "uidata", ".lbm");
         seed_samples("movie", cd / "anims", ".rpl");

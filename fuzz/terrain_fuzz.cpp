@@ -31,12 +31,6 @@ world3d_setup terrain_setup = {WORLD3D_LOAD_DATA, "", "", nullptr};
 // The 8-bit screen of the software frame and the map.
 screen_record *terrain_screen;
 
-void write_zeros(const char *name, size_t size)
-{
-    std::vector<uint8_t> zeros(size, 0);
-    fuzz_write_file(name, zeros.data(), zeros.size());
-}
-
 void load_terrain()
 {
     world3d_current_setup = &terrain_setup;
@@ -49,10 +43,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz_start();
     fuzz_in_folder(trig_init);
-    write_zeros("TERRTEXT.BMP", 194 * 1024);
-    write_zeros("TEXT64.RAW", 194 * 4096);
-    write_zeros("TEXT64SP.RAW", 62 * 4096);
-    write_zeros("TERRTEXT.CMP", 4 * 97 * 64);
+    fuzz_write_zeros("TERRTEXT.BMP", 194 * 1024);
+    fuzz_write_zeros("TEXT64.RAW", 194 * 4096);
+    fuzz_write_zeros("TEXT64SP.RAW", 62 * 4096);
+    fuzz_write_zeros("TERRTEXT.CMP", 4 * 97 * 64);
     fuzz_open_board();
     terrain_screen = screen_create(640, 480);
     view3d_set_viewport(0, 0, 640, 480);

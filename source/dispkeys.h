@@ -6,12 +6,6 @@
 
 struct key_handler;
 
-// The drone inspector's choice, set by the debug keys: the task number and
-// the drone number of the drone to watch; both 0 to watch each new lead
-// drone.
-extern int32_t inspector_task_number;
-extern int32_t inspector_drone_number;
-
 // The statistics line is drawn; cleared at every flight start.
 extern int32_t frames_overlay_on;
 

@@ -44,6 +44,19 @@ void handler_move_to_front(int32_t code)
     }
 }
 
+// Whether the key dispatch would hand a press of code to a handler of the
+// flight's level.
+bool hotkey_handler_exists(int32_t code)
+{
+    for (key_handler *node = key_handlers; node != nullptr && node->code != KEY_LEVEL; node = node->next) {
+        if (node->code & KEY_HELD)
+            continue;
+        if ((node->code & KEY_LOW_BYTE) ? (node->code & KEY_PRESS_MASK) == (code & KEY_PRESS_MASK) : node->code == code)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int32_t electric_keys_powered()
@@ -57,16 +70,19 @@ int32_t electric_keys_powered()
 
 int32_t keypoll_camera_letter(int32_t code)
 {
-    bool camera = view_mode == VIEW_FREE || (view_mode == VIEW_PARKED && !autoland_active);
-    if (!camera)
+    const bool parked = view_mode == VIEW_PARKED && !autoland_active;
+    if (view_mode != VIEW_FREE && !parked)
         return 0;
-    int32_t modifiers = code & KEY_MODIFIERS;
-    if (modifiers != 0 && modifiers != KEY_SHIFT && modifiers != KEY_CTRL)
+    // The free camera moves with the plain and Shift letters; the parked
+    // camera turns with the Ctrl letters as well.
+    const int32_t modifiers = code & KEY_MODIFIERS;
+    if (modifiers != 0 && modifiers != KEY_SHIFT && !(parked && modifiers == KEY_CTRL))
         return 0;
-    for (int32_t letter : camera_letters)
-        if ((code & KEY_SCAN_MASK) == letter)
-            return 1;
-    return 0;
+    bool letter = false;
+    for (int32_t l : camera_letters)
+        letter = letter || (code & KEY_SCAN_MASK) == l;
+    // Only a press a hot key would also take acts twice.
+    return letter && hotkey_handler_exists(code) ? 1 : 0;
 }
 
 void keypoll_dispatch()

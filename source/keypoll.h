@@ -40,7 +40,9 @@ void pause_register();
 int32_t pause_key(int32_t code, key_handler *node);
 // The level the pause fades to at step i of n: i x 0x7fffffff / 100.
 int32_t pause_fade_level(int32_t step);
-// In the free camera and the parked camera (without autoland) the camera
-// moves with Z, X, J, N, D and C, plain, with Shift or with Ctrl: those
-// presses are the camera's, not the hot keys'.
+// In the free camera (plain and Shift) and the parked camera without
+// autoland (plain, Shift and Ctrl) the camera moves with Z, X, J, N, D and
+// C: a press that a hot key would take as well (C chaff, N waypoint, Ctrl+J
+// jettison in the parked camera, ...) is the camera's alone; the others
+// (Ctrl+J in the free camera) reach their hot keys.
 int32_t keypoll_camera_letter(int32_t code);

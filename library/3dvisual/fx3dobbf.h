@@ -3,7 +3,7 @@
 // explosions, smoke, haze, fireballs, cloud polygons) as small entries, files
 // each by its distance into one of 768 buckets and at the end draws
 // everything from far to near. Flat ground objects are drawn first and
-// things in back of the eye last. The Parts that list things fill the
+// things in back of the eye last. The modules that list things fill the
 // entries; this module owns the pool, the buckets and the flush.
 #pragma once
 #include <cstdint>
@@ -25,7 +25,7 @@ enum : int32_t {
 constexpr int32_t DEPTH_MAX_ENTRIES = 7200;
 constexpr int32_t DEPTH_BUCKETS = 768;
 
-// A word of an entry: a value or an address, as the listing Part chose.
+// A word of an entry: a value or an address, as the listing module chose.
 union depth_word {
     int32_t value;
     void *pointer;

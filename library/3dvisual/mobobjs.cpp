@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "library/3dvisual/3dbuild.h"
 #include "library/3dvisual/fx3dobbf.h"
@@ -41,6 +42,36 @@ struct mobobj_search_record {
 };
 mobobj_search_record search;
 
+// Every change of a cell's list (a link or an unlink, or the grid emptied)
+// moves the cell's generation on.
+uint32_t cell_generation[MOBOBJ_CELLS * MOBOBJ_CELLS];
+
+void cell_changed(int32_t cell) { cell_generation[cell]++; }
+
+// The segment test's copies of a few cells' lists, in list order, each good
+// while its cell's generation stays: a step of a thousand rounds walks an
+// array of the cell's instances instead of following each link again.
+struct cell_copy {
+    int32_t cell = -1;
+    uint32_t generation = 0;
+    std::vector<obj_instance *> list;
+};
+constexpr int32_t CELL_COPIES = 4;
+cell_copy cell_copies[CELL_COPIES];
+
+const std::vector<obj_instance *> &cell_list_now(int32_t cell)
+{
+    cell_copy &copy = cell_copies[cell & (CELL_COPIES - 1)];
+    if (copy.cell != cell || copy.generation != cell_generation[cell]) {
+        copy.cell = cell;
+        copy.generation = cell_generation[cell];
+        copy.list.clear();
+        for (obj_instance *o = mobobj_cells[cell]; o != nullptr; o = o->cell_next)
+            copy.list.push_back(o);
+    }
+    return copy.list;
+}
+
 const shape_header *own_shape(const obj_instance *instance) { return obj3d_shape(instance->shape); }
 
 bool solid(const obj_instance *instance)
@@ -64,6 +95,7 @@ bool unlink(obj_instance *instance)
         p = p->cell_next;
     if (p == nullptr)
         return false;
+    cell_changed(recorded - 1);
     if (search.active && search.in_cell && search.next == instance)
         search.next = instance->cell_next;
     if (instance->cell_previous != nullptr)
@@ -211,6 +243,8 @@ void mobobj_set_remove_hook(mobobj_hook hook) { remove_hook = hook; }
 void mobobj_init()
 {
     std::fill(std::begin(mobobj_cells), std::end(mobobj_cells), nullptr);
+    for (int32_t cell = 0; cell < MOBOBJ_CELLS * MOBOBJ_CELLS; cell++)
+        cell_changed(cell);
     mobobj_clear_hooks();
 }
 
@@ -229,6 +263,7 @@ obj_instance *mobobj_insert(obj_instance *instance)
         return instance;
     const int32_t cell = mobobj_cell_index(p->x, p->z);
     obj_instance *&head = mobobj_cells[cell];
+    cell_changed(cell);
     instance->cell_previous = nullptr;
     instance->cell_next = head;
     if (head != nullptr)
@@ -332,24 +367,34 @@ obj_instance *mobobj_segment_hit(const int32_t a[3], const int32_t b[3], const o
         return nullptr;
     const int32_t x0 = std::min(a[0], b[0]) >> MOBOBJ_CELL_SHIFT, x1 = std::max(a[0], b[0]) >> MOBOBJ_CELL_SHIFT;
     const int32_t z0 = std::min(a[1], b[1]) >> MOBOBJ_CELL_SHIFT, z1 = std::max(a[1], b[1]) >> MOBOBJ_CELL_SHIFT;
+    // The segment's box; an object whose centre lies beyond it by more than
+    // its shape's radius cannot be hit. The box with the radius from the
+    // shapes' radius table comes first, the solid flag and the distance only
+    // for what it lets through: a cell crowded with rounds costs a compare
+    // or two per object.
+    int64_t low[3], high[3];
+    for (int k = 0; k < 3; k++) {
+        low[k] = std::min(a[k], b[k]);
+        high[k] = std::max(a[k], b[k]);
+    }
+    const int32_t *radii = obj3d_radius;
+    const uint32_t slots = (uint32_t)obj3d_radius_slots;
     obj_instance *best = nullptr;
     int32_t best_distance = 0x7FFFFFFF;
     for (int32_t x = x0; x <= x1; x++) {
         for (int32_t z = z0; z <= z1; z++) {
-            for (obj_instance *o = mobobj_cells[x * MOBOBJ_CELLS + z]; o != nullptr; o = o->cell_next) {
-                if (o == skip1 || o == skip2 || !solid(o))
+            for (obj_instance *o : cell_list_now(x * MOBOBJ_CELLS + z)) {
+                const uint32_t shape = (uint32_t)o->shape;
+                if (shape >= slots || o == skip1 || o == skip2)
                     continue;
-                const int32_t radius = own_shape(o)->radius;
+                const int32_t radius = radii[shape];
                 const obj_position *p = o->position;
-                const int32_t q[3] = {p->x, p->z, p->altitude};
-                bool outside = false;
-                for (int k = 0; k < 3; k++) {
-                    const int64_t low = (int64_t)std::min(a[k], b[k]) - radius;
-                    const int64_t high = (int64_t)std::max(a[k], b[k]) + radius;
-                    outside = outside || q[k] < low || q[k] > high;
-                }
-                if (outside)
+                if (radius < 0 || p->x < low[0] - radius || p->x > high[0] + radius || p->z < low[1] - radius ||
+                    p->z > high[1] + radius || p->altitude < low[2] - radius || p->altitude > high[2] + radius)
                     continue;
+                if (!(obj3d_shape_table[shape]->flags & SHAPE_SOLID))
+                    continue;
+                const int32_t q[3] = {p->x, p->z, p->altitude};
                 const int32_t t = dist_point_to_segment(a, b, q);
                 if (t < radius && t < best_distance) {
                     best = o;

@@ -1,6 +1,7 @@
 // The load-time checks of "3DOBJS.BIN" and "OBJTEXT.BIN".
 #include "library/3dvisual/shapecheck.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -522,6 +523,12 @@ bool shapecheck_shapes(const shape_file &f, const texture_file &textures)
         if (!check_record(f, i, offset))
             return false;
         set.records[(size_t)i] = f.bytes + offset;
+    }
+    if (std::count(set.records.begin(), set.records.end(), nullptr) == (std::ptrdiff_t)set.records.size()) {
+        // A zeroed file: the ground objects would blame their own file.
+        fatal_error("3DOBJS.BIN holds no 3D object: its table of %d is empty or zeroed.", SHAPECHECK_PATH, __LINE__,
+                    set.n);
+        return false;
     }
     for (int32_t i = 0; i < set.n; i++)
         if (set.loaded(i) && !check_names(set, i))

@@ -50,6 +50,7 @@ void shapedb_forget()
     memory_free(shape_block, SHAPEDB_PATH, __LINE__);
     memory_free(texture_block, SHAPEDB_PATH, __LINE__);
     memory_free(obj3d_shape_table, SHAPEDB_PATH, __LINE__);
+    memory_free(obj3d_radius, SHAPEDB_PATH, __LINE__);
     memory_free(obj3d_objtext_table, SHAPEDB_PATH, __LINE__);
     memory_free(texture_records, SHAPEDB_PATH, __LINE__);
     shape_block = nullptr;
@@ -57,6 +58,8 @@ void shapedb_forget()
     texture_block = nullptr;
     texture_records = nullptr;
     obj3d_shape_table = nullptr;
+    obj3d_radius = nullptr;
+    obj3d_radius_slots = 0;
     obj3d_objtext_table = nullptr;
     obj3d_shape_count = 0;
     obj3d_objtext_count = 0;
@@ -70,14 +73,20 @@ void shapedb_publish_shapes(const uint8_t *block, int32_t n)
     int32_t entries = side_table_entries(n);
     obj3d_shape_table = static_cast<shape_header **>(
         memory_alloc((uint32_t)entries * (uint32_t)sizeof(shape_header *), SHAPEDB_PATH, __LINE__));
+    obj3d_radius = static_cast<int32_t *>(
+        memory_alloc((uint32_t)entries * (uint32_t)sizeof(int32_t), SHAPEDB_PATH, __LINE__));
     obj3d_shape_count = n;
+    obj3d_radius_slots = n < OBJ3D_SHAPE_SLOTS ? n : OBJ3D_SHAPE_SLOTS;
     obj3d_max_height = 0;
+    for (int32_t i = 0; i < entries; i++)
+        obj3d_radius[i] = -1;
     for (int32_t i = 0; i < n; i++) {
         int32_t offset = table_entry(block, i);
         if (offset == 0)
             continue;
         shape_header *record = reinterpret_cast<shape_header *>(shape_block + offset);
         obj3d_shape_table[i] = record;
+        obj3d_radius[i] = record->radius;
         if (record->height > obj3d_max_height)
             obj3d_max_height = record->height;
     }
@@ -114,6 +123,8 @@ void shapedb_publish_textures(int32_t n)
 
 shape_header **obj3d_shape_table;
 int32_t obj3d_shape_count;
+int32_t *obj3d_radius;
+int32_t obj3d_radius_slots;
 int32_t obj3d_max_height;
 soft_texture **obj3d_objtext_table;
 int32_t obj3d_objtext_count;

@@ -168,6 +168,11 @@ constexpr int32_t OBJTEXT_HEADER_BYTES = 12;
 extern shape_header **obj3d_shape_table; // at least OBJ3D_SHAPE_SLOTS entries, null = empty
 extern int32_t obj3d_shape_count;        // slots in the file
 extern int32_t obj3d_max_height;         // the greatest shape height; 0 before loading
+// The radius of each shape, for the hit tests' first cheap bound: entry s for
+// the shapes 0 <= s < obj3d_radius_slots (the slots obj3d_shape answers),
+// -1 for an empty slot. Radii never change once the file is loaded.
+extern int32_t *obj3d_radius;
+extern int32_t obj3d_radius_slots;
 extern soft_texture **obj3d_objtext_table; // entry t = the texture, or null
 extern int32_t obj3d_objtext_count;      // entries of the texture table
 extern int32_t obj3d_objtext_loaded;     // non-empty entries (2, 8, ... in order)

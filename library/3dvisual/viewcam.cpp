@@ -1,4 +1,8 @@
 // The camera of the frame, the multiple tables and the sun (the view module).
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "library/3dvisual/fx3dobj1.h"
 #include "library/3dvisual/fxterr.h"
 #include "library/3dvisual/view.h"
@@ -112,10 +116,15 @@ int32_t view3d_shadow_switch()
 }
 
 // The slope of one axis in 4.28: -(component x c' / s'), the 62-bit product
-// shifted right by 3 and divided with truncation.
+// shifted right by 3 and divided with truncation. The sun's clamp keeps the
+// sine away from 0 with sound tables; a sine of 0 (a damaged table) gives a
+// flat slope, and a quotient beyond 32 bits is held at the bound.
 int32_t view3d_slope(int32_t component, int32_t cosine, int32_t sine)
 {
-    return (int32_t)-((((int64_t)component * cosine) >> 3) / sine);
+    if (sine == 0)
+        return 0;
+    const int64_t slope = -((((int64_t)component * cosine) >> 3) / sine);
+    return (int32_t)std::clamp<int64_t>(slope, INT32_MIN, INT32_MAX);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "library/os/file.h"
 #include "library/system/exit.h"
@@ -149,18 +150,18 @@ void prefs_write(const char *skip_key)
         file_delete(prefs_path);
         return;
     }
-    file_record *file = file_open(prefs_path, FILE_ACCESS_WRITE, FILE_CREATE, PREFS_PATH, 260);
-    if (file == nullptr)
-        return; // only while the exit list runs: the open's fatal error returned
+    // The whole text is formed first and saved in one go: a failed save
+    // keeps the old file (and says so) rather than leaving it cut short.
+    std::string text;
     for (prefs_node *node = prefs_list; node != nullptr; node = node->next) {
         if (skip_key != nullptr && prefs_key_equal(node->key, skip_key))
             continue;
-        file_write_string(file, node->key, PREFS_PATH, 265);
-        file_write_string(file, "=", PREFS_PATH, 266);
-        file_write_string(file, node->value, PREFS_PATH, 267);
-        file_write_string(file, "\r\n", PREFS_PATH, 268);
+        text += node->key;
+        text += '=';
+        text += node->value;
+        text += "\r\n";
     }
-    file_close(file);
+    file_save(prefs_path, text.data(), (int32_t)text.size(), PREFS_PATH, 260);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "library/os/file.h"
 #include "library/system/memory.h"
 #include "library/gfxinit/fxinit.h"
+#include "platform/board/board.h"
 
 namespace {
 const char PALETTE_PATH[] = "\\library\\graphics\\palette";
@@ -27,7 +28,7 @@ bool palette_range(int32_t &first, int32_t &count)
 // A 1.31 multiply rounded by bit 30.
 inline int64_t fraction_multiply(int64_t value, int64_t fraction) { return (value * fraction + (1LL << 30)) >> 31; }
 
-void palette_effect_fade(const palette_effect *e)
+void palette_effect_fade(const palette_effect *e, uint8_t (*palette)[3] = palette_working)
 {
     int32_t first = e->first, count = e->count;
     if (!palette_range(first, count))
@@ -35,11 +36,22 @@ void palette_effect_fade(const palette_effect *e)
     const int64_t target[3] = {e->r, e->g, e->b};
     for (int32_t i = first; i < first + count; i++) {
         for (int c = 0; c < 3; c++) {
-            int64_t v = (int64_t)palette_working[i][c] << 16;
+            int64_t v = (int64_t)palette[i][c] << 16;
             int64_t delta = fraction_multiply(target[c] - v, e->level);
-            palette_working[i][c] = (uint8_t)((v + delta) >> 16);
+            palette[i][c] = (uint8_t)((v + delta) >> 16);
         }
     }
+}
+
+// A fade of every colour towards black that is no light (the pause, the
+// crash fade). On the 3D board it darkens the picture at scan-out instead of
+// the board's palette: the picture already drawn darkens at once (the pause
+// holds the frame loop, so no frame is drawn while it darkens), and the
+// frames drawn meanwhile are not darkened twice.
+bool palette_effect_darkens_picture(const palette_effect *e)
+{
+    return e->mode == 0 && e->kind == 0 && e->first <= 0 && e->count >= 256 - e->first && e->r == 0 && e->g == 0 &&
+           e->b == 0;
 }
 
 void palette_effect_grey(const palette_effect *e)
@@ -145,17 +157,30 @@ void palette_update()
     std::memcpy(palette_working, palette_shadow, sizeof palette_working);
     if (palette_zone_flag && palette_flight_flag)
         std::memcpy(palette_working[PALETTE_ZONE_FIRST], palette_zone_override, sizeof palette_zone_override);
+    double picture_level = 1.0;
     for (palette_effect *e = gfx_context.palette_effects; e != nullptr; e = e->next) {
         if (e->level <= 0)
             continue;
-        if (e->mode == 0)
+        if (gfx_glide_mode && palette_effect_darkens_picture(e))
+            picture_level *= 1.0 - e->level / 2147483647.0;
+        else if (e->mode == 0)
             palette_effect_fade(e);
         else
             palette_effect_grey(e);
     }
-    palette_send_request(&palette_working[0][0], 0, 256);
-    if (gfx_glide_mode)
+    if (gfx_glide_mode) {
         glide_set_palette_range(&palette_working[0][0], 0, 256);
+        board_set_picture_level((float)picture_level);
+        // The 8-bit screen darkens through its palette as ever.
+        uint8_t shown[256][3];
+        std::memcpy(shown, palette_working, sizeof shown);
+        for (palette_effect *e = gfx_context.palette_effects; e != nullptr; e = e->next)
+            if (e->level > 0 && palette_effect_darkens_picture(e))
+                palette_effect_fade(e, shown);
+        palette_send_request(&shown[0][0], 0, 256);
+    } else {
+        palette_send_request(&palette_working[0][0], 0, 256);
+    }
     gfx_context.palette_dirty = 0;
 }
 

@@ -9,7 +9,9 @@
 // The authoritative palette: 256 RGB triples, 8 bits per component. Effects
 // never change it.
 extern uint8_t palette_shadow[256][3];
-// The shadow after the zone override and the effects, as last sent.
+// The shadow after the zone override and the effects, as last sent; while
+// the 3D board draws, without the fades of every colour to black, which
+// darken the board's picture at scan-out (board_set_picture_level).
 extern uint8_t palette_working[256][3];
 // 0x00RRGGBB of each colour, rebuilt for every range sent to the display: the
 // frame-buffer primitives write palette_words[c] for colour c.

@@ -29,49 +29,68 @@ int32_t trig_chop(long double value)
     return (int32_t)std::trunc(value);
 }
 
-void trig_build_sine(int32_t *table, uint32_t count)
+int32_t trig_sine_entry(uint32_t i)
 {
-    for (uint32_t i = 0; i < count; i++)
-        table[i] = trig_chop(TRIG_ONE * std::sin(TRIG_TWO_PI * ((long double)i * TRIG_STEP_8192)));
+    return trig_chop(TRIG_ONE * std::sin(TRIG_TWO_PI * ((long double)i * TRIG_STEP_8192)));
 }
 
-void trig_build_arcsin(int32_t *table, uint32_t count)
+int32_t trig_arcsin_entry(uint32_t i)
 {
-    for (uint32_t i = 0; i < count; i++)
-        table[i] = trig_chop(TRIG_TURN * (std::asin((long double)i * TRIG_STEP_8192) * TRIG_INV_TWO_PI));
+    return trig_chop(TRIG_TURN * (std::asin((long double)i * TRIG_STEP_8192) * TRIG_INV_TWO_PI));
 }
 
-void trig_build_arccos(int32_t *table, uint32_t count)
+int32_t trig_arccos_entry(uint32_t i)
 {
-    for (uint32_t i = 0; i < count; i++)
-        table[i] = trig_chop(TRIG_TURN * (std::acos((long double)i * TRIG_STEP_8192) * TRIG_INV_TWO_PI));
+    return trig_chop(TRIG_TURN * (std::acos((long double)i * TRIG_STEP_8192) * TRIG_INV_TWO_PI));
 }
 
-void trig_build_arctan(int32_t *table, uint32_t count)
+int32_t trig_arctan_entry(uint32_t i)
 {
-    for (uint32_t i = 0; i < count; i++)
-        table[i] = trig_chop(TRIG_TURN * (std::atan2((long double)i * TRIG_STEP_4096, 1.0L) * TRIG_INV_TWO_PI));
+    return trig_chop(TRIG_TURN * (std::atan2((long double)i * TRIG_STEP_4096, 1.0L) * TRIG_INV_TWO_PI));
 }
 
 struct trig_file {
     const char *name;
     int32_t *table;
     uint32_t count;
-    void (*build)(int32_t *table, uint32_t count);
+    int32_t (*entry)(uint32_t i);
     int load_line;  // source lines the file calls carry
     int save_line;
 };
 
 const trig_file trig_files[] = {
-    {"SINCOS.TBL", sine_table, SINE_TABLE_SIZE, trig_build_sine, 96, 105},
-    {"ARCSIN.TBL", arcsin_table, ARCSIN_TABLE_SIZE, trig_build_arcsin, 116, 125},
-    {"ARCCOS.TBL", arccos_table, ARCCOS_TABLE_SIZE, trig_build_arccos, 136, 145},
-    {"ARCTAN.TBL", arctan_table, ARCTAN_TABLE_SIZE, trig_build_arctan, 156, 165},
+    {"SINCOS.TBL", sine_table, SINE_TABLE_SIZE, trig_sine_entry, 96, 105},
+    {"ARCSIN.TBL", arcsin_table, ARCSIN_TABLE_SIZE, trig_arcsin_entry, 116, 125},
+    {"ARCCOS.TBL", arccos_table, ARCCOS_TABLE_SIZE, trig_arccos_entry, 136, 145},
+    {"ARCTAN.TBL", arctan_table, ARCTAN_TABLE_SIZE, trig_arctan_entry, 156, 165},
 };
 
+void trig_table_build(const trig_file &file)
+{
+    for (uint32_t i = 0; i < file.count; i++)
+        file.table[i] = file.entry(i);
+}
+
+// A loaded table must hold these entries (in eighths of the table, and a
+// few odd ones between) exactly as they are computed: a file zeroed by a
+// power loss after the first start, or of any other damaged contents, is
+// built and written again instead of giving wrong maths (a zero sine table
+// would divide by zero in the shadow slopes).
+bool trig_table_sound(const trig_file &file)
+{
+    const uint32_t last = file.count - 1;
+    const uint32_t probes[] = {0,           last / 8,     last / 4,     3 * last / 8, last / 2, 5 * last / 8,
+                               3 * last / 4, 7 * last / 8, last,         1,            last / 3, 2 * last / 3 + 1};
+    for (uint32_t i : probes)
+        if (file.table[i] != file.entry(i))
+            return false;
+    return true;
+}
+
 // Loads a table file whole (working folder, then the CD root). A file of
-// any other length than the table's is not loaded (the table is built again
-// instead), so a damaged file cannot leave a table half filled.
+// any other length than the table's, or one whose probed entries differ
+// from the computed ones, is not taken (the table is built and written
+// again instead), so a damaged file cannot leave a table half filled.
 bool trig_table_load(const trig_file &file)
 {
     int32_t length = (int32_t)(file.count * 4);
@@ -84,11 +103,11 @@ bool trig_table_load(const trig_file &file)
         const unsigned char *b = &bytes[(size_t)i * 4];
         file.table[i] = (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
     }
-    return true;
+    return trig_table_sound(file);
 }
 
-// Writes a table file to the working folder; a file that cannot be written
-// leaves only the table in memory.
+// Writes a table file to the working folder through the safe writer; a
+// file that cannot be written leaves only the table in memory.
 void trig_table_save(const trig_file &file)
 {
     std::vector<unsigned char> bytes((size_t)file.count * 4);
@@ -120,7 +139,7 @@ void trig_init()
     for (const trig_file &file : trig_files) {
         if (trig_table_load(file))
             continue;
-        file.build(file.table, file.count);
+        trig_table_build(file);
         trig_table_save(file);
     }
 }

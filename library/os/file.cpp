@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +24,7 @@
 
 char *cd_root;
 void (*file_pointer_update)();
+size_t (*file_safe_fault)(file_safe_step step, uint64_t offset, size_t count);
 
 namespace {
 
@@ -90,6 +93,38 @@ int32_t file_stream_length(FILE *stream)
     if (length < 0 || length > INT32_MAX)
         return 0;
     return (int32_t)length;
+}
+
+// The failure of a safe write, on standard error.
+void file_safe_report(const file_safe_writer &w)
+{
+    struct stat old;
+    const bool kept = stat(w.path.c_str(), &old) == 0;
+    fprintf(stderr, "z44: cannot write %s (%s): %s\n", w.name.c_str(), strerror(w.error),
+            kept ? "the old file is kept" : "no file was written");
+}
+
+// The test seam's answer for a step other than a write; a failed step
+// leaves EIO in errno.
+bool file_safe_step_passes(file_safe_step step)
+{
+    errno = 0;
+    if (file_safe_fault == nullptr || file_safe_fault(step, 0, 0) != 0)
+        return true;
+    errno = EIO;
+    return false;
+}
+
+// Makes a rename durable: the folder holding the file is synced too (a
+// folder that cannot be opened or synced is left to the system).
+void file_safe_sync_folder(const std::string &path)
+{
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
 }
 
 void file_free_record(file_record *file)
@@ -403,13 +438,82 @@ int32_t file_load(const char *name, void *buffer, int32_t length, const char *pa
 
 int32_t file_save(const char *name, const void *buffer, int32_t length, const char *, int)
 {
-    FILE *stream = file_fopen(name, "wb");
-    if (stream == nullptr)
+    file_safe_writer writer;
+    file_safe_begin(&writer, name);
+    file_safe_put(&writer, buffer, length < 0 ? 0 : (size_t)length);
+    return file_safe_end(&writer);
+}
+
+bool file_safe_begin(file_safe_writer *w, const char *name)
+{
+    static const bool size_limit_fails_writes = [] {
+        signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)size_limit_fails_writes;
+    w->name = name;
+    w->path = filepath_resolve(name);
+    w->temporary = w->path + ".new";
+    w->error = 0;
+    w->written = 0;
+    w->fd = open(w->temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (w->fd < 0) {
+        w->error = errno;
+        file_safe_report(*w);
+        return false;
+    }
+    struct stat old;
+    if (stat(w->path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        fchmod(w->fd, old.st_mode & 07777);
+    return true;
+}
+
+void file_safe_put(file_safe_writer *w, const void *bytes, size_t count)
+{
+    const auto *p = static_cast<const uint8_t *>(bytes);
+    while (w->fd >= 0 && w->error == 0 && count > 0) {
+        size_t allowed = count;
+        if (file_safe_fault != nullptr)
+            allowed = file_safe_fault(FILE_SAFE_WRITE, w->written, count);
+        ssize_t put = allowed == 0 ? 0 : write(w->fd, p, allowed < count ? allowed : count);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0) {
+            w->error = errno;
+            break;
+        }
+        if (put == 0) {
+            w->error = ENOSPC;
+            break;
+        }
+        w->written += (uint64_t)put;
+        p += put;
+        count -= (size_t)put;
+    }
+}
+
+int32_t file_safe_end(file_safe_writer *w)
+{
+    if (w->fd < 0)
         return 0;
-    size_t want = length < 0 ? 0 : (size_t)length;
-    size_t put = fwrite(buffer, 1, want, stream);
-    int closed = fclose(stream);
-    return put == want && closed == 0 ? 1 : 0;
+    if (w->error == 0 && (!file_safe_step_passes(FILE_SAFE_SYNC) || fsync(w->fd) != 0))
+        w->error = errno != 0 ? errno : EIO;
+    int close_error = file_safe_step_passes(FILE_SAFE_CLOSE) ? 0 : EIO;
+    if (close(w->fd) != 0)
+        close_error = errno;
+    if (w->error == 0)
+        w->error = close_error;
+    w->fd = -1;
+    if (w->error == 0 &&
+        (!file_safe_step_passes(FILE_SAFE_RENAME) || rename(w->temporary.c_str(), w->path.c_str()) != 0))
+        w->error = errno != 0 ? errno : EIO;
+    if (w->error != 0) {
+        unlink(w->temporary.c_str());
+        file_safe_report(*w);
+        return 0;
+    }
+    file_safe_sync_folder(w->path);
+    return 1;
 }
 
 void *file_load_variable(const char *name, int32_t *length, const char *, int)
@@ -418,6 +522,13 @@ void *file_load_variable(const char *name, int32_t *length, const char *, int)
     FILE *stream = file_fopen_read(name, "rb", nullptr);
     if (stream == nullptr) {
         fatal_error("Cannot open : Load Variable Length File %s", FILE_PATH, 754, name);
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fileno(stream), &st) == 0 && st.st_size > INT32_MAX) {
+        fclose(stream);
+        fatal_error("Load Variable Length File %s: %lld bytes, more than the 2 GB a file may hold", FILE_PATH, 724,
+                    name, (long long)st.st_size);
         return nullptr;
     }
     int32_t size = file_stream_length(stream);

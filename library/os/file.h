@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // The CD root (with its trailing separator), or null when no CD was found.
 // Every fallback name is the CD root followed by the relative name.
@@ -57,14 +58,47 @@ void file_set_errors_fatal(file_record *file);
 void file_detach(file_record *file);
 
 // Whole files: file_load reads length bytes into buffer (1, or 0 on a short
-// read); file_save writes a file in the working folder (1, or 0 when it
-// cannot be created or written whole; nothing is reported);
+// read); file_save writes a file in the working folder through the safe
+// writer below (1, or 0 when the new file could not be put in place whole:
+// the old file is then kept and the failure said on standard error);
 // file_load_variable returns a memory_alloc block holding the whole file
 // and its length (null and 0 on a short read). A file found nowhere is
 // fatal for the two loaders.
 int32_t file_load(const char *name, void *buffer, int32_t length, const char *path, int line);
 int32_t file_save(const char *name, const void *buffer, int32_t length, const char *path, int line);
 void *file_load_variable(const char *name, int32_t *length, const char *path, int line);
+
+// The safe writer, through which every file the program writes goes: the
+// bytes go to a temporary file beside the named one ("<name>.new"), which is
+// flushed, synced to the disk and renamed over the old file only when every
+// write, the sync and the close succeeded. On any failure the temporary is
+// removed, the old file (if any) stays as it was, and one line on standard
+// error names the file and the reason. A crash, a kill, a full disk or a
+// file-size limit at any moment thus leaves the old file or the whole new
+// one. The first safe write ignores SIGXFSZ, so that a file-size limit fails
+// the write (EFBIG) instead of killing the program.
+struct file_safe_writer {
+    std::string name;      // the name given, for the message
+    std::string path;      // the file, as spelled on disk
+    std::string temporary; // the file being written
+    int fd;           // -1 when the temporary could not be created
+    int error;        // errno of the first failure; 0 while all is well
+    uint64_t written; // bytes written so far
+};
+// Starts a file; false (and the failure said) when no temporary could be
+// created: the put and end calls then do nothing and the end returns 0.
+bool file_safe_begin(file_safe_writer *writer, const char *name);
+void file_safe_put(file_safe_writer *writer, const void *bytes, size_t count);
+// Syncs, closes and renames; 1 when the new file is in place, else 0.
+int32_t file_safe_end(file_safe_writer *writer);
+
+// Test seam of the safe writer: when set, consulted before each system call
+// of a safe write. For FILE_SAFE_WRITE it gets the offset and length about
+// to be written and returns how many bytes may go (fewer writes those and
+// fails the write with ENOSPC); for the other steps a return of 0 fails the
+// step with EIO.
+enum file_safe_step { FILE_SAFE_WRITE, FILE_SAFE_SYNC, FILE_SAFE_CLOSE, FILE_SAFE_RENAME };
+extern size_t (*file_safe_fault)(file_safe_step step, uint64_t offset, size_t count);
 
 // Reads size x count bytes in pieces of at most 8192, moving the mouse
 // pointer after each piece; stops at the first short piece; returns the

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "library/debug/fatal.h"
+#include "library/os/file.h"
 #include "library/system/thread.h"
 
 namespace {
@@ -344,11 +345,7 @@ void memory_dump()
         memcpy(memory_dump_text + used, end_text, sizeof end_text);
         used += sizeof end_text - 1;
     }
-    FILE *file = fopen("memory.log", "wb");
-    if (file == nullptr)
-        return;
-    fwrite(memory_dump_text, 1, used, file);
-    fclose(file);
+    file_save("memory.log", memory_dump_text, (int32_t)used, MEMORY_PATH, __LINE__);
 }
 
 void heap_check_thread()

@@ -29,6 +29,11 @@ int board_threads();
 // hand out the buffers wait for it themselves).
 void board_finish();
 
+// The brightness of the picture the window shows, 0 (black) to 1 (as
+// drawn), applied at scan-out with the gamma: a change shows at once, on the
+// picture already in the front buffer too. A freshly opened board shows 1.
+void board_set_picture_level(float level);
+
 // Writes the front buffer as the window shows it (gamma applied) to a PNG
 // file; false when the board is not open or the file cannot be written.
 bool board_dump_png(const char *path);

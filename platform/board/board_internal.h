@@ -96,6 +96,7 @@ struct board_state {
     std::vector<uint16_t> readback;  // RGB565 copy handed out by the read lock
     int write_locks, read_locks;
     float gamma;
+    float picture_level; // the scan-out brightness, 0..1 (board_set_picture_level)
     uint8_t gamma_table[256];
 
     std::vector<uint8_t> texture_memory; // texture_memory_size + slack for wide reads

@@ -36,7 +36,7 @@ void fog_pairs_build()
 void gamma_build()
 {
     for (int i = 0; i < 256; i++) {
-        double v = 255.0 * std::pow(i / 255.0, 1.0 / board.gamma) + 0.5;
+        double v = 255.0 * std::pow(i / 255.0, 1.0 / board.gamma) * board.picture_level + 0.5;
         board.gamma_table[i] = (uint8_t)(v > 255.0 ? 255.0 : v);
     }
 }
@@ -62,6 +62,7 @@ void state_defaults()
     for (uint32_t &word : board.palette)
         word = 0xFF000000;
     board.gamma = 1.0f;
+    board.picture_level = 1.0f;
     gamma_build();
     pipe_stale = true;
 }
@@ -295,6 +296,19 @@ FxBool grSstWinOpen(intptr_t window, GrScreenResolution_t resolution, GrScreenRe
     board.open = true;
     board_queue_open(thread_count());
     return FXTRUE;
+}
+
+void board_set_picture_level(float level)
+{
+    level = level < 0.0f ? 0.0f : level > 1.0f ? 1.0f : level;
+    if (level == board.picture_level)
+        return;
+    board.picture_level = level;
+    gamma_build();
+    if (board.open) {
+        board_queue_finish();
+        present_front();
+    }
 }
 
 void grGammaCorrectionValue(float gamma)

@@ -34,6 +34,11 @@ struct host_backend_table {
     void (*post_due)();
 };
 
+// The whole factor by which a window of the picture's size is scaled on a
+// desktop (or its usable part) of the given size: the largest that fits,
+// at least 1.
+int host_window_scale(int desktop_width, int desktop_height, int width, int height);
+
 const host_backend_table *host_backend_sdl();
 const host_backend_table *host_backend_headless();
 

@@ -68,15 +68,17 @@ bool sdl_open(const host_config &config, const char *title, const host_script *)
     int width = config.width, height = config.height;
     uint32_t flags = SDL_WINDOW_RESIZABLE;
     if (config.windowed) {
-        // The largest whole scale that fits nine tenths of the desktop.
+        // The largest whole scale that fits the desktop's usable area (its
+        // panels left out): 1280 x 960 on a 1280 x 1024 desktop.
+        SDL_Rect usable;
         SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-            int scale = std::min(mode.w * 9 / 10 / width, mode.h * 9 / 10 / height);
-            if (scale > 1) {
-                width *= scale;
-                height *= scale;
-            }
-        }
+        int scale = 1;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            scale = host_window_scale(usable.w, usable.h, width, height);
+        else if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+            scale = host_window_scale(mode.w, mode.h, width, height);
+        width *= scale;
+        height *= scale;
     } else {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }

@@ -3,6 +3,7 @@
 // events are pumped from the backend when nothing else is due.
 #include "platform/host/host.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -575,4 +576,12 @@ void host_message_box_window(const char *text, const char *caption)
         host().backend.load()->message_box(text, caption);
     else
         host_send_message(HOST_PRIVATE_MESSAGE_BOX, 0, reinterpret_cast<intptr_t>(&box));
+}
+
+int host_window_scale(int desktop_width, int desktop_height, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 1;
+    const int scale = std::min(desktop_width / width, desktop_height / height);
+    return scale > 1 ? scale : 1;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "library/3dvisual/3dbuild.h"
+#include "library/3dvisual/3dpal.h"
 #include "library/3dvisual/fxterr.h"
 #include "library/debug/fatal.h"
 #include "library/graphics/palette.h"
@@ -108,6 +109,8 @@ void restore_colour255()
 {
     if (!view_state.colour255_saved)
         return;
+    if (pal3d_colour255_fade != nullptr)
+        palette_effect_set_level(pal3d_colour255_fade, 0, 0);
     palette_set_entries(view_state.colour255, COLOUR_255, 1, 1);
     view_state.colour255_saved = 0;
 }

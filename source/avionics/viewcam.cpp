@@ -2,9 +2,11 @@
 // and an orientation), the world is rendered from it, the frame's camera is
 // kept as the fly-by camera, and the sound module learns where the listener
 // is.
+#include <algorithm>
 #include <cstring>
 
 #include "library/3dvisual/3dbuild.h"
+#include "library/3dvisual/3dpal.h"
 #include "library/3dvisual/fxterr.h"
 #include "library/3dvisual/gndobjs.h"
 #include "library/3dvisual/scene.h"
@@ -388,12 +390,31 @@ void parked_camera(camera3d *camera)
 
 bool round_gone(const weapon_round *round) { return round == nullptr || round->type == 0; }
 
+// The weapon camera's last place is where its round ended: for a bomb,
+// a few feet behind the impact at ground level, where the fly-by camera
+// would see nothing but the terrain. The fly-by camera stands back along the
+// weapon camera's heading and above the terrain instead, looking down at the
+// impact.
+void flyby_after_impact()
+{
+    constexpr int32_t BACK = 38400;  // 150 ft
+    constexpr int32_t ABOVE = 10240; // 40 ft
+    obj_position &p = view_state.parked;
+    const uint32_t heading = (uint32_t)view_state.parked_heading;
+    const int32_t impact = p.altitude;
+    p.x = view3d_sub(p.x, (int32_t)(((int64_t)trig_sine(heading) * BACK) >> 31));
+    p.z = view3d_sub(p.z, (int32_t)(((int64_t)trig_cosine(heading) * BACK) >> 31));
+    p.altitude = std::max(impact, terrain_height(p.x, p.z)) + ABOVE;
+    view_state.parked_pitch = -(int32_t)atan2_angle(view3d_sub(p.altitude, impact), BACK);
+}
+
 // False when the weapon view handed over to the fly-by view.
 bool weapon_check()
 {
     weapon_round *round = view_state.weapon_round_followed;
     if (round_gone(round)) {
         sound_loop_stop();
+        flyby_after_impact();
         view_set_mode(VIEW_FLYBY);
         return false;
     }
@@ -579,6 +600,16 @@ void keep_as_parked(const camera3d &camera)
     view_state.parked_pitch = (int32_t)pitch;
 }
 
+// While the chase colour is in force, colour 255 darkens with the scene: its
+// fade stands at three quarters of the darkness.
+void chase_colour_light()
+{
+    constexpr int32_t THREE_QUARTERS = 0x60000000;
+    if (view_state.colour255_saved && pal3d_colour255_fade != nullptr)
+        palette_effect_set_level(pal3d_colour255_fade,
+                                 (int32_t)(((int64_t)game_view_settings.darkness * THREE_QUARTERS) >> 31), 0);
+}
+
 // Places the camera of the mode; false when no 3D view is rendered.
 bool place_camera(int32_t mode, camera3d *camera)
 {
@@ -588,6 +619,7 @@ bool place_camera(int32_t mode, camera3d *camera)
         vcockpit_camera(a, camera);
         return true;
     case VIEW_CHASE:
+        chase_colour_light();
         view_chase_camera(a, player_object != nullptr ? player_object->shape : 0, camera);
         return true;
     case VIEW_OBJECT: {

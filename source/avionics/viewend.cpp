@@ -15,6 +15,7 @@
 #include "source/drone/drone.h"
 #include "source/fxgloop.h"
 #include "source/models/models.h"
+#include "source/sound/sound.h"
 #include "source/sound/soundev.h"
 #include "source/truncate.h"
 #include "source/weapons/launch.h"
@@ -33,6 +34,7 @@ constexpr int32_t CRASH_DISTANCE = 25600;          // 100 ft
 constexpr int32_t CRASH_AIRBORNE_HEIGHT = 2560;    // 10 ft
 constexpr int32_t CRASH_EXPLOSION = 25600;
 constexpr int32_t CRASH_SHAPE = 606;               // the wreck
+constexpr int32_t CRASH_EXPLOSION_VOLUME = 63;
 // The orbit's random start heading: the generator's 15 bits at the top.
 constexpr int32_t CRASH_HEADING_SHIFT = 17;
 
@@ -158,7 +160,8 @@ void view_crash_start()
     } else {
         explosion_spawn(c.point, CRASH_EXPLOSION);
     }
-    sound_play_explosion(sound_volume_at(c.point), sound_pan_at(c.point));
+    // The player hears his own crash at full loudness, whatever the camera.
+    sound_play_explosion(CRASH_EXPLOSION_VOLUME, SOUND_PAN_CENTRE);
 }
 
 void view_crash_frame(camera3d *camera)

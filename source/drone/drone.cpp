@@ -4,8 +4,8 @@
 
 #include "library/debug/fatal.h"
 #include "library/maths/random.h"
-#include "source/dispkeys.h"
 #include "source/drone/dlist.h"
+#include "source/drone/dview.h"
 #include "source/drone/dweapon.h"
 #include "source/drone/dwalk.h"
 #include "source/drone/dworld.h"

@@ -8,6 +8,9 @@
 #include "source/drone/waypoint.h"
 #include "source/fxgloop.h"
 
+int32_t inspector_task_number;
+int32_t inspector_drone_number;
+
 namespace {
 const char WAYDEBUG_PATH[] = "\\source\\drone\\waydebug";
 

@@ -2,10 +2,6 @@
 // and gives the neutral answer until its module replaces it.
 #include "source/drone/drone.h"
 #include "source/drone/multidr.h"
-#include "source/drone/skill.h"
-
-// The "Forces Type" preference, read at start-up.
-int32_t forces_type;
 
 // Drones of remote players.
 const char *drone_player_name(const drone *)

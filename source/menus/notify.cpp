@@ -205,6 +205,20 @@ void map_select_warzone(int32_t zone, input_event *event)
 
 void notify_set_back_check(back_check_routine check) { back_check = check; }
 
+void notify_enter_map_screen()
+{
+    if (map_screen == nullptr)
+        return;
+    screen_fade_out();
+    screen_stack_goto_locked(map_screen);
+    thread_idle_flag = 0;
+    while (!thread_idle_flag)
+        thread_sleep(IDLE_POLL_TICKS);
+    repaint_all();
+    thread_yield();
+    screen_fade_reset();
+}
+
 int32_t notify_back_allowed() { return 1; }
 
 void restore_local_control()
@@ -416,16 +430,7 @@ void mission_start(ui_object *, input_event *)
     }
     map_fit_route();
     brief_start(mission_current->briefing);
-    if (map_screen != nullptr) {
-        screen_fade_out();
-        screen_stack_goto_locked(map_screen);
-        thread_idle_flag = 0;
-        while (!thread_idle_flag)
-            thread_sleep(IDLE_POLL_TICKS);
-        repaint_all();
-        thread_yield();
-        screen_fade_reset();
-    }
+    notify_enter_map_screen();
     mission_number = mission_current->number;
     speech_play(SPEECH_CAMPAIGN_BRIEFING);
 }

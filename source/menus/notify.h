@@ -14,6 +14,9 @@ using back_check_routine = int32_t (*)();
 // The veto the back button consults; null lets it go back.
 extern back_check_routine back_check;
 void notify_set_back_check(back_check_routine check);
+// Fades out, goes to the "Map Screen" with switching forbidden, waits until
+// every thread has been at rest once, repaints all and fades back in.
+void notify_enter_map_screen();
 // The main screen's veto: going back is always allowed.
 int32_t notify_back_allowed();
 

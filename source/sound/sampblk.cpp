@@ -2,7 +2,6 @@
 // from the sample files.
 #include "source/sound/sampblk.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,7 +9,6 @@
 
 #include "library/debug/fatal.h"
 #include "library/os/file.h"
-#include "library/os/filepath.h"
 #include "library/sound/dsound.h"
 #include "library/system/exit.h"
 #include "library/system/thread.h"
@@ -139,66 +137,14 @@ void block_read(block_kind kind)
 
 // ---- Rebuilding a block ----------------------------------------------------
 
-// The rebuilt block, written under a temporary name beside the block and
-// renamed when whole. Without a file to write (the folder cannot take it)
-// the samples still load from their files.
-struct block_writer {
-    std::string path;
-    std::string temporary;
-    FILE *out;
-    bool failed;
-};
-
-void block_writer_report(const char *name, const char *why)
-{
-    std::fprintf(stderr, "z44: cannot write %s (%s): loading the samples from their files\n", name, why);
-}
-
-void block_writer_open(block_writer &w, const char *name)
-{
-    w.path = filepath_resolve(name);
-    w.temporary = w.path + ".new";
-    w.out = std::fopen(w.temporary.c_str(), "wb");
-    w.failed = false;
-    if (w.out == nullptr)
-        block_writer_report(name, std::strerror(errno));
-}
-
-void block_writer_put(block_writer &w, const void *bytes, size_t count)
-{
-    if (w.out != nullptr && !w.failed && std::fwrite(bytes, 1, count, w.out) != count)
-        w.failed = true;
-}
-
-void block_writer_word(block_writer &w, int32_t word)
+// The rebuilt block goes through the file layer's safe writer. Without a
+// file to write (the folder cannot take it) the samples still load from
+// their files.
+void block_writer_word(file_safe_writer &w, int32_t word)
 {
     uint32_t u = (uint32_t)word;
     uint8_t bytes[4] = {(uint8_t)u, (uint8_t)(u >> 8), (uint8_t)(u >> 16), (uint8_t)(u >> 24)};
-    block_writer_put(w, bytes, 4);
-}
-
-void block_writer_close(block_writer &w, const char *name)
-{
-    if (w.out == nullptr)
-        return;
-    int saved_errno = 0;
-    if (std::fflush(w.out) != 0 || std::ferror(w.out)) {
-        w.failed = true;
-        saved_errno = errno;
-    }
-    if (std::fclose(w.out) != 0 && !w.failed) {
-        w.failed = true;
-        saved_errno = errno;
-    }
-    w.out = nullptr;
-    if (!w.failed && std::rename(w.temporary.c_str(), w.path.c_str()) != 0) {
-        w.failed = true;
-        saved_errno = errno;
-    }
-    if (w.failed) {
-        std::remove(w.temporary.c_str());
-        block_writer_report(name, std::strerror(saved_errno));
-    }
+    file_safe_put(&w, bytes, 4);
 }
 
 // The whole sample file, raised to four bytes with silence.
@@ -226,8 +172,8 @@ void block_rebuild(block_kind kind)
             total = (int32_t)((uint32_t)total + (uint32_t)sizes[(size_t)row]);
         }
     }
-    block_writer w;
-    block_writer_open(w, name);
+    file_safe_writer w;
+    file_safe_begin(&w, name);
     if (kind == block_kind::maximal)
         block_writer_word(w, total);
     for (int32_t row = 0; row < SOUND_SAMPLE_COUNT; row++) {
@@ -238,14 +184,15 @@ void block_rebuild(block_kind kind)
         int32_t length = (int32_t)bytes.size();
         block_writer_word(w, row);
         block_writer_word(w, length);
-        block_writer_put(w, bytes.data(), bytes.size());
+        file_safe_put(&w, bytes.data(), bytes.size());
         uint8_t *samples = row_buffer_open(sample, length);
         if (samples != nullptr)
             std::memcpy(samples, bytes.data(), bytes.size());
         row_buffer_done(sample, samples, length);
     }
     block_writer_word(w, BLOCK_END);
-    block_writer_close(w, name);
+    if (!file_safe_end(&w))
+        std::fprintf(stderr, "z44: loading the samples from their files instead of %s\n", name);
 }
 
 void block_load(block_kind kind)

@@ -8,8 +8,11 @@
 // sets the shared random seed before the flight (the kill calls draw from
 // the generator it starts). --ground flies Korea's ground-attack quick start
 // instead, as the front end loads it (mission loader, its stores, the weapon
-// its start selects), after a flight that left the
-// bomb mode in LOFT.
+// its start selects), after a flight that left the bomb mode in LOFT.
+// --series flies Korea's air and ground quick starts in turn, three of
+// each, in one run as a player starts them one after the other from the
+// front end, and prints for each the weapon it started on and what its
+// fire-key presses released.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,6 +59,24 @@ constexpr int32_t GROUND_WAR_ZONE = 2; // Korea
 uint32_t seed = 0;
 bool seed_given = false;
 bool ground = false;
+bool series = false;
+constexpr int32_t SERIES_FLIGHTS = 6;
+
+// One flight of the series: the weapon the flight started on and what each
+// first press of the fire key released.
+void series_flight(int32_t n)
+{
+    const int32_t kind = n % 2 == 0 ? QUICKSTART_AIR : QUICKSTART_GROUND;
+    quickflight_quick_start(GROUND_WAR_ZONE, kind);
+    weapon_recorder() = weapon_recorder_state{};
+    flight_thread();
+    const weapon_recorder_state &s = weapon_recorder();
+    const int32_t first = s.selections.empty() ? -1 : s.selections.front().second;
+    std::printf("flight %d %s: started on %d", n + 1, kind == QUICKSTART_AIR ? "air" : "ground", first);
+    for (const weapon_recorder_press &p : s.presses)
+        std::printf("; fire key: weapon %d, bomb mode %d, used %d, %d rounds", p.type, p.bomb_mode, p.used, p.rounds);
+    std::printf("\n");
+}
 
 drone *enemy_fighter(task *t, const fighter_start &f)
 {
@@ -81,6 +102,11 @@ int weaponflight_game(int, char **)
     library_init("z44.rop");
     quickflight_start_up();
     quickflight_open("KOREA.WZ");
+    if (series) {
+        for (int32_t n = 0; n < SERIES_FLIGHTS; n++)
+            series_flight(n);
+        exit_process(0);
+    }
     if (ground) {
         quickflight_quick_start(GROUND_WAR_ZONE, QUICKSTART_GROUND);
         // As an earlier flight may leave them: Shift+Enter from a missile
@@ -124,6 +150,10 @@ int main(int argc, char **argv)
         }
         if (std::string(argv[i]) == "--ground") {
             ground = true;
+            continue;
+        }
+        if (std::string(argv[i]) == "--series") {
+            series = true;
             continue;
         }
         std::fprintf(stderr, "weaponflight: unknown option %s\n", argv[i]);

@@ -1,5 +1,6 @@
 // The datakit's sounds: the same bytes every run, loops that join without a
-// click, voices in the voice rows, the tunes, and the spoken mission texts.
+// click, voices in the voice rows, the tunes, the spoken mission texts, and
+// headroom for the loudest sounds together.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "library/sound/dsound.h"
+#include "platform/audio/audio.h"
 #include "support/tempdir.h"
 #include "support/text_file.h"
 
@@ -188,4 +191,41 @@ TEST(SoundData, MissionTextsAreSpokenIntoTheirSpeechFiles)
         EXPECT_GT(measure(s, 22000).loud_share, 0.4) << name;
     }
     EXPECT_FALSE(fs::exists(folder / "speech/french")) << "no French texts, no French speech";
+}
+
+// The loudest moment of a flight: the chase view's engine and reheat at
+// full volume, the gun (volume 60) and an explosion (volume 63, the crash's)
+// at once, all in the middle, mixed as the program mixes them. The sample
+// set leaves headroom: not one mixed sample reaches full scale.
+TEST(SoundData, EngineReheatGunAndAnExplosionTogetherStayBelowFullScale)
+{
+    constexpr uint32_t MIX_RATE = 44100, CHUNK = 1024;
+    std::vector<std::string> names = sample_files();
+    auto buffer_of = [&](int row, int32_t level, bool looping) {
+        bytes s = read_file(cd() / "sound" / names[(size_t)row]);
+        audio_buffer *b = audio_buffer_create((uint32_t)s.size(), (uint32_t)rate_of(row), 1, 8);
+        uint32_t first = 0, second = 0;
+        uint8_t *p = audio_buffer_lock(b, 0, (uint32_t)s.size(), &first, nullptr, &second);
+        std::copy(s.begin(), s.begin() + first, p);
+        audio_buffer_unlock(b, p, first);
+        audio_buffer_set_volume(b, sound_level_to_attenuation(level));
+        audio_buffer_play(b, looping);
+        return b;
+    };
+    for (int explosion : {7, 8, 9, 10, 11, 21}) {
+        audio_buffer *loops[] = {buffer_of(0, 63, true), buffer_of(3, 63, true), buffer_of(12, 60, true)};
+        audio_buffer *bang = buffer_of(explosion, 63, false);
+        int32_t loudest = 0;
+        std::vector<int16_t> out(CHUNK * 2);
+        while (audio_buffer_status(bang) & AUDIO_STATUS_PLAYING) {
+            audio_mix(out.data(), CHUNK, MIX_RATE);
+            for (int16_t v : out)
+                loudest = std::max(loudest, std::abs((int32_t)v));
+        }
+        EXPECT_LT(loudest, 32767) << names[(size_t)explosion];
+        EXPECT_GT(loudest, 8000) << names[(size_t)explosion] << ": still loud";
+        for (audio_buffer *b : loops)
+            audio_buffer_release(b);
+        audio_buffer_release(bang);
+    }
 }

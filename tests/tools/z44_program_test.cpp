@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <utility>
@@ -109,14 +111,36 @@ std::vector<std::string> click(int ms, int x, int y)
             at(ms + 200, "mouse_up left")};
 }
 
-TEST(Z44Program, TheFirstRunReachesTheMainScreenAndCountsOneRun)
+// A run of the script from a first preferences file with movies off: its
+// "run hash" line ("" when the run failed).
+std::string run_hash(const std::string &script_file)
+{
+    write_file("prefs.cfg", "Animations=0\n");
+    run_result run = run_z44("--script " + script_file + " --hash");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const size_t at_hash = run.output.find("run hash ");
+    EXPECT_NE(at_hash, std::string::npos) << run.output;
+    if (at_hash == std::string::npos)
+        return "";
+    return run.output.substr(at_hash, run.output.find('\n', at_hash) - at_hash);
+}
+
+// The first run opens the preferences over the main screen; Back shows the
+// main screen.
+TEST(Z44Program, TheFirstRunOpensThePreferencesOverTheMainScreenAndCountsOneRun)
 {
     test_enter_temp_dir();
     write_file("prefs.cfg", "Animations=0\n");
-    write_file("run.txt", script({at(MENU_MS, "shot main.png"), at(MENU_MS + 500, "quit")}));
+    std::vector<std::string> lines = {at(MENU_MS, "shot prefs.png")};
+    for (const std::string &l : click(MENU_MS + 500, 480, 460)) // "Small Back Button"
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 2000, "shot main.png"));
+    lines.push_back(at(MENU_MS + 2500, "quit"));
+    write_file("run.txt", script(lines));
     run_result run = run_z44("--script run.txt");
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(pref_value("Quick Start Game Runs"), "1") << read_file("prefs.cfg");
+    EXPECT_GT(differing("prefs.png", golden("main")), 640 * 480 / 10) << "the preferences, not the main screen";
     EXPECT_GE(differing("main.png", golden("main")), 0);
     EXPECT_LT(differing("main.png", golden("main")), 640 * 480 / 200) << "the main screen (and the pointer)";
 }
@@ -186,16 +210,7 @@ TEST(Z44Program, StartUpAndExitTitleRunOnTheScriptsOwnClock)
         lines.push_back(l);
     lines.push_back(at(MENU_MS + 9000, "quit"));
     write_file("run.txt", script(lines));
-    std::string hashes[2];
-    for (std::string &hash : hashes) {
-        write_file("prefs.cfg", "Animations=0\n");
-        run_result run = run_z44("--script run.txt --hash");
-        EXPECT_EQ(run.exit_code, 0) << run.output;
-        const size_t at_hash = run.output.find("run hash ");
-        ASSERT_NE(at_hash, std::string::npos) << run.output;
-        hash = run.output.substr(at_hash, run.output.find('\n', at_hash) - at_hash);
-    }
-    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(run_hash("run.txt"), run_hash("run.txt"));
 }
 
 // The share of a shot's pixels that differ from another shot's.
@@ -231,7 +246,11 @@ TEST(Z44Program, AQuickStartFliesAndComesBackToTheFrontEnd)
                                         at(ms + 100, "key_up 0x2d"), at(ms + 150, "key_up 0x38"),
                                         at(ms + 1000, "key_down 0x15"), at(ms + 1050, "key_up 0x15")};
     };
-    std::vector<std::string> lines = click(MENU_MS, 520, 72); // "Quick Button"
+    // Left Shift held through the start-up: the main screen, not the first
+    // run's preferences.
+    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    for (const std::string &l : click(MENU_MS, 520, 72)) // "Quick Button"
+        lines.push_back(l);
     lines.push_back(at(MENU_MS + 1000, "shot menu.png"));
     for (const std::string &l : click(MENU_MS + 1500, 520, 165)) // "Quick Start Warzone 2"
         lines.push_back(l);
@@ -270,6 +289,77 @@ TEST(Z44Program, AQuickStartFliesAndComesBackToTheFrontEnd)
     EXPECT_EQ(pref_value("Quick Start Game Runs"), "3");
 }
 
+// Through the real front end: the preferences (enemy skill up, the planner
+// on, the stick to the joystick), the recognition screen (vehicles, the
+// next one), back to the main screen, a quick start over Israel ended with
+// Alt+X and Y. The preferences file has one line per key, the enemy skill
+// is kept on the next start, and two runs of the script are the same to the
+// hash.
+TEST(Z44Program, PreferencesRecognitionAndAQuickStartThroughTheFrontEnd)
+{
+    test_enter_temp_dir();
+    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    const auto add_click = [&lines](int ms, int x, int y) {
+        for (const std::string &l : click(ms, x, y))
+            lines.push_back(l);
+    };
+    add_click(MENU_MS, 161, 460);        // "Small Prefs Button"
+    add_click(MENU_MS + 1000, 297, 183); // "Enemy plus button"
+    add_click(MENU_MS + 1500, 182, 250); // "Mission Planner" on
+    add_click(MENU_MS + 2000, 615, 183); // "Joystick +"
+    lines.push_back(at(MENU_MS + 2800, "shot prefs.png"));
+    add_click(MENU_MS + 3000, 375, 460); // "Small Recog Button"
+    add_click(MENU_MS + 5000, 520, 167); // "Vehicles Button"
+    add_click(MENU_MS + 5500, 588, 355); // "Next object button"
+    lines.push_back(at(MENU_MS + 7500, "shot recog.png"));
+    add_click(MENU_MS + 8000, 375, 460); // "Small Main Button"
+    lines.push_back(at(MENU_MS + 9000, "shot main.png"));
+    add_click(MENU_MS + 9500, 520, 72);  // "Quick Button"
+    add_click(MENU_MS + 10500, 520, 71); // "Quick Start Warzone 1"
+    const int end = MENU_MS + 16000;
+    for (const std::string &l : {at(end, "key_down 0x38"), at(end + 50, "key_down 0x2d"), at(end + 100, "key_up 0x2d"),
+                                  at(end + 150, "key_up 0x38"), at(end + 1000, "key_down 0x15"),
+                                  at(end + 1050, "key_up 0x15")})
+        lines.push_back(l);
+    lines.push_back(at(end + 4000, "shot quick.png"));
+    lines.push_back(at(end + 4500, "quit"));
+    write_file("run.txt", script(lines));
+    EXPECT_EQ(run_hash("run.txt"), run_hash("run.txt"));
+    EXPECT_GT(differing_share("prefs.png", "main.png"), 0.15) << "the preferences screen";
+    EXPECT_GT(differing_share("recog.png", "main.png"), 0.3) << "the recognition screen";
+    EXPECT_LT(differing_share("main.png", golden("main")), 0.01) << "back on the main screen";
+    EXPECT_GT(differing_share("quick.png", "main.png"), 0.1) << "the quick-start screen after the flight";
+
+    // One line per key; the choices stored.
+    const std::string file = read_file("prefs.cfg");
+    std::map<std::string, int> keys;
+    std::istringstream in(file);
+    for (std::string line; std::getline(in, line);)
+        keys[line.substr(0, line.find('='))]++;
+    for (const auto &[key, count] : keys)
+        EXPECT_EQ(count, 1) << key << " in\n" << file;
+    EXPECT_EQ(pref_value("Forces Type"), "1");
+    EXPECT_EQ(pref_value("Mission Planner"), "1");
+    EXPECT_EQ(pref_value("Cyclic control"), "1");
+    EXPECT_EQ(pref_value("Quick Start Score (Air) 1"), "0");
+    EXPECT_EQ(pref_value("Quick Start Name (Air) 1"), "Blank");
+    EXPECT_NE(pref_value("Joystick Ax Mid"), "");
+    EXPECT_NE(pref_value("Control Deadband Size"), "");
+
+    // The next start keeps the skill: the preferences screen shows it as
+    // before, and the file still holds it.
+    std::vector<std::string> again = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    for (const std::string &l : click(MENU_MS, 161, 460))
+        again.push_back(l);
+    again.push_back(at(MENU_MS + 2800, "shot prefs2.png"));
+    again.push_back(at(MENU_MS + 3000, "quit"));
+    write_file("again.txt", script(again));
+    run_result run = run_z44("--script again.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(pref_value("Forces Type"), "1");
+    EXPECT_LT(differing_share("prefs2.png", "prefs.png"), 0.01) << "the same preferences after the restart";
+}
+
 // Every quick start flies, the air and the ground kind in each zone: each
 // flight runs long enough for the war model's drones to choose targets, is
 // seen from the cockpit and from the chase view (the player's aircraft with
@@ -285,7 +375,9 @@ TEST(Z44Program, EveryQuickStartFliesInTheCockpitAndTheChaseView)
         {"israel-air", 420, 71},  {"korea-air", 420, 165},  {"cyprus-air", 420, 265},
         {"israel-ground", 535, 71}, {"korea-ground", 535, 165}, {"cyprus-ground", 535, 265},
     };
-    std::vector<std::string> lines = click(MENU_MS, 520, 72); // "Quick Button"
+    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    for (const std::string &l : click(MENU_MS, 520, 72)) // "Quick Button"
+        lines.push_back(l);
     int ms = MENU_MS + 1000;
     for (const auto &f : flights) {
         for (const std::string &l : click(ms, f.kind_x, 385))

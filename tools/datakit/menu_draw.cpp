@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/flight_keys.h"
 #include "tools/datakit/menu_layout.h"
 
 namespace menu_draw {
@@ -33,21 +34,21 @@ void main_art(canvas &c)
         art::text(c, 64, 300 + 22 * i, i == 0 ? "Israel" : (i == 1 ? "Korea" : "Cyprus"), art::steel(44));
 }
 
-const char *const help_lines[4][8] = {
-    {"The main menu", "Quick Start flies at once over a war zone.", "Combat leads to single missions,",
-     "campaigns and games of two or more players.", "Training flies the Nevada lessons.", "", "Ctrl+Q ends the program.", ""},
-    {"In the air", "Arrow keys or the stick fly the aircraft.", "Keys 1 to 9 change the throttle.",
-     "Space fires, Enter releases a store.", "F1 to F8 choose the views.", "", "", ""},
-    {"Weapons and radar", "W chooses the next weapon.", "R switches the radar on and off.",
-     "T designates the next target.", "C drops chaff, F drops flares.", "", "", ""},
-    {"Missions", "Read the briefing on the map screen.", "The planner places the waypoints",
-     "and the stores on the pylons.", "The debriefing scores the flight.", "", "", ""},
-};
-
+// The in-flight help pages: every key of a flight on its page, from the one
+// table of the flight's keys; the key at the left, what it does beside it,
+// on the page's panel (20, 40, 619, 430).
 void help_art(canvas &c, int page)
 {
-    for (int i = 0; i < 8; i++)
-        art::text(c, 40, 56 + 28 * i, help_lines[page][i], i == 0 ? art::ramp(art::AMBER, 26) : art::steel(58));
+    constexpr int LEFT = 34, ACTION = 250, FIRST_Y = 45, LINE = 16;
+    int y = FIRST_Y;
+    for (int32_t i = 0; i < flight_keys::row_count; i++) {
+        const flight_keys::row &r = flight_keys::rows[i];
+        if (r.page != page)
+            continue;
+        art::text(c, LEFT, y, r.key, art::ramp(art::AMBER, 20));
+        art::text(c, ACTION, y, r.action, art::steel(58));
+        y += LINE;
+    }
 }
 
 // A round emblem for the awards.
@@ -104,8 +105,6 @@ void screen_art(canvas &c, const menu_layout::screen &s)
 {
     if (s.file == "main_off.lbm")
         main_art(c);
-    else if (s.file.size() == 10 && s.file[0] == 'h' && s.file.substr(2) == "_off.lbm")
-        help_art(c, s.file[1] - '1');
     else if (s.file == "prm_lt.lbm" || s.file == "bstar.lbm" || s.file == "fcross.lbm" || s.file == "honor.lbm" ||
              s.file.rfind("promo", 0) == 0)
         award_art(c, s.title);
@@ -181,6 +180,9 @@ void write_screen(const std::string &cd_root, const menu_layout::screen &s)
     for (const item &i : s.items)
         if (i.area.empty())
             draw_item(cd_root, c, whole, i);
+    // The help pages' keys stand on their panel.
+    if (s.file.size() == 10 && s.file[0] == 'h' && s.file.substr(2) == "_off.lbm")
+        help_art(c, s.file[1] - '1');
     if (!s.file.empty())
         write(cd_root, s.file, c);
 }

@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "tools/datakit/flight_keys.h"
+
 namespace menu_layout {
 
 const rect bottom_places[6] = {{0, 445, 111, 476},   {106, 445, 217, 476}, {212, 445, 323, 476},
@@ -115,7 +117,7 @@ std::vector<screen> front_screens()
                   button("ex_back.bbm", 420, 445, 531, 476, "Stay")}});
     for (int page = 1; page <= 4; page++)
         s.push_back({std::string("h").append(std::to_string(page)).append("_off.lbm"),
-                     std::string("Help ").append(std::to_string(page)).append(" of 4"),
+                     std::string("Help ").append(std::to_string(page)).append(" of 4: ").append(flight_keys::page_titles[page - 1]),
                      {panel(20, 40, 619, 430), button("hl_forwa.bbm", 320, 445, 413, 476, "Next"),
                       button("hl_back.bbm", 425, 445, 536, 476, "Previous"),
                       button("hl_exit.bbm", 526, 445, 637, 476, "Exit")}});

@@ -176,10 +176,15 @@ void front_war(kit_mission &m, point home, point enemy, point front)
 kit_task patrol(int32_t side, int32_t type, point centre, const zone_layout::airfield &base)
 {
     kit_task t = task_of(side, COMBAT_AIR_PATROL);
-    for (int32_t i = 0; i < 2; i++)
-        t.drones.push_back(drone_of(type, flight_from(base, loop_round(offset(centre, 0, 8000 * i), 20000, 6,
-                                                                      16000 + 2000 * i, 400, CAP_START),
-                                                      16000, 400)));
+    for (int32_t i = 0; i < 2; i++) {
+        kit_drone d = drone_of(type, flight_from(base, loop_round(offset(centre, 0, 8000 * i), 20000, 6, 16000 + 2000 * i,
+                                                                  400, CAP_START),
+                                                 16000, 400));
+        // Already climbing out when the flight starts: the runway's
+        // threshold is where the player may stand.
+        d.start_waypoint = 1;
+        t.drones.push_back(d);
+    }
     return t;
 }
 

@@ -134,6 +134,12 @@ std::vector<kit_waypoint> drive(const std::vector<point> &points, int32_t speed_
     return route;
 }
 
+std::vector<kit_waypoint> stand_at(point p)
+{
+    constexpr int32_t FACING_FT = 100;
+    return drive({p, offset(p, 0, FACING_FT)}, 0);
+}
+
 kit_side sector_side(point p, int32_t side)
 {
     constexpr int64_t SECTOR_FEET = 1 << 14; // 2^22 world units
@@ -197,6 +203,19 @@ std::vector<kit_mission> all_missions()
     std::vector<kit_mission> all;
     for (auto part : {quick_and_training_missions, single_missions, campaign_missions, multiplayer_missions})
         for (kit_mission &m : part()) {
+            // The flight starts the player's aircraft where "DRONE START"
+            // puts it: one that a table leaves without stands at its start
+            // waypoint (on the runway, facing along it, at rest).
+            // In the air, it flies on at the speed of the leg ahead.
+            for (kit_task &t : m.tasks) {
+                if (!t.user || t.drones.empty() || t.drones.front().start)
+                    continue;
+                kit_drone &d = t.drones.front();
+                const size_t n = (size_t)d.start_waypoint;
+                d.start = start_at_waypoint(d.route, n);
+                if (d.start->altitude_ft > 0 && d.start->speed_kn == 0)
+                    d.start->speed_kn = d.route[n + 1].speed_kn;
+            }
             settle_objects(m);
             all.push_back(std::move(m));
         }

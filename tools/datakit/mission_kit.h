@@ -38,6 +38,7 @@ enum : int32_t {
     GROUND_VEHICLE = 9,
     BOMBING_TACTICAL = 14,
     COMBAT_AIR_PATROL = 15,
+    AIR_DEFENCE = 19,
     FORTIFICATIONS = 20
 };
 
@@ -221,6 +222,9 @@ std::vector<kit_waypoint> loop_round(point centre, int32_t radius_ft, int32_t n,
                                      int32_t first_type = DEPARTURE);
 // Ground vehicles driving between points at altitude 0.
 std::vector<kit_waypoint> drive(const std::vector<point> &points, int32_t speed_kn);
+// Something that stays where it stands (a launcher, a flag): every drone
+// sets out on a first leg, so it gets one of 100 ft northward at rest.
+std::vector<kit_waypoint> stand_at(point p);
 
 // The gameplay sector holding a point, with a side.
 kit_side sector_side(point p, int32_t side);

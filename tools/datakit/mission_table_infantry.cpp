@@ -34,7 +34,10 @@ void add_infantry(kit_mission &m, int32_t zone, point battle, bool unarmed)
     kit_drone gun;
     gun.type = DSHK;
     gun.formation = RUSSIAN_DSHK;
-    gun.route = {{DEPARTURE, offset(battle, 4000, 9000), 0, 0, {}, 0, 30}};
+    // Every drone needs a leg to set out on: the gun's crew take their post
+    // beside it and stay there.
+    gun.route = {{DEPARTURE, offset(battle, 4000, 9000), 0, 0, {}, 0, 30},
+                 {HUMAN_STAY, offset(battle, 4000, 8900), 0, SOLDIER_KN, {}}};
     gun.unarmed = unarmed;
     troops.drones.push_back(gun);
     const point landing = offset(battle, 0, 14000);
@@ -48,7 +51,10 @@ void add_infantry(kit_mission &m, int32_t zone, point battle, bool unarmed)
     riders.unarmed = unarmed;
     troops.drones.push_back(riders);
     m.tasks.push_back(troops);
-    kit_task lift = task_of(ENEMY, GROUND_VEHICLE);
+    // An aircraft's task must be one whose targets it can search for: the
+    // helicopter flies a strike task (it fights only at a target waypoint,
+    // and its route has none).
+    kit_task lift = task_of(ENEMY, STRIKE);
     const zone_layout::airfield &base = enemy_airfield(zone);
     kit_drone helicopter = drone_of(MI24, {{DEPARTURE, base.centre, 0, 0, {}}, turn_at(between(base.centre, landing, 0.5), 600, 120),
                                            {LANDING, landing, 0, 60, {}}});

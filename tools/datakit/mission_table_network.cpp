@@ -50,8 +50,8 @@ kit_mission network(int32_t zone, int32_t flow, int32_t number)
         kit_task respawn = task_of(ALLIED, FORTIFICATIONS);
         respawn.drones.push_back(drone_of(PALLETS, loop_round(between(ours, theirs, 0.3), 30000, FLAG_RESPAWN_POINTS, RESPAWN_ALTITUDE_FT, 0)));
         kit_task flags = task_of(ENEMY, FORTIFICATIONS);
-        flags.drones.push_back(drone_of(BLUE_FLAG, drive({offset(theirs, 2000, 0)}, 0)));
-        flags.drones.push_back(drone_of(RED_FLAG, drive({offset(ours, 2000, 0)}, 0)));
+        flags.drones.push_back(drone_of(BLUE_FLAG, stand_at(offset(theirs, 2000, 0))));
+        flags.drones.push_back(drone_of(RED_FLAG, stand_at(offset(ours, 2000, 0))));
         m.tasks.insert(m.tasks.end(), {respawn, flags});
         // Sixteen markers in four enemy sectors round the flag.
         for (int32_t s = 0; s < 4; s++) {

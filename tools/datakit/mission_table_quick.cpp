@@ -1,12 +1,38 @@
 // The sample quick starts (air combat and ground attack in each war zone)
 // and the training lessons over Nevada.
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "tools/datakit/mission_kit.h"
+#include "tools/datakit/world_terrain.h"
 
 namespace mission_kit {
 
 namespace {
+
+// Where the air quick start's fighters circle (chosen).
+constexpr int32_t FIGHTERS_AHEAD_FT = 120000, FIGHTERS_APART_FT = 15000;
+constexpr int32_t FIGHTER_CIRCLE_FT = 12000, FIGHTER_LAPS = 3, FIGHTER_ALTITUDE_FT = 8000;
+
+// Hands-off, the quick start's jet keeps roughly the heading it starts on.
+constexpr int32_t AHEAD_FT = 80000, BESIDE_FT = 10000, CLEARANCE_FT = 2000;
+
+int32_t highest_ground_ahead(int32_t zone, const kit_start &start)
+{
+    const world_terrain::ground &g = world_terrain::zone_ground(zone - 1);
+    const double heading = start.heading_deg * 3.14159265358979323846 / 180;
+    const double fx = std::sin(heading), fz = std::cos(heading);
+    int32_t highest = 0;
+    for (int32_t along = 0; along <= AHEAD_FT; along += zone_layout::POST_FEET / 2)
+        for (int32_t beside = -BESIDE_FT; beside <= BESIDE_FT; beside += zone_layout::POST_FEET / 2) {
+            const double x = start.at.x + fx * along + fz * beside, z = start.at.z + fz * along - fx * beside;
+            const int32_t i = (int32_t)std::lround(x / zone_layout::POST_FEET), j = (int32_t)std::lround(z / zone_layout::POST_FEET);
+            if (i >= 0 && j >= 0 && i < zone_layout::POSTS && j < zone_layout::POSTS)
+                highest = std::max<int32_t>(highest, g.height[(size_t)i * zone_layout::POSTS + (size_t)j]);
+        }
+    return highest;
+}
 
 // A quick start's record: 1 air combat, 2 ground attack.
 kit_mission quick(int32_t zone, int32_t number, kit_texts texts)
@@ -23,11 +49,18 @@ kit_mission quick(int32_t zone, int32_t number, kit_texts texts)
 // but it starts at the climb point (start waypoint 1), already flying there
 // along the next leg (the flight model starts a quick start flying at full
 // power).
-kit_drone quick_player(std::vector<kit_waypoint> route)
+//
+// A fair start: the jet flown hands-off must not meet the ground in its
+// first minute, so it starts (and its climb point is) at least 2,000 ft
+// above the highest ground within 2 miles of its line for 15 miles ahead.
+kit_drone quick_player(int32_t zone, std::vector<kit_waypoint> route)
 {
     kit_drone d = drone_of(Z44, std::move(route));
     d.start_waypoint = 1;
     d.start = start_at_waypoint(d.route, 1);
+    const int32_t safe = highest_ground_ahead(zone, *d.start) + CLEARANCE_FT;
+    if (d.start->altitude_ft < safe)
+        d.start->altitude_ft = d.route[1].altitude_ft = safe;
     return d;
 }
 
@@ -44,11 +77,28 @@ kit_mission quick_air(int32_t zone)
                "You were shot down.",
                "Not one fighter got away."});
     kit_task user = user_task(OFFENSIVE_SWEEP);
-    user.drones.push_back(quick_player(
+    user.drones.push_back(quick_player(zone,
         flight_from(home, {turn_at(between(home.centre, front, 0.5), 0, 0), turn_at(front, 0, 0)}, 20000, 480)));
+    // The fighters are already up when the flight starts, each circling
+    // three times round a point of the line the player's jet flies with
+    // the controls left alone (from its start along its first leg), two
+    // minutes or so ahead of him: close enough to their routes for them
+    // to see him and come for him.
     kit_task fighters = task_of(ENEMY, COUNTER_AIR);
-    for (int32_t i = 0; i < 4; i++)
-        fighters.drones.push_back(drone_of(MIG29, flight_from(enemy, loop_round(offset(front, 0, 20000 * i), 30000, 6, 18000 + 1000 * i, 420, TURNING), 18000, 420)));
+    const point start = user.drones.front().start->at, ahead = between(home.centre, front, 0.5);
+    const double leg = std::hypot((double)(ahead.x - start.x), (double)(ahead.z - start.z));
+    for (int32_t i = 0; i < 4; i++) {
+        const double along = (FIGHTERS_AHEAD_FT + FIGHTERS_APART_FT * i) / leg;
+        const point centre = between(start, ahead, along);
+        std::vector<kit_waypoint> circles;
+        for (int32_t lap = 0; lap < FIGHTER_LAPS; lap++) {
+            const auto loop = loop_round(centre, FIGHTER_CIRCLE_FT, 6, FIGHTER_ALTITUDE_FT + 1000 * i, 420, TURNING);
+            circles.insert(circles.end(), loop.begin(), loop.end());
+        }
+        kit_drone fighter = drone_of(MIG29, flight_from(enemy, circles, FIGHTER_ALTITUDE_FT, 420));
+        fighter.start_waypoint = 2; // the first point of its circles
+        fighters.drones.push_back(fighter);
+    }
     m.tasks = {user, fighters};
     m.payload = air_payload();
     if (zone == CYPRUS)
@@ -69,7 +119,7 @@ kit_mission quick_ground(int32_t zone)
                "You were shot down.",
                "Not one tank is left."});
     kit_task user = user_task(BATTLEFIELD_INTERDICTION);
-    user.drones.push_back(quick_player(
+    user.drones.push_back(quick_player(zone,
         flight_from(home, {turn_at(between(home.centre, target, 0.6), 0, 0), target_at(target, 3000, 420, {CLASS_TANKS, CLASS_AAA_SAM_APC})},
                     12000, 450)));
     kit_task column = task_of(ENEMY, TANK_FORMATION);

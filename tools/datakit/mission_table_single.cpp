@@ -87,7 +87,9 @@ kit_mission intercept(int32_t zone, int32_t variant)
     kit_task escort = task_of(ENEMY, ESCORT);
     escort.drones.push_back(drone_of(MIG21, flight_from(enemy, {turn_at(meet, 0, 0)}, 18000, 450)));
     kit_task friends = task_of(ALLIED, OFFENSIVE_SWEEP);
-    friends.drones.push_back(drone_of(F15, flight_from(home, {turn_at(between(home.centre, meet, 0.8), 0, 0)}, 25000, 500)));
+    kit_drone f15 = drone_of(F15, flight_from(home, {turn_at(between(home.centre, meet, 0.8), 0, 0)}, 25000, 500));
+    f15.start_waypoint = 1; // climbing out: the player stands on the runway's threshold
+    friends.drones.push_back(f15);
     m.tasks.insert(m.tasks.end(), {raid, escort, friends});
     m.payload = air_payload();
     return m;
@@ -152,17 +154,21 @@ kit_mission suppression(int32_t zone, int32_t variant)
                "The site and its guns are gone."};
     m.tasks.push_back(player_task(zone, DEFENCE_SUPPRESSION,
                                   flight_from(home, {turn_at(between(home.centre, site, 0.6), 0, 0), target_at(site, 6000, 500, {CLASS_RADAR, CLASS_AAA_SAM_APC})}, 16000, 480)));
-    kit_task sites = task_of(ENEMY, FORTIFICATIONS);
+    // The site's launchers and gun stand and fight the aircraft that come
+    // over (a fortification takes no part in the war).
+    kit_task sites = task_of(ENEMY, AIR_DEFENCE);
     for (int32_t i = 0; i < 2; i++) {
-        kit_drone launcher = drone_of(SA8, drive({offset(site, 1500 * i, 0)}, 0));
+        kit_drone launcher = drone_of(SA8, stand_at(offset(site, 1500 * i, 0)));
         launcher.kill_success = true;
         sites.drones.push_back(launcher);
     }
-    kit_drone gun = drone_of(ZSU23, drive({offset(site, -1500, 1500)}, 0));
+    kit_drone gun = drone_of(ZSU23, stand_at(offset(site, -1500, 1500)));
     gun.kill_outstanding = true;
     sites.drones.push_back(gun);
     kit_task bombers = task_of(ALLIED, BOMBING_TACTICAL);
-    bombers.drones.push_back(drone_of(A10, flight_from(home, {target_at(between(site, enemy.centre, 0.5), 5000, 330, {CLASS_FUEL_AMMO})}, 9000, 330)));
+    kit_drone a10 = drone_of(A10, flight_from(home, {target_at(between(site, enemy.centre, 0.5), 5000, 330, {CLASS_FUEL_AMMO})}, 9000, 330));
+    a10.start_waypoint = 1; // climbing out: the player stands on the runway's threshold
+    bombers.drones.push_back(a10);
     m.tasks.insert(m.tasks.end(), {sites, bombers});
     m.payload = {{0, AIM9L, 1}, {5, AIM9L, 1}, {1, HARM, 1}, {6, HARM, 1}, {2, ECM_POD, 1}, {3, WING_TANKS, 1}, {8, WING_TANKS, 1}, {10, CENTRE_TANK, 1}};
     m.objects = {{GP_SAM, offset(site, 500, 500)}, {GP_AAA, offset(site, -500, -500)}, {GP_RECON, site}, {GP_LASER, offset(site, 0, 800)}};

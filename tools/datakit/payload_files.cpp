@@ -6,16 +6,22 @@
 //
 // Everything below is chosen for the sample data: the pylons' places on the
 // payload screen, what each carries (pods only where the aircraft has a pod
-// slot, weapons only where it has a station), the weight limits, the
-// weights (the pods' as the aircraft's pod table weighs them) and the texts.
+// slot, weapons only where it has a station), the weight limits and the
+// pods' texts.
+#include <cmath>
 #include <sstream>
 #include <string>
 
+#include "source/menus/missions/payload.h"
+#include "source/weapons/winfo_table.h"
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/payload_kit.h"
 
 namespace {
 
-constexpr int32_t WEAPON_IDS = 26; // 0-25; 26 is "none"
+constexpr int32_t WEAPON_IDS = PAYLOAD_NONE; // 0-25; 26 is "none"
+constexpr int32_t PYLONS = 11;
+constexpr size_t WPN_TEXT_MAX = 39;
 
 struct pylon_row {
     int32_t x, y;        // where the payload screen draws its weapons
@@ -30,7 +36,7 @@ struct pylon_row {
 // Pylons 0 and 5 are the wing tips, 1 and 6 the outer, 2 and 7 the middle
 // and 3 and 8 the inner wing pylons, 4 and 9 the belly pod stations and 10
 // the centreline.
-const pylon_row pylon_rows[11] = {
+const pylon_row pylon_rows[PYLONS] = {
     {60, 250, 6, 500, {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {130, 262, 7, 3000, {0, 1, 1, 1, 1, 3, 3, 2, 1, 3, 3, 1, 1, 1, 1, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0}},
     {190, 272, 8, 5000, {0, 0, 0, 1, 1, 3, 3, 4, 1, 6, 6, 2, 3, 3, 1, 1, 1, 1, 3, 3, 1, 0, 0, 1, 0, 0}},
@@ -47,42 +53,78 @@ const pylon_row pylon_rows[11] = {
 // Rack position codes (0-8) of 1 to 6 weapons on one pylon.
 const int32_t rack_positions[21] = {4, 3, 5, 3, 4, 5, 0, 2, 6, 8, 0, 2, 4, 6, 8, 0, 1, 2, 6, 7, 8};
 
-struct wpn_row {
+// The payload weapons 0-19 are rows of the weapon table: their weights and
+// names come from it (a store weighs what its release takes off the
+// aircraft: the weapon's weight for each round it holds), the description
+// adds what kind of weapon it is and how it is guided. The pods 20-25 weigh
+// what the aircraft's pod table weighs them.
+struct pod_row {
     int32_t weight; // lb
     const char *description; // under 40 characters
     const char *short_text;
-    int32_t salvo;
 };
 
-const wpn_row wpn_rows[WEAPON_IDS + 1] = {
-    {1900, "GPU-5 30mm gun pod", "Gun Pod", 1},
-    {190, "AIM-9L Sidewinder infra-red missile", "AIM-9L", 1},
-    {335, "AIM-120 AMRAAM radar-guided missile", "AMRAAM", 1},
-    {430, "LAU-3A rocket pod, M151 high explosive", "LAU-3A HE", 1},
-    {430, "LAU-3A rocket pod, M247 anti-tank", "LAU-3A AT", 1},
-    {470, "AGM-65A Maverick, TV guided", "Maverick TV", 1},
-    {670, "AGM-65D Maverick, infra-red guided", "Maverick IR", 1},
-    {440, "BLU-107 Durandal runway cratering bomb", "Durandal", 2},
-    {800, "AGM-88A HARM anti-radiation missile", "HARM", 1},
-    {500, "Mk 82 500 lb general purpose bomb", "Mk 82", 2},
-    {560, "Mk 82 Snakeye 500 lb retarded bomb", "Mk 82 R", 2},
-    {590, "GBU-12 Paveway 500 lb laser bomb", "GBU-12", 1},
-    {1000, "Mk 83 1000 lb general purpose bomb", "Mk 83", 2},
-    {1030, "Mk 83 1000 lb retarded bomb", "Mk 83 R", 2},
-    {1090, "GBU-16 Paveway 1000 lb laser bomb", "GBU-16", 1},
-    {2000, "Mk 84 2000 lb general purpose bomb", "Mk 84", 1},
-    {2050, "Mk 84 2000 lb retarded bomb", "Mk 84 R", 1},
-    {2090, "GBU-10 Paveway 2000 lb laser bomb", "GBU-10", 1},
-    {950, "CBU-87 combined effects cluster bomb", "CBU-87", 1},
-    {710, "CBU-89 Gator mine dispenser", "CBU-89", 1},
-    {573, "ALQ-131 jamming pod", "ECM Pod", 1},
-    {430, "Targeting pod, left half", "Target Pod L", 1},
-    {430, "Targeting pod, right half", "Target Pod R", 1},
-    {880, "Reconnaissance camera pod", "Recon Pod", 1},
-    {2104, "Centreline fuel tank", "Centre Tank", 1},
-    {2590, "Wing fuel tanks, one each side", "Wing Tanks", 1},
-    {0, "No weapon", "None", 0},
+const pod_row pod_rows[WEAPON_IDS - PAYLOAD_FIRST_POD] = {
+    {573, "ALQ-131 jamming pod", "ECM Pod"},
+    {430, "Targeting pod, left half", "Target Pod L"},
+    {430, "Targeting pod, right half", "Target Pod R"},
+    {880, "Reconnaissance camera pod", "Recon Pod"},
+    {2104, "Centreline fuel tank", "Centre Tank"},
+    {2590, "Wing fuel tanks, one each side", "Wing Tanks"},
 };
+
+// How many go at one press (chosen): the unguided Mk 82 and Mk 83 bombs
+// (plain and retarded) and the runway bombs two at a time, the rest one.
+constexpr int32_t salvo_by_id[PAYLOAD_FIRST_POD] = {1, 1, 1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1};
+
+const char *launch_words(int32_t launch_class)
+{
+    switch (launch_class) {
+    case 3: return "air-to-air missile";
+    case 4: return "air-to-ground";
+    case 6: return "bomb";
+    case 8: return "gun pod";
+    default: return "store";
+    }
+}
+
+const char *guidance_words(int32_t guidance)
+{
+    switch (guidance) {
+    case 1: return ", laser guided";
+    case 2: return ", radar guided";
+    case 3: return ", infra-red";
+    default: return "";
+    }
+}
+
+} // namespace
+
+wpn_record wpn_record_of(int32_t id)
+{
+    if (id < 0 || id > WEAPON_IDS)
+        datakit_fail("payload: no payload weapon id " + std::to_string(id));
+    if (id == WEAPON_IDS)
+        return {0, "No weapon", "None", 0};
+    if (id >= PAYLOAD_FIRST_POD) {
+        const pod_row &p = pod_rows[id - PAYLOAD_FIRST_POD];
+        return {p.weight, p.description, p.short_text, 1};
+    }
+    const int32_t type = payload_winfo_by_wpn[id];
+    const winfo_source &w = weapon_source_table[type];
+    const std::string name = weapon_name_table[type];
+    const int32_t weight = (int32_t)std::lround(w.weight * (double)w.rounds_per_store);
+    return {weight, name + " " + launch_words(w.launch_class) + guidance_words(w.guidance), name, salvo_by_id[id]};
+}
+
+int32_t pylon_capacity(int32_t pylon, int32_t id)
+{
+    if (pylon < 0 || pylon >= PYLONS || id < 0 || id >= WEAPON_IDS)
+        return 0;
+    return pylon_rows[pylon].capacity[id];
+}
+
+namespace {
 
 int32_t most_of(const pylon_row &p)
 {
@@ -96,7 +138,7 @@ std::string pylon_file()
 {
     std::ostringstream out;
     out << ":PylonFile\n:Comment the eleven pylons of the Z44 (sample data)\n";
-    for (int32_t i = 0; i < 11; i++) {
+    for (int32_t i = 0; i < PYLONS; i++) {
         const pylon_row &p = pylon_rows[i];
         out << ":PylonId " << i + 1 << "\n";
         out << "  :PylonWpnsQty 0\n";
@@ -121,7 +163,7 @@ std::string wpn_file()
     std::ostringstream out;
     out << ":WpnFile\n:Comment the payload weapons, ids 0-25 and 26 for none (sample data)\n";
     for (int32_t i = 0; i <= WEAPON_IDS; i++) {
-        const wpn_row &w = wpn_rows[i];
+        const wpn_record w = wpn_record_of(i);
         out << ":WpnId " << i << "\n";
         out << "  :WpnWeight " << w.weight << "\n";
         out << "  :WpnDescription <" << w.description << ">\n";
@@ -136,9 +178,12 @@ std::string wpn_file()
 
 DATAKIT_WRITER(payload_files)
 {
-    for (const wpn_row &w : wpn_rows)
-        if (std::string(w.description).size() >= 40)
-            datakit_fail(std::string("payload: a description of 40 characters or more: ") + w.description);
+    for (int32_t i = 0; i <= WEAPON_IDS; i++) {
+        const wpn_record w = wpn_record_of(i);
+        for (const std::string &text : {w.description, w.short_text})
+            if (text.size() > WPN_TEXT_MAX || text.find_first_of(":<>") != std::string::npos)
+                datakit_fail("payload: a text the reader cannot take whole: " + text);
+    }
     datakit_write_text(cd_root, "menuscrn\\pylon.dat", pylon_file());
     datakit_write_text(cd_root, "menuscrn\\wpn.dat", wpn_file());
 }

@@ -10,13 +10,17 @@
 namespace {
 
 const double LOOP_FADE_SECONDS = 0.08; // the cross-fade that joins a loop's end to its start
+// Every effect's peak is scaled by this, so that the loudest that sound at
+// once (the engine and the reheat at full volume, the gun and an explosion)
+// stay below full scale when the mixer adds them.
+const double EFFECT_HEADROOM = 0.28;
 const double EDGE_FADE_SECONDS = 0.004;
 
 using recipe = std::function<synth_signal(uint32_t rate, double seconds)>;
 
 struct effect {
     double seconds; // length (a loop's period)
-    double peak;    // loudness after scaling
+    double peak;    // loudness after scaling, before the headroom
     recipe make;
 };
 
@@ -337,10 +341,10 @@ datakit_bytes sound_effect(int32_t row, uint32_t rate, bool loops)
         synth_signal s = e.make(rate, e.seconds);
         s.resize(n, 0.0);
         synth_fade_ends(s, rate, EDGE_FADE_SECONDS);
-        return synth_to_u8(s, e.peak);
+        return synth_to_u8(s, e.peak * EFFECT_HEADROOM);
     }
     size_t fade = (size_t)(LOOP_FADE_SECONDS * rate);
     synth_signal s = e.make(rate, e.seconds + LOOP_FADE_SECONDS);
     s.resize(n + fade, 0.0);
-    return synth_to_u8(synth_loop(s, n, fade), e.peak);
+    return synth_to_u8(synth_loop(s, n, fade), e.peak * EFFECT_HEADROOM);
 }

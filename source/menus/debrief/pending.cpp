@@ -21,6 +21,7 @@ void dbrecord_waypoint_reached(const waypoint *) {}
 void debrief_free_records() {}
 void debrief_restore_objects() {}
 void debrief_evaluate() {}
+void debrief_set_mission_texts(const char *, const char *, const char *) {}
 void objective_check(int32_t)
 {
 }

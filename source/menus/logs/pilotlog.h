@@ -7,6 +7,8 @@ struct pilot_log;
 // The selected pilot, or null.
 extern pilot_log *current_pilot;
 
+// The pilot's call sign (null or "" when none).
+const char *log_get_call_sign(const pilot_log *pilot);
 // The pilot's spoken call sign, 1-20.
 int32_t log_get_radio_call_sign(const pilot_log *pilot);
 // The campaign level the pilot has reached in the campaign zone.
@@ -33,6 +35,9 @@ int32_t log_get_campaign_seed(const pilot_log *pilot);
 // The logged state of a mission number in that block: 0 untried, 1 or 2
 // failed, 3 success, 4 outstanding.
 int32_t log_mission_state(const pilot_log *pilot, int32_t number);
+// The logged state of a mission of a war zone (campaign flag 1 for the
+// campaign's): 0 none, 1 flown, 2 failure, 3 success, 4 outstanding.
+int32_t log_mission_result(const pilot_log *pilot, int32_t zone, int32_t campaign, int32_t number);
 // Logs a mission (and a campaign mission) in the pilot's log.
 void log_add_mission(pilot_log *pilot, int32_t war_zone, int32_t campaign, int32_t mission);
 void log_add_campaign_mission(pilot_log *pilot);

@@ -73,24 +73,6 @@ const char *capture_flag_suffix()
     return "2";
 }
 
-// The header's values index tables of every later reader: a mission that
-// names no war zone, an unknown flow or a level beyond the campaign's is a
-// bad file.
-void mission_check_header(const mission *m, const char *name)
-{
-    struct range {
-        const char *tag;
-        int32_t value, low, high;
-    } const ranges[] = {
-        {"WAR ZONE", m->war_zone, WAR_ZONE_ISRAEL, WAR_ZONE_NEVADA},
-        {"GAME FLOW", m->game_flow, 1, MISSION_FLOW_MAX},
-        {"CAMPAIGN LEVEL", m->campaign_level, 0, MISSION_LEVEL_MAX},
-    };
-    for (const range &r : ranges)
-        if (r.value < r.low || r.value > r.high)
-            fatal_error("Mission header %s: %s %d is not %d-%d", MISSLIST_PATH, __LINE__, name, r.tag, r.value, r.low,
-                        r.high);
-}
 
 int32_t read_word(const uint8_t *p)
 {
@@ -221,6 +203,22 @@ mission *mission_new()
         mission_list_head->prev = m;
     mission_list_head = m;
     return m;
+}
+
+void mission_check_header(const mission *m, const char *name)
+{
+    struct range {
+        const char *tag;
+        int32_t value, low, high;
+    } const ranges[] = {
+        {"WAR ZONE", m->war_zone, WAR_ZONE_ISRAEL, WAR_ZONE_NEVADA},
+        {"GAME FLOW", m->game_flow, 1, MISSION_FLOW_MAX},
+        {"CAMPAIGN LEVEL", m->campaign_level, 0, MISSION_LEVEL_MAX},
+    };
+    for (const range &r : ranges)
+        if (r.value < r.low || r.value > r.high)
+            fatal_error("Mission header %s: %s %d is not %d-%d", MISSLIST_PATH, __LINE__, name, r.tag, r.value, r.low,
+                        r.high);
 }
 
 void mission_parse_block(int32_t number, const char *text, int32_t text_length, const char *header,

@@ -134,6 +134,10 @@ void mission_parse_block(int32_t number, const char *text, int32_t text_length, 
                          int32_t header_length);
 // One mission found by the scan.
 void mission_add_scanned(int32_t number, const char *text_path, const char *header_path);
+// The header's values index tables of every later reader: a mission that
+// names no war zone, an unknown flow or a level beyond the campaign's is
+// fatal, naming the file (name).
+void mission_check_header(const mission *m, const char *name);
 // Load a ".txt" or ".mis" file whole and read it into the record.
 void mission_read_text(const char *path, mission *m);
 void mission_read_header(const char *path, mission *m);

@@ -62,6 +62,8 @@ enum : int32_t {
 const char *data_path = "";
 task *load_task;
 drone *load_drone;
+// Tag lines met in the file being read.
+int32_t data_tag_lines;
 
 [[gnu::format(printf, 1, 2)]] void data_fault(const char *format, ...)
 {
@@ -424,6 +426,7 @@ void mission_data_line(char *line, mission *)
     if (mission_tag_current == MTAG_EOF || line[0] == '#')
         return;
     if (line[0] == ':' && line[1] != ':') {
+        data_tag_lines++;
         data_tag_line(mission_tag_lookup(line));
         return;
     }
@@ -464,7 +467,17 @@ void mission_load(mission *m)
     data_path = path;
     load_task = nullptr;
     load_drone = nullptr;
+    data_tag_lines = 0;
     mission_read_lines(static_cast<const char *>(block), length, mission_data_line, m);
+    if (data_tag_lines == 0) {
+        // Empty, zeroed or without line ends: nothing of a mission, not even
+        // the ":EOF" of an empty world.
+        fatal_error("Mission data file %s holds no tag line (:Task, :EOF, ...): it is empty or damaged", MLOAD_PATH,
+                    __LINE__, path);
+        data_path = "";
+        memory_free(block, MLOAD_PATH, __LINE__);
+        return;
+    }
     data_path = "";
     memory_free(block, MLOAD_PATH, __LINE__);
 

@@ -14,6 +14,8 @@ extern int32_t mission_number;
 // The mission highlighted on the screen (also the campaign's choice and the
 // one the planner saves); null when none.
 extern mission *mission_selected;
+// A mission has been prepared for the map planner.
+extern int32_t mission_prepared;
 
 // The filter: zone 0 any; flow 0 every mission, 2, 3 or 8 that game flow,
 // 4 the campaign missions of the filter level.
@@ -33,11 +35,36 @@ int32_t mission_filter_excludes(const mission *m);
 mission *mission_first();
 mission *mission_next(mission *m);
 
+// Sorts the list by ascending number (equal numbers keep their order);
+// swaps a record with its successor.
+void mission_list_sort();
+void mission_swap_with_next(mission *m);
+
 mission *mission_selected_get();
 void mission_selected_set(mission *m);
+// The planner's delete tool: unlinks the highlighted mission.
+void mission_delete_selected();
 
 // Builds the "Missions Select Screen" (at start-up).
 void mission_select_create();
+// The screen's handlers: the list filled from the filter, shown or hidden,
+// a line clicked (or chosen on the first machine of a link), "Load Mission"
+// and the campaign level buttons.
+void mission_select_fill();
+void mission_select_display(ui_object *object, input_event *event);
+void mission_select_click(ui_object *object, input_event *event);
+void mission_select_load(ui_object *object, input_event *event);
+void mission_level_click(ui_object *object, input_event *event);
+// Highlights the n-th shown mission (from 0) and shows its description; 1
+// when there is one.
+int32_t mission_select_nth(int32_t n);
+// Loads the mission, hands its result texts to the debriefing and opens the
+// map planner with its title, description and briefing (also the
+// debriefing's fly-again).
+void mission_prepare(mission *m);
+// The Back buttons' veto while a mission is prepared: refuses once when the
+// prepared mission has unsaved changes, then takes itself out.
+int32_t mission_back_check();
 
 // The screen and the objects the front end dresses and shows; null until
 // the screen is built.
@@ -46,6 +73,11 @@ extern ui_object *mselect_background;
 extern ui_object *mselect_load_button;
 extern ui_object *mselect_list;
 extern ui_object *mselect_remote_message;
+extern ui_object *mselect_numbers;
+extern ui_object *mselect_ticks;
+extern ui_object *mselect_info_text;
+enum : int32_t { MSELECT_LEVEL_BUTTONS = 10 };
+extern ui_object *mselect_level_buttons[MSELECT_LEVEL_BUTTONS];
 // Help, Prefs, Log, Recog, Back and Quit along the bottom.
 enum : int32_t { MSELECT_BOTTOM_BUTTONS = 6 };
 extern ui_object *mselect_bottom[MSELECT_BOTTOM_BUTTONS];

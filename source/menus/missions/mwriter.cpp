@@ -28,18 +28,18 @@ constexpr int32_t FREE_NUMBER_LAST = 149;
 // Weapon type whose rounds aboard the file notes under ":Gun".
 constexpr int32_t GUN_COUNT_TYPE = 19;
 
-[[gnu::format(printf, 2, 3)]] void put(file_record *f, const char *format, ...)
+[[gnu::format(printf, 2, 3)]] void put(std::string &f, const char *format, ...)
 {
     char line[256];
     va_list args;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    file_write_string(f, line, MWRITER_PATH, __LINE__);
+    f += line;
 }
 
 // A tag line and its value on the next line.
-void put_value(file_record *f, const char *tag, int32_t value)
+void put_value(std::string &f, const char *tag, int32_t value)
 {
     put(f, ":%s\n%d\n", tag, value);
 }
@@ -86,7 +86,7 @@ int32_t mission_wind_degrees(int32_t angle)
     return (int32_t)(degrees % 360);
 }
 
-void mission_save_waypoint(file_record *f, waypoint *wp)
+void mission_save_waypoint(std::string &f, waypoint *wp)
 {
     const int32_t *t = wp->target_classes;
     put(f, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", wp->type, wp->x, wp->z, wp->altitude,
@@ -94,7 +94,7 @@ void mission_save_waypoint(file_record *f, waypoint *wp)
         t[6], t[7], wp->hold_time);
 }
 
-void mission_save_drone(file_record *f, drone *d)
+void mission_save_drone(std::string &f, drone *d)
 {
     put(f, ":Drone\n");
     if (d->formation != 0)
@@ -128,7 +128,7 @@ void mission_save_drone(file_record *f, drone *d)
         put_value(f, "Drone unarmed", 1);
 }
 
-void mission_save_task(file_record *f, task *t)
+void mission_save_task(std::string &f, task *t)
 {
     put(f, ":Task\n");
     if (t == task_user())
@@ -141,12 +141,12 @@ void mission_save_task(file_record *f, task *t)
         mission_save_drone(f, d);
 }
 
-void mission_save_user_task(file_record *f, task *t)
+void mission_save_user_task(std::string &f, task *t)
 {
     mission_save_task(f, t);
 }
 
-void mission_save_tasks(file_record *f)
+void mission_save_tasks(std::string &f)
 {
     if (task *user = task_user(); user != nullptr)
         mission_save_user_task(f, user);
@@ -154,7 +154,7 @@ void mission_save_tasks(file_record *f)
         mission_save_task(f, t);
 }
 
-void mission_save_gameplay(file_record *f)
+void mission_save_gameplay(std::string &f)
 {
     put(f, ":Gameplay\n:Gameplay Sides\n");
     for (int32_t y = 0; y < GAMEPLAY_SECTORS; y++) {
@@ -177,7 +177,7 @@ void mission_save_gameplay(file_record *f)
     }
 }
 
-void mission_save_weapons(file_record *f)
+void mission_save_weapons(std::string &f)
 {
     put(f, ":Weapon\n");
     for (int32_t p = 0; p < PYLON_COUNT; p++)
@@ -185,7 +185,7 @@ void mission_save_weapons(file_record *f)
     put_value(f, "Gun", weapon_counts[GUN_COUNT_TYPE]);
 }
 
-void mission_save_conditions(file_record *f)
+void mission_save_conditions(std::string &f)
 {
     put_value(f, "Laser Timeout", mission_laser_timeout);
     put_value(f, "Wind Speed", mission_wind_speed);
@@ -196,7 +196,7 @@ void mission_save_conditions(file_record *f)
     put(f, ":Time\n%d:%d\n", mission_start_time / TICKS_PER_HOUR, mission_start_time % TICKS_PER_HOUR / TICKS_PER_MINUTE);
 }
 
-void mission_save_counts(file_record *f)
+void mission_save_counts(std::string &f)
 {
     put_value(f, "Failure Count", mission_failure_count);
     put_value(f, "Success Count", mission_success_count);
@@ -205,7 +205,7 @@ void mission_save_counts(file_record *f)
     put_value(f, "Humans deployed count", mission_humans_deployed_count);
 }
 
-void mission_save_destroy(file_record *f)
+void mission_save_destroy(std::string &f)
 {
     put(f, ":Destroy\n");
     int32_t x, y;
@@ -213,19 +213,19 @@ void mission_save_destroy(file_record *f)
         put(f, "%d,%d\n", x, y);
 }
 
-void mission_save_data(const char *path)
+bool mission_save_data(const char *path)
 {
     make_folders(path);
-    file_record *f = file_open(path, FILE_ACCESS_WRITE, FILE_CREATE, MWRITER_PATH, __LINE__);
-    if (f == nullptr)
-        return;
+    // The whole file is formed first and saved in one go, so that a failed
+    // save keeps the mission's old file whole.
+    std::string f;
     mission_save_tasks(f);
     mission_save_gameplay(f);
     mission_save_weapons(f);
     mission_save_conditions(f);
     mission_save_counts(f);
     mission_save_destroy(f);
-    file_close(f);
+    return file_save(path, f.data(), (int32_t)f.size(), MWRITER_PATH, __LINE__) != 0;
 }
 
 int32_t mission_save(mission *m)
@@ -246,8 +246,7 @@ int32_t mission_save(mission *m)
     char path[64];
     mission_file_path(path, sizeof path, base, "dta");
     memory_free(base, MWRITER_PATH, __LINE__);
-    mission_save_data(path);
-    return 1;
+    return mission_save_data(path) ? 1 : 0;
 }
 
 int32_t mission_save_current()

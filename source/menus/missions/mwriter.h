@@ -3,8 +3,8 @@
 // form the loader reads. The text and header files stay as they are.
 #pragma once
 #include <cstdint>
+#include <string>
 
-struct file_record;
 struct mission;
 struct task;
 struct drone;
@@ -15,22 +15,23 @@ struct waypoint;
 // quick start).
 int32_t mission_save_current();
 // Gives the mission a free number when it has none, then (not for a quick
-// start) writes its data file; 1 when written. No free number is fatal.
+// start) writes its data file; 1 when written, 0 when the save failed. No free number is fatal.
 int32_t mission_save(mission *m);
-// Creates the file (and the folders it lies in) and writes every section.
-void mission_save_data(const char *path);
+// Forms every section and saves the file (creating the folders it lies
+// in); false when the file could not be saved (the old one is kept).
+bool mission_save_data(const char *path);
 
 // The sections, in the file's order.
-void mission_save_tasks(file_record *f);
-void mission_save_gameplay(file_record *f);
-void mission_save_weapons(file_record *f);
-void mission_save_conditions(file_record *f);
-void mission_save_counts(file_record *f);
-void mission_save_destroy(file_record *f);
-void mission_save_user_task(file_record *f, task *t);
-void mission_save_task(file_record *f, task *t);
-void mission_save_drone(file_record *f, drone *d);
-void mission_save_waypoint(file_record *f, waypoint *wp);
+void mission_save_tasks(std::string &f);
+void mission_save_gameplay(std::string &f);
+void mission_save_weapons(std::string &f);
+void mission_save_conditions(std::string &f);
+void mission_save_counts(std::string &f);
+void mission_save_destroy(std::string &f);
+void mission_save_user_task(std::string &f, task *t);
+void mission_save_task(std::string &f, task *t);
+void mission_save_drone(std::string &f, drone *d);
+void mission_save_waypoint(std::string &f, waypoint *wp);
 
 // The whole degree nearest a binary angle, 0-359.
 int32_t mission_wind_degrees(int32_t angle);

@@ -3,6 +3,7 @@
 // it is found past every character that is neither a digit nor '-'; a text
 // is what lies between the next '<' and the following '>'. Every read stays
 // inside the file; a bad file is fatal with its name.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -316,11 +317,22 @@ const char *const wpn_tags[WPN_TAG_COUNT] = {
 };
 
 wpn *wpn_current;
+// The weapons the file has described so far: a second :WpnId of one weapon
+// would silently replace the first's lines.
+bool wpn_seen[PAYLOAD_NONE + 1];
 
 void wpn_tag(scanner &s, int32_t id)
 {
     if (id == WPN_TAG_ID) {
-        wpn_current = &wpns[scan_number_in(s, 0, PAYLOAD_NONE)];
+        const int32_t weapon = scan_number_in(s, 0, PAYLOAD_NONE);
+        if (weapon < 0 || weapon > PAYLOAD_NONE)
+            return;
+        if (wpn_seen[weapon]) {
+            fatal_error("%s: :WpnId %d is given twice", PAYFILE_PATH, __LINE__, s.name, weapon);
+            return;
+        }
+        wpn_seen[weapon] = true;
+        wpn_current = &wpns[weapon];
         return;
     }
     if (wpn_current == nullptr) {
@@ -361,16 +373,33 @@ void wpn_tag(scanner &s, int32_t id)
 }
 } // namespace
 
+namespace {
+
+// A pylon draws each weapon it carries in one of its picture slots: no
+// capacity may exceed them.
+void pylon_check_capacities(const char *name)
+{
+    for (int32_t i = 0; i < PYLON_COUNT; i++)
+        for (int32_t w = 0; w < PAYLOAD_WEAPON_COUNT; w++)
+            if (pylons[i].capacity[w] > pylons[i].picture_count)
+                fatal_error("%s: pylon %d carries %d of weapon %d but has :PylonMaxWpns %d", PAYFILE_PATH, __LINE__,
+                            short_name(name), i + 1, pylons[i].capacity[w], w, pylons[i].picture_count);
+}
+
+} // namespace
+
 void pylon_load_from(const char *name)
 {
     pylon_current = nullptr;
     payload_read(name, {"pylon", "pylon", pylon_tags, PYLON_TAG_COUNT, PYLON_TAG_FILE, PYLON_TAG_END, PYLON_TAG_COMMENT},
                  pylon_tag);
+    pylon_check_capacities(name);
 }
 
 void wpn_load_from(const char *name)
 {
     wpn_current = nullptr;
+    std::fill(std::begin(wpn_seen), std::end(wpn_seen), false);
     payload_read(name, {"weapon", "wpn", wpn_tags, WPN_TAG_COUNT, WPN_TAG_FILE, WPN_TAG_END, WPN_TAG_COMMENT}, wpn_tag);
 }
 

@@ -8,6 +8,7 @@
 
 #include "library/3dvisual/shadows.h"
 #include "library/debug/fatal.h"
+#include "library/maths/distance.h"
 #include "mobile_fixture.h"
 
 using testing::ElementsAre;
@@ -221,6 +222,84 @@ TEST(MobileGrid, SegmentHitTakesTheSolidObjectNearestTheSegment)
         EXPECT_EQ(mobobj_segment_hit(a, b, c.skip1, c.skip2), c.expected) << (c.skip1 == nullptr) << (c.skip2 == nullptr);
     const int32_t off[3] = {0x10000000, z, 0};
     EXPECT_EQ(mobobj_segment_hit(a, off, nullptr, nullptr), nullptr);
+}
+
+// The segment test in full: every solid object of the cells under the
+// segment's box, in list order, the nearest within its shape's radius (the
+// first of equals).
+const obj_instance *segment_hit_walking_all(const int32_t a[3], const int32_t b[3])
+{
+    const obj_instance *best = nullptr;
+    int32_t best_distance = 0x7FFFFFFF;
+    for (int32_t x = std::min(a[0], b[0]) >> 22; x <= std::max(a[0], b[0]) >> 22; x++)
+        for (int32_t z = std::min(a[1], b[1]) >> 22; z <= std::max(a[1], b[1]) >> 22; z++)
+            for (const obj_instance *o : cell_list(x, z)) {
+                const shape_header *shape = obj3d_shape(o->shape);
+                if (shape == nullptr || !(shape->flags & SHAPE_SOLID))
+                    continue;
+                const int32_t q[3] = {o->position->x, o->position->z, o->position->altitude};
+                const int32_t t = dist_point_to_segment(a, b, q);
+                if (t < shape->radius && t < best_distance) {
+                    best = o;
+                    best_distance = t;
+                }
+            }
+    return best;
+}
+
+// A cell crowded with solid and other objects, some at equal distances, and
+// segments of every length through it: the test with its cheap bound first
+// finds what the whole walk finds, also once a shape's solid flag changes.
+TEST(MobileGrid, SegmentHitInACrowdedCellFindsWhatTheWholeWalkFinds)
+{
+    grid_scene scene;
+    const int32_t x0 = at(20, 0), z0 = at(30, 0);
+    std::vector<std::unique_ptr<mobile>> crowd;
+    uint32_t seed = 12345;
+    auto next = [&seed](int32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (int32_t)((seed >> 8) % (uint32_t)range);
+    };
+    const int32_t shapes[] = {PLATE, NOT_SOLID, DECK, STANDING, NOZZLE, 999};
+    for (int32_t n = 0; n < 300; n++) {
+        const int32_t x = x0 + 0x100000 + next(0x200000), z = z0 + 0x100000 + next(0x200000);
+        crowd.push_back(std::make_unique<mobile>(shapes[n % 6], x, z, 500 * FOOT + next(200 * FOOT)));
+        crowd.back()->node.shape = shapes[n % 6];   // 999: an empty slot
+        mobobj_insert(&crowd.back()->node);
+    }
+    // Two at the same place: the first in the list wins.
+    mobile twin_a(PLATE, x0 + 0x180000, z0 + 0x180000, 600 * FOOT), twin_b(PLATE, x0 + 0x180000, z0 + 0x180000, 600 * FOOT);
+    mobobj_insert(&twin_a.node);
+    mobobj_insert(&twin_b.node);
+    int32_t hits = 0;
+    for (int32_t round = 0; round < 2; round++) {
+        for (int32_t n = 0; n < 400; n++) {
+            const int32_t length = n % 4 == 0 ? 0x300000 : 0x2000 << (n % 8);
+            const int32_t a[3] = {x0 + 0x100000 + next(0x200000), z0 + 0x100000 + next(0x200000),
+                                  500 * FOOT + next(200 * FOOT)};
+            const int32_t b[3] = {a[0] + next(length) - length / 2, a[1] + next(length) - length / 2,
+                                  a[2] + next(length / 8) - length / 16};
+            const obj_instance *expected = segment_hit_walking_all(a, b);
+            ASSERT_EQ(mobobj_segment_hit(a, b, nullptr, nullptr), expected) << round << " " << n;
+            hits += expected != nullptr;
+        }
+        const int32_t through[3] = {x0 + 0x180000, z0 + 0x100000, 600 * FOOT};
+        const int32_t beyond[3] = {x0 + 0x180000, z0 + 0x200000, 600 * FOOT};
+        EXPECT_EQ(mobobj_segment_hit(through, beyond, nullptr, nullptr), segment_hit_walking_all(through, beyond));
+        // The plates stop being solid, a fifth of the crowd leaves, and a
+        // plate comes in across the cell: the walk and the test follow.
+        obj3d_shape(PLATE)->flags &= ~SHAPE_SOLID;
+        for (size_t i = 0; i < crowd.size(); i += 5)
+            mobobj_remove(&crowd[i]->node);
+        crowd.push_back(std::make_unique<mobile>(DECK, x0 + 0x100000, z0 + 0x100000, 600 * FOOT));
+        mobobj_insert(&crowd.back()->node);
+    }
+    obj3d_shape(PLATE)->flags |= SHAPE_SOLID;
+    EXPECT_GT(hits, 40);
+    for (auto &m : crowd)
+        mobobj_remove(&m->node);
+    mobobj_remove(&twin_a.node);
+    mobobj_remove(&twin_b.node);
 }
 
 TEST(MobileGrid, PointHitLooksInThePointsCellWithinTheRadius)

@@ -1,6 +1,6 @@
-// The scene's entry points end to end with the renderer as it stands (the
-// parts not built yet answer as stand-ins); the frame's order and choices
-// are tested against recording stand-ins in tests/library/3dframe.
+// The scene's entry points end to end with the whole renderer; the frame's
+// order and choices are tested against recording stand-ins in
+// tests/library/3dframe.
 #include <gtest/gtest.h>
 
 #include "library/3dvisual/3dpal.h"

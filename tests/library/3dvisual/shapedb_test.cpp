@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -244,6 +245,14 @@ void patch_byte(shape_bytes &b, size_t at, uint8_t was, uint8_t now)
 const corruption corruptions[] = {
     {"slot table past the end", [](shape_bytes &s, shape_bytes &) { patch32(s, 0, 100000); },
      "3DOBJS\\.BIN is too short for its table\\."},
+    {"zeroed (a power loss while it was copied)",
+     [](shape_bytes &s, shape_bytes &) { std::fill(s.begin(), s.end(), (uint8_t)0); },
+     "3DOBJS\\.BIN holds no 3D object: its table of 0 is empty or zeroed\\."},
+    {"slot table of empty slots", [](shape_bytes &s, shape_bytes &) {
+         const int32_t n = (int32_t)(s[0] | s[1] << 8 | s[2] << 16 | s[3] << 24);
+         std::fill(s.begin() + 4, s.begin() + 4 + 4 * n, (uint8_t)0);
+     },
+     "3DOBJS\\.BIN holds no 3D object: its table of [0-9]+ is empty or zeroed\\."},
     {"record past the end", [](shape_bytes &s, shape_bytes &) { patch32(s, 4 + 4, (int32_t)s.size() - 100); },
      "3D object 1 lies outside the file\\."},
     {"record off its boundary",

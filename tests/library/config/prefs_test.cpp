@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 #include "library/config/prefs.h"
@@ -181,13 +183,16 @@ TEST(Prefs, AnUnwritableFileAtExitDoesNotCrash)
             exit(0);
         },
         ExitedWithCode(0), "");
-    // Outside the exit list the same failure is fatal.
+    // Outside the exit list the failure is said and the program goes on.
     EXPECT_EXIT(
         {
             debug_init();
             prefs_load("prefs.cfg");
             prefs_set_int("Detail", 2);
             prefs_save();
+            fprintf(stderr, "still running\n");
+            _exit(0);
         },
-        ExitedWithCode(10), "Cannot Open file prefs\\.cfg \\(\\\\library\\\\config\\\\prefs:260\\)");
+        ExitedWithCode(0), "cannot write prefs\\.cfg \\(.*\\): the old file is kept\nstill running");
+    EXPECT_TRUE(fs::is_directory("prefs.cfg"));
 }

@@ -6,13 +6,18 @@
 #include "library/graphics/colour.h"
 #include "library/graphics/palette.h"
 #include "display_recorder.h"
+#include "draw_fixture.h"
+#include "platform/host/present.h"
 #include "support/tempdir.h"
 
 namespace {
 
-// A shadow where entry i is (i, i, i) and the display shows it.
+// A shadow where entry i is (i, i, i) and the display shows it, with no
+// effect left on the list by a test before.
 void start_grey_ramp()
 {
+    while (palette_effect *e = palette_effect_list())
+        palette_effect_free(e);
     display_recorder_install();
     uint8_t rgb[256 * 3];
     for (int i = 0; i < 768; i++)
@@ -203,4 +208,44 @@ TEST(PaletteText, ReadsEntriesAfterThreeHeaderLinesKeepingTheLowEightBits)
     EXPECT_EQ(words[4], 0xdeadbeefu) << "a bad line ends the reading";
     EXPECT_EQ(words[5], 0xdeadbeefu);
     EXPECT_EQ(palette_text_read("missing.txt", words), 0);
+}
+
+// The pause and the crash fade are fades of every colour to black: while the
+// 3D board draws, they darken the picture the window shows at scan-out (the
+// picture already drawn as well), not the board's palette, so the frames
+// drawn meanwhile are not darkened twice; the 8-bit screen darkens through
+// its palette as ever. A fade of fewer colours stays in the palette.
+TEST(PaletteBoard, AFadeOfEveryColourToBlackDarkensTheBoardsPicture)
+{
+    start_grey_ramp();
+    open_board board;
+    grBufferClear(0x80808000, 0, 0);
+    grBufferSwap(1);
+    ASSERT_TRUE(grSstControl(GR_CONTROL_ACTIVATE));
+    auto shown_pixel = [] {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(host_latest_frame(pixels, w, h));
+        return pixels.empty() ? 0u : pixels[1000] & 0x00FFFFFF;
+    };
+    EXPECT_EQ(shown_pixel(), 0x808080u);
+
+    palette_effect *pause = palette_effect_new(0, 0, 0, 256, 0, 0, 0, 0);
+    palette_effect_set_level(pause, 0x40000000, 1); // half
+    EXPECT_EQ(shown_pixel(), 0x404040u);
+    EXPECT_EQ(palette_working[200][0], 200) << "the board's palette is not darkened";
+    EXPECT_EQ(shown(200)[0], 100) << "the 8-bit screen is";
+
+    palette_effect *one = palette_effect_new(0, 0, 200, 1, 0x40000000, 0, 0, 0);
+    palette_update();
+    EXPECT_EQ(palette_working[200][0], 100);
+    EXPECT_EQ(shown_pixel(), 0x404040u);
+    palette_effect_free(one);
+
+    palette_effect_set_level(pause, 0x7fffffff, 1);
+    EXPECT_EQ(shown_pixel(), 0u);
+    palette_effect_set_level(pause, 0, 1);
+    EXPECT_EQ(shown_pixel(), 0x808080u);
+    palette_effect_free(pause);
+    grSstControl(GR_CONTROL_DEACTIVATE);
 }

@@ -33,9 +33,23 @@ void recording_draw(int32_t character, int32_t x, int32_t y, int32_t colour)
         text_cursor.x += 100; // a routine that moves the cursor
 }
 
+// The text tests leave the font and the text colour as a program starts
+// with them: the small font in colour 15.
+class TextTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        font_select(&font_small);
+        text_colour = 15;
+    }
+};
+using TextFonts = TextTest;
+using TextClip = TextTest;
+using TextBoard = TextTest;
+
 } // namespace
 
-TEST(TextFonts, TheGivenGlyphsAndTheSpecialCharacters)
+TEST_F(TextFonts, TheGivenGlyphsAndTheSpecialCharacters)
 {
     screen_record *s = blank_screen(40, 20);
     glyph_draw_3x5('A', 1, 1, 9);
@@ -49,7 +63,7 @@ TEST(TextFonts, TheGivenGlyphsAndTheSpecialCharacters)
     EXPECT_EQ(glyph_rows(s, 30, 1, 5, 9), "....# ...## ..### .#### ##### .#### ..### ...## ....#");
 }
 
-TEST(TextFonts, EveryPrintableCharacterHasItsOwnGlyph)
+TEST_F(TextFonts, EveryPrintableCharacterHasItsOwnGlyph)
 {
     for (const auto &[glyphs, height] : {std::pair{font_glyphs_3x5.data(), 5}, std::pair{font_glyphs_5x9.data(), 9}}) {
         std::set<std::vector<uint8_t>> seen;
@@ -64,7 +78,7 @@ TEST(TextFonts, EveryPrintableCharacterHasItsOwnGlyph)
     }
 }
 
-TEST(TextFonts, FixedFontsAdvanceByTheCellWidthPlusOne)
+TEST_F(TextFonts, FixedFontsAdvanceByTheCellWidthPlusOne)
 {
     blank_screen(100, 20);
     EXPECT_EQ(font_current.draw, font_small.draw); // the small font at start
@@ -83,7 +97,7 @@ TEST(TextFonts, FixedFontsAdvanceByTheCellWidthPlusOne)
     EXPECT_EQ(text_cursor.x, 0);
 }
 
-TEST(TextFonts, ProportionalOwnColoursAndRoutinesThatMoveTheCursor)
+TEST_F(TextFonts, ProportionalOwnColoursAndRoutinesThatMoveTheCursor)
 {
     static uint8_t widths[256];
     widths['i'] = 0;
@@ -106,7 +120,7 @@ TEST(TextFonts, ProportionalOwnColoursAndRoutinesThatMoveTheCursor)
     EXPECT_EQ(recorded, (std::vector<std::string>{"113@123,5:44"}));
 }
 
-TEST(TextClip, GlyphsAreCutPixelByPixelAtTheClipEdges)
+TEST_F(TextClip, GlyphsAreCutPixelByPixelAtTheClipEdges)
 {
     screen_record *s = blank_screen(20, 20);
     screen_set_clip(5, 5, 12, 9);
@@ -125,7 +139,7 @@ TEST(TextClip, GlyphsAreCutPixelByPixelAtTheClipEdges)
         ASSERT_EQ(s->pixels[i], 0);
 }
 
-TEST(TextBoard, GlyphsGiveTheSamePixelsInTheFrameBuffer)
+TEST_F(TextBoard, GlyphsGiveTheSamePixelsInTheFrameBuffer)
 {
     for (int i = 0; i < 256; i++)
         palette_words[i] = 0x010203u * (uint32_t)i + 0x100000u;

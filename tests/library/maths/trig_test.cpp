@@ -74,34 +74,95 @@ TEST(Trig, FirstStartWritesTheFilesSecondLoadsThem)
     EXPECT_EQ(last[0] | last[1] << 8 | last[2] << 16 | (uint32_t)last[3] << 24, 0x3FFFFFFFu);
 }
 
-TEST(Trig, AFileOfTheRightSizeIsLoadedAsItIs)
+// The bytes of a table's file, with one entry changed.
+std::vector<unsigned char> table_bytes(const table_ref &t, uint32_t index, uint32_t value)
 {
-    test_enter_temp_dir();
-    std::vector<unsigned char> bytes(16388);
-    bytes[4] = 0x78;
-    bytes[5] = 0x56;
-    bytes[6] = 0x34;
-    bytes[7] = 0x12;
-    FILE *f = std::fopen("ARCTAN.TBL", "wb");
+    std::vector<unsigned char> bytes(t.count * 4);
+    for (uint32_t i = 0; i < t.count; i++) {
+        uint32_t v = i == index ? value : (uint32_t)t.table[i];
+        for (int b = 0; b < 4; b++)
+            bytes[i * 4 + b] = (unsigned char)(v >> (8 * b));
+    }
+    return bytes;
+}
+
+void write_bytes(const std::string &name, const std::vector<unsigned char> &bytes)
+{
+    FILE *f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+}
+
+std::vector<unsigned char> read_bytes(const char *name)
+{
+    std::vector<unsigned char> bytes;
+    FILE *f = std::fopen(name, "rb");
+    if (f == nullptr)
+        return bytes;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        bytes.push_back((unsigned char)c);
+    std::fclose(f);
+    return bytes;
+}
+
+TEST(Trig, AFileOfTheRightSizeWhoseCheckedEntriesHoldIsLoadedAsItIs)
+{
+    test_enter_temp_dir();
     trig_init();
-    EXPECT_EQ(arctan_table[1], 0x12345678);
-    EXPECT_EQ(arctan_table[4096], 0);
+    std::vector<int32_t> built = copy(tables[3]);
+    write_bytes("ARCTAN.TBL", table_bytes(tables[3], 5, 0x12345678));
+    clear_tables();
+    trig_init();
+    EXPECT_EQ(arctan_table[5], 0x12345678);
+    EXPECT_EQ(arctan_table[4096], built[4096]);
+}
+
+TEST(Trig, ADamagedTableOfTheRightSizeIsBuiltAndWrittenAgain)
+{
+    test_enter_temp_dir();
+    trig_init();
+    std::vector<std::vector<unsigned char>> good;
+    for (const table_ref &t : tables)
+        good.push_back(read_bytes(t.file));
+    struct damage {
+        const char *what;
+        unsigned char (*byte)(size_t i);
+    };
+    const damage damages[] = {
+        {"zeroed", [](size_t) { return (unsigned char)0; }},
+        {"random", [](size_t i) { return (unsigned char)((i * 2654435761u) >> 13); }},
+        {"all ones", [](size_t) { return (unsigned char)0xFF; }},
+    };
+    for (size_t k = 0; k < 4; k++) {
+        for (const damage &d : damages) {
+            std::vector<unsigned char> bytes(good[k].size());
+            for (size_t i = 0; i < bytes.size(); i++)
+                bytes[i] = d.byte(i);
+            write_bytes(tables[k].file, bytes);
+            clear_tables();
+            trig_init();
+            EXPECT_EQ(read_bytes(tables[k].file), good[k]) << tables[k].file << " " << d.what;
+            EXPECT_EQ(table_bytes(tables[k], 0, (uint32_t)tables[k].table[0]), good[k])
+                << tables[k].file << " " << d.what;
+        }
+    }
+    EXPECT_EQ(sine_table[2048], 0x7FFFFFFF);
 }
 
 TEST(Trig, ATableOnTheCdIsLoaded)
 {
     std::string folder = test_enter_temp_dir();
+    trig_init();
+    std::vector<unsigned char> bytes = table_bytes(tables[3], 2, 0x21);
+    for (const table_ref &t : tables)
+        std::remove(t.file);
     std::string cd = folder + "/cd";
     ASSERT_EQ(mkdir(cd.c_str(), 0755), 0);
     FILE *marker = std::fopen((cd + "/z44.rop").c_str(), "wb");
     std::fclose(marker);
-    std::vector<unsigned char> bytes(16388);
-    bytes[8] = 0x21;
-    FILE *f = std::fopen((cd + "/ARCTAN.TBL").c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    write_bytes(cd + "/ARCTAN.TBL", bytes);
     setenv("Z44_CD", cd.c_str(), 1);
     cd_find_drive("z44.rop");
     ASSERT_NE(cd_root, nullptr);

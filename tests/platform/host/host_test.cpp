@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/backend.h"
 #include "platform/host/host.h"
 #include "platform/host/joystick.h"
 #include "platform/host/message_box.h"
@@ -96,6 +97,17 @@ TEST(HostHeadless, ScriptedHatAndMissingAxis)
     EXPECT_EQ(joystick.pov, 9000u);
     EXPECT_EQ(joystick.axes[2], 0u);
     host_close();
+}
+
+TEST(HostWindow, ScaledByTheLargestWholeFactorThatFits)
+{
+    struct {
+        int desktop_width, desktop_height, scale;
+    } cases[] = {{1280, 1024, 2}, {1280, 994, 2}, {1279, 1024, 1}, {1920, 1080, 2},
+                 {2560, 1440, 3}, {3840, 2160, 4}, {640, 480, 1}, {800, 400, 1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(host_window_scale(c.desktop_width, c.desktop_height, 640, 480), c.scale)
+            << c.desktop_width << " x " << c.desktop_height;
 }
 
 TEST(HostJoystick, SdlValuesOnTheWindowSystemsScale)

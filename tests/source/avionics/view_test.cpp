@@ -6,10 +6,16 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "avionics_fixture.h"
 #include "library/3dvisual/3dbuild.h"
+#include "library/3dvisual/3dpal.h"
+#include "library/3dvisual/fxterr.h"
+#include "library/3dvisual/view.h"
 #include "library/graphics/palette.h"
+#include "library/maths/matrix.h"
 #include "library/system/key.h"
 #include "source/apnet/apnet.h"
 #include "source/avionics/autoland.h"
@@ -32,6 +38,15 @@ extern "C" void __wrap__Z14world3d_renderPK12obj_position(const camera3d *camera
 {
     renders++;
     rendered = *camera;
+}
+
+namespace {
+std::vector<std::pair<int32_t, int32_t>> explosions_heard; // (volume, pan)
+} // namespace
+
+extern "C" void __wrap__Z20sound_play_explosionii(int32_t volume, int32_t pan)
+{
+    explosions_heard.push_back({volume, pan});
 }
 
 namespace {
@@ -250,6 +265,16 @@ TEST_F(Views, TheCrashEndsTheFlightAfterFourSeconds)
     EXPECT_EQ(view_crash_fade->level, SECOND);
 }
 
+TEST_F(Views, TheCrashIsHeardAtFullLoudnessInTheMiddle)
+{
+    // Wherever the crash is, the player hears it at volume 63, centred.
+    explosions_heard.clear();
+    test_aircraft.altitude = 0;
+    view_enter_crash();
+    ASSERT_EQ(view_mode, VIEW_CRASH);
+    EXPECT_EQ(explosions_heard, (std::vector<std::pair<int32_t, int32_t>>{{63, 0x8000}}));
+}
+
 TEST_F(Views, EjectionRules)
 {
     game_mode = GAME_LEADER_WINGMAN;
@@ -310,6 +335,36 @@ TEST_F(Views, AForgottenObjectIsFollowedNoMore)
     EXPECT_EQ(view_set_mode(VIEW_WEAPON), 0);
 }
 
+TEST_F(Views, AfterAnImpactTheFlyByCameraStandsBackAboveTheGround)
+{
+    // A bomb heading north ends on the ground: the weapon camera stood a few
+    // feet behind it; the fly-by camera that follows stands 150 ft back and
+    // 40 ft up, looking down at the impact.
+    weapon_round round{};
+    round.type = 1;
+    round.mobile.owner_kind = OWNER_ROUND;
+    round.mobile.owner = &round;
+    round.position = test_aircraft;
+    round.position.z += 200000;
+    round.position.altitude = terrain_height(round.position.x, round.position.z);
+    matrix_identity(&round.position.matrix);
+    view_set_followed_weapon(&round);
+    ASSERT_EQ(view_set_mode(VIEW_WEAPON), 1);
+    frame();
+    const camera3d last = rendered;
+    round.type = 0;
+    frame();
+    ASSERT_EQ(view_mode, VIEW_FLYBY);
+    frame();
+    EXPECT_GE(rendered.altitude - terrain_height(rendered.x, rendered.z), 10240);
+    EXPECT_NEAR(last.z - rendered.z, 38400, 2);
+    EXPECT_NEAR(rendered.x, last.x, 2);
+    uint32_t heading, pitch, roll;
+    matrix_to_angles(&rendered.matrix, &heading, &pitch, &roll);
+    EXPECT_LT((int32_t)pitch, 0) << "it looks down at the impact";
+    view_set_followed_weapon(nullptr);
+}
+
 TEST_F(Views, ADestroyedTargetHandsBackAfterItsTime)
 {
     obj_position at = test_aircraft;
@@ -350,6 +405,26 @@ TEST_F(Views, TheCockpitKeyRestoresOnlyASavedColour)
     EXPECT_EQ(palette_shadow[255][0], 236);
     view_key_cockpit(0, nullptr);
     EXPECT_EQ(palette_shadow[255][2], 3);
+}
+
+TEST_F(Views, TheChaseColourDarkensWithTheScene)
+{
+    palette_effect *made = nullptr;
+    if (pal3d_colour255_fade == nullptr)
+        pal3d_colour255_fade = made = palette_effect_new(0, 3000, 255, 1, 0, 0, 0, 0);
+    const int32_t darkness = game_view_settings.darkness;
+    game_view_settings.darkness = 0x40000000;
+    view_key_chase(0, nullptr);
+    frame();
+    EXPECT_EQ(pal3d_colour255_fade->level, 0x30000000) << "three quarters of the darkness";
+    view_key_cockpit(0, nullptr);
+    frame();
+    EXPECT_EQ(pal3d_colour255_fade->level, 0) << "the cockpit's colour 255 is its own";
+    game_view_settings.darkness = darkness;
+    if (made != nullptr) {
+        palette_effect_free(made);
+        pal3d_colour255_fade = nullptr;
+    }
 }
 
 TEST_F(Views, KeysChooseTheirViews)

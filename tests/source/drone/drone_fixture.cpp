@@ -1,6 +1,8 @@
 // The drone tests' recording world and the empty-mission fixture.
 #include "drone_fixture.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "library/maths/random.h"
@@ -8,7 +10,7 @@
 #include "source/avionics/autoland.h"
 #include "source/avionics/avionics.h"
 #include "source/control.h"
-#include "source/dispkeys.h"
+#include "source/drone/dview.h"
 #include "source/drone/dworld.h"
 #include "source/drone/skill.h"
 #include "source/drone/userdr.h"
@@ -265,8 +267,26 @@ void install_recording_world()
                    fake_surface, fake_segment_hit, fake_fragments, fake_aboard};
 }
 
+namespace {
+struct weapon_tables {
+    winfo_row weapons[WEAPON_TYPE_COUNT];
+    pylon_type pylons[PYLON_TYPE_COUNT];
+    pod_type pods[POD_TYPE_COUNT];
+    weapon_station stations[STATION_COUNT];
+    sensor_slot sensors[SENSOR_SLOT_COUNT];
+};
+weapon_tables kept_tables;
+
+template <typename T, size_t N> void copy_table(const T (&from)[N], T (&to)[N]) { std::copy(from, from + N, to); }
+} // namespace
+
 void DroneTest::SetUp()
 {
+    copy_table(weapon_info, kept_tables.weapons);
+    copy_table(pylon_type_table, kept_tables.pylons);
+    copy_table(pod_type_table, kept_tables.pods);
+    copy_table(weapon_stations, kept_tables.stations);
+    copy_table(sensor_slots, kept_tables.sensors);
     install_recording_world();
     tasks_free_all();
     world_log = drone_world_log{};
@@ -314,6 +334,11 @@ void DroneTest::TearDown()
     tasks_free_all();
     user_drone = nullptr;
     drone_world = drone_world_default;
+    copy_table(kept_tables.weapons, weapon_info);
+    copy_table(kept_tables.pylons, pylon_type_table);
+    copy_table(kept_tables.pods, pod_type_table);
+    copy_table(kept_tables.stations, weapon_stations);
+    copy_table(kept_tables.sensors, sensor_slots);
 }
 
 task *DroneTest::task_with(int32_t type, int32_t side, int32_t leads)

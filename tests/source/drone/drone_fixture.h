@@ -47,6 +47,9 @@ void install_recording_world();
 
 class DroneTest : public testing::Test {
 protected:
+    // The weapon, pylon and pod tables and the player's stations and sensor
+    // slots, which tests rewrite, are kept at the start and put back at the
+    // end: no test leaves them to the next.
     void SetUp() override;
     void TearDown() override;
 

@@ -13,7 +13,7 @@
 #include "drone_fixture.h"
 #include "library/debug/fatal.h"
 #include "library/maths/random.h"
-#include "source/dispkeys.h"
+#include "source/drone/dview.h"
 #include "source/drone/drone.h"
 #include "source/drone/notify.h"
 #include "source/drone/skill.h"

@@ -88,6 +88,7 @@ protected:
         rounds_init();
         round_world = round_world_default;
         target_world = saved_targets;
+        objtype_init();
         DroneTest::TearDown();
     }
     // An allied drone of the type with the loadout, in a task of the type.

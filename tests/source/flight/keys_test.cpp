@@ -65,16 +65,18 @@ TEST_F(KeysTest, ShiftAlt9And0StayDisplayKeys)
     EXPECT_EQ(keys_seen, want);
 }
 
-TEST_F(KeysTest, CameraLettersBelongToTheFreeAndParkedCameras)
+TEST_F(KeysTest, CameraLettersTakeOnlyTheHotKeysTheyShare)
 {
     struct row {
         int32_t view, autoland, code, camera;
     };
-    for (row r : {row{VIEW_FREE, 0, 0x24, 1}, row{VIEW_FREE, 0, 0x2024, 1}, row{VIEW_FREE, 0, 0x4031, 1},
-                  row{VIEW_FREE, 0, 0x20, 1}, row{VIEW_FREE, 0, 0x2e, 1}, row{VIEW_FREE, 0, 0x2c, 1},
-                  row{VIEW_FREE, 0, 0x1024, 0}, row{VIEW_FREE, 0, 0x102d, 0}, row{VIEW_FREE, 0, 0x21, 0},
-                  row{VIEW_PARKED, 0, 0x31, 1}, row{VIEW_PARKED, 1, 0x31, 0}, row{VIEW_COCKPIT, 0, 0x24, 0},
-                  row{VIEW_CHASE, 0, 0x2e, 0}}) {
+    // J, C, N and Shift+N are hot keys and camera keys alike; Z is only the
+    // camera's; the free camera has no Ctrl letters, so Ctrl+J jettisons.
+    for (row r : {row{VIEW_FREE, 0, 0x24, 1}, row{VIEW_FREE, 0, 0x2024, 0}, row{VIEW_FREE, 0, 0x4031, 1},
+                  row{VIEW_FREE, 0, 0x2e, 1}, row{VIEW_FREE, 0, 0x2c, 0}, row{VIEW_FREE, 0, 0x1024, 0},
+                  row{VIEW_FREE, 0, 0x102d, 0}, row{VIEW_FREE, 0, 0x21, 0}, row{VIEW_PARKED, 0, 0x31, 1},
+                  row{VIEW_PARKED, 0, 0x2024, 1}, row{VIEW_PARKED, 1, 0x31, 0}, row{VIEW_PARKED, 1, 0x2024, 0},
+                  row{VIEW_COCKPIT, 0, 0x24, 0}, row{VIEW_CHASE, 0, 0x2e, 0}}) {
         view_mode = r.view;
         autoland_active = r.autoland;
         EXPECT_EQ(keypoll_camera_letter(r.code), r.camera) << r.view << " " << std::hex << r.code;
@@ -84,6 +86,18 @@ TEST_F(KeysTest, CameraLettersBelongToTheFreeAndParkedCameras)
     post(KEY_CODE_ALT_X);
     keypoll_dispatch();
     EXPECT_EQ(exit_question, 1);
+    // A Ctrl letter reaches its hot key in the free camera, not in the
+    // parked one, where it turns the camera.
+    key_add_handler(0x202c, [](int32_t code, key_handler *) {
+        keys_seen.push_back(code);
+        return int32_t{1};
+    });
+    post(0x202c);
+    keypoll_dispatch();
+    view_mode = VIEW_PARKED;
+    post(0x202c);
+    keypoll_dispatch();
+    EXPECT_EQ(keys_seen, std::vector<int32_t>{0x202c});
 }
 
 TEST_F(KeysTest, ElectricPowerWindow)

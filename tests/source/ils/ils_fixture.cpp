@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "library/3dvisual/fxterr.h"
 #include "library/3dvisual/view.h"
 #include "library/debug/fatal.h"
 #include "library/gfxinit/fxinit.h"
@@ -53,6 +54,11 @@ void ils_test_start()
     dashed_lines.clear();
     ils_clear_airfields();
     ils_reset();
+    // Flat ground at height 0 under every beacon, whatever a test before
+    // loaded.
+    std::memset(terrain_posts, 0, sizeof terrain_posts);
+    std::memset(terrain_tile_max_heights, 0, sizeof terrain_tile_max_heights);
+    terrain_max_height = 0;
     airfield_count = 0;
     mission_wind_direction = 0;
     cockpit_data = {};

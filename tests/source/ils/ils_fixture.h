@@ -24,7 +24,8 @@ struct dashed_line {
 extern std::vector<dashed_line> dashed_lines;
 
 // A clean start: tables built, a fresh working folder, the airfield table
-// empty, no enemy, the player at the world's middle.
+// empty, no enemy, flat ground at height 0, the player at the world's
+// middle.
 void ils_test_start();
 
 // One entry of "AIRFIELD.BIN": name and frequency copied into their fields

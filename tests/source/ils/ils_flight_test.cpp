@@ -121,7 +121,19 @@ approach fly()
 
 } // namespace
 
-TEST(IlsApproach, OsanRunway09FromThirteenAndAHalfMilesToPastTheBeacon)
+// The approach loads Korea's terrain, ground objects and shapes; it leaves
+// no world behind for the tests after it.
+struct IlsApproach : testing::Test {
+    void TearDown() override
+    {
+        obj3d_free_shapes();
+        world3d_current_setup = nullptr;
+        user_drone = nullptr;
+        ils_test_start();
+    }
+};
+
+TEST_F(IlsApproach, OsanRunway09FromThirteenAndAHalfMilesToPastTheBeacon)
 {
     const approach a = fly();
     ASSERT_FALSE(a.steps.empty()) << "no ILS beacon for Osan's runway 09";

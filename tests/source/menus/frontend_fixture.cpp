@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "../../library/graphics/gfx_fixture.h"
 #include "library/debug/fatal.h"
+#include "library/maths/trig.h"
 #include "library/os/file.h"
 #include "library/system/input.h"
 #include "library/system/thread.h"
@@ -42,6 +44,7 @@ void frontend_start()
     ASSERT_TRUE(gfx_test_start(VMODE_640X480));
     thread_init();
     ui_init();
+    trig_init();
     menus_build_all();
     screen_stack_goto_locked(main_screen);
     std::thread(clock_ticker).detach();
@@ -103,4 +106,13 @@ std::vector<std::string> frontend_stack()
     for (int32_t i = 0; i < screen_stack_count; i++)
         names.push_back(screen_stack[i]->name);
     return names;
+}
+
+int32_t frontend_threads_named(const char *name)
+{
+    int32_t n = 0;
+    for (const thread_slot &slot : thread_table)
+        if (slot.id != 0 && std::strncmp(slot.name, name, sizeof slot.name - 1) == 0)
+            n++;
+    return n;
 }

@@ -4,12 +4,16 @@
 // quick-start mission load, the flight thread and the campaign texts' names
 // reach the recorders of frontend_wraps.cpp.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "library/ui/object.h"
+
+struct mission;
 
 // Starts the toolkit and builds the screens; the main screen is shown.
 void frontend_start();
@@ -25,6 +29,9 @@ std::string frontend_top();
 // The names of the screen stack, bottom first.
 std::vector<std::string> frontend_stack();
 
+// How many cooperative threads of that name (cut as the slots keep it) run.
+int32_t frontend_threads_named(const char *name);
+
 // What the recorders saw.
 struct frontend_calls {
     std::vector<int32_t> war_zones;     // set_war_zone's arguments
@@ -35,5 +42,11 @@ struct frontend_calls {
     int32_t flight_mode = -1;           // quickstart_mode then
     std::vector<std::string> text_paths; // mission_text_path's answers
     std::vector<int32_t> text_numbers;  // and the numbers it was asked for
+    std::vector<const mission *> loads; // mission_load's missions
 };
+// The pilot's logged result of each mission number (log_mission_result's
+// answer; 0 for a number not in it), and the calls it had: zone, campaign
+// flag, number.
+extern std::map<int32_t, int32_t> frontend_mission_results;
+extern std::vector<std::array<int32_t, 3>> frontend_result_calls;
 extern frontend_calls frontend_recorded;

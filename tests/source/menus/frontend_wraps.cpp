@@ -1,5 +1,6 @@
 // Recorders of the front end's calls into the war-zone selection, the
-// quick-start mission load, the flight thread and the campaign texts' names:
+// quick-start mission load, the flight thread, the campaign texts' names,
+// the mission load and the pilot's mission results:
 // the linker sends the front end's calls here (--wrap, tests/CMakeLists.txt).
 // The world load, the mission load and the flight are left out (they have
 // tests of their own, and the program's tests fly a quick start whole); the
@@ -11,6 +12,21 @@
 #include "source/menus/missions/warzone.h"
 
 frontend_calls frontend_recorded;
+std::map<int32_t, int32_t> frontend_mission_results;
+std::vector<std::array<int32_t, 3>> frontend_result_calls;
+
+struct mission;
+struct pilot_log;
+
+extern "C" void __wrap__Z12mission_loadP7mission(mission *m) { frontend_recorded.loads.push_back(m); }
+
+extern "C" int32_t __wrap__Z18log_mission_resultPK9pilot_logiii(const pilot_log *, int32_t zone, int32_t campaign,
+                                                                  int32_t number)
+{
+    frontend_result_calls.push_back({zone, campaign, number});
+    auto it = frontend_mission_results.find(number);
+    return it == frontend_mission_results.end() ? 0 : it->second;
+}
 
 extern "C" void __wrap__Z12set_war_zonei(int32_t zone)
 {

@@ -46,10 +46,16 @@ void check_tree(ui_object *o, std::set<std::string> &seen)
             if (c->kind != UI_PICTURE) {
                 const menu_layout::item *i = menu_layout::find_button(file);
                 ASSERT_NE(i, nullptr) << c->name << ": " << file << " is not in the datakit's layout";
-                EXPECT_EQ(i->place.x1, c->x1) << file;
-                EXPECT_EQ(i->place.y1, c->y1) << file;
-                EXPECT_EQ(i->place.x2, c->x2) << file;
-                EXPECT_EQ(i->place.y2, c->y2) << file;
+                // The layout places a button on its picture (a screen at
+                // 0, 0, or the manual's strip at 600, 0).
+                const ui_object *on = c->parent;
+                while (on != nullptr && on->kind != UI_PICTURE)
+                    on = on->parent;
+                const int32_t dx = on != nullptr ? on->x1 : 0, dy = on != nullptr ? on->y1 : 0;
+                EXPECT_EQ(i->place.x1, c->x1 - dx) << file;
+                EXPECT_EQ(i->place.y1, c->y1 - dy) << file;
+                EXPECT_EQ(i->place.x2, c->x2 - dx) << file;
+                EXPECT_EQ(i->place.y2, c->y2 - dy) << file;
             }
         }
         check_tree(c, seen);
@@ -61,8 +67,10 @@ TEST(MenuPictures, EveryBuiltPictureFitsItsObjectAndTheLayout)
     frontend_start();
     std::set<std::string> seen;
     check_tree(menu_root, seen);
-    // The screens of this part, at least.
-    for (const char *file : {"main_off.lbm", "qs_off.lbm", "comb_off.lbm", "wz_off.lbm", "c_isr_of.lbm",
+    // The screens built, at least.
+    for (const char *file : {"pref3_of.lbm", "vis_3dfx.lbm", "spred_of.lbm", "rec_off.lbm", "cyprus.lbm",
+                             "istripe.lbm", "pr_joyp.bbm", "vr_next.bbm", "mp_commi.bbm", "backchap.bbm",
+                             "sp_r5pl.bbm", "main_off.lbm", "qs_off.lbm", "comb_off.lbm", "wz_off.lbm", "c_isr_of.lbm",
                              "exit_off.lbm", "h4_off.lbm", "honor.lbm", "tv_demo.lbm", "topten.lbm", "mn_anim.bbm",
                              "qs_invin.bbm", "ex_quit.bbm", "hl_forwa.bbm", "mi_commi.bbm", "wz_cypru.bbm"})
         EXPECT_EQ(seen.count(file), 1u) << file;
@@ -90,6 +98,50 @@ TEST(MenuPictures, TheWarZoneAndTrainingDressesFitTheSameButtons)
     for (const char *screen : {"m_is_off.lbm", "m_ko_off.lbm", "m_cy_off.lbm", "training.lbm", "c_kor_of.lbm",
                                "c_cyp_of.lbm", "tr_nocr1.bbm", "tr_free1.bbm"})
         EXPECT_NE(size_of(std::string("menuscrn\\") + screen).width, 0) << screen;
+}
+
+} // namespace
+
+namespace {
+
+// The small pictures the screens load into blocks of their own, each at the
+// size its screen loads it.
+TEST(MenuPictures, TheLoadedBlocksPicturesHaveTheirSizes)
+{
+    frontend_start();
+    struct row {
+        const char *file;
+        int32_t width, height;
+    };
+    const row rows[] = {
+        {"coolie-b.bbm", 16, 8},  {"coolie-t.bbm", 16, 8},  {"coolie-l.bbm", 8, 16},  {"coolie-r.bbm", 8, 16},
+        {"coolie-c.bbm", 8, 8},   {"throt-hz.bbm", 16, 8},  {"throt-vt.bbm", 8, 18},  {"vr_backd.lbm", 399, 399},
+        {"istripe.lbm", 200, 600}, {"select.bbm", 35, 70},
+    };
+    for (const row &r : rows) {
+        const picture_size got = size_of(std::string("menuscrn\\") + r.file);
+        EXPECT_EQ(got.width, r.width) << r.file;
+        EXPECT_EQ(got.height, r.height) << r.file;
+    }
+    // The payload planner's 25 store pictures and the highlight fill its
+    // block of 77,768 bytes.
+    int32_t bytes = 0;
+    for (const char *file : {"gepod.bbm", "aim-9l.bbm", "amraam.bbm", "lau-3a.bbm", "mav_tv.bbm", "mav_ir.bbm",
+                             "durandal.bbm", "harm.bbm", "mk_82.bbm", "mk_82ret.bbm", "mk_82pv.bbm", "mk_83.bbm",
+                             "mk_83ret.bbm", "mk_83pv.bbm", "mk_84.bbm", "mk_84ret.bbm", "mk_84pv.bbm", "cbu-87.bbm",
+                             "cbu-89.bbm", "alq-131.bbm", "lant_l.bbm", "lant_r.bbm", "orpheus.bbm", "fuel_1.bbm",
+                             "fuel_2.bbm", "select.bbm"}) {
+        const picture_size got = size_of(std::string("menuscrn\\") + file);
+        EXPECT_GT(got.width, 0) << file;
+        bytes += got.width * got.height;
+    }
+    EXPECT_EQ(bytes, 77768);
+    // The manual's pages are 600 x 600.
+    for (const char *page : {"manual\\page0102.lbm", "manual\\page0101.lbm", "manual\\page4395.lbm"}) {
+        const picture_size got = size_of(page);
+        EXPECT_EQ(got.width, 600) << page;
+        EXPECT_EQ(got.height, 600) << page;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -308,6 +309,38 @@ TEST_F(MissionTest, BadDataFilesAreFatalWithTheirLine)
             },
             ExitedWithCode(10), "FATAL \\*\\*\\* " + pattern + " \\(")
             << c.dta;
+    }
+}
+
+// A data file that holds nothing of a mission ends the program naming it,
+// not later with "No user drone set"; a file too large to load names the
+// file and the limit.
+TEST_F(MissionTest, AnEmptyOrDamagedDataFileIsFatalNamingTheFile)
+{
+    const std::string no_tag = "Mission data file missdata\\\\ISRALS09\\.dta holds no tag line";
+    struct damaged {
+        const char *what;
+        std::string bytes;
+        std::string message;
+    };
+    const damaged cases[] = {
+        {"empty", "", no_tag},
+        {"zeroed", std::string(4096, '\0'), no_tag},
+        {"no line end", std::string(3000, 'x'), no_tag},
+        {"only comments and numbers", "# mission\n1,2,3\n", no_tag},
+        {"over 2 GB", "", "Load Variable Length File missdata\\\\ISRALS09\\.dta: 2147483658 bytes, more than the 2 GB"},
+    };
+    for (const damaged &c : cases) {
+        write("missdata\\ISRALS09.dta", c.bytes);
+        if (std::string(c.what) == "over 2 GB")
+            std::filesystem::resize_file("missdata/ISRALS09.dta", 2147483658u); // sparse: takes no room
+        EXPECT_EXIT(
+            {
+                debug_init();
+                load_text_file();
+            },
+            ExitedWithCode(10), c.message)
+            << c.what;
     }
 }
 

@@ -58,6 +58,11 @@ void MissionTest::write(const std::string &name, const std::string &text)
 void MissionTest::load_text(const std::string &dta)
 {
     write("missdata\\ISRALS09.dta", dta);
+    load_text_file();
+}
+
+void MissionTest::load_text_file()
+{
     mission *m = mission_new();
     m->game_flow = GAMEFLOW_SINGLE;
     m->war_zone = WAR_ZONE_ISRAEL;

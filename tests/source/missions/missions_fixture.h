@@ -69,6 +69,8 @@ protected:
     static void write(const std::string &name, const std::string &text);
     // Loads a data file's text as the mission of zone 1, single mission 9.
     static void load_text(const std::string &dta);
+    // Loads that file as it stands.
+    static void load_text_file();
 
     std::filesystem::path folder;
 };

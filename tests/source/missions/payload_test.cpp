@@ -3,7 +3,9 @@
 // readers and the sample files against the pylon tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "missions_fixture.h"
 #include "source/menus/missions/payload.h"
 #include "source/weapons/apweapon.h"
+#include "source/weapons/winfo.h"
 
 using testing::ExitedWithCode;
 
@@ -218,7 +221,7 @@ TEST_F(MissionTest, DescriptionSplitsAtTwentyCharacters)
 
 TEST_F(MissionTest, PylonFileFillsThePylons)
 {
-    write("p.dat", ":PylonFile :Comment two pylons\n:PylonId 2 :PylonWpnsQty 3 :PylonX -40 :PylonY 7 :PylonMaxWpns 3\n"
+    write("p.dat", ":PylonFile :Comment two pylons\n:PylonId 2 :PylonWpnsQty 3 :PylonX -40 :PylonY 7 :PylonMaxWpns 6\n"
                    ":PylonReflection 7 :PylonWpnSet 1 2 3 4 5 6 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"
                    ":PylonWgtLmt 3000 :PylonActWgt 12 :PylonSalvoSize 2\n"
                    ":MultiWpnsPosns 4 1 2 0 1 2 0 1 2 3 0 1 2 3 4 0 1 2 3 4 5\n:EndFile :PylonId 99");
@@ -229,7 +232,7 @@ TEST_F(MissionTest, PylonFileFillsThePylons)
     EXPECT_EQ(p.count, 3);
     EXPECT_EQ(p.x, -40);
     EXPECT_EQ(p.y, 7);
-    EXPECT_EQ(p.picture_count, 3);
+    EXPECT_EQ(p.picture_count, 6);
     EXPECT_EQ(p.mirror, 7);
     EXPECT_EQ(p.capacity[5], 6);
     EXPECT_EQ(p.capacity[25], 1);
@@ -262,7 +265,11 @@ TEST_F(MissionTest, BadPayloadFilesAreFatalWithTheirName)
         {true, ":PylonFile :PylonId 1 :PylonX 99999999999 :EndFile", "x.dat: a number of :PylonX leaves 32 bits"},
         {true, ":PylonFile :PylonId 1 :MultiWpnsPosns 9", "x.dat: :MultiWpnsPosns 9 is not 0-8"},
         {true, ":PylonFile :PylonId 1 :PylonX 3", "x.dat ends without :EndFile"},
+        // A pylon cannot carry more than its picture slots.
+        {true, ":PylonFile :PylonId 4 :PylonMaxWpns 2 :PylonWpnSet 0 0 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 :EndFile",
+         "x.dat: pylon 4 carries 3 of weapon 2 but has :PylonMaxWpns 2"},
         {false, ":WpnFile :WpnId 27 :EndFile", "x.dat: :WpnId 27 is not 0-26"},
+        {false, ":WpnFile :WpnId 4 :WpnWeight 5 :WpnId 5 :WpnId 4 :WpnWeight 9 :EndFile", "x.dat: :WpnId 4 is given twice"},
         {false, ":WpnFile :WpnWeight 5 :EndFile", "x.dat: :WpnWeight comes before :WpnId"},
         {false, ":WpnFile :WpnId 2 :WpnDescription <no end :EndFile", "x.dat: the text of :WpnDescription lacks its '>'"},
         {false, ":WpnFile :WpnId 2 :WpnShortDesc no text", "x.dat: :WpnShortDesc lacks its text"},
@@ -289,3 +296,68 @@ TEST_F(MissionTest, BadPayloadFilesAreFatalWithTheirName)
 }
 
 } // namespace
+
+namespace {
+
+// A pylon of 5-10 (the ones the payload is applied from) that carries the
+// most of a weapon id, and that most.
+std::pair<int32_t, int32_t> fullest_pylon(int32_t id)
+{
+    std::pair<int32_t, int32_t> best{-1, 0};
+    for (int32_t p = 5; p < PYLON_COUNT; p++)
+        if (pylons[p].capacity[id] > best.second)
+            best = {p, pylons[p].capacity[id]};
+    return best;
+}
+
+} // namespace
+
+// The sample payload file weighs and names the stores 0-19 as the weapon
+// table does: a store weighs what its release takes off the aircraft, the
+// weapon's weight for each of its rounds.
+TEST_F(MissionTest, SampleStoresAreWeighedAndNamedByTheWeaponTable)
+{
+    for (int32_t id = 0; id < PAYLOAD_FIRST_POD; id++) {
+        const int32_t type = payload_winfo_by_wpn[id];
+        const winfo_row &w = weapon_info[type];
+        EXPECT_EQ(wpns[id].weight, (int32_t)std::lround(w.weight * (double)w.rounds_per_store)) << "id " << id;
+        ASSERT_NE(wpns[id].short_text, nullptr) << id;
+        EXPECT_STREQ(wpns[id].short_text, weapon_names[type]) << "id " << id;
+    }
+    EXPECT_STREQ(wpns[PAYLOAD_MAVERICK_TV].short_text, "AGM-65E");
+    EXPECT_STREQ(wpns[PAYLOAD_MAVERICK_IR].short_text, "AGM-65G");
+}
+
+// Every store of a full load fired, one release at a time: the stores mass
+// comes back to the empty aircraft's (the gun pod, a pod, stays aboard; the
+// jet's own gun carries no store).
+TEST_F(MissionTest, FiringEveryStoreLeavesNoStoresMass)
+{
+    const int32_t saved_unlimited = weapons_unlimited;
+    weapons_unlimited = 0;
+    for (int32_t id = PAYLOAD_GUN_POD + 1; id < PAYLOAD_FIRST_POD; id++) {
+        const auto [p, most] = fullest_pylon(id);
+        ASSERT_GE(p, 0) << "no pylon carries id " << id;
+        empty_pylons();
+        load_pylon(p, id, most);
+        if (pylons[p].mirror != 0)
+            load_pylon(pylons[p].mirror - 1, id, most);
+        apweapon_init();
+        apweapon_recount(); // the flight start's rounds
+        EXPECT_FLOAT_EQ(stores_mass_get(), (float)payload_total_weight()) << "id " << id;
+        int32_t released = 0;
+        for (const weapon_station &s : weapon_stations) {
+            if (s.slots == nullptr)
+                continue;
+            for (int32_t slot = 0; slot < pylon_type_table[s.pylon_type].capacity; slot++) {
+                if (s.slots[slot].weapon_type != payload_winfo_by_wpn[id])
+                    continue; // the jet's own gun is no store
+                for (int32_t r = 0; r < s.slots[slot].rounds; r++, released++)
+                    stores_mass_remove(s.slots[slot].weapon_type);
+            }
+        }
+        EXPECT_GT(released, 0) << "id " << id;
+        EXPECT_NEAR(stores_mass_get(), 0.0f, 0.01f) << "id " << id << ", " << released << " rounds";
+    }
+    weapons_unlimited = saved_unlimited;
+}

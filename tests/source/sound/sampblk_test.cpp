@@ -14,6 +14,7 @@
 #include "library/os/file.h"
 #include "library/sound/channel.h"
 #include "library/sound/dsound.h"
+#include "library/system/memory.h"
 #include "source/sound/sampblk.h"
 #include "source/sound/sound.h"
 #include "support/tempdir.h"
@@ -59,6 +60,14 @@ std::string disk_name(int32_t row)
     return name;
 }
 
+// The CD root the file layer found, forgotten: the next cd_find_drive looks
+// at $Z44_CD again (it keeps a root that still holds the marker).
+void forget_cd()
+{
+    memory_free(cd_root, "sampblk_test", 0);
+    cd_root = nullptr;
+}
+
 class SampleBlocks : public SoundTest {
 protected:
     void SetUp() override
@@ -68,12 +77,21 @@ protected:
         sample_cd();
         work = test_enter_temp_dir();
     }
+    // Each test starts and ends on the build's sample data.
+    void TearDown() override
+    {
+        SoundTest::TearDown();
+        setenv("Z44_CD", sample_cd().c_str(), 1);
+        forget_cd();
+        sound_effects_level = 0;
+    }
     // A CD holding only its marker.
     void use_empty_cd()
     {
         fs::path cd = work + "-empty-cd";
         test_write_text(cd / "z44.rop", "marker");
         setenv("Z44_CD", cd.c_str(), 1);
+        forget_cd();
         cd_find_drive("z44.rop");
     }
     // A CD of its own holding the sample files of the sample data, without
@@ -86,6 +104,7 @@ protected:
         for (int32_t row = 0; row < SOUND_SAMPLE_COUNT; row++)
             fs::copy_file(sample_cd() / disk_name(row), cd / disk_name(row));
         setenv("Z44_CD", cd.c_str(), 1);
+        forget_cd();
         cd_find_drive("z44.rop");
     }
     std::string work;
@@ -126,6 +145,7 @@ TEST(SampleTable, RowsNameTheirFilesRatesAndLoops)
 
 TEST_F(SampleBlocks, TheDatakitsBlockGivesEveryRowItsLengthRateAndLoop)
 {
+    const uint32_t buffers_before = audio_buffer_count();
     cd_find_drive("z44.rop");
     sound_load_samples();
     ASSERT_EQ(samples_loaded, 1);
@@ -143,7 +163,7 @@ TEST_F(SampleBlocks, TheDatakitsBlockGivesEveryRowItsLengthRateAndLoop)
     EXPECT_FALSE(fs::exists(fs::path(work) / "sound")) << "nothing written";
     sound_free_samples();
     EXPECT_EQ(samples_loaded, 0);
-    EXPECT_EQ(audio_buffer_count(), 0u);
+    EXPECT_EQ(audio_buffer_count(), buffers_before) << "every buffer the samples took is freed";
 }
 
 TEST_F(SampleBlocks, AMissingBlockIsRebuiltToTheDatakitsBytes)

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs test executables of a build whole, each in one process with its tests
+# in a shuffled order (GoogleTest's --gtest_shuffle), several at once: a test
+# that leans on what another left behind fails here, where ctest's one
+# process per test hides it. The executables are those named below (or in
+# $Z44_SHUFFLE_TESTS, "all" for every one): each joins the list once its
+# tests set up and clear what they use. The seed is printed;
+# Z44_SHUFFLE_SEED=N repeats an order.
+# Usage: scripts/shuffle.sh BUILD-DIR [RUNNER...]
+set -uo pipefail
+build=$1
+shift
+tests=${Z44_SHUFFLE_TESTS:-"test_source_ils test_source_sound test_source_drone test_source_avionics
+    test_source_flight"}
+seed=${Z44_SHUFFLE_SEED:-$(( $(date +%s) % 99999 + 1 ))}
+jobs=$(nproc 2>/dev/null || echo 2)
+logs="$build/shuffle"
+rm -rf "$logs"
+mkdir -p "$logs"
+if [ "$tests" = all ]; then
+    tests=$(find "$build/tests" -maxdepth 1 -type f -name 'test_*' -perm -u+x -printf '%f\n' | sort)
+fi
+echo "Test executables whole, shuffled (seed $seed)"
+for t in $tests; do echo "$build/tests/$t"; done |
+    xargs -P "$jobs" -I{} sh -c '
+        name=$(basename "$0"); seed=$1; logs=$2; shift 2
+        if "$@" "$0" --gtest_shuffle --gtest_random_seed="$seed" > "$logs/$name.log" 2>&1; then
+            echo "  passed: $name"
+        else
+            echo "  FAILED: $name (see $logs/$name.log)"
+            exit 1
+        fi' {} "$seed" "$logs" "$@"
