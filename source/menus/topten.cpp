@@ -142,6 +142,11 @@ void topten_store_name(int32_t row)
 
 void topten_draw()
 {
+    // Without the front end (a flight run on its own) only the tables are kept.
+    if (menu_font_19 == nullptr) {
+        topten_save();
+        return;
+    }
     font_select(menu_font_19);
     const int32_t w = font_char_width('0');
     const topten_entry *table = current_table();
