@@ -3,6 +3,7 @@
 // noise of failed and flickering displays, and the painting of both
 // displays once a frame.
 #include "source/radar/mfd.h"
+#include "source/radar/mfdradar.h"
 
 #include <cstring>
 
@@ -43,7 +44,11 @@ namespace {
 
 const char MFD_PATH[] = "\\source\\avionics\\mfd";
 
-void draw_radar_page(const mfd_rect &rect, int32_t) { mfd_draw_radar(rect.x, rect.y, rect.width, rect.height); }
+void draw_radar_page(const mfd_rect &rect, int32_t)
+{
+    const int32_t r[4] = {rect.x, rect.y, rect.width, rect.height};
+    mfd_draw_radar(r);
+}
 void draw_pod_page(const mfd_rect &rect, int32_t) { lantirn_draw_page(rect.x, rect.y, rect.width, rect.height); }
 void draw_maverick_page(const mfd_rect &rect, int32_t)
 {

@@ -184,8 +184,6 @@ void mfd_draw_credits(const mfd_rect &rect, int32_t page);
 void mfd_draw_credits2(const mfd_rect &rect, int32_t page);
 void mfd_draw_frag_plan(const mfd_rect &rect, int32_t page);
 void mfd_draw_flight_data(const mfd_rect &rect, int32_t page);
-// The radar page, drawn by the radar.
-void mfd_draw_radar(int32_t x, int32_t y, int32_t width, int32_t height);
 
 // The endurance text and its colour for fuel (lb) and fuel flow (lb per
 // hour): "--:--" without flow ("00:00" with no fuel either), else minutes

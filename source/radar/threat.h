@@ -4,6 +4,8 @@
 
 // The cockpit lamp bits of the avionics.
 enum : int32_t {
+    AVIONICS_LAMP_RADAR = 0x01,          // the radar transmits
+    AVIONICS_LAMP_AUTO_ECM = 0x02,       // automatic ECM on
     AVIONICS_LAMP_SURFACE_THREAT = 0x04, // surface threat seen while airborne
     AVIONICS_LAMP_AIR_THREAT = 0x20      // air threat (or a class-4 threat)
 };
@@ -32,5 +34,7 @@ struct weapon_round;
 // A missile homes on the player: filed with its time to impact.
 void threat_missile_launch(weapon_round *round, int32_t time);
 // Set while the anti-radiation missile is selected: the threat warning
-// then owns the designation.
+// owns the designation. A step request (1 next, 2 previous) through its
+// emitters.
 extern int32_t arm_threat_targeting;
+extern int32_t threat_step_request;

@@ -36,10 +36,20 @@ enum : uint32_t {
     GNDOBJ_FLAG_LASED = 0x0800     // ground objects: lit by a laser
 };
 
+struct obj_position;
+
 struct target_record {
-    int32_t holder_data[5];  // the holder's own (the radar's); not used here
+    // The radar's: the links of its contact lists and the position relative
+    // to the player's aircraft.
+    target_record *next, *prev;
+    int32_t relative[3];
     int32_t position[3];     // x, z, altitude: a ground object (altitude unused) or a point
-    int32_t holder_more[8];  // the holder's own
+    // The radar's: the mobile's position block, the position in the
+    // sensor's axes (lateral, forward, up), the priority and the closure.
+    const obj_position *block;
+    int32_t sensor[3];
+    int32_t priority;
+    int32_t closure[3];
     int32_t kind;            // TARGET_*
     int32_t target_class;    // cached TARGET_CLASS_*
     void *object;            // the gndobj_entry (kind 1) or obj_instance (kind 2)

@@ -1,20 +1,20 @@
 // weaponflight: flightrun's quick-start flight (the air quick start's
-// stores) with two enemy fighters ahead and a stand-in radar
-// (tests/support/radar_standin.h) designating them in turn; the run prints
-// what the player's weapons did.
+// stores, its radar on) with two enemy fighters ahead, which the radar
+// designates; the run prints what the player's weapons did
+// (tests/support/weapon_recorder.h).
 //   weaponflight --script FILE --hash [--seed N] [--wav FILE] [--ground [--lay-target]]
 // The first fighter crosses the player's nose from the right, close in, for
 // the gun; the second flies away from him far ahead, for an AMRAAM. --seed
 // sets the shared random seed before the flight (the kill calls draw from
 // the generator it starts). --ground flies Korea's ground-attack quick start
 // instead, as the front end loads it (mission loader, its stores, the weapon
-// its start selects), with nothing designated, after a flight that left the
-// bomb mode in LOFT. --lay-target (with --ground) designates a point on the
-// ground 12,000 ft ahead of the start instead, for the laydown steering.
-// --series flies Korea's air and ground quick starts in
-// turn, three of each, in one run as a player starts them one after the
-// other from the front end, and prints for each the weapon it started on and
-// what its fire-key presses released.
+// its start selects), after a flight that left the bomb mode in LOFT.
+// --lay-target (with --ground) designates a point on the ground 12,000 ft
+// ahead of the start instead, for the laydown steering.
+// --series flies Korea's air and ground quick starts in turn, three of
+// each, in one run as a player starts them one after the other from the
+// front end, and prints for each the weapon it started on and what its
+// fire-key presses released.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,7 +33,7 @@
 #include "source/menus/takeoff.h"
 #include "source/models/models.h"
 #include "source/radar/hud.h"
-#include "support/radar_standin.h"
+#include "support/weapon_recorder.h"
 #include "tools/datakit/zone_layout.h"
 #include "tools/flightrun/quickflight.h"
 
@@ -57,11 +57,6 @@ struct fighter_start {
 // gun's fighter crosses at the height he has then.
 constexpr fighter_start GUN_FIGHTER = {3000, 2000, 4952, -1, 0, 350};
 constexpr fighter_start MISSILE_FIGHTER = {12000, 0, ALTITUDE_FT, 0, 1, 400};
-
-// The radar designates the gun's fighter from the start, the missile's from
-// this game time on, once the first is down: between the two nothing is
-// designated and the gun under its automatic sight stays silent.
-constexpr int32_t MISSILE_DESIGNATION_TIME = 1400;
 
 constexpr int32_t GROUND_WAR_ZONE = 2; // Korea
 
@@ -98,12 +93,12 @@ void series_flight(int32_t n)
 {
     const int32_t kind = n % 2 == 0 ? QUICKSTART_AIR : QUICKSTART_GROUND;
     quickflight_quick_start(GROUND_WAR_ZONE, kind);
-    radar_standin() = radar_standin_state{};
+    weapon_recorder() = weapon_recorder_state{};
     flight_thread();
-    const radar_standin_state &s = radar_standin();
+    const weapon_recorder_state &s = weapon_recorder();
     const int32_t first = s.selections.empty() ? -1 : s.selections.front().second;
     std::printf("flight %d %s: started on %d", n + 1, kind == QUICKSTART_AIR ? "air" : "ground", first);
-    for (const radar_standin_press &p : s.presses)
+    for (const weapon_recorder_press &p : s.presses)
         std::printf("; fire key: weapon %d, bomb mode %d, used %d, %d rounds", p.type, p.bomb_mode, p.used, p.rounds);
     std::printf("\n");
 }
@@ -151,13 +146,13 @@ int weaponflight_game(int, char **)
         task_set_side(t, SIDE_ENEMY);
         drone *gun_target = enemy_fighter(t, GUN_FIGHTER);
         drone *missile_target = enemy_fighter(t, MISSILE_FIGHTER);
-        radar_standin_designate({{gun_target, 0}, {missile_target, MISSILE_DESIGNATION_TIME}});
+        weapon_recorder_name({gun_target, missile_target});
     }
     if (seed_given)
         random_srand(seed);
     int32_t score_before = quickstart_score;
     flight_thread();
-    radar_standin_report(stdout);
+    weapon_recorder_report(stdout);
     std::printf("score %d -> %d\n", score_before, quickstart_score);
     std::printf("sound: effects %d, %llu frames mixed, hash %016llx\n", sound_effects_on,
                 (unsigned long long)audio_headless_frames(), (unsigned long long)audio_headless_hash());
@@ -201,7 +196,7 @@ int main(int argc, char **argv)
     exit_process(code);
 }
 
-// The stand-in radar's hooks (linked with --wrap, see tests/CMakeLists.txt).
+// The recorder's hooks (linked with --wrap, see tests/CMakeLists.txt).
 extern "C" {
 void __real__Z22weapon_in_range_updatev();
 int32_t __real__Z11weapon_firei(int32_t code);
@@ -214,7 +209,7 @@ void __real__Z16sound_play_radioi(int32_t sample);
 
 void __wrap__Z22weapon_in_range_updatev()
 {
-    radar_standin_step();
+    weapon_recorder_step();
     if (lay_target)
         lay_target_step();
     __real__Z22weapon_in_range_updatev();
@@ -223,43 +218,43 @@ void __wrap__Z22weapon_in_range_updatev()
 int32_t __wrap__Z11weapon_firei(int32_t code)
 {
     int32_t type = weapon_current_type;
-    radar_standin_fire_key_begin();
+    weapon_recorder_fire_key_begin();
     int32_t used = __real__Z11weapon_firei(code);
-    radar_standin_fire_key_end(code, type, used);
+    weapon_recorder_fire_key_end(code, type, used);
     return used;
 }
 
 weapon_round *__wrap__Z14round_launchedP12weapon_round(weapon_round *round)
 {
-    radar_standin_round(round);
+    weapon_recorder_round(round);
     return __real__Z14round_launchedP12weapon_round(round);
 }
 
 void __wrap__Z17damage_mobile_hitP12obj_instanceP12weapon_roundPKi(obj_instance *object, weapon_round *round,
                                                                    const int32_t centre[3])
 {
-    radar_standin_burst(round);
-    radar_standin_hit(object, round);
+    weapon_recorder_burst(round);
+    weapon_recorder_hit(object, round);
     __real__Z17damage_mobile_hitP12obj_instanceP12weapon_roundPKi(object, round, centre);
-    radar_standin_burst(nullptr);
+    weapon_recorder_burst(nullptr);
 }
 
 void __wrap__Z12damage_blastPKiP12weapon_round(const int32_t point[3], weapon_round *round)
 {
-    radar_standin_burst(round);
+    weapon_recorder_burst(round);
     __real__Z12damage_blastPKiP12weapon_round(point, round);
-    radar_standin_burst(nullptr);
+    weapon_recorder_burst(nullptr);
 }
 
 void __wrap__Z15drone_destroyedP5drone(drone *d)
 {
-    radar_standin_destroyed(d);
+    weapon_recorder_destroyed(d);
     __real__Z15drone_destroyedP5drone(d);
 }
 
 void __wrap__Z16sound_play_radioi(int32_t sample)
 {
     __real__Z16sound_play_radioi(sample);
-    radar_standin_radio(sample);
+    weapon_recorder_radio(sample);
 }
 }

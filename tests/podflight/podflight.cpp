@@ -172,6 +172,6 @@ target_record *__wrap__Z16gndradar_contacti(int32_t index)
     return nullptr;
 }
 
-int32_t __wrap__Z22gndradar_object_symbolP13target_record(target_record *) { return 1; }
+int32_t __wrap__Z22gndradar_object_symbolPK13target_record(const target_record *) { return 1; }
 int32_t __wrap__Z19auto_target_enabledv() { return 1; }
 }

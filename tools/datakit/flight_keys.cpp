@@ -1,5 +1,5 @@
 // The keys of a flight, for the in-flight help pages (see flight_keys.h).
-// The sensors (radar, head-up display pages, multi-function displays,
+// The sensors (head-up display pages, multi-function displays,
 // targeting pod) and the radio messages add their keys here as they come.
 #include "tools/datakit/flight_keys.h"
 
@@ -106,6 +106,15 @@ const row rows[] = {
     {ALT | 0x3f, ALT | 0x3f, 0, 0, "Alt+F5", "clouds on or off", PAGE_AVIONICS},
     {ALT | 0x40, ALT | 0x40, 0, 0, "Alt+F6", "smoke trail length", PAGE_AVIONICS},
     {ALT | 0x41, ALT | 0x41, 0, 0, "Alt+F7", "smoke trail density", PAGE_AVIONICS},
+    {0x13, 0x13, 0, 0, "R", "radar on or off", PAGE_AVIONICS},
+    {0x25, 0x25, 0, 0, "K", "radar dogfight mode", PAGE_AVIONICS},
+    {0x20, 0x20, 0, 0, "D", "radar mode (on the radar page)", PAGE_AVIONICS},
+    {0x23, 0x23, 0, 0, "H", "radar track, or ground map freeze", PAGE_AVIONICS},
+    {0x0e, 0x0e, 0, 0, "Backspace", "next target", PAGE_AVIONICS},
+    {SHIFT | 0x0e, SHIFT | 0x0e, 0, 0, "Shift+Backspace", "target before", PAGE_AVIONICS},
+    {0x18, 0x18, 0, 0, "O", "automatic target choice", PAGE_AVIONICS},
+    {0x15, 0x15, SHIFT | 0x15, 0, "Y or Shift+Y", "radar: all sides or the enemy", PAGE_AVIONICS},
+    {0x12, 0x12, 0, 0, "E", "automatic ECM (ECM pod)", PAGE_AVIONICS},
     {ALT | 0x0e, ALT | 0x0e, 0, 0, "Alt+Backspace", "screen shot", PAGE_AVIONICS},
     {ALT | 0x01, ALT | 0x01, 0, 0, "Alt+Esc", "nothing (kept from the system)", PAGE_AVIONICS},
 };

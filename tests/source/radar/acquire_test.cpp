@@ -178,6 +178,6 @@ TEST_F(Acquire, AnUnknownPodTargetKindIsFatal)
 extern "C" {
 int32_t __wrap__Z22gndradar_contact_countv() { return (int32_t)contacts.records.size(); }
 target_record *__wrap__Z16gndradar_contacti(int32_t index) { return &contacts.records[(size_t)index]; }
-int32_t __wrap__Z22gndradar_object_symbolP13target_record(target_record *) { return 1; }
+int32_t __wrap__Z22gndradar_object_symbolPK13target_record(const target_record *) { return 1; }
 int32_t __wrap__Z19auto_target_enabledv() { return 1; }
 }

@@ -1,13 +1,14 @@
-// A stand-in for the radar until it is built: it designates the fighters a
-// flight test names, each in turn while it lives, and keeps what the
-// player's weapons did for the test to print. The flight test links with
-// --wrap and calls the hooks below from its wrappers:
-//   weapon_in_range_update (the avionics step, once a step) -> radar_standin_step
-//   weapon_fire (the fire key)                              -> radar_standin_fire_key
-//   round_launched                                          -> radar_standin_round
-//   damage_mobile_hit, damage_blast (a round bursting)      -> radar_standin_burst
-//   drone_destroyed                                         -> radar_standin_destroyed
-//   sound_play_radio                                        -> radar_standin_radio
+// What the player's weapons did in a flight test: the fighters it names
+// (each kill filed under its index), the radar's designations as they
+// change, the rounds fired, the hits, the kills and the radio calls. The
+// flight test links with --wrap and calls the hooks below from its
+// wrappers:
+//   weapon_in_range_update (the avionics step, once a step) -> weapon_recorder_step
+//   weapon_fire (the fire key)                              -> weapon_recorder_fire_key
+//   round_launched                                          -> weapon_recorder_round
+//   damage_mobile_hit, damage_blast (a round bursting)      -> weapon_recorder_burst
+//   drone_destroyed                                         -> weapon_recorder_destroyed
+//   sound_play_radio                                        -> weapon_recorder_radio
 // Rounds are counted as they leave, by type, so the count holds with
 // unlimited weapons (a quick start's) as well. Header only: the shared
 // support library links into tests that have no simulator.
@@ -32,14 +33,14 @@
 #include "source/weapons/targets.h"
 #include "source/weapons/winfo.h"
 
-struct radar_standin_kill {
+struct weapon_recorder_kill {
     int target;       // index in the designation order, -1 another drone
     int round_type;   // the round whose burst destroyed it, -1 none
     int step;
     int32_t time;     // game_time
 };
 
-struct radar_standin_call {
+struct weapon_recorder_call {
     int sample;
     int step;
     int channel;      // the channel the radio took, -1 none
@@ -49,7 +50,7 @@ struct radar_standin_call {
 
 // A first press of the fire key (not its repeats while held) with a weapon
 // other than the gun selected.
-struct radar_standin_press {
+struct weapon_recorder_press {
     int step;
     int type;
     int bomb_mode;    // the head-up display's bomb delivery mode at the press
@@ -57,24 +58,22 @@ struct radar_standin_press {
     int rounds;       // rounds the press launched
 };
 
-struct radar_standin_target {
-    drone *d;
-    int32_t from_time;                 // game_time from which it may be designated
-};
 
-struct radar_standin_state {
-    std::vector<radar_standin_target> targets; // designated in this order, each while it lives
-    std::vector<radar_standin_kill> kills;
-    std::vector<radar_standin_call> calls;
+struct weapon_recorder_state {
+    std::vector<drone *> targets;      // the fighters the test names
+    std::vector<weapon_recorder_kill> kills;
+    std::vector<weapon_recorder_call> calls;
     int steps = 0;
     int firing = 0;                    // inside the fire key's handler
     int solution = 0;                  // the gun solution holds for the designation
     int burst_type = -1;               // the round bursting now
     int selected_type = -1;
     std::vector<std::pair<int, int>> selections; // (step, weapon type) at each change
+    int designated = -2;               // the fighter designated (-1 none or another)
+    std::vector<std::pair<int, int>> designations; // (step, fighter) at each change
     std::map<int, int> rounds;         // weapon type -> rounds launched by the fire key
     int press_rounds = 0;              // rounds launched inside the fire key's handler now
-    std::vector<radar_standin_press> presses;
+    std::vector<weapon_recorder_press> presses;
     std::map<std::pair<int, int>, int> hits; // (target, weapon type) -> rounds that struck it
     // The gun (type 21) under the automatic sight.
     int gun_keys_refused = 0;          // fire keys refused without a solution, a target designated
@@ -86,27 +85,27 @@ struct radar_standin_state {
     int last_gun_step = -1;
 };
 
-inline radar_standin_state &radar_standin()
+inline weapon_recorder_state &weapon_recorder()
 {
-    static radar_standin_state s;
+    static weapon_recorder_state s;
     return s;
 }
 
-inline void radar_standin_designate(std::vector<radar_standin_target> targets)
+inline void weapon_recorder_name(std::vector<drone *> targets)
 {
-    radar_standin().targets = std::move(targets);
+    weapon_recorder().targets = std::move(targets);
 }
 
-inline int radar_standin_target_index(const drone *d)
+inline int weapon_recorder_target_index(const drone *d)
 {
-    const radar_standin_state &s = radar_standin();
+    const weapon_recorder_state &s = weapon_recorder();
     for (size_t i = 0; i < s.targets.size(); i++)
-        if (s.targets[i].d == d)
+        if (s.targets[i] == d)
             return (int)i;
     return -1;
 }
 
-inline void radar_standin_print_loaded()
+inline void weapon_recorder_print_loaded()
 {
     std::printf("loaded:");
     for (int32_t type = 0; type < WEAPON_TYPE_COUNT; type++)
@@ -116,32 +115,29 @@ inline void radar_standin_print_loaded()
                 weapon_current_type, weapon_air_mode, control_mode, weapons_unlimited);
 }
 
-// Once a step: designate the first target still flying once its time has
-// come (nothing until then), and follow the radio calls while the mixer
-// plays them.
-inline void radar_standin_step()
+// Once a step: the radar's designation as it changes, and the radio calls
+// followed while the mixer plays them.
+inline void weapon_recorder_step()
 {
-    radar_standin_state &s = radar_standin();
+    weapon_recorder_state &s = weapon_recorder();
     if (s.steps++ == 0)
-        radar_standin_print_loaded();
+        weapon_recorder_print_loaded();
     if (weapon_current_type != s.selected_type) {
         s.selected_type = weapon_current_type;
         s.selections.push_back({s.steps, weapon_current_type});
     }
-    designated_target.kind = TARGET_NONE;
-    for (const radar_standin_target &t : s.targets) {
-        if (t.d->destroyed)
-            continue;
-        if (game_time >= t.from_time) {
-            designated_target = t.d->own_target;
-            designated_target.target_class = TARGET_CLASS_AIR;
-        }
-        break;
+    int designated = -1;
+    for (size_t i = 0; i < s.targets.size(); i++)
+        if (designated_target.kind == TARGET_MOBILE && designated_target.object == &s.targets[i]->object)
+            designated = (int)i;
+    if (designated != s.designated) {
+        s.designated = designated;
+        s.designations.push_back({s.steps, designated});
     }
     s.solution = designated_target.kind != TARGET_NONE && gun_hit_solution();
     if (s.solution && s.first_solution_step < 0)
         s.first_solution_step = s.steps;
-    for (radar_standin_call &c : s.calls) {
+    for (weapon_recorder_call &c : s.calls) {
         if (c.channel < 0 || sound_channels[c.channel].sample != c.sample || sound_channels[c.channel].buffer == nullptr)
             continue;
         uint64_t played = audio_buffer_played(sound_channels[c.channel].buffer);
@@ -151,18 +147,18 @@ inline void radar_standin_step()
 }
 
 // Around the fire key's handler: whether the gun fired with its solution.
-inline void radar_standin_fire_key_begin()
+inline void weapon_recorder_fire_key_begin()
 {
-    radar_standin_state &s = radar_standin();
+    weapon_recorder_state &s = weapon_recorder();
     s.firing = 1;
     s.press_rounds = 0;
     s.solution = designated_target.kind != TARGET_NONE && gun_hit_solution();
 }
 
-inline void radar_standin_fire_key_end(int32_t code, int32_t type, int32_t used)
+inline void weapon_recorder_fire_key_end(int32_t code, int32_t type, int32_t used)
 {
     constexpr int32_t FIRST_PRESS = 0x39; // Space, not its repeats
-    radar_standin_state &s = radar_standin();
+    weapon_recorder_state &s = weapon_recorder();
     s.firing = 0;
     if (type != WEAPON_GUN && code == FIRST_PRESS)
         s.presses.push_back({s.steps, type, hud_bomb_mode, used, s.press_rounds});
@@ -176,9 +172,9 @@ inline void radar_standin_fire_key_end(int32_t code, int32_t type, int32_t used)
         s.gun_keys_refused++;
 }
 
-inline void radar_standin_round(const weapon_round *round)
+inline void weapon_recorder_round(const weapon_round *round)
 {
-    radar_standin_state &s = radar_standin();
+    weapon_recorder_state &s = weapon_recorder();
     if (!s.firing || round == nullptr)
         return;
     s.rounds[round->type]++;
@@ -192,68 +188,72 @@ inline void radar_standin_round(const weapon_round *round)
         s.gun_rounds_without_solution++;
 }
 
-inline void radar_standin_burst(const weapon_round *round)
+inline void weapon_recorder_burst(const weapon_round *round)
 {
-    radar_standin().burst_type = round != nullptr ? round->type : -1;
+    weapon_recorder().burst_type = round != nullptr ? round->type : -1;
 }
 
 // A round struck a mobile object: one hit more on a target it belongs to.
-inline void radar_standin_hit(const obj_instance *object, const weapon_round *round)
+inline void weapon_recorder_hit(const obj_instance *object, const weapon_round *round)
 {
-    radar_standin_state &s = radar_standin();
+    weapon_recorder_state &s = weapon_recorder();
     for (size_t i = 0; i < s.targets.size(); i++)
-        if (&s.targets[i].d->object == object && round != nullptr)
+        if (&s.targets[i]->object == object && round != nullptr)
             s.hits[{(int)i, round->type}]++;
 }
 
-inline void radar_standin_destroyed(const drone *d)
+inline void weapon_recorder_destroyed(const drone *d)
 {
-    radar_standin_state &s = radar_standin();
-    s.kills.push_back({radar_standin_target_index(d), s.burst_type, s.steps, game_time});
+    weapon_recorder_state &s = weapon_recorder();
+    s.kills.push_back({weapon_recorder_target_index(d), s.burst_type, s.steps, game_time});
 }
 
 // After the radio played (or refused) a call.
-inline void radar_standin_radio(int32_t sample)
+inline void weapon_recorder_radio(int32_t sample)
 {
-    radar_standin_state &s = radar_standin();
+    weapon_recorder_state &s = weapon_recorder();
     int channel = radio_channel >= 0 && sound_channels[radio_channel].sample == sample ? radio_channel : -1;
     audio_buffer *master = sound_sample_valid(sample) ? sound_sample_table[sample].buffer : nullptr;
     uint64_t length = master != nullptr ? audio_buffer_bytes(master) / audio_buffer_block_align(master) : 0;
     s.calls.push_back({sample, s.steps, channel, 0, length});
 }
 
-inline void radar_standin_report(FILE *out)
+inline void weapon_recorder_report(FILE *out)
 {
-    radar_standin_state &s = radar_standin();
+    weapon_recorder_state &s = weapon_recorder();
     for (size_t i = 0; i < s.targets.size(); i++) {
         int times = 0;
-        for (const radar_standin_kill &k : s.kills)
+        for (const weapon_recorder_kill &k : s.kills)
             times += k.target == (int)i;
         std::fprintf(out, "target %zu destroyed %d times", i, times);
-        for (const radar_standin_kill &k : s.kills)
+        for (const weapon_recorder_kill &k : s.kills)
             if (k.target == (int)i)
                 std::fprintf(out, "; by weapon %d at step %d (game time %d)", k.round_type, k.step, k.time);
         std::fprintf(out, "\n");
     }
     for (const auto &[key, n] : s.hits)
         std::fprintf(out, "target %d struck by %d rounds of weapon %d\n", key.first, n, key.second);
-    for (const radar_standin_kill &k : s.kills)
+    for (const weapon_recorder_kill &k : s.kills)
         if (k.target < 0)
             std::fprintf(out, "another drone destroyed at step %d\n", k.step);
+    std::fprintf(out, "designated:");
+    for (const auto &[step, target] : s.designations)
+        std::fprintf(out, " %d at step %d;", target, step);
+    std::fprintf(out, "\n");
     std::fprintf(out, "selected:");
     for (const auto &[step, type] : s.selections)
         std::fprintf(out, " %d at step %d;", type, step);
     std::fprintf(out, "\n");
     for (const auto &[type, n] : s.rounds)
         std::fprintf(out, "weapon %d: %d rounds\n", type, n);
-    for (const radar_standin_press &p : s.presses)
+    for (const weapon_recorder_press &p : s.presses)
         std::fprintf(out, "fire key at step %d: weapon %d, bomb mode %d, used %d, %d rounds\n", p.step, p.type,
                      p.bomb_mode, p.used, p.rounds);
     std::fprintf(out, "gun: first solution step %d, rounds from step %d to %d, rounds without solution %d\n",
                  s.first_solution_step, s.first_gun_step, s.last_gun_step, s.gun_rounds_without_solution);
     std::fprintf(out, "gun keys: %d fired, %d refused without solution, %d refused with no target\n",
                  s.gun_keys_fired, s.gun_keys_refused, s.gun_keys_refused_no_target);
-    for (const radar_standin_call &c : s.calls)
+    for (const weapon_recorder_call &c : s.calls)
         std::fprintf(out, "radio call %d at step %d: channel %d, %llu of %llu frames mixed\n", c.sample, c.step,
                      c.channel, (unsigned long long)c.mixed, (unsigned long long)c.length);
 }
