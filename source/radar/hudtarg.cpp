@@ -32,7 +32,6 @@ const char *const SOURCE_PATH = "\\source\\avionics\\hudtarg";
 constexpr int64_t KNOT = 432;
 constexpr int64_t NAUTICAL_MILE = 1555456;
 constexpr int64_t TEN_MILES = 15554560;
-constexpr int32_t MFD_MAVERICK = 6;
 
 const int64_t U003 = hud_units(0.03), U0075 = hud_units(0.075), U010 = hud_units(0.1), U020 = hud_units(0.2),
               U030 = hud_units(0.3);
@@ -262,7 +261,7 @@ void hud_draw_closure()
     int32_t unit[3];
     if (hud_mode == HUD_EEGS) {
         for (int k = 0; k < 3; k++)
-            unit[k] = designated_target.holder_data[2 + k];
+            unit[k] = designated_target.relative[k];
     } else {
         int32_t w[3];
         hud_target_world(w);
