@@ -32,7 +32,6 @@ const char *const SOURCE_PATH = "\\source\\avionics\\hudtarg";
 constexpr int64_t KNOT = 432;
 constexpr int64_t NAUTICAL_MILE = 1555456;
 constexpr int64_t TEN_MILES = 15554560;
-constexpr int32_t MFD_MAVERICK = 6;
 
 const int64_t U003 = hud_units(0.03), U0075 = hud_units(0.075), U010 = hud_units(0.1), U020 = hud_units(0.2),
               U030 = hud_units(0.3);
