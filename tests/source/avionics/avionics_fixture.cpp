@@ -10,8 +10,11 @@
 #include "source/avionics/avionics.h"
 #include "source/avionics/vcockpit.h"
 #include "source/avionics/view.h"
+#include "source/fxgloop.h"
 #include "source/models/models.h"
 #include "source/radar/radar.h"
+#include "source/radar/threat.h"
+#include "source/weapons/damage.h"
 #include "support/tempdir.h"
 
 control_hat_values control_hat_fake;
@@ -50,6 +53,10 @@ void avionics_test_start()
     designated_target = {};
     cockpit_warnings = 0;
     cockpit_data = {};
+    std::memset(failure_flags, 0, sizeof failure_flags);
+    avionics_lamps = 0;
+    game_time = 0;
+    time_accel = 1;
     test_aircraft_at(0x8000000, 0x8000000, 256000);
     player_object = nullptr;
     vcockpit = {};

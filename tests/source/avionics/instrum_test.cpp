@@ -65,6 +65,7 @@ protected:
         avionics_test_start();
         cockpit_load();
         instruments_reset();
+        cockpit_refresh_request = 0;
         std::fill(std::begin(failure_flags), std::end(failure_flags), 0);
         avionics_lamps = 0;
         night_vision_word = 0;
