@@ -624,6 +624,15 @@ int32_t file_rmdir(const char *name)
     return rmdir(filepath_resolve(name).c_str());
 }
 
+int32_t file_make_folder(const char *name)
+{
+    const std::string path = filepath_resolve(name);
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 1 : 0;
+    return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST ? 1 : 0;
+}
+
 char *str_join(char *out, size_t out_size, const char *a, const char *b)
 {
     if (out_size == 0)

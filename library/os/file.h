@@ -126,6 +126,9 @@ const char *dir_list_name(const dir_entry *entry);
 // The working folder, always terminated at length - 1.
 void file_get_cwd(char *buffer, int32_t length);
 int32_t file_rmdir(const char *name);
+// Makes a folder of the working folder when it is missing; 1 when it
+// exists afterwards.
+int32_t file_make_folder(const char *name);
 
 // Copies a then b into out (of out_size bytes), always terminated, and
 // returns out.

@@ -88,6 +88,4 @@ void control_devices_apply();
 // changes made visible and pickable again.
 void map_redraw();
 void frontend_restore_objects();
-// The mission's objectives at flight start (the destroyed positions:
-// destroy_list_apply, source/menus/missions/campaign.h).
-void objective_init();
+

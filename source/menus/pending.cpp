@@ -13,7 +13,5 @@ void twoplayer_screen_build() {}
 void twoplayer_enter(ui_object *, input_event *) {}
 
 // The front end around a flight.
-int32_t debug_level;
 void map_redraw() {}
 void frontend_restore_objects() {}
-void objective_init() {}

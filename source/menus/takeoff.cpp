@@ -44,6 +44,7 @@
 #include "source/keypoll.h"
 #include "source/menus/debrief/dbrecord.h"
 #include "source/menus/debrief/debrief.h"
+#include "source/menus/debrief/objective.h"
 #include "source/menus/gameflow.h"
 #include "source/menus/missions/campaign.h"
 #include "source/menus/logs/pilotlog.h"
@@ -104,7 +105,7 @@ void pilot_log_flight(int32_t flow)
     int32_t campaign = flow == GAMEFLOW_CAMPAIGN ? 1 : 0;
     log_add_mission(current_pilot, current_war_zone, campaign, mission_number);
     if (campaign)
-        log_add_campaign_mission(current_pilot);
+        log_add_campaign_mission(current_pilot, mission_number);
 }
 
 void links_start_if_linked()

@@ -261,7 +261,7 @@ void record_player_death(const weapon_round *r)
     if (r == nullptr || r->launcher == nullptr)
         return;
     if (r->launcher->kind == TARGET_GROUND) {
-        dbrecord_player_killed_by_object((gndobj_entry *)r->launcher->object);
+        dbrecord_player_killed_by_object((gndobj_entry *)r->launcher->object, r->type);
         return;
     }
     drone *k = damage_launcher_drone(r);
@@ -269,7 +269,7 @@ void record_player_death(const weapon_round *r)
         fatal_error("Killed by something strange!", SOURCE_NAME, __LINE__);
         return;
     }
-    dbrecord_player_killed_by_drone(k);
+    dbrecord_player_killed_by_drone(k, r->type);
 }
 
 // A hit on a mobile object from a burst at centre: the damage dealt.
@@ -345,7 +345,7 @@ void credit_ground_kill(gndobj_entry *g, const int32_t position[3], const weapon
         return;
     const target_record *k = r->launcher;
     if (k->kind == TARGET_GROUND) {
-        dbrecord_ground_object_killed(g, nullptr, (gndobj_entry *)k->object);
+        dbrecord_ground_object_killed(g, (gndobj_entry *)k->object, nullptr);
         if (ground_kill_sent_on_net())
             killpass_add_gob(position, net_side_code(target_get_side(k)));
         return;
@@ -355,7 +355,7 @@ void credit_ground_kill(gndobj_entry *g, const int32_t position[3], const weapon
         fatal_error("Killed by something strange!", SOURCE_NAME, __LINE__);
         return;
     }
-    dbrecord_ground_object_killed(g, kd, nullptr);
+    dbrecord_ground_object_killed(g, nullptr, kd);
     if (ground_kill_sent_on_net()) {
         int32_t code = net_side_code(target_get_side(k));
         if ((net_self_index >= 0 && kd->network_player == net_self_index) ||
@@ -587,7 +587,7 @@ void damage_mobile(obj_instance *object, weapon_round *round)
                    : shooter_side(round) == SIDE_ALLIED ? KILL_KIND_ALLIED
                                                         : KILL_KIND_ENEMY;
     if (killer != nullptr)
-        dbrecord_drone_killed(d, killer);
+        dbrecord_drone_killed(d, nullptr, killer);
     else
         dbrecord_drone_destroyed(d, kind);
     if (net_active || link_game) {

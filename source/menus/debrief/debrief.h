@@ -17,6 +17,8 @@ void debrief_award_button(ui_object *object, input_event *event);
 void debrief_free_records();
 void debrief_restore_objects();
 void debrief_evaluate();
+// The flown track on the map (colour 245), in the map's 2D world view.
+void debrief_draw_flight_path();
 // A prepared mission's failure, success and outstanding texts, kept for the
 // debriefing of its flight.
 void debrief_set_mission_texts(const char *failure, const char *success, const char *outstanding);
