@@ -419,6 +419,7 @@ void mission_start(ui_object *, input_event *)
     thread_yield();
     notify_set_back_check(nullptr);
     mission_mark_unchanged();
+    debrief_set_mission_texts(mission_current->failure, mission_current->success, mission_current->outstanding);
     mission_load(mission_current);
     if (subtitles_title != nullptr)
         object_set_text(subtitles_title, "");

@@ -3,6 +3,7 @@
 // counts, reconnaissance, prohibited targets, landing place, ejection, loss
 // of the aircraft, landing, the pilot's fate and the kill lists.
 #include "source/menus/debrief/judge.h"
+#include "source/menus/debrief/debrief.h"
 
 #include <cstdarg>
 #include <cstdio>

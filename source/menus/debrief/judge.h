@@ -56,8 +56,6 @@ struct debrief_world_routines {
 extern debrief_world_routines debrief_world;
 extern const debrief_world_routines debrief_world_default;
 
-// Start-up: the type map.
-void debrief_init();
 // Appends a line break and the line to the report (dropped when it does not
 // fit).
 void debrief_print(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,5 +1,6 @@
 // The map screen of the mission planner, the briefing and the debriefing.
 #pragma once
+#include <cstdint>
 
 struct ui_object;
 
@@ -18,6 +19,22 @@ extern ui_object *map_takeoff_button;
 extern ui_object *map_exit_button;
 extern ui_object *debrief_exit_button;
 extern ui_object *map_remote_message;
+extern ui_object *subtitles_box;
 extern ui_object *subtitles_title;
 extern ui_object *subtitles_text;
 extern ui_object *subtitles_scrollbar;
+
+// The briefing buttons: "Briefing Start", "Briefing Back", "Briefing
+// Forward", "Briefing End", "Briefing", "Briefing Takeoff".
+enum : int32_t {
+    BRIEFING_BUTTON_START,
+    BRIEFING_BUTTON_BACK,
+    BRIEFING_BUTTON_FORWARD,
+    BRIEFING_BUTTON_END,
+    BRIEFING_BUTTON_BRIEFING,
+    BRIEFING_BUTTON_TAKEOFF,
+    BRIEFING_BUTTON_COUNT
+};
+extern ui_object *briefing_buttons[BRIEFING_BUTTON_COUNT];
+// The "Debrief Log Do Not Log Box" with its "Yeap", "No" and "Retry" buttons.
+extern ui_object *log_question_box;

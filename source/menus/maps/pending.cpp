@@ -18,7 +18,10 @@ ui_object *map_takeoff_button;
 ui_object *map_exit_button;
 ui_object *debrief_exit_button;
 ui_object *map_remote_message;
+ui_object *subtitles_box;
 ui_object *subtitles_title;
+ui_object *briefing_buttons[BRIEFING_BUTTON_COUNT];
+ui_object *log_question_box;
 ui_object *subtitles_text;
 ui_object *subtitles_scrollbar;
 
