@@ -46,6 +46,8 @@ std::string pref(const char *key)
 
 TEST(TopTen, AScoreEntersBelowEqualScoresAndPushesTheTenthOut)
 {
+    // A first start: the default pilot is selected, and a score enters
+    // under its call sign.
     frontend_start();
     const std::vector<int32_t> scores = {900, 800, 700, 600, 500, 500, 400, 300, 200, 100};
     struct row {
@@ -56,9 +58,9 @@ TEST(TopTen, AScoreEntersBelowEqualScoresAndPushesTheTenthOut)
     const row rows[] = {
         {0, -1, {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}},
         {99, -1, {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}},
-        {100, 9, {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", ""}},
-        {500, 6, {"P0", "P1", "P2", "P3", "P4", "P5", "", "P6", "P7", "P8"}},
-        {1000, 0, {"", "P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"}},
+        {100, 9, {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "de Fault"}},
+        {500, 6, {"P0", "P1", "P2", "P3", "P4", "P5", "de Fault", "P6", "P7", "P8"}},
+        {1000, 0, {"de Fault", "P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"}},
     };
     for (const row &r : rows) {
         quickstart_type = QUICKSTART_GROUND;
