@@ -7,6 +7,8 @@ struct ui_object;
 void map_screen_create();
 // Fits the map view to the mission's route.
 void map_fit_route();
+// The map's tools back to their idle state.
+void map_tools_reset();
 
 // The objects the front end shows, hides and fills; null until the screen
 // is built.

@@ -27,6 +27,7 @@ ui_object *subtitles_scrollbar;
 
 void map_screen_create() {}
 void map_fit_route() {}
+void map_tools_reset() {}
 
 // Waypoint drawing lists and tool box.
 void map_rebuild_waypoints()
