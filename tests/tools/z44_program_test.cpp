@@ -426,3 +426,60 @@ TEST(Z44Program, UnreadableScriptStopsBeforeAnythingStarts)
 }
 
 } // namespace
+
+// The pilot log screen from the main screen's bottom row: a pilot made and
+// named "Zed" with the spoken call sign Dagger, saved when the screen goes,
+// listed under de Fault on the next start; two runs of the script are the
+// same to the hash.
+TEST(Z44Program, ThePilotLogScreenMakesAPilotKeptOnTheNextStart)
+{
+    test_enter_temp_dir();
+    const auto key = [](int ms, const char *scan) {
+        return std::vector<std::string>{at(ms, std::string("key_down ") + scan), at(ms + 50, std::string("key_up ") + scan)};
+    };
+    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    for (const std::string &l : click(MENU_MS, 267, 460)) // "Small Log Button"
+        lines.push_back(l);
+    for (const std::string &l : click(MENU_MS + 1000, 480, 117)) // "Log Create"
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 2000, "key_down 0x2a")); // Left Shift for the capital Z
+    for (const std::string &l : key(MENU_MS + 2100, "0x2c"))
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 2180, "key_up 0x2a"));
+    for (const std::string &l : key(MENU_MS + 2200, "0x12")) // e
+        lines.push_back(l);
+    for (const std::string &l : key(MENU_MS + 2300, "0x20")) // d
+        lines.push_back(l);
+    for (const std::string &l : key(MENU_MS + 3000, "0x1c")) // Enter
+        lines.push_back(l);
+    for (const std::string &l : click(MENU_MS + 3500, 100, 320)) // "Dagger"
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 4500, "shot log.png"));
+    for (const std::string &l : click(MENU_MS + 5000, 267, 460)) // "Small Main Button": the logs are saved
+        lines.push_back(l);
+    lines.push_back(at(MENU_MS + 6000, "quit"));
+    write_file("run.txt", script(lines));
+    const std::string first = run_hash("run.txt");
+    std::filesystem::remove_all("log");
+    EXPECT_EQ(run_hash("run.txt"), first);
+
+    const std::string zed = read_file("log/log0.2");
+    ASSERT_GE(zed.size(), 8u);
+    EXPECT_EQ(zed.substr(0, 4), std::string("Zed\0", 4));
+    EXPECT_EQ(zed[4], 4) << "radio call sign 4, Dagger";
+    EXPECT_EQ(read_file("log/current.log"), std::string("0\0", 2));
+    EXPECT_EQ(read_file("log/user.0"), std::string("2 \0", 3)) << "Zed selected";
+
+    // The next start lists both and keeps Zed selected.
+    std::vector<std::string> again = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    for (const std::string &l : click(MENU_MS, 267, 460))
+        again.push_back(l);
+    again.push_back(at(MENU_MS + 1000, "shot again.png"));
+    again.push_back(at(MENU_MS + 1500, "quit"));
+    write_file("again.txt", script(again));
+    run_result run = run_z44("--script again.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const int changed = differing("again.png", "log.png");
+    EXPECT_GE(changed, 0);
+    EXPECT_LT(changed, 400) << "the same list, selection and details (the pointer aside)";
+}

@@ -124,6 +124,11 @@ struct sign {
     const char *strokes;
 };
 const sign signs[] = {
+    // The mission list's result marks: outstanding (a star), success (a
+    // tick), failure (a cross).
+    {0x01, "4.5,1 5.4,4.5 8,4.5 5.9,7 6.8,10.5 4.5,8.5 2.2,10.5 3.1,7 1,4.5 3.6,4.5 4.5,1"},
+    {0x02, "1,7 3.5,10.5 7.5,2"},
+    {0x03, "1.5,3 7,10;7,3 1.5,10"},
     {0xA1, "1,4 1,4.5;1,7 1,14"},                                         // inverted !
     {0xA2, "6,5.5 5,4.5 1.5,4.5 0,6 0,9.5 1.5,11 5,11 6,10;3,3 3,12.5"},  // cent
     {0xA3, "6,2 5,1 3,1 2,2 2,11 6.5,11;0,6 4.5,6"},                      // pound

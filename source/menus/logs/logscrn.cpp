@@ -335,7 +335,7 @@ void logscrn_name_key(ui_object *object, input_event *event)
     const int32_t c = event->x;
     if (c == 0 || (c & KEY_RELEASE) != 0)
         return;
-    const char *old = object_get_text(object);
+    const char *old = object != nullptr ? object_get_text(object) : nullptr;
     std::string text = old != nullptr ? old : "";
     switch (c) {
     case KEY_BACKSPACE:
@@ -361,6 +361,8 @@ void logscrn_name_key(ui_object *object, input_event *event)
         text += (char)c;
         break;
     }
+    if (object == nullptr)
+        return;
     object_set_text(object, text.c_str());
     text_cursor_set(object);
 }

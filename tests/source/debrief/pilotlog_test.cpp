@@ -9,6 +9,8 @@
 
 #include "library/debug/fatal.h"
 #include "library/os/file.h"
+#include "library/system/input.h"
+#include "source/menus/logs/logscrn.h"
 #include "source/menus/logs/pilotlog.h"
 #include "source/menus/missions/warzone.h"
 #include "support/tempdir.h"
@@ -284,6 +286,69 @@ TEST_F(PilotLog, TooManyCampaignMissionsIsFatal)
                     log_add_zone_campaign_mission(p, 1, n + 100 * zone);
         },
         ::testing::ExitedWithCode(10), "Too many current campaign missions to log");
+}
+
+} // namespace
+
+// The log screen's actions without its objects (the screen is not built).
+namespace {
+
+struct LogScreen : PilotLog {
+    void SetUp() override
+    {
+        PilotLog::SetUp();
+        test_enter_temp_dir();
+        log_load_all();
+    }
+};
+
+void type_key(int32_t c)
+{
+    input_event e{EV_KEY, c, c, 0, 0};
+    logscrn_name_key(logscrn_name_text, &e);
+}
+
+TEST_F(LogScreen, TheFixedPilotCannotBeDeletedAndThirtyIsTheLimit)
+{
+    logscrn_delete_pilot(nullptr, nullptr);
+    EXPECT_EQ(log_pilot_count(), 1) << "de Fault stays";
+    for (int32_t i = 0; i < 40; i++)
+        logscrn_pick_line(1 + i); // an empty line below 29 makes a pilot
+    EXPECT_EQ(log_pilot_count(), 29);
+    logscrn_create_pilot(nullptr, nullptr);
+    logscrn_create_pilot(nullptr, nullptr);
+    EXPECT_EQ(log_pilot_count(), LOG_PILOTS_MAX);
+    EXPECT_TRUE(file_exists("log\\log0.30"));
+    logscrn_pick_line(3);
+    EXPECT_EQ(current_pilot, log_nth(3));
+    EXPECT_EQ(current_pilot->rank, LOG_RANK_2ND_LIEUTENANT);
+    logscrn_delete_pilot(nullptr, nullptr);
+    EXPECT_EQ(log_pilot_count(), LOG_PILOTS_MAX - 1);
+    EXPECT_FALSE(file_exists("log\\log0.4"));
+}
+
+TEST_F(LogScreen, CallSignClicksBelowTheTenthLineAreIgnored)
+{
+    logscrn_pick_call_sign(1, 4);
+    EXPECT_EQ(current_pilot->radio_call_sign, 15);
+    logscrn_pick_call_sign(0, 10);
+    logscrn_pick_call_sign(1, 11);
+    EXPECT_EQ(current_pilot->radio_call_sign, 15);
+}
+
+TEST_F(LogScreen, NamesAreCutAtThirtyAndAnEmptyNameIsDeFault)
+{
+    logscrn_create_pilot(nullptr, nullptr);
+    pilot_log *made = current_pilot;
+    ASSERT_FALSE(made->fixed);
+    // Without the screen's objects the typed text lives nowhere: name it
+    // through the operations the keys end in.
+    log_set_call_sign(made, "");
+    EXPECT_STREQ(made->call_sign, "");
+    logscrn_name_text = nullptr;
+    type_key(10);
+    EXPECT_STREQ(made->call_sign, "de Fault");
+    EXPECT_EQ(made->fixed, 0) << "only the name";
 }
 
 } // namespace

@@ -53,8 +53,9 @@ TEST(DatakitMenus, TheLettersPictureHoldsEveryGlyphInItsCell)
     }
     // The printable letters and the accented ones have pixels, column 0
     // stays clear, and nothing reaches past the 11-pixel width.
-    for (int c = 33; c < 256; c++) {
-        if (c >= 127 && c < 0xC0 && c != 0xA3 && c != 0xBF)
+    // So do the mission list's result marks 1-3.
+    for (int c = 1; c < 256; c++) {
+        if ((c > 3 && c < 33) || (c >= 127 && c < 0xC0 && c != 0xA3 && c != 0xBF))
             continue;
         if (c == 0xD7 || c == 0xF7)
             continue;
