@@ -177,6 +177,15 @@ void each_destroyed_gameplay_object(int32_t type, F &&then)
             }
 }
 
+// A civilian victim: listed under its side; the player's kill of a listed
+// type is a casualty.
+void tally_civilian(int32_t type, int32_t killer)
+{
+    debrief_kill_table[2][type][killer]++;
+    if (killer == KILLER_PLAYER && listed(type))
+        debrief_casualties++;
+}
+
 void tally_drone(const dbrecord &r, int32_t killer)
 {
     const drone *d = static_cast<const drone *>(r.data);
@@ -203,9 +212,7 @@ void tally_drone(const dbrecord &r, int32_t killer)
         debrief_kill_table[1][type][killer]++;
         break;
     case VICTIM_CIVILIAN:
-        debrief_kill_table[2][type][killer]++;
-        if (killer == KILLER_PLAYER && listed(type))
-            debrief_casualties++;
+        tally_civilian(type, killer);
         break;
     default:
         break;
@@ -247,9 +254,7 @@ void tally_object(const dbrecord &r, int32_t killer)
         }
         break;
     case VICTIM_CIVILIAN:
-        debrief_kill_table[2][type][killer]++;
-        if (killer == KILLER_PLAYER && listed(type))
-            debrief_casualties++;
+        tally_civilian(type, killer);
         break;
     default:
         break;

@@ -11,6 +11,7 @@
 #include "library/ui/object.h"
 #include "library/ui/uimanage.h"
 #include "library/ui/uoaccess.h"
+#include "library/ui/upicture.h"
 #include "library/ui/utext.h"
 #include "source/initgame.h"
 #include "source/menus/logs/pilotlog.h"
@@ -425,12 +426,14 @@ void logscrn_create()
         const char *name, *picture;
         int32_t x1, y1, x2, y2;
     };
-    static const medal_place medals[3] = {{"Coolie L sprite", "bstar.bbm", 591, 296, 620, 325},
-                                          {"Coolie T sprite", "fcross.bbm", 590, 333, 622, 365},
-                                          {"Coolie B sprite", "honor.bbm", 592, 374, 621, 416}};
+    static const medal_place medals[3] = {{"Coolie L sprite", "bstar.bbm", 591, 296, 619, 324},
+                                          {"Coolie T sprite", "fcross.bbm", 590, 333, 621, 364},
+                                          {"Coolie B sprite", "honor.bbm", 592, 374, 620, 415}};
     for (int32_t m = 0; m < 3; m++) {
-        logscrn_medals[m] = menu_button(log_screen, medals[m].name, medals[m].x1, medals[m].y1, medals[m].x2,
-                                        medals[m].y2, medals[m].picture, nullptr);
+        logscrn_medals[m] = object_create(UI_PICTURE, log_screen, medals[m].name,
+                                          {TAG_BOUNDS, medals[m].x1, medals[m].y1, medals[m].x2, medals[m].y2,
+                                           TAG_NO_BACKGROUND, 1, TAG_END});
+        picture_set_file(logscrn_medals[m], menu_picture_path(medals[m].picture));
         object_set_attrs(logscrn_medals[m], {TAG_PICKABLE, 0, TAG_VISIBLE, 0, TAG_END});
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend_fixture.h"
+#include "source/menus/logs/pilotlog.h"
 #include "library/ui/uoaccess.h"
 #include "library/ui/uscreen.h"
 #include "source/apnet/links.h"
@@ -52,7 +53,7 @@ TEST(FrontEnd, ButtonsLeadToTheirScreens)
         {"Main Screen", "Small Help Button", "Help page 1", -1},
         {"Main Screen", "Small Quit Button", "Exit Screen", -1},
         {"Main Screen", "Small Prefs Button", "Preferences Screen", -1},
-        {"Main Screen", "Small Log Button", "Main Screen", -1},
+        {"Main Screen", "Small Log Button", "Log Screen", -1},
         {"Main Screen", "Small Recog Button", "Vehicle Recognition Screen", -1},
         {"Quick Start Screen", "Small Back Button", "Main Screen", -1},
         {"Quick Start Screen", "Small Quit Button", "Exit Screen", -1},
@@ -203,6 +204,9 @@ TEST(FrontEnd, TrainingSetsUnlimitedWeaponsAndNoCrashes)
 TEST(FrontEnd, AMapWithoutAnActivePilotChangesNothing)
 {
     frontend_start();
+    // The default pilot, made inactive: the map leads to the log screen.
+    const int32_t status = current_pilot->status;
+    current_pilot->status = LOG_STATUS_INACTIVE;
     open_over_main(warzone_screen);
     gameflow_set(GAMEFLOW_SINGLE);
     frontend_recorded.war_zones.clear();
@@ -211,7 +215,8 @@ TEST(FrontEnd, AMapWithoutAnActivePilotChangesNothing)
     EXPECT_TRUE(frontend_recorded.war_zones.empty());
     EXPECT_EQ(std::string(situation_screen->data.file_name), picture);
     EXPECT_EQ(std::string(situation_bottom[BOTTOM_HELP]->data.file_name), "menuscrn\\mi_help.bbm");
-    EXPECT_EQ(frontend_top(), "Game Screen");
+    EXPECT_EQ(frontend_top(), "Log Screen");
+    current_pilot->status = status;
 }
 
 TEST(FrontEnd, TheMovieButtonGoesRoundTheEightMovies)
