@@ -31,6 +31,12 @@ const int publish_every = 16;               // commands queued between wake-ups 
 const int recent_pipes = 4;                 // pipeline copies looked at before making another
 // An idle worker keeps looking for work this long before it sleeps.
 const std::chrono::microseconds worker_spin_time(200);
+// Sleeping workers are woken once this many rows of drawing (a command
+// counted once for each row it spans) are queued since they were last woken
+// or the queue last ran dry: waking seven threads costs more than drawing a
+// menu's few rectangles, so a frame too small to share is drawn by the
+// caller while it waits at the finish.
+const int share_rows = 4 * BOARD_HEIGHT;
 
 static_assert((band_list_size & (band_list_size - 1)) == 0, "band lists wrap by mask");
 
@@ -68,6 +74,7 @@ struct queue_state {
     uint64_t dirty = 0; // bands with written > published
     int unpublished = 0;
     bool queued = false; // commands submitted since the last finish
+    int rows_unshared = 0; // rows of drawing queued since the workers were woken (share_rows)
 
     // The stream is used block after block, round again after the last.
     // Written into lines the drawing threads read a moment ago, the caller
@@ -176,9 +183,15 @@ void publish()
     }
     queue.dirty = 0;
     workers *crew = queue.crew;
+    // Workers still looking see the generation move and draw; sleeping
+    // ones are woken only for enough drawing to share.
     crew->generation.fetch_add(1);
-    if (crew->sleepers.load() > 0) {
-        std::lock_guard<std::mutex> hold(crew->lock);
+    if (queue.rows_unshared >= share_rows && crew->sleepers.load() > 0) {
+        queue.rows_unshared = 0;
+        // Taken and let go: a worker about to sleep either sees the new
+        // generation or is already waiting. The wake-up comes after, so the
+        // woken do not queue for a lock the caller still holds.
+        { std::lock_guard<std::mutex> hold(crew->lock); }
         crew->wake.notify_all();
     }
 }
@@ -201,6 +214,7 @@ void wait_for_marks(const uint32_t *marks)
             continue;
         }
         if (!published) {
+            queue.rows_unshared = share_rows; // a whole block of commands is worth sharing
             publish();
             published = true;
         }
@@ -368,6 +382,7 @@ void board_queue_submit(board_command *command, int first, int end)
             w.consumed = d.consumed.load(std::memory_order_acquire);
             if (w.written - w.consumed == band_list_size) {
                 // The band's list is full: help until it has room.
+                queue.rows_unshared = share_rows;
                 publish();
                 while (w.written - (w.consumed = d.consumed.load(std::memory_order_acquire)) == band_list_size)
                     if (!draw_some_band(b))
@@ -378,6 +393,7 @@ void board_queue_submit(board_command *command, int first, int end)
         w.written++;
         queue.dirty |= (uint64_t)1 << b;
     }
+    queue.rows_unshared += end - first;
     if (++queue.unpublished >= publish_every)
         publish();
 }
@@ -397,4 +413,5 @@ void board_queue_finish()
             BOARD_PAUSE();
     }
     queue.queued = false;
+    queue.rows_unshared = 0;
 }
