@@ -36,7 +36,7 @@ const std::chrono::microseconds worker_spin_time(200);
 // or the queue last ran dry: waking seven threads costs more than drawing a
 // menu's few rectangles, so a frame too small to share is drawn by the
 // caller while it waits at the finish.
-const int share_rows = 4 * BOARD_HEIGHT;
+const int share_rows = BOARD_HEIGHT;
 
 static_assert((band_list_size & (band_list_size - 1)) == 0, "band lists wrap by mask");
 
@@ -132,6 +132,17 @@ bool draw_band(int b)
     return drew;
 }
 
+// A pause while waiting for another thread; every so often the processor
+// is offered to others instead, so that on a busy machine a worker that
+// holds a band but lost its processor gets it back sooner than by spinning.
+void wait_a_moment(int &spins)
+{
+    if ((++spins & 15) != 0)
+        BOARD_PAUSE();
+    else
+        std::this_thread::yield();
+}
+
 // Draws some band that has work, looking from band first on.
 bool draw_some_band(int first)
 {
@@ -157,8 +168,8 @@ void worker_main(workers *crew, int index, int count)
         int spins = 0;
         while (crew->generation.load(std::memory_order_relaxed) == seen &&
                !crew->stop.load(std::memory_order_relaxed)) {
-            BOARD_PAUSE();
-            if ((++spins & 63) == 0 && std::chrono::steady_clock::now() > until)
+            wait_a_moment(spins);
+            if ((spins & 63) == 0 && std::chrono::steady_clock::now() > until)
                 break;
         }
         if (crew->generation.load() != seen)
@@ -208,6 +219,7 @@ void forget_pipes()
 void wait_for_marks(const uint32_t *marks)
 {
     bool published = false;
+    int spins = 0;
     for (int b = 0; b < BOARD_BANDS;) {
         if ((int32_t)(queue.bands[b].consumed.load(std::memory_order_acquire) - marks[b]) >= 0) {
             b++;
@@ -219,7 +231,7 @@ void wait_for_marks(const uint32_t *marks)
             published = true;
         }
         if (!draw_some_band(b))
-            BOARD_PAUSE();
+            wait_a_moment(spins);
     }
 }
 
@@ -384,9 +396,10 @@ void board_queue_submit(board_command *command, int first, int end)
                 // The band's list is full: help until it has room.
                 queue.rows_unshared = share_rows;
                 publish();
+                int spins = 0;
                 while (w.written - (w.consumed = d.consumed.load(std::memory_order_acquire)) == band_list_size)
                     if (!draw_some_band(b))
-                        BOARD_PAUSE();
+                        wait_a_moment(spins);
             }
         }
         d.list[w.written & (band_list_size - 1)] = command;
@@ -403,6 +416,7 @@ void board_queue_finish()
     if (!queue.queued)
         return;
     publish();
+    int spins = 0;
     for (int b = 0; b < BOARD_BANDS;) {
         if (queue.bands[b].consumed.load(std::memory_order_acquire) == queue.writers[b].written) {
             b++;
@@ -410,7 +424,7 @@ void board_queue_finish()
         }
         // The caller draws too while it waits.
         if (!draw_some_band(b))
-            BOARD_PAUSE();
+            wait_a_moment(spins);
     }
     queue.queued = false;
     queue.rows_unshared = 0;
