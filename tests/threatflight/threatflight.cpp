@@ -9,9 +9,7 @@
 #include <cstdio>
 
 #include "library/config/libinit.h"
-#include "library/system/devices.h"
 #include "library/system/exit.h"
-#include "library/system/window.h"
 #include "source/fxgloop.h"
 #include "source/menus/gameflow.h"
 #include "source/menus/takeoff.h"
@@ -39,22 +37,7 @@ int threatflight_game(int, char **)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    host_config config;
-    for (int i = 1; i < argc; i++) {
-        if (host_config_option(argc, argv, &i, &config))
-            continue;
-        std::fprintf(stderr, "threatflight: unknown option %s\n", argv[i]);
-        return 2;
-    }
-    devices_install();
-    window_game_main = threatflight_game;
-    int32_t code = win_main(&config, nullptr, "", 1);
-    if (!host_is_open())
-        return 2;
-    exit_process(code);
-}
+int main(int argc, char **argv) { return quickflight_main(argc, argv, threatflight_game, "threatflight"); }
 
 // The threat warning's calls seen on their way (linked with --wrap, see
 // tests/CMakeLists.txt).
