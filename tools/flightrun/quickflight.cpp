@@ -20,6 +20,9 @@
 #include "source/prefload.h"
 #include "source/sound/sound.h"
 #include "source/weapons/damage.h"
+#include "library/system/devices.h"
+#include "library/system/exit.h"
+#include "library/system/window.h"
 #include "tools/datakit/zone_layout.h"
 
 namespace {
@@ -140,4 +143,21 @@ void quickflight_approach_mission()
                               (int32_t)std::lround(e[2] * FEET));
         waypoint_set_speed(wp, APPROACH_KNOTS * KNOTS);
     }
+}
+
+int quickflight_main(int argc, char **argv, int (*game)(int, char **), const char *name)
+{
+    host_config config;
+    for (int i = 1; i < argc; i++) {
+        if (host_config_option(argc, argv, &i, &config))
+            continue;
+        std::fprintf(stderr, "%s: unknown option %s\n", name, argv[i]);
+        return 2;
+    }
+    devices_install();
+    window_game_main = game;
+    int32_t code = win_main(&config, nullptr, "", 1);
+    if (!host_is_open())
+        return 2;
+    exit_process(code);
 }
