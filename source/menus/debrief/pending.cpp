@@ -26,6 +26,8 @@ void objective_check(int32_t)
 {
 }
 void debrief_init() {}
+void debrief_continue() {}
+void debrief_draw_flight_path() {}
 void debrief_award_button(ui_object *, input_event *) {}
 
 // Kill and reconnaissance records.

@@ -50,3 +50,7 @@ struct frontend_calls {
 extern std::map<int32_t, int32_t> frontend_mission_results;
 extern std::vector<std::array<int32_t, 3>> frontend_result_calls;
 extern frontend_calls frontend_recorded;
+// While set, the war-zone selection and the mission load do their real work
+// beside being recorded, and the pilot counts as active (the map planner's
+// run through the front end).
+extern bool frontend_real_loads;
