@@ -22,6 +22,7 @@
 #include "source/apnet/links.h"
 #include "source/drone/waypoint.h"
 #include "source/initgame.h"
+#include "source/menus/brief/brief.h"
 #include "source/menus/debrief/debrief.h"
 #include "source/menus/maps/map3d.h"
 #include "source/menus/maps/mapkey.h"
@@ -221,21 +222,24 @@ void build_briefing(ui_object *map)
     const clip_rect &c = display_size.clip;
     static const char *const names[4] = {"Briefing Start", "Briefing Back", "Briefing Forward", "Briefing End"};
     static const char *const texts[4] = {"<<", "<", ">", ">>"};
+    static const ui_callback actions[4] = {brief_button_start, brief_button_back, brief_button_forward,
+                                           brief_button_end};
     for (int32_t i = 0; i < 4; i++)
-        briefing_buttons[i] = push(map, names[i], 217 + 52 * i, 459, 50, 20, texts[i], nullptr, 0);
-    briefing_buttons[4] = push(map, "Briefing", c.x2 - 82, 0, 82, 18, "Briefing", nullptr, 1);
+        briefing_buttons[i] = push(map, names[i], 217 + 52 * i, 459, 50, 20, texts[i], actions[i], 0);
+    briefing_buttons[4] = push(map, "Briefing", c.x2 - 82, 0, 82, 18, "Briefing", brief_button_briefing, 1);
     briefing_buttons[5] = push(map, "Briefing Takeoff", c.x2 - 82, 20, 82, 18, italian() ? "Decollo" : "Takeoff",
-                               nullptr, 0);
+                               brief_button_takeoff, 0);
     map_takeoff_button = briefing_buttons[5];
     subtitles_box = window(map, "Subtitles Box", 70, 400, 500, 50, 1);
     subtitles_title = label(subtitles_box, "Subtitles Title", 20, 2, 500, 20, "Briefing Subtitles");
     subtitles_text = object_create(UI_TEXT, subtitles_box, "Subtitles Text",
                                    {TAG_POSITION, 20, 18, TAG_SIZE, 470, 30, TAG_FONT, font_tag(menu_font_15),
                                     TAG_WRAP, 1, TAG_TEXT, text_tag("Subtitles"), TAG_END});
-    push(subtitles_box, "Subtitles Min/Max", 484, 0, 16, 16, "", nullptr, 1)->value = 50;
+    object_set_attrs(push(subtitles_box, "Subtitles Min/Max", 484, 0, 16, 16, "", brief_box_size, 1),
+                     {TAG_VALUE, 50, TAG_END});
     subtitles_scrollbar = object_create(UI_VSCROLL, subtitles_box, "Subtitles Scrollbar",
                                         {TAG_POSITION, 2, 18, TAG_SIZE, 12, 30, TAG_EVENT_ONLY, EV_SCROLL,
-                                         TAG_EVENT_ADD, EV_SELECT, TAG_END});
+                                         TAG_EVENT_ADD, EV_SELECT, TAG_CALLBACK, ui_tag_ptr(brief_scroll), TAG_END});
     object_set_attrs(subtitles_text, {TAG_LINK_SCROLL, ui_tag_ptr(subtitles_scrollbar), TAG_END});
 }
 
@@ -245,9 +249,9 @@ void build_log_question(ui_object *map)
                                      {TAG_POSITION, 170, 140, TAG_SIZE, 240, 100, TAG_CLOSE_BOX, TAG_PICKABLE, 0,
                                       TAG_IN_FRONT, 1, TAG_VISIBLE, 0, TAG_END});
     label(log_question_box, "Log/Not Title", 20, 2, 220, 16, "Do you wish to log this mission?");
-    push(log_question_box, "Yeap", 30, 50, 79, 15, "Yes", nullptr, 1);
-    push(log_question_box, "No", 120, 50, 79, 15, "No", nullptr, 1);
-    push(log_question_box, "Retry", 75, 75, 79, 15, "Retry", nullptr, 1);
+    push(log_question_box, "Yeap", 30, 50, 79, 15, "Yes", debrief_finish, 1);
+    push(log_question_box, "No", 120, 50, 79, 15, "No", debrief_no_log, 1);
+    push(log_question_box, "Retry", 75, 75, 79, 15, "Retry", debrief_retry, 1);
 }
 
 void build_camera_icon()

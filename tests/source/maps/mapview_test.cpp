@@ -32,6 +32,18 @@ gndobj_entry *nearest_object;
 extern "C" int32_t __wrap__Z14terrain_heightii(int32_t, int32_t) { return ground_height; }
 extern "C" gndobj_entry *__wrap__Z21ground_object_nearestii(int32_t, int32_t) { return nearest_object; }
 
+// The overlay thread's turns: each counts, and at the chosen one a new
+// request comes in (as the front end's thread would set it meanwhile).
+namespace {
+int32_t overlay_turns, request_at_turn = -1;
+} // namespace
+extern "C" int32_t __wrap__Z19thread_yield_if_duev()
+{
+    if (++overlay_turns == request_at_turn)
+        map_overlay_state = MAP_LAYER_REQUESTED;
+    return 0;
+}
+
 namespace {
 
 class MapView : public ::testing::Test {
@@ -300,6 +312,36 @@ TEST_F(MapOverlay, TintCoversAFarSectorWholeAndSymbolsFollowTheKey)
     map_draw_cell_symbols(32, 32);
     EXPECT_EQ(count(MAP_ALLIED_COLOUR), 0) << "the AAA ring follows its key";
     std::fill(std::begin(map_key_flags), std::end(map_key_flags), 0);
+}
+
+TEST_F(MapOverlay, ARequestMidPassAbandonsItAndACompletePassTintsEverySector)
+{
+    for (int32_t sx = 0; sx < 64; sx++)
+        for (int32_t sy = 0; sy < 64; sy++)
+            gameplay_set_side(sx < 32 ? GAMEPLAY_SIDE_ALLIED : GAMEPLAY_SIDE_ENEMY, sx << 22, sy << 22);
+    gameplay_front_distance_build();
+    map_key_flags[MAP_KEY_SIDES] = 1;
+    map_view_set(0x7ffffff, 0x7ffffff, 209715, 0);
+    map_transform_setup();
+
+    overlay_turns = 0;
+    request_at_turn = 100;
+    map_overlay_state = MAP_LAYER_DRAWING;
+    EXPECT_EQ(map_overlay_pass(0), 0) << "a new request abandons the pass";
+    EXPECT_EQ(overlay_turns, 100) << "at the sector where it came in";
+    const int32_t partial = count(MAP_ALLIED_COLOUR);
+
+    screen_clear(0);
+    overlay_turns = 0;
+    request_at_turn = -1;
+    map_overlay_state = MAP_LAYER_DRAWING;
+    EXPECT_EQ(map_overlay_pass(0), 1);
+    EXPECT_EQ(map_overlay_pass(1), 1);
+    EXPECT_EQ(overlay_turns, 2 * 64 * 64);
+    EXPECT_GT(count(MAP_ALLIED_COLOUR), partial);
+    EXPECT_GT(count(MAP_ENEMY_COLOUR), 0);
+    map_overlay_state = 0;
+    map_key_flags[MAP_KEY_SIDES] = 0;
 }
 
 class Map3dCamera : public ::testing::Test {
