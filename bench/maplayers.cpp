@@ -58,7 +58,7 @@ void BM_MapGroundLayer(benchmark::State &state)
         map_transform_setup();
         mapview_draw();
     }
-    state.counters["ms"] = benchmark::Counter((double)state.iterations() * 1000.0,
+    state.counters["ms"] = benchmark::Counter((double)state.iterations() / 1000.0,
                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -83,7 +83,7 @@ void BM_MapOverlayLayer(benchmark::State &state)
                     map_draw_cell_symbols(x, y);
                 }
     }
-    state.counters["ms"] = benchmark::Counter((double)state.iterations() * 1000.0,
+    state.counters["ms"] = benchmark::Counter((double)state.iterations() / 1000.0,
                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

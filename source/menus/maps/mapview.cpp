@@ -108,6 +108,10 @@ void rotate_preview(uint32_t angle)
         view2d_world_to_screen(lines[slot][2], lines[slot][3], &x2, &y2);
         xor_line_set(slot, x1, y1, x2, y2);
     }
+    // The route's legs, turned with the map.
+    map_transform_setup();
+    view2d_set_angle(angle);
+    map_route_xor_preview();
     view2d_restore(&kept);
 }
 

@@ -179,13 +179,16 @@ TEST(MapScreen, ThePlannerThroughTheFrontEnd)
     expect_golden("map");
 
     // A key toggle stores its preference and redraws the overlay.
-    frontend_click(find("Key: Sides"));
+    // (The toggle's own press and release are the toolkit's; its selection
+    // reaches the key's callback.)
+    ui_object *sides = find("Key: Sides");
+    object_send(sides, EV_SELECT, 0, 0, 0);
     EXPECT_EQ(map_key_on(MAP_KEY_SIDES), 0);
     int32_t stored = -1;
     EXPECT_EQ(prefs_get_int("Key Sides", &stored), 1);
     EXPECT_EQ(stored, 0);
     settle_map();
-    frontend_click(find("Key: Sides"));
+    object_send(sides, EV_SELECT, 1, 0, 0);
     settle_map();
 
     // The met box reads the mission's wind as the mission writer does.
