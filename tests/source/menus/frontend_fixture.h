@@ -15,6 +15,11 @@
 
 struct mission;
 
+// Compares the display with golden/<name>.png beside the tests (at most one
+// pixel in 500 differing by more than 8 in a channel); with
+// Z44_GOLDEN_UPDATE set it stores the display there instead.
+void frontend_expect_golden(const char *name);
+
 // Starts the toolkit and builds the screens; the main screen is shown.
 void frontend_start();
 // Lets the other threads run, moving the clock on while any of them still

@@ -4,13 +4,12 @@
 // after Back as a golden frame, the key, the met and point data boxes, a
 // zoom box, a rotation, the 3D view, the payload window and the exit.
 //
-// The golden picture is golden/map.png beside this file; to make it again
-// after a deliberate change, run
+// The golden picture is golden/map.png; to make it again after a deliberate
+// change, run
 //   Z44_GOLDEN_UPDATE=1 build/test/tests/test_source_menus --gtest_filter='MapScreen.ThePlanner*'
 // and look at it before committing it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,6 @@
 #include "library/system/input.h"
 #include "library/ui/uoaccess.h"
 #include "library/ui/uscreen.h"
-#include "platform/display/surface.h"
-#include "platform/image/png_read.h"
-#include "platform/image/png_write.h"
 #include "source/drone/drone.h"
 #include "source/initgame.h"
 #include "source/menus/maps/map3d.h"
@@ -73,39 +69,6 @@ void drag(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     frontend_settle();
     post(EV_MOUSE_CLICK, 0, x2, y2);
     settle_map();
-}
-
-int differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
-{
-    int n = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); i++)
-        for (int shift = 0; shift < 24; shift += 8)
-            if (std::abs((int)(a[i] >> shift & 255) - (int)(b[i] >> shift & 255)) > 8) {
-                n++;
-                break;
-            }
-    return n;
-}
-
-void expect_golden(const char *name)
-{
-    std::vector<uint32_t> shown;
-    int32_t width = 0, height = 0;
-    surface_visible_xrgb(shown, width, height);
-    ASSERT_EQ(width, 640);
-    const char *source = std::getenv("Z44_SOURCE_DIR");
-    const std::string path = std::string(source ? source : ".") + "/tests/source/menus/golden/" + name + ".png";
-    if (std::getenv("Z44_GOLDEN_UPDATE")) {
-        ASSERT_TRUE(png_write_xrgb(path.c_str(), shown.data(), width, height, width)) << path;
-        return;
-    }
-    std::vector<uint32_t> stored;
-    int w = 0, h = 0;
-    ASSERT_TRUE(png_read_xrgb(path.c_str(), stored, w, h)) << path;
-    ASSERT_EQ(w, 640);
-    ASSERT_EQ(h, 480);
-    const int n = differing(shown, stored);
-    EXPECT_LE(n, 640 * 480 / 500) << name << ": " << n << " pixels differ from " << path;
 }
 
 TEST(MapScreen, BuiltOnceWithDisableSelectedFlyChosenAndTheBoxesHidden)
@@ -176,7 +139,7 @@ TEST(MapScreen, ThePlannerThroughTheFrontEnd)
     frontend_click(find("Map Zoom Out"));
     settle_map();
     EXPECT_EQ(map_view_scale, MAP_SCALE_MAX);
-    expect_golden("map");
+    frontend_expect_golden("map");
 
     // A key toggle stores its preference and redraws the overlay.
     // (The toggle's own press and release are the toolkit's; its selection
