@@ -9,11 +9,10 @@
 // Network lobby and two-player screen.
 void netlobby_build() {}
 void netlobby_enter(ui_object *, input_event *) {}
+void netlobby_return() {}
 void twoplayer_screen_build() {}
 void twoplayer_enter(ui_object *, input_event *) {}
 
 // The front end around a flight.
 int32_t debug_level;
-void map_redraw() {}
-void frontend_restore_objects() {}
 void objective_init() {}

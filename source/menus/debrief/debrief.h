@@ -20,3 +20,11 @@ void debrief_evaluate();
 // A prepared mission's failure, success and outstanding texts, kept for the
 // debriefing of its flight.
 void debrief_set_mission_texts(const char *failure, const char *success, const char *outstanding);
+// The debriefing's "Exit" in single play: on to what follows the debriefing.
+void debrief_continue();
+// The "Yes", "No" and "Retry" buttons of the map screen's logging question.
+void debrief_finish(ui_object *object, input_event *event);
+void debrief_no_log(ui_object *object, input_event *event);
+void debrief_retry(ui_object *object, input_event *event);
+// The last flight's track on the planner map, in the current 2D view.
+void debrief_draw_flight_path();

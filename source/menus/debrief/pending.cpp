@@ -26,6 +26,11 @@ void objective_check(int32_t)
 {
 }
 void debrief_init() {}
+void debrief_continue() {}
+void debrief_finish(ui_object *, input_event *) {}
+void debrief_no_log(ui_object *, input_event *) {}
+void debrief_retry(ui_object *, input_event *) {}
+void debrief_draw_flight_path() {}
 void debrief_award_button(ui_object *, input_event *) {}
 
 // Kill and reconnaissance records.
