@@ -11,6 +11,15 @@ void netlobby_build() {}
 void netlobby_enter(ui_object *, input_event *) {}
 void twoplayer_screen_build() {}
 void twoplayer_enter(ui_object *, input_event *) {}
+void twoplayer_connection_buttons_show() {}
+void twoplayer_dial_release() {}
+void twoplayer_hangup_release() {}
+void twoplayer_command_release() {}
+void twoplayer_start_show() {}
+void twoplayer_screens_close(int32_t) {}
+void twoplayer_messages_changed() {}
+void link_test_start() {}
+void link_exchange_step() {}
 
 // The front end around a flight.
 int32_t debug_level;
