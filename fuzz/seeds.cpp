@@ -150,6 +150,8 @@ void seeds_secure()
     seed_text("secure", "request-then-frame",
               std::string("\x01\x00\x66\x01\x66\x01\x66\x67\x00\x01\x09\x09\x00", 13));
     seed_text("secure", "answer", std::string("\x01\x00\x55\x68\x00\x67\x00\x01\x07\x07\x00", 11));
+    seed_text("modem_reply", "verbose", std::string("\x01") + "ATH0\r\r\nOK\r\n\r\nCONNECT 28800\r\n");
+    seed_text("modem_reply", "numeric", std::string("\x02") + "0\r1\r08\r10\r");
     seed_text("secure", "carrier-drop", std::string("\x03\x03\x67\x00\x03\x01", 6));
 }
 
