@@ -195,8 +195,9 @@ int32_t secure_wait_byte(int32_t yield)
             return b & 0xFF;
         if (serial_ticks() - start > secure_timeout)
             return SECURE_TIMED_OUT;
-        if (!yield)
-            serial_wait_byte(1);
+        // A thread that yields only looks; one that may not waits a tick
+        // on the port.
+        serial_wait_byte(yield ? 0 : 1);
     }
 }
 

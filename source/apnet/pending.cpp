@@ -63,7 +63,6 @@ void links_count_flags() {}
 void apser_setup() {}
 void apser_send() {}
 void apser_receive() {}
-void link_resync_start() {}
 int32_t link_result_word() { return 0; }
 int32_t net_is_server() { return 0; }
 void server_send_host_end() {}

@@ -18,8 +18,13 @@ void twoplayer_command_release() {}
 void twoplayer_start_show() {}
 void twoplayer_screens_close(int32_t) {}
 void twoplayer_messages_changed() {}
-void link_test_start() {}
-void link_exchange_step() {}
+void twoplayer_press_zone(int32_t) {}
+void twoplayer_press_mission_list() {}
+void twoplayer_click_mission(int32_t) {}
+void twoplayer_press_takeoff() {}
+void twoplayer_press_start() {}
+void twoplayer_leave_debrief() {}
+void netgame_start() {}
 
 // The front end around a flight.
 int32_t debug_level;

@@ -64,7 +64,7 @@ inline void fake_wait(int64_t us)
     if (fake->on_wait)
         fake->on_wait();
     if (fake->input.empty())
-        fake->clock_us += us > 0 ? us : 1;
+        fake->clock_us += us > 5000 ? us : 5000;
 }
 inline int32_t fake_carrier() { return fake->carrier; }
 inline void fake_flush()

@@ -298,12 +298,10 @@ TEST_F(ModemTest, CallFailuresEndTheCall)
             EXPECT_EQ(modem_command, 0);
             EXPECT_EQ(link_game, 0);
             EXPECT_EQ(answer_mode, 0);
-            if (failure.empty())
-                EXPECT_TRUE(shown("Unknown error!"));
-            else
-                EXPECT_TRUE(shown(failure));
-            if (command == MODEM_CMD_AUTO_ANSWER)   // the short hang-up switched auto answer off
+            EXPECT_TRUE(shown(failure.empty() ? "Unknown error!" : failure));
+            if (command == MODEM_CMD_AUTO_ANSWER) {   // the short hang-up switched auto answer off
                 EXPECT_EQ(modem.commands.back(), "ATS0=0");
+            }
         }
     }
 }
