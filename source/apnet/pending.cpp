@@ -63,9 +63,6 @@ void links_count_flags() {}
 void apser_setup() {}
 void apser_send() {}
 void apser_receive() {}
-void link_short_timeout() {}
-void link_long_timeout() {}
-void link_resync_start() {}
 int32_t link_result_word() { return 0; }
 int32_t net_is_server() { return 0; }
 void server_send_host_end() {}
@@ -82,7 +79,6 @@ void radio_bind_keys() {}
 
 // The hand-over after a multiplayer flight.
 void netgame_store_scores() {}
-void modem_messages_clear() {}
 void twoplayer_network_connect() {}
 void server_reset() {}
 void net_set_compaction(int32_t) {}
@@ -92,7 +88,6 @@ void netlobby_state_after_flight() {}
 void net_frontend_state_sync() {}
 void netlobby_options_show() {}
 void netlobby_options_enable(int32_t) {}
-void link_lost_reset() {}
 void twoplayer_connection_screen_show() {}
 void twoplayer_connection_screen_ready() {}
 void links_frontend_event(int32_t, input_event *) {}

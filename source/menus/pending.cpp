@@ -12,6 +12,20 @@ void netlobby_enter(ui_object *, input_event *) {}
 void netlobby_return() {}
 void twoplayer_screen_build() {}
 void twoplayer_enter(ui_object *, input_event *) {}
+void twoplayer_connection_buttons_show() {}
+void twoplayer_dial_release() {}
+void twoplayer_hangup_release() {}
+void twoplayer_command_release() {}
+void twoplayer_start_show() {}
+void twoplayer_screens_close(int32_t) {}
+void twoplayer_messages_changed() {}
+void twoplayer_press_zone(int32_t) {}
+void twoplayer_press_mission_list() {}
+void twoplayer_click_mission(int32_t) {}
+void twoplayer_press_takeoff() {}
+void twoplayer_press_start() {}
+void twoplayer_leave_debrief() {}
+void netgame_start() {}
 
 // The front end around a flight.
 int32_t debug_level;
