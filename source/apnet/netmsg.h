@@ -225,8 +225,6 @@ extern int32_t link_crash_choice;
 extern int32_t link_end_pending;
 extern int32_t msgline_info_on;
 void apser_receive_packet(const uint8_t *packet);
-void killpass_receive_kills(const uint8_t *message);
-void killpass_receive_hits(const uint8_t *message);
 
 // Players skipped by the frame wait until their next state (one that left
 // without a word).

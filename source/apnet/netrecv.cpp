@@ -10,6 +10,7 @@
 #include "library/network/ipx.h"
 #include "library/network/netnode.h"
 #include "library/system/input.h"
+#include "source/apnet/killpass.h"
 #include "source/apnet/links.h"
 #include "source/apnet/netmsg.h"
 #include "source/apnet/netwire.h"
@@ -201,6 +202,9 @@ bool netrecv_check(netrecv_message &m)
     case NETMSG_CHAT:
         m.bytes[NETMSG_CHAT_TEXT + NETMSG_CHAT_SIZE - 1] = 0;
         return true;
+    case NETMSG_KILLS:
+    case NETMSG_HITS:
+        return killpass_list_ok(m.bytes, m.type == NETMSG_KILLS);
     default:
         return true;
     }

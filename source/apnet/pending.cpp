@@ -78,14 +78,6 @@ void twoplayer_connection_screen_ready() {}
 void links_frontend_event(int32_t, input_event *) {}
 void radio_load_messages() {}
 
-void killpass_add_kill(int32_t, int32_t, int32_t)
-{
-}
-
-void killpass_add_gob(const int32_t *, int32_t)
-{
-}
-
 void links_weapon_hook(weapon_round *)
 {
 }
@@ -116,5 +108,3 @@ int32_t link_crash_choice;
 int32_t link_end_pending;
 int32_t msgline_info_on;
 void apser_receive_packet(const uint8_t *) {}
-void killpass_receive_kills(const uint8_t *) {}
-void killpass_receive_hits(const uint8_t *) {}
