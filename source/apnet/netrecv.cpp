@@ -281,9 +281,11 @@ void net_set_slot(int32_t index, uint32_t slot)
     p.flags = (p.flags & ~NET_PLAYER_INDEX_MASK) | slot << NET_PLAYER_INDEX_SHIFT;
 }
 
-void net_or_slot(int32_t index)
+// The slot comes alive: its state byte becomes the player's index (an OR
+// into the 0xFF of a waiting slot would leave it reading "gone").
+void net_slot_alive(int32_t index)
 {
-    net_player_table[index].flags |= static_cast<uint32_t>(index) << NET_PLAYER_INDEX_SHIFT;
+    net_set_slot(index, static_cast<uint32_t>(index));
 }
 
 bool net_two_player_mode()
@@ -298,7 +300,7 @@ void on_hello(const netrecv_message &m)
         return;
     net_player &p = net_player_table[m.index];
     net_set_entry_name(m.index, m.name());
-    net_or_slot(m.index);
+    net_slot_alive(m.index);
     p.aircraft_type = m.get(NETMSG_AIRCRAFT);
     p.flags = (p.flags & ~NET_FLAG_SIDE) | ((m.get(NETMSG_HELLO_SIDE) & 1) != 0 ? static_cast<uint32_t>(NET_FLAG_SIDE) : 0u);
     net_node_set_name(m.node, p.name);
@@ -328,7 +330,7 @@ void on_rename(const netrecv_message &m)
     if (net_flying() || m.index == -1 || !net_not_self(m))
         return;
     net_set_entry_name(m.index, m.name());
-    net_or_slot(m.index);
+    net_slot_alive(m.index);
     net_node_set_name(m.node, net_player_table[m.index].name);
     if (net_two_player_mode()) {
         int32_t others = net_count_others();
@@ -403,7 +405,7 @@ void on_resync(const netrecv_message &m)
     net_resync_seen[m.index]++;
     net_resyncs_received++;
     net_set_entry_name(m.index, m.name());
-    net_or_slot(m.index);
+    net_slot_alive(m.index);
     net_player &p = net_player_table[m.index];
     p.position = netrecv_position(m, p.position);
     if (m.index == 0) {

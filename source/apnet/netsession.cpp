@@ -147,7 +147,7 @@ void net_set_name(const char *text)
         std::snprintf(net_self_name, sizeof net_self_name, "%s", copy);
     net_player &p = net_player_table[net_self_index];
     std::memcpy(p.name, net_self_name, NET_NAME_SIZE);
-    p.flags |= static_cast<uint32_t>(net_self_index) << NET_PLAYER_INDEX_SHIFT;
+    p.flags = (p.flags & ~NET_PLAYER_INDEX_MASK) | static_cast<uint32_t>(net_self_index) << NET_PLAYER_INDEX_SHIFT;
     net_node_set_name(net_self_index, net_self_name);
     netlobby_players_refresh();
     prefs_set_string(NET_NAME_KEY, net_self_name);
