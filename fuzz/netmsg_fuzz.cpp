@@ -5,6 +5,8 @@
 // the input's end). Nothing may crash, overrun or stop the program: every
 // hostile datagram is dropped.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz_guard([&] {
+    bool returned = fuzz_guard([&] {
         fuzz_session_reset();
         size_t at = 0;
         while (at + 3 <= size) {
@@ -80,5 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 net_packet_release(p);
         }
     });
+    // No datagram may end the program, not even through its fatal report.
+    if (!returned) {
+        std::fprintf(stderr, "fuzz: a datagram stopped the program\n");
+        std::abort();
+    }
     return 0;
 }
