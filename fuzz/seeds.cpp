@@ -171,6 +171,28 @@ movie_params movie_size(uint32_t width, uint32_t height)
     return params;
 }
 
+// Session datagrams: a hello, a state and a kill from one sender, then a
+// chat from another while flying.
+void seeds_netmsg()
+{
+    auto record = [](uint8_t sender, int32_t type, int32_t index, int32_t length) {
+        std::string r;
+        r += static_cast<char>(sender);
+        r += static_cast<char>(length & 0xFF);
+        r += static_cast<char>(length >> 8);
+        std::string body(static_cast<size_t>(length), '\0');
+        for (int32_t i = 0; i < 4; i++) {
+            body[i] = static_cast<char>(static_cast<uint32_t>(type) >> (8 * i));
+            body[16 + i] = static_cast<char>(static_cast<uint32_t>(index) >> (8 * i));
+        }
+        body.replace(4, 4, "BLUE");
+        return r + body;
+    };
+    seed_text("netmsg", "lobby", record(1, 2, -1, 488) + record(1, 5, 1, 488) + record(2, 2, -1, 488));
+    seed_text("netmsg", "flight", record(1, 2, -1, 488) + record(0x81, 12, 1, 488) + record(1, 16, 1, 488) +
+                                      record(1, 41, 1, 488) + record(1, 40, 0, 24));
+}
+
 void seeds_movie()
 {
     const struct {
@@ -743,6 +765,7 @@ int main(int argc, char **argv)
     seeds_loadgfx();
     seeds_prefs();
     seeds_secure();
+    seeds_netmsg();
     seeds_startup_text();
     seeds_movie();
     seeds_codec();
