@@ -216,7 +216,7 @@ const char *twoplayer_message_current();
 void twoplayer_message_add(const char *text);
 void twoplayer_start_from_peer(input_event *event);
 void netmenu_deliver(const char *control, int32_t sub_code, input_event *event);
-extern int32_t link_game_mode_choice;
+extern int32_t link_game_choice;
 extern int32_t link_position;
 extern int32_t link_peer_number;
 extern int32_t link_weather_choice;

@@ -659,7 +659,7 @@ void on_flag_state(const netrecv_message &m)
 void on_menu_settings(const netrecv_message &m)
 {
     net_apply_game_mode();
-    link_game_mode_choice = m.get(NETMSG_SETTINGS_MODE);
+    link_game_choice = m.get(NETMSG_SETTINGS_MODE);
     link_position = 1 - m.bytes[NETMSG_SETTINGS_POSITION];
     link_weather_choice = m.get(NETMSG_SETTINGS_WEATHER);
     link_time_choice = m.bytes[NETMSG_SETTINGS_TIME];

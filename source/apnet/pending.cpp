@@ -94,12 +94,7 @@ const char *twoplayer_message_current() { return nullptr; }
 void twoplayer_message_add(const char *) {}
 void twoplayer_start_from_peer(input_event *) {}
 void netmenu_deliver(const char *, int32_t, input_event *) {}
-int32_t link_game_mode_choice;
-int32_t link_position;
 int32_t link_peer_number;
-int32_t link_weather_choice;
-int32_t link_time_choice;
-int32_t link_crash_choice;
 int32_t link_end_pending;
 int32_t msgline_info_on;
 void apser_receive_packet(const uint8_t *) {}

@@ -25,7 +25,6 @@ void twoplayer_click_mission(int32_t) {}
 void twoplayer_press_takeoff() {}
 void twoplayer_press_start() {}
 void twoplayer_leave_debrief() {}
-void netgame_start() {}
 
 // The front end around a flight.
 int32_t debug_level;
