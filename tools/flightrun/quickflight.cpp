@@ -69,7 +69,7 @@ void quickflight_open(const char *zone_folder)
     models_prefs_read();
 }
 
-void quickflight_mission()
+void quickflight_mission(int32_t height_ft)
 {
     gameflow_state = GAMEFLOW_QUICK_START;
     quickstart_mode = SCORED_QUICK_START;
@@ -82,6 +82,8 @@ void quickflight_mission()
     drone_set_object_type(d, USER_SHAPE);
     const zone_layout::point base = zone_layout::zones[0].airfields[0].centre;
     int32_t x = base.x * FEET, z = base.z * FEET, altitude = START_ALTITUDE_FT * FEET;
+    if (height_ft > 0)
+        altitude = terrain_height(x, z) + height_ft * FEET;
     drone_set_position(d, x, z, altitude);
     drone_set_speed(d, START_SPEED_KNOTS * KNOTS);
     for (int32_t leg = 0; leg < 2; leg++) {

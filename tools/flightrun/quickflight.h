@@ -10,8 +10,9 @@ void quickflight_start_up();
 // Library start-up already done: loads the world of the zone folder
 // ("KOREA.WZ"), opens the board and sets up the weapon tables.
 void quickflight_open(const char *zone_folder);
-// The player's task, drone and route for the next flight.
-void quickflight_mission();
+// The player's task, drone and route for the next flight: at 5,000 ft, or
+// height_ft over the ground when it is given.
+void quickflight_mission(int32_t height_ft = 0);
 // The air quick start's stores for the next flight: an AIM-9L and an AMRAAM
 // under each wing and the centre tank (the jet's own gun is always aboard).
 void quickflight_air_stores();
