@@ -143,6 +143,18 @@ void seeds_startup_text()
                                            ":Description\r\nIntro.\r\n:Situation\r\nAt 06::30.\r\n:Failure\r\nLost.");
 }
 
+void seeds_secure()
+{
+    // Expected length, carrier drop, then the line.
+    seed_text("secure", "frame", std::string("\x02\x00\x67\x00\x02\x01\x02\x03\x00", 9));
+    seed_text("secure", "request-then-frame",
+              std::string("\x01\x00\x66\x01\x66\x01\x66\x67\x00\x01\x09\x09\x00", 13));
+    seed_text("secure", "answer", std::string("\x01\x00\x55\x68\x00\x67\x00\x01\x07\x07\x00", 11));
+    seed_text("modem_reply", "verbose", std::string("\x01") + "ATH0\r\r\nOK\r\n\r\nCONNECT 28800\r\n");
+    seed_text("modem_reply", "numeric", std::string("\x02") + "0\r1\r08\r10\r");
+    seed_text("secure", "carrier-drop", std::string("\x03\x03\x67\x00\x03\x01", 6));
+}
+
 void seeds_prefs()
 {
     seed_text("prefs", "sound", "Sound Card=2\r\nSound Address=544\r\nSound IRQ=5\r\nSound DMA=1\r\n");
@@ -157,6 +169,28 @@ movie_params movie_size(uint32_t width, uint32_t height)
     params.width = width;
     params.height = height;
     return params;
+}
+
+// Session datagrams: a hello, a state and a kill from one sender, then a
+// chat from another while flying.
+void seeds_netmsg()
+{
+    auto record = [](uint8_t sender, int32_t type, int32_t index, int32_t length) {
+        std::string r;
+        r += static_cast<char>(sender);
+        r += static_cast<char>(length & 0xFF);
+        r += static_cast<char>(length >> 8);
+        std::string body(static_cast<size_t>(length), '\0');
+        for (int32_t i = 0; i < 4; i++) {
+            body[i] = static_cast<char>(static_cast<uint32_t>(type) >> (8 * i));
+            body[16 + i] = static_cast<char>(static_cast<uint32_t>(index) >> (8 * i));
+        }
+        body.replace(4, 4, "BLUE");
+        return r + body;
+    };
+    seed_text("netmsg", "lobby", record(1, 2, -1, 488) + record(1, 5, 1, 488) + record(2, 2, -1, 488));
+    seed_text("netmsg", "flight", record(1, 2, -1, 488) + record(0x81, 12, 1, 488) + record(1, 16, 1, 488) +
+                                      record(1, 41, 1, 488) + record(1, 40, 0, 24));
 }
 
 void seeds_movie()
@@ -730,6 +764,8 @@ int main(int argc, char **argv)
     corpus = argv[1];
     seeds_loadgfx();
     seeds_prefs();
+    seeds_secure();
+    seeds_netmsg();
     seeds_startup_text();
     seeds_movie();
     seeds_codec();

@@ -9,6 +9,10 @@
 //   --window         a scaled window instead of the whole desktop
 //   --wav FILE       a headless run writes its sound into FILE
 //   --hash           prints the run hash at the end (docs/headless.md)
+//   --net-port P     the UDP port of this machine's network address
+//   --net-broadcast ADDR  where network broadcasts go (default: the first
+//                    interface that is up; 127.255.255.255 on one machine)
+//   --net-peer HOST  also sends network broadcasts to HOST (repeatable)
 #include <string>
 
 #include "library/system/devices.h"

@@ -5,15 +5,20 @@
 # process per test hides it. The executables are those named below (or in
 # $Z44_SHUFFLE_TESTS, "all" for every one): each joins the list once its
 # tests set up and clear what they use. The seed is printed;
-# Z44_SHUFFLE_SEED=N repeats an order.
+# Z44_SHUFFLE_SEED=N repeats an order; Z44_SHUFFLE_JOBS=N runs N at once
+# (default: one per processor).
 # Usage: scripts/shuffle.sh BUILD-DIR [RUNNER...]
 set -uo pipefail
 build=$1
 shift
-tests=${Z44_SHUFFLE_TESTS:-"test_source_ils test_source_sound test_source_drone test_source_avionics
-    test_source_flight"}
+tests=${Z44_SHUFFLE_TESTS:-"test_library_3deffects test_library_3dframe test_library_3dworld
+    test_library_animplay test_library_gfxinit test_library_mapview test_library_maths test_library_terrlos
+    test_platform_audio test_platform_movie test_source_avionics test_source_cockpit_frames test_source_drone
+    test_source_flight test_source_gameplay test_source_ils test_source_missions test_source_models
+    test_source_radar test_source_radarscan test_source_sound test_source_warmodel test_source_warnings
+    test_source_weapons test_tools test_tools_datakit"}
 seed=${Z44_SHUFFLE_SEED:-$(( $(date +%s) % 99999 + 1 ))}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${Z44_SHUFFLE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 logs="$build/shuffle"
 rm -rf "$logs"
 mkdir -p "$logs"

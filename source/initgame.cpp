@@ -44,6 +44,14 @@ int32_t graphics_mode = VMODE_640X480;
 view_settings game_view_settings;
 screen_record *loading_screen_record;
 
+view_settings game_view_in_force()
+{
+    view_settings s = game_view_settings;
+    if (s.cloud_mode == CLOUD_CLEAR)
+        s.flags &= ~VIEW_CLOUDS;
+    return s;
+}
+
 // The front end's UI colours, chosen for the menu pictures' blue-grey
 // palette: 246 face, 247 pressed face, 248 light edge, 249 button face,
 // 250 highlight, 251 text, 252 dark edge.

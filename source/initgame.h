@@ -29,6 +29,12 @@ extern int32_t graphics_mode;
 // aircraft is drawn), which the preferences, the time of day and the display
 // keys write and every flight renders with.
 extern view_settings game_view_settings;
+// The settings a flight renders with: the game's, without the clouds switch
+// in clear weather. Clear weather has no cloud layer, so the switch has
+// nothing to show; left on, the renderer would lay the settings' default
+// layer (25,000 to 27,000 ft) across the clear sky: a flat band under the
+// blue from below and white in place of the ground from above.
+view_settings game_view_in_force();
 
 // The front end's quit keys: Ctrl+Q and Ctrl+Alt+Del.
 enum : int32_t { QUIT_KEY_CTRL_Q = 0x2010, QUIT_KEY_CTRL_ALT_DEL = 0x3053 };

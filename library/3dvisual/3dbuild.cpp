@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "library/3dvisual/mobobjs.h"
 #include "library/3dvisual/shapedb.h"
 #include "library/debug/fatal.h"
 #include "library/maths/fixed.h"
@@ -157,7 +158,11 @@ obj_instance *obj3d_build_instance(int32_t shape, obj_instance *node, obj_positi
     obj3d_part_list remaining{};
     if (list != nullptr)
         remaining = *list;
-    return obj3d_build_tree(shape, node, position, list != nullptr ? &remaining : nullptr, 1);
+    obj_instance *root = obj3d_build_tree(shape, node, position, list != nullptr ? &remaining : nullptr, 1);
+    // The caller's node may be linked in the grid with its old shape.
+    if (node != nullptr)
+        mobobj_shape_changed(node);
+    return root;
 }
 
 void obj3d_free_instance(obj_instance *root)

@@ -48,28 +48,70 @@ uint32_t cell_generation[MOBOBJ_CELLS * MOBOBJ_CELLS];
 
 void cell_changed(int32_t cell) { cell_generation[cell]++; }
 
-// The segment test's copies of a few cells' lists, in list order, each good
-// while its cell's generation stays: a step of a thousand rounds walks an
-// array of the cell's instances instead of following each link again.
+// The segment test's copies of a few cells' lists: the solid instances of
+// the cell's list, in list order, each with its position and its shape's
+// radius, good while the cell's generation stays (a link, an unlink, or a
+// linked instance built again with another shape moves it on). A step of a
+// thousand rounds walks the few solid objects of their cell instead of
+// every round in it; the positions are read where they live, so an object
+// moved since the copy is tested where it is now.
+struct solid_entry {
+    obj_instance *instance;
+    const obj_position *position;
+    int32_t radius;
+};
 struct cell_copy {
     int32_t cell = -1;
     uint32_t generation = 0;
-    std::vector<obj_instance *> list;
+    const int32_t *radii = nullptr; // the shapes' radius table the copy was taken with
+    std::vector<solid_entry> solid;
 };
 constexpr int32_t CELL_COPIES = 4;
 cell_copy cell_copies[CELL_COPIES];
 
-const std::vector<obj_instance *> &cell_list_now(int32_t cell)
+// The solid instances of a cell's list as they stand.
+void solid_list(int32_t cell, std::vector<solid_entry> &out)
+{
+    out.clear();
+    const uint32_t slots = (uint32_t)obj3d_radius_slots;
+    for (obj_instance *o = mobobj_cells[cell]; o != nullptr; o = o->cell_next) {
+        const uint32_t shape = (uint32_t)o->shape;
+        if (shape >= slots || obj3d_radius[shape] < 0 || !(obj3d_shape_table[shape]->flags & SHAPE_SOLID))
+            continue;
+        out.push_back({o, o->position, obj3d_radius[shape]});
+    }
+}
+
+#ifndef NDEBUG
+bool same_entries(const std::vector<solid_entry> &a, const std::vector<solid_entry> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i].instance != b[i].instance || a[i].position != b[i].position || a[i].radius != b[i].radius)
+            return false;
+    return true;
+}
+#endif
+
+const std::vector<solid_entry> &cell_solids_now(int32_t cell)
 {
     cell_copy &copy = cell_copies[cell & (CELL_COPIES - 1)];
-    if (copy.cell != cell || copy.generation != cell_generation[cell]) {
+    if (copy.cell != cell || copy.generation != cell_generation[cell] || copy.radii != obj3d_radius) {
         copy.cell = cell;
         copy.generation = cell_generation[cell];
-        copy.list.clear();
-        for (obj_instance *o = mobobj_cells[cell]; o != nullptr; o = o->cell_next)
-            copy.list.push_back(o);
+        copy.radii = obj3d_radius;
+        solid_list(cell, copy.solid);
     }
-    return copy.list;
+#ifndef NDEBUG
+    // Checked builds take the list again: a shape changed under a linked
+    // instance without mobobj_shape_changed shows here.
+    static std::vector<solid_entry> fresh;
+    solid_list(cell, fresh);
+    if (!same_entries(fresh, copy.solid))
+        fatal_error("Mobile object changed shape unannounced.", MOBOBJ_PATH, __LINE__);
+#endif
+    return copy.solid;
 }
 
 const shape_header *own_shape(const obj_instance *instance) { return obj3d_shape(instance->shape); }
@@ -237,6 +279,13 @@ void mobobj_search_range(int32_t c, int32_t r, int32_t *first, int32_t *last)
     *last = (int32_t)std::min<int64_t>(MOBOBJ_CELLS - 1, std::max(cc, high));
 }
 
+void mobobj_shape_changed(const obj_instance *instance)
+{
+    const int32_t recorded = instance->grid_cell;
+    if (recorded >= 1 && recorded <= MOBOBJ_CELLS * MOBOBJ_CELLS)
+        cell_changed(recorded - 1);
+}
+
 void mobobj_set_insert_hook(mobobj_hook hook) { insert_hook = hook; }
 void mobobj_set_remove_hook(mobobj_hook hook) { remove_hook = hook; }
 
@@ -368,36 +417,30 @@ obj_instance *mobobj_segment_hit(const int32_t a[3], const int32_t b[3], const o
     const int32_t x0 = std::min(a[0], b[0]) >> MOBOBJ_CELL_SHIFT, x1 = std::max(a[0], b[0]) >> MOBOBJ_CELL_SHIFT;
     const int32_t z0 = std::min(a[1], b[1]) >> MOBOBJ_CELL_SHIFT, z1 = std::max(a[1], b[1]) >> MOBOBJ_CELL_SHIFT;
     // The segment's box; an object whose centre lies beyond it by more than
-    // its shape's radius cannot be hit. The box with the radius from the
-    // shapes' radius table comes first, the solid flag and the distance only
-    // for what it lets through: a cell crowded with rounds costs a compare
-    // or two per object.
+    // its shape's radius cannot be hit. Only the cells' solid objects are
+    // looked at (their copies hold the radius), the box with the radius
+    // first, the distance only for what it lets through.
     int64_t low[3], high[3];
     for (int k = 0; k < 3; k++) {
         low[k] = std::min(a[k], b[k]);
         high[k] = std::max(a[k], b[k]);
     }
-    const int32_t *radii = obj3d_radius;
-    const uint32_t slots = (uint32_t)obj3d_radius_slots;
     obj_instance *best = nullptr;
     int32_t best_distance = 0x7FFFFFFF;
     for (int32_t x = x0; x <= x1; x++) {
         for (int32_t z = z0; z <= z1; z++) {
-            for (obj_instance *o : cell_list_now(x * MOBOBJ_CELLS + z)) {
-                const uint32_t shape = (uint32_t)o->shape;
-                if (shape >= slots || o == skip1 || o == skip2)
-                    continue;
-                const int32_t radius = radii[shape];
-                const obj_position *p = o->position;
-                if (radius < 0 || p->x < low[0] - radius || p->x > high[0] + radius || p->z < low[1] - radius ||
+            for (const solid_entry &e : cell_solids_now(x * MOBOBJ_CELLS + z)) {
+                const int32_t radius = e.radius;
+                const obj_position *p = e.position;
+                if (p->x < low[0] - radius || p->x > high[0] + radius || p->z < low[1] - radius ||
                     p->z > high[1] + radius || p->altitude < low[2] - radius || p->altitude > high[2] + radius)
                     continue;
-                if (!(obj3d_shape_table[shape]->flags & SHAPE_SOLID))
+                if (e.instance == skip1 || e.instance == skip2)
                     continue;
                 const int32_t q[3] = {p->x, p->z, p->altitude};
                 const int32_t t = dist_point_to_segment(a, b, q);
                 if (t < radius && t < best_distance) {
-                    best = o;
+                    best = e.instance;
                     best_distance = t;
                 }
             }

@@ -45,6 +45,11 @@ using mobobj_hook = obj_instance *(*)(obj_instance *instance);
 void mobobj_set_insert_hook(mobobj_hook hook);
 void mobobj_set_remove_hook(mobobj_hook hook);
 
+// To be called when a linked instance takes another shape or position
+// record (the segment test keeps each cell's solid objects with their
+// radius): building an instance calls it.
+void mobobj_shape_changed(const obj_instance *instance);
+
 // Empties every cell, removes both hooks and ends any search (world load).
 void mobobj_init();
 // Removes both hooks and ends any search (world free).

@@ -105,10 +105,12 @@ void sky_board_glow(int32_t cx, int32_t cy, int32_t r, bool moon)
 }
 
 constexpr sky_target_routines sky_soft_routines = {
-    sky_soft_colour, pal3d_remap_word, sky_soft_clear, poly2d_draw_flat, poly2d_draw_gouraud, SKY_COLOUR_HORIZON, false, sky_soft_glow,
+    sky_soft_colour, pal3d_remap_word, sky_soft_clear, poly2d_draw_flat, poly2d_draw_gouraud, SKY_BAND_GOURAUD, SKY_COLOUR_HORIZON, false,
+    sky_soft_glow,
 };
 constexpr sky_target_routines sky_board_routines = {
-    sky_board_colour, sky_board_word, sky_board_clear, poly2d_draw_flat_nofog, poly2d_draw_gouraud_nofog, SKY_COLOUR_LOW, true,
+    sky_board_colour, sky_board_word, sky_board_clear, poly2d_draw_flat_nofog, poly2d_draw_gouraud_nofog, SKY_BAND_BOARD, SKY_COLOUR_LOW,
+    true,
     sky_board_glow,
 };
 
@@ -152,7 +154,7 @@ void sky_draw_band()
         constexpr int32_t shades[4] = {0x7FFFFFFF, 0, 0, 0x7FFFFFFF};
         for (int k = 0; k < 4; k++)
             poly[k].shade = shades[k];
-        t.gouraud(poly, t.word((uint32_t)SKY_BAND_GOURAUD));
+        t.gouraud(poly, t.word((uint32_t)t.band_word));
     } else {
         t.flat(poly, colour_word_solid(t.colour(t.cloud_colour)));
     }

@@ -14,6 +14,10 @@ enum : int32_t {
     SKY_COLOUR_SUN = 191,      // sun and moon disc on the 8-bit screen
     SKY_COLOUR_STAR = 168,     // + brightness class
     SKY_BAND_GOURAUD = (int32_t)0xA6A7A6A7, // 167 and 166 shaded
+    // The band on the board, which shades the low byte's row alone: row
+    // 166 runs from 156 (the top) to 166 (the horizon), where the row of
+    // 167 is the colour itself.
+    SKY_BAND_BOARD = (int32_t)0xA6A6A6A6,
 };
 
 // 80 deg up and down: steeper, the sky or the ground fills the picture.
@@ -41,6 +45,9 @@ struct sky_target_routines {
     void (*clear)(int32_t colour);
     int32_t (*flat)(const clip_vertex *first, uint32_t colour_word);
     int32_t (*gouraud)(const clip_vertex *first, uint32_t colour_word);
+    // The colour word of the horizon band, shaded from the top of the
+    // gradient to the horizon.
+    int32_t band_word;
     // The flat colour of the ground with clouds below and of the band in
     // cloud: 167 on the board, 166 on the 8-bit screen.
     int32_t cloud_colour;

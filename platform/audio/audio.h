@@ -124,6 +124,11 @@ void audio_headless_advance(uint32_t frames);
 // the bytes it produced (so that two runs can be compared).
 uint64_t audio_headless_frames();
 uint64_t audio_headless_hash();
+// The loudest sample the headless sink mixed since it opened (its
+// magnitude, 0..32768), and the longest run of consecutive full-scale
+// samples (+-32767 or -32768) in one channel: a clipped mix shows as runs.
+int32_t audio_headless_peak();
+uint64_t audio_headless_full_scale_run();
 
 // A square wave on its own buffer, as a PC speaker would give it: the
 // frequency of the interval timer (1,193,182 Hz) divided by divisor, for

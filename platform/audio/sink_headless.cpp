@@ -14,6 +14,23 @@ bool headless_open_flag;
 FILE *wav_file;
 uint64_t mixed_frames;
 uint64_t mixed_hash;
+// The loudest sample, and the full-scale runs: each channel's current run
+// and the longest of all.
+int32_t mixed_peak;
+uint64_t full_scale_run[2];
+uint64_t full_scale_longest;
+constexpr int32_t FULL_SCALE = 32767;
+
+void measure(const std::vector<int16_t> &out)
+{
+    for (size_t i = 0; i < out.size(); i++) {
+        const int32_t magnitude = out[i] < 0 ? -(int32_t)out[i] : out[i];
+        mixed_peak = std::max(mixed_peak, magnitude);
+        uint64_t &run = full_scale_run[i & 1];
+        run = magnitude >= FULL_SCALE ? run + 1 : 0;
+        full_scale_longest = std::max(full_scale_longest, run);
+    }
+}
 
 const uint64_t FNV_OFFSET = 0xcbf29ce484222325ull;
 const uint64_t FNV_PRIME = 0x100000001b3ull;
@@ -70,6 +87,9 @@ bool headless_open(const char *wav_path, audio_output_format *format)
     std::lock_guard<std::mutex> hold(audio_lock());
     mixed_frames = 0;
     mixed_hash = FNV_OFFSET;
+    mixed_peak = 0;
+    full_scale_run[0] = full_scale_run[1] = 0;
+    full_scale_longest = 0;
     wav_file = nullptr;
     if (wav_path) {
         wav_file = std::fopen(wav_path, "wb");
@@ -109,6 +129,7 @@ void audio_headless_advance(uint32_t frames)
     static std::vector<int16_t> out;
     out.resize((size_t)frames * 2);
     audio_mix_locked(out.data(), frames, AUDIO_HEADLESS_RATE);
+    measure(out);
     std::vector<uint8_t> bytes((size_t)frames * 4);
     for (size_t i = 0; i < out.size(); i++) {
         uint16_t v = (uint16_t)out[i];
@@ -144,4 +165,16 @@ uint64_t audio_headless_hash()
 {
     std::lock_guard<std::mutex> hold(audio_lock());
     return mixed_hash;
+}
+
+int32_t audio_headless_peak()
+{
+    std::lock_guard<std::mutex> hold(audio_lock());
+    return mixed_peak;
+}
+
+uint64_t audio_headless_full_scale_run()
+{
+    std::lock_guard<std::mutex> hold(audio_lock());
+    return full_scale_longest;
 }

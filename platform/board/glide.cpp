@@ -13,6 +13,8 @@
 #include <cstring>
 #include <thread>
 
+#include <sched.h>
+
 board_state board;
 
 namespace {
@@ -77,8 +79,21 @@ void present_front()
                        BOARD_STRIDE_PIXELS, board.gamma_table);
 }
 
+// The processors this process may run on (taskset, a container's share),
+// else all of them.
+int processors_usable()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        int n = CPU_COUNT(&set);
+        if (n > 0)
+            return n;
+    }
+    return (int)std::thread::hardware_concurrency();
+}
+
 // Worker threads for an opening board: as set, else $Z44_BOARD_THREADS,
-// else one fewer than the processors (at least one).
+// else one fewer than the processors it may run on (at least one).
 int thread_count()
 {
     int n = board.threads;
@@ -90,7 +105,7 @@ int thread_count()
             n = v > most_threads ? most_threads : (int)v; // anything else is ignored
     }
     if (n < 0) {
-        n = (int)std::thread::hardware_concurrency() - 1;
+        n = processors_usable() - 1;
         n = n < 1 ? 1 : n;
     }
     return n > most_threads ? most_threads : n;

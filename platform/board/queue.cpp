@@ -31,6 +31,12 @@ const int publish_every = 16;               // commands queued between wake-ups 
 const int recent_pipes = 4;                 // pipeline copies looked at before making another
 // An idle worker keeps looking for work this long before it sleeps.
 const std::chrono::microseconds worker_spin_time(200);
+// Sleeping workers are woken once this many rows of drawing (a command
+// counted once for each row it spans) are queued since they were last woken
+// or the queue last ran dry: waking seven threads costs more than drawing a
+// menu's few rectangles, so a frame too small to share is drawn by the
+// caller while it waits at the finish.
+const int share_rows = BOARD_HEIGHT;
 
 static_assert((band_list_size & (band_list_size - 1)) == 0, "band lists wrap by mask");
 
@@ -68,6 +74,7 @@ struct queue_state {
     uint64_t dirty = 0; // bands with written > published
     int unpublished = 0;
     bool queued = false; // commands submitted since the last finish
+    int rows_unshared = 0; // rows of drawing queued since the workers were woken (share_rows)
 
     // The stream is used block after block, round again after the last.
     // Written into lines the drawing threads read a moment ago, the caller
@@ -125,6 +132,17 @@ bool draw_band(int b)
     return drew;
 }
 
+// A pause while waiting for another thread; every so often the processor
+// is offered to others instead, so that on a busy machine a worker that
+// holds a band but lost its processor gets it back sooner than by spinning.
+void wait_a_moment(int &spins)
+{
+    if ((++spins & 15) != 0)
+        BOARD_PAUSE();
+    else
+        std::this_thread::yield();
+}
+
 // Draws some band that has work, looking from band first on.
 bool draw_some_band(int first)
 {
@@ -150,8 +168,8 @@ void worker_main(workers *crew, int index, int count)
         int spins = 0;
         while (crew->generation.load(std::memory_order_relaxed) == seen &&
                !crew->stop.load(std::memory_order_relaxed)) {
-            BOARD_PAUSE();
-            if ((++spins & 63) == 0 && std::chrono::steady_clock::now() > until)
+            wait_a_moment(spins);
+            if ((spins & 63) == 0 && std::chrono::steady_clock::now() > until)
                 break;
         }
         if (crew->generation.load() != seen)
@@ -176,9 +194,15 @@ void publish()
     }
     queue.dirty = 0;
     workers *crew = queue.crew;
+    // Workers still looking see the generation move and draw; sleeping
+    // ones are woken only for enough drawing to share.
     crew->generation.fetch_add(1);
-    if (crew->sleepers.load() > 0) {
-        std::lock_guard<std::mutex> hold(crew->lock);
+    if (queue.rows_unshared >= share_rows && crew->sleepers.load() > 0) {
+        queue.rows_unshared = 0;
+        // Taken and let go: a worker about to sleep either sees the new
+        // generation or is already waiting. The wake-up comes after, so the
+        // woken do not queue for a lock the caller still holds.
+        { std::lock_guard<std::mutex> hold(crew->lock); }
         crew->wake.notify_all();
     }
 }
@@ -195,17 +219,19 @@ void forget_pipes()
 void wait_for_marks(const uint32_t *marks)
 {
     bool published = false;
+    int spins = 0;
     for (int b = 0; b < BOARD_BANDS;) {
         if ((int32_t)(queue.bands[b].consumed.load(std::memory_order_acquire) - marks[b]) >= 0) {
             b++;
             continue;
         }
         if (!published) {
+            queue.rows_unshared = share_rows; // a whole block of commands is worth sharing
             publish();
             published = true;
         }
         if (!draw_some_band(b))
-            BOARD_PAUSE();
+            wait_a_moment(spins);
     }
 }
 
@@ -368,16 +394,19 @@ void board_queue_submit(board_command *command, int first, int end)
             w.consumed = d.consumed.load(std::memory_order_acquire);
             if (w.written - w.consumed == band_list_size) {
                 // The band's list is full: help until it has room.
+                queue.rows_unshared = share_rows;
                 publish();
+                int spins = 0;
                 while (w.written - (w.consumed = d.consumed.load(std::memory_order_acquire)) == band_list_size)
                     if (!draw_some_band(b))
-                        BOARD_PAUSE();
+                        wait_a_moment(spins);
             }
         }
         d.list[w.written & (band_list_size - 1)] = command;
         w.written++;
         queue.dirty |= (uint64_t)1 << b;
     }
+    queue.rows_unshared += end - first;
     if (++queue.unpublished >= publish_every)
         publish();
 }
@@ -387,6 +416,7 @@ void board_queue_finish()
     if (!queue.queued)
         return;
     publish();
+    int spins = 0;
     for (int b = 0; b < BOARD_BANDS;) {
         if (queue.bands[b].consumed.load(std::memory_order_acquire) == queue.writers[b].written) {
             b++;
@@ -394,7 +424,8 @@ void board_queue_finish()
         }
         // The caller draws too while it waits.
         if (!draw_some_band(b))
-            BOARD_PAUSE();
+            wait_a_moment(spins);
     }
     queue.queued = false;
+    queue.rows_unshared = 0;
 }

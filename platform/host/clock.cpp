@@ -68,15 +68,38 @@ int64_t host_clock_us()
     return (steady_ns() - clock_origin_ns.load(std::memory_order_relaxed)) / 1000;
 }
 
+namespace {
+std::atomic<int32_t> clock_holds;
+
+// A held clock does not step: the caller rests a moment of real time.
+bool host_clock_rest_if_held()
+{
+    if (clock_holds.load(std::memory_order_acquire) <= 0)
+        return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(HOST_CLOCK_PAUSE_US));
+    return true;
+}
+} // namespace
+
+void host_clock_hold(bool on)
+{
+    if (on)
+        clock_holds.fetch_add(1, std::memory_order_acq_rel);
+    else if (clock_holds.fetch_sub(1, std::memory_order_acq_rel) <= 0)
+        clock_holds.fetch_add(1, std::memory_order_acq_rel);   // never below zero
+}
+
+bool host_clock_held() { return clock_holds.load(std::memory_order_acquire) > 0; }
+
 void host_clock_step()
 {
-    if (host_timer_is_virtual())
+    if (host_timer_is_virtual() && !host_clock_rest_if_held())
         host_clock_step_virtual();
 }
 
 void host_clock_pause()
 {
-    if (host_timer_is_virtual())
+    if (host_timer_is_virtual() && !host_clock_rest_if_held())
         host_clock_step_virtual();
     else
         std::this_thread::sleep_for(std::chrono::microseconds(HOST_CLOCK_PAUSE_US));

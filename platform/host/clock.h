@@ -31,6 +31,14 @@ int64_t host_clock_us();
 // for good, and the caller waits until the process ends.
 void host_clock_step();
 
+// Held (counted: each hold is released once), the virtual clock does not
+// step: its fixed points rest a moment of real time instead. A thread
+// waiting for a byte from another machine holds it, so that nothing of the
+// script moves on while the peer has not answered; the wait's own time-out
+// counts real time.
+void host_clock_hold(bool on);
+bool host_clock_held();
+
 // For a thread that spins until a clock moves: one step of the virtual
 // clock, or a pause of HOST_CLOCK_PAUSE_US on the real clock.
 void host_clock_pause();

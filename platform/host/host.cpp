@@ -2,6 +2,7 @@
 // messages are served by the window thread while the sender waits, and host
 // events are pumped from the backend when nothing else is due.
 #include "platform/host/host.h"
+#include "platform/net/udp.h"
 
 #include <algorithm>
 #include <atomic>
@@ -243,6 +244,8 @@ bool host_config_option(int argc, char **argv, int *index, host_config *config)
         config->headless = true;
     } else if (std::strcmp(word, "--wav") == 0 && has_value) {
         config->wav = argv[++*index];
+    } else if (udp_config_option(argc, argv, index)) {
+        return true;
     } else {
         return false;
     }

@@ -13,7 +13,8 @@ enum : int32_t {
     GAME_LEADER_WINGMAN = 2,
     GAME_PILOT_GUNNER = 3,
     GAME_DEATH_MATCH = 4,
-    GAME_CAPTURE_FLAG = 5
+    GAME_CAPTURE_FLAG = 5,
+    GAME_LINK_LEADER_WINGMAN = 6   // played as leader and wingman
 };
 enum : int32_t { CONNECTION_NONE = 0, CONNECTION_SERIAL = 1, CONNECTION_MODEM = 2, CONNECTION_NETWORK = 3 };
 enum : int32_t { CONTROL_PILOT = 0, CONTROL_GUNNER = 1, CONTROL_BOTH = 2 };
@@ -50,9 +51,9 @@ struct net_player {
 enum : uint32_t { NET_PLAYER_INDEX_SHIFT = 8, NET_PLAYER_INDEX_MASK = 0xFF00 };
 
 extern net_player net_player_table[NET_PLAYERS_MAX];
-// Other players found on the network channel, and each player's kill score.
+// Other players found on the network channel, and each player's score.
 extern int32_t net_player_count;
-extern int32_t net_player_kills[NET_PLAYERS_MAX];
+extern int32_t net_scores[NET_PLAYERS_MAX];
 
 // Sends message 21 (this player crashed), in network games only.
 void net_send_crash();

@@ -3,13 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "library/network/netnode.h"
 #include "source/apnet/apnet.h"
 
 struct input_event;
 struct key_handler;
 
-// The open network transport (0 none, 1 IPX); net_active is apnet.h's.
-extern int32_t net_type;
 // This machine's number in a two-player link game (1 or 2); link_game is
 // apnet.h's.
 extern int32_t link_player_number;
@@ -62,7 +61,6 @@ void netgame_store_scores();
 void modem_messages_clear();
 void twoplayer_network_connect();
 void server_reset();
-void net_set_compaction(int32_t on);
 void netgame_after_flight();
 void net_reset_players();
 void netlobby_state_after_flight();

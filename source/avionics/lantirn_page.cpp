@@ -79,7 +79,8 @@ void render(const mfd_rect &rect, int32_t camera_point[3], const matrix3 &orient
     const camera3d saved_camera = view3d_camera;
     const view_settings saved_settings = view3d_settings;
     view3d_set_viewport(rect.x, rect.y, rect.width, rect.height);
-    world3d_render_with_settings(&camera, &game_view_settings);
+    const view_settings in_force = game_view_in_force();
+    world3d_render_with_settings(&camera, &in_force);
     view3d_set_settings(&saved_settings);
     view3d_set_camera(&saved_camera);
     if (viewport.width > 0 && viewport.height > 0)

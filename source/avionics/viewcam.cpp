@@ -724,7 +724,8 @@ void view_update_camera()
     view3d_set_viewport(0, 0, VIEWPORT_WIDTH, VIEWPORT_HEIGHT);
     const bool render = place_camera(mode, &camera);
     if (render) {
-        view3d_set_settings(&game_view_settings);
+        const view_settings in_force = game_view_in_force();
+        view3d_set_settings(&in_force);
         world3d_render(&camera);
         view_state.camera = camera;
         view_state.rendered = 1;

@@ -12,3 +12,6 @@ void multidr_kill(drone *d);
 void multidr_send_launch(weapon_round *round);
 void multidr_send_chaff();
 void multidr_send_flare();
+// A remote player's drone is destroyed; rebuilt for an aircraft type.
+void multidr_drone_killed(drone *d);
+void multidr_drone_respawn(drone *d, int32_t aircraft_type);

@@ -19,3 +19,6 @@ void multidr_send_launch(weapon_round *)
 
 void multidr_send_chaff() {}
 void multidr_send_flare() {}
+
+void multidr_drone_killed(drone *) {}
+void multidr_drone_respawn(drone *, int32_t) {}

@@ -240,6 +240,10 @@ void restore_local_control()
     set_visible(map_remote_message, 0);
 }
 
+// After a flight the objects it hid or froze come back: those a linked
+// machine's remote control takes away.
+void frontend_restore_objects() { restore_local_control(); }
+
 void notify_back_button(ui_object *, input_event *event)
 {
     if (event->type == EV_SELECT && (back_check == nullptr || back_check() != 0))

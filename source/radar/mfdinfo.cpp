@@ -214,12 +214,12 @@ void mfd_draw_frag_plan(const mfd_rect &rect, int32_t)
         int32_t best = -1;
         for (int32_t j = 0; j < NET_PLAYERS_MAX; j++)
             if (!listed[j] && player_present(net_player_table[j]) &&
-                (best < 0 || net_player_kills[j] > net_player_kills[best]))
+                (best < 0 || net_scores[j] > net_scores[best]))
                 best = j;
         if (best < 0)
             break;
         listed[best] = true;
-        rows[count++] = {best, net_player_kills[best]};
+        rows[count++] = {best, net_scores[best]};
     }
     for (int32_t r = 0; r < count; r++) {
         char name[NET_NAME_SIZE + 1] = {};

@@ -86,7 +86,8 @@ void night_vision_look_on()
         set_level(NIGHT_FADE_7, (int32_t)((double)s * 0.25));
     }
     game_view_settings.view_type = VIEW_TYPE_SENSOR;
-    view3d_set_settings(&game_view_settings);
+    const view_settings in_force = game_view_in_force();
+    view3d_set_settings(&in_force);
 }
 
 void night_vision_look_off()
@@ -94,7 +95,8 @@ void night_vision_look_off()
     for (int32_t n = 0; n < NIGHT_VISION_EFFECTS; n++)
         set_level(n, 0);
     game_view_settings.view_type = VIEW_TYPE_NORMAL;
-    view3d_set_settings(&game_view_settings);
+    const view_settings in_force = game_view_in_force();
+    view3d_set_settings(&in_force);
 }
 
 void night_vision_off() { night_vision_look_off(); }

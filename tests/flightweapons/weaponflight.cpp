@@ -15,6 +15,11 @@
 // each, in one run as a player starts them one after the other from the
 // front end, and prints for each the weapon it started on and what its
 // fire-key presses released.
+// --crash flies the quick-start flight 300 ft over the airfield with no
+// enemy, for a script that pushes the nose into the ground: the crash and
+// its sequence end the flight.
+// Every run prints the loudest sample the sound mixed and the longest run
+// of full-scale samples (--wav FILE keeps the sound itself).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -86,6 +91,8 @@ void lay_target_step()
 
 bool series = false;
 constexpr int32_t SERIES_FLIGHTS = 6;
+bool crash = false;
+constexpr int32_t CRASH_START_FT = 300;
 
 // One flight of the series: the weapon the flight started on and what each
 // first press of the fire key released.
@@ -139,6 +146,9 @@ int weaponflight_game(int, char **)
         // its sight manual. The flight starts in CCIP all the same.
         hud_bomb_mode = HUD_BOMB_LOFT;
         hud_gun_auto = 0;
+    } else if (crash) {
+        quickflight_mission(CRASH_START_FT);
+        quickflight_air_stores();
     } else {
         quickflight_mission();
         quickflight_air_stores();
@@ -156,6 +166,8 @@ int weaponflight_game(int, char **)
     std::printf("score %d -> %d\n", score_before, quickstart_score);
     std::printf("sound: effects %d, %llu frames mixed, hash %016llx\n", sound_effects_on,
                 (unsigned long long)audio_headless_frames(), (unsigned long long)audio_headless_hash());
+    std::printf("audio: peak %d, longest full-scale run %llu\n", audio_headless_peak(),
+                (unsigned long long)audio_headless_full_scale_run());
     std::printf("flight ended: reason %d, game time %d, frames %d\n", flight_end_reason, game_time, frame_count);
     exit_process(0);
 }
@@ -183,6 +195,10 @@ int main(int argc, char **argv)
         }
         if (std::string(argv[i]) == "--series") {
             series = true;
+            continue;
+        }
+        if (std::string(argv[i]) == "--crash") {
+            crash = true;
             continue;
         }
         std::fprintf(stderr, "weaponflight: unknown option %s\n", argv[i]);

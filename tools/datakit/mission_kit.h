@@ -62,6 +62,8 @@ enum : int32_t {
     M113 = 208,
     ZSU23 = 99,
     SA8 = 84,
+    A50 = 1145,
+    OSA_BOAT = 316,
     MILITARY_TRUCK = 219,
     RED_FLAG = 994,
     BLUE_FLAG = 995

@@ -225,6 +225,21 @@ std::vector<kit_mission> single_missions()
     all[7].weather = 2;
     all[7].hour = 18;
     all[7].minute = 45;
+    // Chosen: Israel's interception also carries two enemy emitters of the
+    // threat warning's own classes, an A-50 early-warning aircraft holding
+    // over the enemy's side and an OSA missile boat off the coast.
+    kit_mission &intercept_israel = all[1];
+    const zone_layout::airfield &enemy_field = enemy_airfield(ISRAEL);
+    kit_task early_warning = task_of(ENEMY, COMBAT_AIR_PATROL);
+    kit_drone a50 = drone_of(A50, flight_from(enemy_field, loop_round(enemy_field.centre, 30000, 6,
+                                                                      28000, 350, CAP_START),
+                                              20000, 350));
+    a50.start_waypoint = 1; // climbing out
+    a50.unarmed = true;
+    early_warning.drones.push_back(a50);
+    kit_task boat = task_of(ENEMY, GROUND_VEHICLE);
+    boat.drones.push_back(drone_of(OSA_BOAT, loop_round({200000, 700000}, 20000, 4, 0, 12)));
+    intercept_israel.tasks.insert(intercept_israel.tasks.end(), {early_warning, boat});
     return all;
 }
 

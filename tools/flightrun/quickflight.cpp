@@ -20,6 +20,9 @@
 #include "source/prefload.h"
 #include "source/sound/sound.h"
 #include "source/weapons/damage.h"
+#include "library/system/devices.h"
+#include "library/system/exit.h"
+#include "library/system/window.h"
 #include "tools/datakit/zone_layout.h"
 
 namespace {
@@ -66,7 +69,7 @@ void quickflight_open(const char *zone_folder)
     models_prefs_read();
 }
 
-void quickflight_mission()
+void quickflight_mission(int32_t height_ft)
 {
     gameflow_state = GAMEFLOW_QUICK_START;
     quickstart_mode = SCORED_QUICK_START;
@@ -79,6 +82,8 @@ void quickflight_mission()
     drone_set_object_type(d, USER_SHAPE);
     const zone_layout::point base = zone_layout::zones[0].airfields[0].centre;
     int32_t x = base.x * FEET, z = base.z * FEET, altitude = START_ALTITUDE_FT * FEET;
+    if (height_ft > 0)
+        altitude = terrain_height(x, z) + height_ft * FEET;
     drone_set_position(d, x, z, altitude);
     drone_set_speed(d, START_SPEED_KNOTS * KNOTS);
     for (int32_t leg = 0; leg < 2; leg++) {
@@ -140,4 +145,21 @@ void quickflight_approach_mission()
                               (int32_t)std::lround(e[2] * FEET));
         waypoint_set_speed(wp, APPROACH_KNOTS * KNOTS);
     }
+}
+
+int quickflight_main(int argc, char **argv, int (*game)(int, char **), const char *name)
+{
+    host_config config;
+    for (int i = 1; i < argc; i++) {
+        if (host_config_option(argc, argv, &i, &config))
+            continue;
+        std::fprintf(stderr, "%s: unknown option %s\n", name, argv[i]);
+        return 2;
+    }
+    devices_install();
+    window_game_main = game;
+    int32_t code = win_main(&config, nullptr, "", 1);
+    if (!host_is_open())
+        return 2;
+    exit_process(code);
 }

@@ -10,8 +10,9 @@ void quickflight_start_up();
 // Library start-up already done: loads the world of the zone folder
 // ("KOREA.WZ"), opens the board and sets up the weapon tables.
 void quickflight_open(const char *zone_folder);
-// The player's task, drone and route for the next flight.
-void quickflight_mission();
+// The player's task, drone and route for the next flight: at 5,000 ft, or
+// height_ft over the ground when it is given.
+void quickflight_mission(int32_t height_ft = 0);
 // The air quick start's stores for the next flight: an AIM-9L and an AMRAAM
 // under each wing and the centre tank (the jet's own gun is always aboard).
 void quickflight_air_stores();
@@ -24,3 +25,7 @@ void quickflight_quick_start(int32_t war_zone, int32_t kind);
 // runway 09 (Korea), on its 3-degree glide path, heading down it at
 // 160 knots; the route ends at the runway's far threshold.
 void quickflight_approach_mission();
+// The program's entry for a flight tool: the host options of the command
+// line (any other is refused with "NAME: unknown option ..."), the devices,
+// then game run as the game thread's main; the exit code.
+int quickflight_main(int argc, char **argv, int (*game)(int, char **), const char *name);

@@ -292,6 +292,25 @@ void debrief_retry()
         mission_prepare(m);
 }
 
+// The logging question's "Yes", "No" and "Retry" act when pressed.
+void debrief_finish(ui_object *, input_event *event)
+{
+    if (event == nullptr || event->type == EV_SELECT)
+        debrief_finish();
+}
+
+void debrief_no_log(ui_object *, input_event *event)
+{
+    if (event == nullptr || event->type == EV_SELECT)
+        debrief_no_log();
+}
+
+void debrief_retry(ui_object *, input_event *event)
+{
+    if (event == nullptr || event->type == EV_SELECT)
+        debrief_retry();
+}
+
 void debrief_award_button(ui_object *object, input_event *event)
 {
     if (event != nullptr && event->type != EV_SELECT)

@@ -43,3 +43,7 @@ extern int32_t debrief_awards;
 // The "Exit" button of the promotion and medal screens (its value: 1
 // promotion, 2-4 medals 1-3).
 void debrief_award_button(ui_object *object, input_event *event);
+// The same three as the question box's buttons.
+void debrief_finish(ui_object *object, input_event *event);
+void debrief_no_log(ui_object *object, input_event *event);
+void debrief_retry(ui_object *object, input_event *event);

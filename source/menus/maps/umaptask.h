@@ -2,5 +2,10 @@
 #pragma once
 #include <cstdint>
 
-// Fills the box's lists from the loaded tasks.
-void umaptask_fill(int32_t mode);
+struct ui_object;
+
+// Builds the box (hidden) on the map screen.
+void task_box_build(ui_object *map);
+// Fills the box's lists from the loaded tasks; with the flag set the line of
+// the current task or selected drone is highlighted.
+void umaptask_fill(int32_t highlight);

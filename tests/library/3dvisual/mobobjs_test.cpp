@@ -293,6 +293,21 @@ TEST(MobileGrid, SegmentHitInACrowdedCellFindsWhatTheWholeWalkFinds)
             mobobj_remove(&crowd[i]->node);
         crowd.push_back(std::make_unique<mobile>(DECK, x0 + 0x100000, z0 + 0x100000, 600 * FOOT));
         mobobj_insert(&crowd.back()->node);
+        // A linked object that was not solid is built again as a deck, and
+        // another solid one is moved by writing its position: each is hit
+        // where it is now, with what it is now.
+        mobile &rebuilt = *crowd[1 + 6 * round];
+        ASSERT_EQ(rebuilt.node.shape, NOT_SOLID);
+        obj3d_free_instance(&rebuilt.node);
+        obj3d_build_instance(DECK, &rebuilt.node, &rebuilt.position, nullptr);
+        mobile &moved = *crowd[2 + 6 * round];
+        moved.position.x = x0 + 0x300000 + 40 * round;
+        for (const mobile *m : {&rebuilt, &moved}) {
+            const int32_t from[3] = {m->position.x - 0x8000, m->position.z - 0x8000, m->position.altitude};
+            const int32_t to[3] = {m->position.x + 0x8000, m->position.z + 0x8000, m->position.altitude};
+            EXPECT_EQ(segment_hit_walking_all(from, to), &m->node) << round;
+            EXPECT_EQ(mobobj_segment_hit(from, to, nullptr, nullptr), &m->node) << round;
+        }
     }
     obj3d_shape(PLATE)->flags |= SHAPE_SOLID;
     EXPECT_GT(hits, 40);
@@ -301,6 +316,30 @@ TEST(MobileGrid, SegmentHitInACrowdedCellFindsWhatTheWholeWalkFinds)
     mobobj_remove(&twin_a.node);
     mobobj_remove(&twin_b.node);
 }
+
+#ifndef NDEBUG
+// Checked builds take each cell's solid list again at every segment test: a
+// shape written under a linked instance without mobobj_shape_changed stops
+// the program instead of missing hits.
+static void shape_changed_unannounced()
+{
+    debug_init();
+    grid_scene scene;
+    mobile m(NOT_SOLID, at(5), at(5), 0);
+    mobobj_insert(&m.node);
+    const int32_t a[3] = {at(5, 0x100000), at(5), 0}, b[3] = {at(5, 0x300000), at(5), 0};
+    mobobj_segment_hit(a, b, nullptr, nullptr);
+    m.node.shape = PLATE;
+    mobobj_segment_hit(a, b, nullptr, nullptr);
+}
+
+TEST(MobileGrid, AShapeChangedUnannouncedIsFatalInCheckedBuilds)
+{
+    EXPECT_EXIT(shape_changed_unannounced(),
+        ExitedWithCode(EXIT_CODE_FATAL),
+        "FATAL \\*\\*\\* Mobile object changed shape unannounced\\. \\(\\\\library\\\\3dvisual\\\\mobobjs:[0-9]+\\)");
+}
+#endif
 
 TEST(MobileGrid, PointHitLooksInThePointsCellWithinTheRadius)
 {

@@ -50,6 +50,7 @@ std::vector<int32_t> copy(const table_ref &t)
 TEST(Trig, FirstStartWritesTheFilesSecondLoadsThem)
 {
     test_enter_temp_dir();
+    cd_root = nullptr; // no CD: the tables are built and written
     trig_init();
     EXPECT_EQ(file_size("SINCOS.TBL"), 40964);
     EXPECT_EQ(file_size("ARCSIN.TBL"), 32772);
@@ -163,6 +164,8 @@ TEST(Trig, ATableOnTheCdIsLoaded)
     FILE *marker = std::fopen((cd + "/z44.rop").c_str(), "wb");
     std::fclose(marker);
     write_bytes(cd + "/ARCTAN.TBL", bytes);
+    const char *was = std::getenv("Z44_CD");
+    const std::string sample = was ? was : "";
     setenv("Z44_CD", cd.c_str(), 1);
     cd_find_drive("z44.rop");
     ASSERT_NE(cd_root, nullptr);
@@ -171,6 +174,12 @@ TEST(Trig, ATableOnTheCdIsLoaded)
     EXPECT_EQ(arctan_table[2], 0x21);
     EXPECT_EQ(file_size("ARCTAN.TBL"), -1);  // nothing written in the working folder
     EXPECT_EQ(file_size("SINCOS.TBL"), 40964);
+    // The test's CD goes with it.
+    cd_root = nullptr;
+    if (was)
+        setenv("Z44_CD", sample.c_str(), 1);
+    else
+        unsetenv("Z44_CD");
 }
 
 TEST(Trig, AFileOfTheWrongSizeIsRebuilt)

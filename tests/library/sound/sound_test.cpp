@@ -7,6 +7,7 @@
 #include "library/sound/channel.h"
 #include "library/sound/dsound.h"
 #include "library/system/window.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -293,7 +294,18 @@ TEST(SoundLayer, AHeadlessSceneMixesTheSameBytesTwice)
     EXPECT_EQ(hashes[0], hashes[1]);
 }
 
-TEST(SoundCard, DefaultsAndSetters)
+// The sound-card tests keep their settings in preferences of their own: a
+// fresh file in a folder of their own, forgotten afterwards.
+struct SoundCard : testing::Test {
+    void SetUp() override
+    {
+        test_enter_temp_dir();
+        prefs_load("prefs.cfg");
+    }
+    void TearDown() override { prefs_exit(); }
+};
+
+TEST_F(SoundCard, DefaultsAndSetters)
 {
     sound_card_prefs_load();
     EXPECT_EQ(sound_card_type, 1);
@@ -305,7 +317,7 @@ TEST(SoundCard, DefaultsAndSetters)
 
 // The sound-card settings are kept in the preferences: a setter writes its
 // key, and the next load reads the values back.
-TEST(SoundCard, SettingsGoThroughThePreferences)
+TEST_F(SoundCard, SettingsGoThroughThePreferences)
 {
     sound_card_set_type(3);
     sound_card_set_dma(5);

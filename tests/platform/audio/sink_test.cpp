@@ -122,3 +122,34 @@ TEST(AudioSink, SpeakerToneIsASquareWaveOfTheTimerRate)
     audio_device_close(device);
     EXPECT_EQ(audio_buffer_count(), 0u);
 }
+
+// The sink's measures: the peak, and the longest run of full-scale samples
+// of one channel (a mono buffer at full volume, centred, fills both).
+TEST(AudioSink, HeadlessMeasuresThePeakAndTheFullScaleRuns)
+{
+    audio_select_backend(AUDIO_BACKEND_HEADLESS, nullptr);
+    audio_device *device = audio_device_open();
+    ASSERT_NE(device, nullptr);
+    constexpr uint32_t FRAMES = 300;
+    struct {
+        int16_t level;
+        int32_t peak;
+        uint64_t run;
+    } cases[] = {{1000, 1000, 0}, {32767, 32767, FRAMES}, {-32768, 32768, FRAMES}};
+    for (const auto &c : cases) {
+        audio_device_close(device);
+        device = audio_device_open();
+        audio_buffer *b = audio_buffer_create(FRAMES * 2, AUDIO_HEADLESS_RATE, 1, 16);
+        uint32_t n = 0;
+        auto *p = reinterpret_cast<int16_t *>(audio_buffer_lock(b, 0, FRAMES * 2, &n, nullptr, nullptr));
+        for (uint32_t i = 0; i < FRAMES; i++)
+            p[i] = c.level;
+        audio_buffer_unlock(b, p, n);
+        audio_buffer_play(b, false);
+        audio_headless_advance(FRAMES);
+        EXPECT_EQ(audio_headless_peak(), c.peak) << c.level;
+        EXPECT_EQ(audio_headless_full_scale_run(), c.run) << c.level;
+        audio_buffer_release(b);
+    }
+    audio_device_close(device);
+}

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -399,11 +402,19 @@ TEST(BoardThreadsLocks, LongQueuesWrapAndGoRound)
     }
 }
 
+// The processors the calling thread may run on.
+int usable_processors()
+{
+    cpu_set_t set;
+    EXPECT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    return CPU_COUNT(&set);
+}
+
 // The worker count: as set, else $Z44_BOARD_THREADS when it is a number,
-// else one fewer than the processors (at least one).
+// else one fewer than the processors it may run on (at least one).
 TEST(BoardThreadsCount, SetByCallOrEnvironment)
 {
-    int processors = (int)std::thread::hardware_concurrency();
+    int processors = usable_processors();
     int fallback = processors - 1 < 1 ? 1 : processors - 1;
     const struct {
         const char *env;
@@ -419,6 +430,24 @@ TEST(BoardThreadsCount, SetByCallOrEnvironment)
         EXPECT_EQ(board_threads(), c.expected) << (c.env ? c.env : "(unset)");
         grGlideShutdown();
     }
+    // Pinned to two processors (taskset -c 0,1), or one: one worker.
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE && allowed.size() < 2; cpu++)
+        if (CPU_ISSET(cpu, &all))
+            allowed.push_back(cpu);
+    for (size_t keep = 1; keep <= allowed.size(); keep++) {
+        cpu_set_t few;
+        CPU_ZERO(&few);
+        for (size_t i = 0; i < keep; i++)
+            CPU_SET(allowed[i], &few);
+        ASSERT_EQ(sched_setaffinity(0, sizeof few, &few), 0);
+        BoardTest::open_board();
+        EXPECT_EQ(board_threads(), 1) << keep << " processors";
+        grGlideShutdown();
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     setenv("Z44_BOARD_THREADS", "5", 1);
     open_with(2); // the call wins
     grGlideShutdown();

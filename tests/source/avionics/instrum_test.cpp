@@ -35,6 +35,9 @@ std::vector<horizon_call> ext_calls, plain_calls;
 } // namespace
 
 extern "C" void __wrap__Z20radar_auto_ecm_resetv() { ecm_resets++; }
+// The threat display's symbols (their own tests are the radar's): the lamp
+// tests set every lamp bit themselves.
+extern "C" void __wrap__Z19threat_display_drawv() {}
 extern "C" void __wrap__Z24horizon_draw_in_view_extiiiiPK12obj_positionii(int32_t x, int32_t y, int32_t w, int32_t h,
                                                                           const obj_position *, int32_t ground,
                                                                           int32_t sky)

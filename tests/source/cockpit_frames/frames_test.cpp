@@ -10,10 +10,19 @@
 #include <functional>
 #include <string>
 
+#include "library/3dvisual/3dbuild.h"
+#include "library/3dvisual/fragment.h"
+#include "library/3dvisual/fxexplod.h"
+#include "library/3dvisual/fxsmoke.h"
+#include "library/3dvisual/fxterr.h"
+#include "library/3dvisual/scene.h"
 #include "library/3dvisual/view.h"
+#include "library/graphics/palette.h"
 #include "library/graphics/screen.h"
 #include "library/maths/random.h"
 #include "platform/board/glide.h"
+#include "platform/board/board.h"
+#include "platform/image/png_read.h"
 #include "platform/image/png_write.h"
 #include "source/avionics/avionics.h"
 #include "source/avionics/cockpits.h"
@@ -21,7 +30,9 @@
 #include "source/avionics/vcockpit.h"
 #include "source/avionics/view.h"
 #include "source/fxgloop.h"
+#include "source/drone/userdr.h"
 #include "source/initgame.h"
+#include "source/keypoll.h"
 #include "source/models/models.h"
 #include "source/radar/radar.h"
 #include "source/weapons/rounds.h"
@@ -140,6 +151,36 @@ protected:
         return terrainshot_pixels();
     }
 
+    // The picture the window shows: the board's front buffer through the
+    // gamma and the picture level of the fades.
+    static std::vector<uint32_t> shown()
+    {
+        EXPECT_TRUE(board_dump_png("shown.png"));
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(png_read_xrgb("shown.png", pixels, w, h));
+        EXPECT_EQ(w, GOLDEN_W);
+        EXPECT_EQ(h, GOLDEN_H);
+        return pixels;
+    }
+
+    // The mean of all channels of a picture.
+    static double brightness(const std::vector<uint32_t> &pixels)
+    {
+        double sum = 0;
+        for (uint32_t p : pixels)
+            sum += (p >> 16 & 255) + (p >> 8 & 255) + (p & 255);
+        return sum / (3.0 * (double)pixels.size());
+    }
+
+    static void expect_golden(const std::string &name, const std::vector<uint32_t> &pixels)
+    {
+        compare_with_golden(name, block_means(pixels), FOLDER);
+        if (const char *dir = std::getenv("Z44_FRAMES_DIR"))
+            png_write_xrgb((std::string(dir) + "/" + name + ".png").c_str(), pixels.data(), GOLDEN_W, GOLDEN_H,
+                           GOLDEN_W);
+    }
+
     // The frame from its set-up, twice over.
     static void expect_frame(const std::string &name, const std::function<void()> &setup)
     {
@@ -186,11 +227,14 @@ TEST_F(CockpitFrames, EveryView)
         SCOPED_TRACE(v.name);
         expect_frame(std::string("view-") + v.name, [&] {
             place_the_world();
+            random_seed = 1;
+            explosion_init();
+            fragment_init();
             view_init();
             view_set_watched_object(&drone_object);
             view_set_followed_weapon(&round_fake);
             game_time = 1000;
-            frame_dt = 0.01;
+            frame_time_set(2); // 1/100 s
             ASSERT_EQ(view_set_mode(VIEW_COCKPIT), 1);
             ASSERT_EQ(view_set_mode(v.mode), 1);
             view_state.shoulder_shift = 1; // as if pressed with Shift: the shoulder views stay
@@ -219,4 +263,81 @@ TEST_F(CockpitFrames, CockpitFaces)
             vcockpit.redraw = 1;
         });
     }
+}
+
+// The crash on the ground (mode 11): the aircraft, shape 606 with its parts,
+// breaks into fragments in an explosion and the camera circles the point.
+// After 1 s the wreck burns in full light; after 3 s the fade to black has
+// reached half, and the board's picture as shown is half as bright as the
+// frame drawn.
+TEST_F(CockpitFrames, TheCrashSequenceAtOneAndThreeSeconds)
+{
+    place_the_world();
+    time_accel = 1;
+    aircraft.altitude = terrain_height(aircraft.x, aircraft.z);
+    int32_t parts[USERDR_PART_LIST_SIZE];
+    userdr_build_part_list(parts);
+    const obj3d_part_list list = {parts, USERDR_PART_LIST_SIZE};
+    obj_instance wreck{};
+    obj3d_build_instance(USERDR_SHAPE, &wreck, &aircraft, &list);
+    wreck.shape = USERDR_SHAPE;
+    wreck.position = &aircraft;
+    player_object = &wreck;
+    explosion_init();
+    smoke_init();
+    fragment_init();
+    view_init();
+    game_time = 1000;
+    frame_time_set(4); // 1/50 s
+    random_seed = 5;
+    ASSERT_EQ(view_set_mode(VIEW_COCKPIT), 1);
+    ASSERT_EQ(view_set_mode(VIEW_CRASH), 1);
+    constexpr int FRAMES_PER_SECOND = 50;
+    int frames = 0;
+    for (int seconds : {1, 3}) {
+        for (; frames < seconds * FRAMES_PER_SECOND; frames++) {
+            world3d_tick_effects(frame_dt_fixed);
+            frame();
+            palette_update();
+        }
+        grBufferSwap(1);
+        const std::vector<uint32_t> picture = shown();
+        // The same frame without the fade (the next frame sets it again).
+        const int32_t level = view_crash_fade->level;
+        palette_effect_set_level(view_crash_fade, 0, 1);
+        const double ratio = brightness(picture) / brightness(shown());
+        palette_effect_set_level(view_crash_fade, level, 1);
+        EXPECT_NEAR(ratio, seconds == 1 ? 1.0 : 0.5, 0.01) << seconds << " s";
+        expect_golden("crash-" + std::to_string(seconds) + "s", picture);
+    }
+    palette_effect_set_level(view_crash_fade, 0, 1);
+    player_object = nullptr;
+    obj3d_free_instance(&wreck);
+    explosion_init();
+    smoke_init();
+    fragment_init();
+    view_init();
+}
+
+// The pause at its darkest: the fade the pause key sets after its 51 steps
+// darkens the board's picture to half.
+TEST_F(CockpitFrames, ThePauseAtHalfDarkness)
+{
+    place_the_world();
+    time_accel = 1;
+    view_init();
+    game_time = 1000;
+    frame_time_set(4); // 1/50 s
+    ASSERT_EQ(view_set_mode(VIEW_CHASE), 1);
+    frame();
+    grBufferSwap(1);
+    const std::vector<uint32_t> full = shown();
+    palette_effect *fade = palette_effect_new(0, 0, 0, 256, 0, 0, 0, 0);
+    palette_effect_set_level(fade, pause_fade_level(PAUSE_DARKEN_STEPS - 1), 1);
+    const std::vector<uint32_t> picture = shown();
+    palette_effect_set_level(fade, 0, 1);
+    palette_effect_free(fade);
+    palette_update();
+    EXPECT_NEAR(brightness(picture) / brightness(full), 0.5, 0.01);
+    expect_golden("pause-half", picture);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drone_fixture.h"
+#include "library/network/netnode.h"
 #include "library/debug/fatal.h"
 #include "source/apnet/apnet.h"
 #include "source/avionics/autoland.h"
@@ -110,14 +111,22 @@ TEST_F(UserDrone, NetworkGamesFlyTheLeadNumberedByThePlayerIndex)
     game_mode = GAME_DEATH_MATCH;
     net_self_index = 1;
     net_active = 1;
+    // This machine is node 1 of the channel, named.
+    const uint8_t other[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x10, 0};
+    const uint8_t own[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x20, 0};
+    net_register_sender(other);
+    net_mark_self(own);
+    net_node_set_name(1, "BLUE");
     userdr_init();
+    for (int32_t i = NET_NODES_MAX - 1; i >= 0; i--)
+        net_drop_node(i);
     drone *d = first->first_drone->next;
     EXPECT_EQ(user_drone, d);
     EXPECT_EQ(task_user(), first);
     EXPECT_EQ(d->network_player, 1);
     EXPECT_EQ(net_player_table[1].drone_key, (first->number << 16) | 1);
     EXPECT_EQ(net_player_table[1].flown, d);
-    EXPECT_STREQ(net_player_table[1].name, ""); // no node text
+    EXPECT_STREQ(net_player_table[1].name, "BLUE");
     EXPECT_EQ(net_player_table[1].flags >> 8 & 0xFF, 1u);
 }
 

@@ -15,6 +15,11 @@
 
 struct mission;
 
+// Compares the display with golden/<name>.png beside the tests (at most one
+// pixel in 500 differing by more than 8 in a channel); with
+// Z44_GOLDEN_UPDATE set it stores the display there instead.
+void frontend_expect_golden(const char *name);
+
 // Starts the toolkit and builds the screens; the main screen is shown.
 void frontend_start();
 // Lets the other threads run, moving the clock on while any of them still
@@ -50,3 +55,7 @@ struct frontend_calls {
 extern std::map<int32_t, int32_t> frontend_mission_results;
 extern std::vector<std::array<int32_t, 3>> frontend_result_calls;
 extern frontend_calls frontend_recorded;
+// While set, the war-zone selection and the mission load do their real work
+// beside being recorded, and the pilot counts as active (the map planner's
+// run through the front end).
+extern bool frontend_real_loads;

@@ -9,6 +9,7 @@
 
 #include "frontend_fixture.h"
 #include "source/menus/gameflow.h"
+#include "source/menus/logs/pilotlog.h"
 #include "source/menus/missions/warzone.h"
 
 frontend_calls frontend_recorded;
@@ -18,7 +19,21 @@ std::vector<std::array<int32_t, 3>> frontend_result_calls;
 struct mission;
 struct pilot_log;
 
-extern "C" void __wrap__Z12mission_loadP7mission(mission *m) { frontend_recorded.loads.push_back(m); }
+bool frontend_real_loads;
+
+extern "C" void __real__Z12mission_loadP7mission(mission *m);
+extern "C" void __wrap__Z12mission_loadP7mission(mission *m)
+{
+    frontend_recorded.loads.push_back(m);
+    if (frontend_real_loads)
+        __real__Z12mission_loadP7mission(m);
+}
+
+extern "C" int32_t __real__Z14log_get_statusPK9pilot_log(const pilot_log *pilot);
+extern "C" int32_t __wrap__Z14log_get_statusPK9pilot_log(const pilot_log *pilot)
+{
+    return frontend_real_loads ? LOG_STATUS_ACTIVE : __real__Z14log_get_statusPK9pilot_log(pilot);
+}
 
 extern "C" int32_t __wrap__Z18log_mission_resultPK9pilot_logiii(const pilot_log *, int32_t zone, int32_t campaign,
                                                                   int32_t number)
@@ -28,8 +43,11 @@ extern "C" int32_t __wrap__Z18log_mission_resultPK9pilot_logiii(const pilot_log 
     return it == frontend_mission_results.end() ? 0 : it->second;
 }
 
+extern "C" void __real__Z12set_war_zonei(int32_t zone);
 extern "C" void __wrap__Z12set_war_zonei(int32_t zone)
 {
+    if (frontend_real_loads)
+        __real__Z12set_war_zonei(zone);
     frontend_recorded.war_zones.push_back(zone);
     current_war_zone = zone;
 }

@@ -41,6 +41,32 @@ int differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
     return n;
 }
 
+} // namespace
+
+void frontend_expect_golden(const char *name)
+{
+    std::vector<uint32_t> shown;
+    int32_t width = 0, height = 0;
+    surface_visible_xrgb(shown, width, height);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 480);
+    const std::string path = golden_path(name);
+    if (std::getenv("Z44_GOLDEN_UPDATE")) {
+        ASSERT_TRUE(png_write_xrgb(path.c_str(), shown.data(), width, height, width)) << path;
+        return;
+    }
+    std::vector<uint32_t> stored;
+    int w = 0, h = 0;
+    ASSERT_TRUE(png_read_xrgb(path.c_str(), stored, w, h)) << path;
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    const int n = differing(shown, stored);
+    EXPECT_LE(n, 640 * 480 / 500) << name << ": " << n << " pixels differ from " << path
+                                  << " (Z44_GOLDEN_UPDATE=1 stores the new pictures)";
+}
+
+namespace {
+
 TEST(MenuGolden, TheMainMenusAsShown)
 {
     frontend_start();
@@ -54,24 +80,7 @@ TEST(MenuGolden, TheMainMenusAsShown)
     for (const auto &s : screens) {
         screen_stack_goto(s.screen);
         frontend_settle();
-        std::vector<uint32_t> shown;
-        int32_t width = 0, height = 0;
-        surface_visible_xrgb(shown, width, height);
-        ASSERT_EQ(width, 640);
-        ASSERT_EQ(height, 480);
-        const std::string path = golden_path(s.name);
-        if (std::getenv("Z44_GOLDEN_UPDATE")) {
-            ASSERT_TRUE(png_write_xrgb(path.c_str(), shown.data(), width, height, width)) << path;
-            continue;
-        }
-        std::vector<uint32_t> stored;
-        int w = 0, h = 0;
-        ASSERT_TRUE(png_read_xrgb(path.c_str(), stored, w, h)) << path;
-        ASSERT_EQ(w, 640);
-        ASSERT_EQ(h, 480);
-        const int n = differing(shown, stored);
-        EXPECT_LE(n, 640 * 480 / 500) << s.name << ": " << n << " pixels differ from " << path
-                                      << " (Z44_GOLDEN_UPDATE=1 stores the new pictures)";
+        frontend_expect_golden(s.name);
     }
 }
 

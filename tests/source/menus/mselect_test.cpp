@@ -12,6 +12,7 @@
 #include "source/apnet/links.h"
 #include "source/menus/gameflow.h"
 #include "source/menus/logs/pilotlog.h"
+#include "source/menus/maps/mapscrn.h"
 #include "source/menus/menus.h"
 #include "source/menus/missions/mload.h"
 #include "source/menus/missions/misslist.h"
@@ -257,6 +258,10 @@ TEST(MissionSelect, LoadMissionPreparesItAndBackIsRefusedOnceAfterAnEdit)
     EXPECT_EQ(frontend_recorded.loads, std::vector<const mission *>{one});
     EXPECT_EQ(mission_prepared, 1);
     EXPECT_EQ(back_check, mission_back_check);
+    // The map screen shows the loaded mission; its exit goes back to the list.
+    EXPECT_EQ(frontend_top(), "Map Screen");
+    frontend_click(map_exit_button);
+    EXPECT_EQ(frontend_top(), "Missions Select Screen");
     // The planner changed the mission: the first Back stays, the next leaves.
     mission_changed = 1;
     ui_object *back = frontend_find(mselect_screen, "Small Back Button");

@@ -10,6 +10,7 @@
 #include "library/gfxinit/fxinit.h"
 #include "library/ui/uoaccess.h"
 #include "library/ui/uscreen.h"
+#include "source/menus/maps/mapscrn.h"
 #include "source/menus/menus.h"
 #include "source/menus/missions/payload.h"
 #include "source/menus/missions/payscrn.h"
@@ -29,7 +30,8 @@ void open_payload()
         p.actual_weight = 0;
         p.salvo = 0;
     }
-    payload_screen_create();
+    // The window the map screen built, shown over the map as its Pay tool shows it.
+    screen_stack_goto(map_screen);
     object_set_visible(payload_window, 1);
     payload_screen_refresh();
     frontend_settle();

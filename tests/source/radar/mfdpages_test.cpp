@@ -260,7 +260,7 @@ TEST_F(MfdPixels, ScoreTableListsPlayersByKillsTiesByIndex)
         net_player_table[p.index].flags = (uint32_t)p.index << 8;
         net_player_table[p.index].flown = &flown_marker;
         std::snprintf(net_player_table[p.index].name, NET_NAME_SIZE, "%s", p.name);
-        net_player_kills[p.index] = p.kills;
+        net_scores[p.index] = p.kills;
     }
     net_self_index = 7;
     net_player_count = 2;
@@ -289,7 +289,7 @@ TEST_F(MfdPixels, ScoreTableListsPlayersByKillsTiesByIndex)
     EXPECT_EQ(count(0, 0, 0, MFD_SIZE, MFD_SIZE), MFD_SIZE * MFD_SIZE);
     for (net_player &p : net_player_table)
         p = {};
-    std::memset(net_player_kills, 0, sizeof(net_player_kills));
+    std::memset(net_scores, 0, sizeof(net_scores));
     net_self_index = -1;
     net_player_count = 0;
 }

@@ -53,7 +53,7 @@ int32_t fake_category(int32_t shape)
     case SHAPE_BUILDING:
         return 4;
     default:
-        return 0;
+        return fake.shapes.count(shape) ? fake.shapes[shape][0] : 0;
     }
 }
 
@@ -67,7 +67,7 @@ int32_t fake_class_value(int32_t shape)
     case SHAPE_BUILDING:
         return 10000;
     default:
-        return 0;
+        return fake.shapes.count(shape) ? fake.shapes[shape][1] : 0;
     }
 }
 
@@ -194,5 +194,18 @@ void __wrap__Z25models_get_world_velocityPi(int32_t out[3])
 {
     for (int i = 0; i < 3; i++)
         out[i] = fake.velocity[i];
+}
+void __wrap__Z22sound_play_threat_tonei(int32_t sample) { fake.threat_tones.push_back(sample); }
+void __wrap__Z17threat_call_clockPK13target_record(const target_record *threat)
+{
+    fake.clock_calls.push_back({game_time, threat});
+}
+void __real__Z9draw_lineiiiii(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
+void __wrap__Z9draw_lineiiiii(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour)
+{
+    if (fake.recording_lines)
+        fake.lines.push_back({x1, y1, x2, y2, colour});
+    else
+        __real__Z9draw_lineiiiii(x1, y1, x2, y2, colour);
 }
 }

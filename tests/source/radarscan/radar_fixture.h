@@ -6,8 +6,11 @@
 // the held keys, the stick and the velocity reach the __wrap_ routines of
 // radar_fixture.cpp).
 #pragma once
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/3dvisual/3dbuild.h"
@@ -34,6 +37,15 @@ struct radar_fake {
     int32_t velocity[3] = {};
     // The ridge: x of its line and its height (0: none).
     int32_t ridge_x = 0, ridge_height = 0;
+    // Further shapes a test gives a category and class value: shape ->
+    // {category, class value}.
+    std::map<int32_t, std::array<int32_t, 2>> shapes;
+    // The threat warning's neighbours: lock tones and clock calls heard,
+    // and the lines drawn while recording_lines is set (else drawn).
+    std::vector<int32_t> threat_tones;
+    std::vector<std::pair<int32_t, const void *>> clock_calls; // game time, threat
+    bool recording_lines = false;
+    std::vector<std::array<int32_t, 5>> lines;
 };
 extern radar_fake fake;
 

@@ -12,6 +12,7 @@
 #include "tools/datakit/menu_art.h"
 #include "tools/datakit/menu_glyphs.h"
 #include "tools/datakit/menu_layout.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -151,6 +152,9 @@ TEST(DatakitMenus, TitlesAndStagePictures)
 
 TEST(DatakitMenus, EveryCampaignLevelTextHasItsFourSections)
 {
+    // A working folder of its own: the texts are the CD's, not those
+    // another test wrote.
+    test_enter_temp_dir();
     cd_find_drive("z44.rop");
     for (const char *folder : {"", "usa\\", "french\\", "german\\", "spanish\\", "italian\\"})
         for (const char *zone : {"ISRAL", "KOREA", "CYPUS"})

@@ -1,0 +1,176 @@
+// Sessions of separate processes on loopback UDP: the lobby's hellos fill
+// every player table alike, another channel hears nothing, and the start
+// barrier passes with every player, or goes on alone when one has gone.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "platform/net/udp.h"
+#include "session_fixture.h"
+#include "source/apnet/links.h"
+#include "source/fxgloop.h"
+
+namespace {
+
+using wall = std::chrono::steady_clock;
+
+int32_t free_channel()
+{
+    int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int32_t channel = 0;
+    for (uint16_t port = 21000 + getpid() % 9000; port < 32000; port += 2) {
+        a.sin_port = htons(port);
+        sockaddr_in b = a;
+        b.sin_port = htons(port + 1);
+        int t = socket(AF_INET, SOCK_DGRAM, 0);
+        bool free = bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+                    bind(t, reinterpret_cast<sockaddr *>(&b), sizeof b) == 0;
+        close(t);
+        if (free) {
+            channel = port - NET_SOCKET_BASE;
+            break;
+        }
+        close(s);
+        s = socket(AF_INET, SOCK_DGRAM, 0);
+    }
+    close(s);
+    return channel;
+}
+
+// One player's process: the lobby for a while, then (when asked) the start
+// barrier and a few frames. Writes what it saw: its table's names by slot, its own index,
+// and after the barrier whether the session is still on.
+void player_process(const char *name, int32_t channel, bool barrier, int out)
+{
+    udp_set_broadcast(0x7FFFFFFF);
+    net_set_channel(channel);
+    net_open();
+    net_active = 1;
+    net_self_index = -1;
+    game_mode = GAME_DEATH_MATCH;
+    flight_running = 0;
+    net_reset_players();
+    std::snprintf(net_self_name, sizeof net_self_name, "%s", name);
+    net_set_receive_callback(apnet_receive_dispatch);
+    auto start = wall::now();
+    auto last_hello = start - std::chrono::seconds(1);
+    while (wall::now() - start < std::chrono::milliseconds(1500)) {
+        if (wall::now() - last_hello > std::chrono::milliseconds(100)) {
+            net_send_hello();
+            last_hello = wall::now();
+        }
+        net_poll();
+        net_deliver();
+        usleep(2000);
+    }
+    std::string seen;
+    for (int32_t i = 0; i < NET_PLAYERS_MAX; i++)
+        if ((net_player_table[i].flags >> NET_PLAYER_INDEX_SHIFT & 0xFF) == static_cast<uint32_t>(i))
+            seen += std::to_string(i) + ":" + net_player_table[i].name + " ";
+    seen += "self " + std::to_string(net_self_index);
+    if (barrier) {
+        net_set_compaction(0);
+        net_player_count = net_count_others();
+        flight_running = 1;
+        // The clock moves a tick at each empty poll, a tick every 50 us.
+        fake_pause_hook = [] { usleep(50); };
+        static drone flown[NET_PLAYERS_MAX];
+        for (int32_t i = 0; i < NET_PLAYERS_MAX; i++)
+            net_player_table[i].flown = &flown[i];
+        net_start_barrier();
+        seen += " active " + std::to_string(net_active);
+        // A few frames: a state each, then the wait for the others' (whose
+        // resyncs also let a player that came late leave his barrier).
+        for (int32_t frame = 0; frame < 20 && net_active; frame++) {
+            net_send_state();
+            net_wait_all();
+        }
+    }
+    (void)!write(out, seen.data(), seen.size());
+    _exit(0);
+}
+
+struct player_run {
+    pid_t pid;
+    int pipe_out;
+};
+
+player_run start_player(const char *name, int32_t channel, bool barrier)
+{
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        alarm(30);
+        player_process(name, channel, barrier, fds[1]);
+    }
+    close(fds[1]);
+    return {pid, fds[0]};
+}
+
+std::string finish_player(const player_run &run)
+{
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(run.pipe_out, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(n));
+    close(run.pipe_out);
+    int status = 0;
+    waitpid(run.pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    return text;
+}
+
+// The table part of a report (before " self").
+std::string table_of(const std::string &report) { return report.substr(0, report.find("self")); }
+
+TEST_F(SessionTest, TwoPlayersListEachOtherAlikeAndPassTheStartBarrier)
+{
+    TearDown();
+    int32_t channel = free_channel();
+    ASSERT_NE(channel, 0);
+    player_run red = start_player("RED", channel, true);
+    player_run blue = start_player("BLUE", channel, true);
+    player_run green = start_player("GREEN", channel + 1, false);
+    std::string r = finish_player(red), b = finish_player(blue), g = finish_player(green);
+    SCOPED_TRACE(r + " | " + b + " | " + g);
+    EXPECT_EQ(table_of(r), table_of(b));
+    EXPECT_NE(r.find(":RED "), std::string::npos);
+    EXPECT_NE(r.find(":BLUE "), std::string::npos);
+    // Each knows its own slot (the nodes' order, by port, decides which).
+    bool red_first = r.find("self 0") != std::string::npos;
+    EXPECT_NE(r.find(red_first ? "0:RED 1:BLUE" : "0:BLUE 1:RED"), std::string::npos);
+    EXPECT_NE(b.find(red_first ? "self 1" : "self 0"), std::string::npos);
+    EXPECT_NE(r.find("active 1"), std::string::npos);
+    EXPECT_NE(b.find("active 1"), std::string::npos);
+    // Another channel hears neither.
+    EXPECT_EQ(g.substr(0, g.find(" active")), "0:GREEN self 0");
+    SetUp();
+}
+
+TEST_F(SessionTest, AStartBarrierWithAPlayerGoneGoesOnAlone)
+{
+    TearDown();
+    int32_t channel = free_channel();
+    ASSERT_NE(channel, 0);
+    player_run red = start_player("RED", channel, true);
+    player_run blue = start_player("BLUE", channel, false);
+    std::string r = finish_player(red), b = finish_player(blue);
+    SCOPED_TRACE(r + " | " + b);
+    EXPECT_NE(r.find(":BLUE "), std::string::npos);
+    EXPECT_NE(r.find("active 0"), std::string::npos);
+    SetUp();
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The planner's route drawing list: built from a route as exact commands,
+// played into the layer and as the quick preview, "Fit" from it, and the
+// fatal texts of the waypoint tool.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "library/debug/fatal.h"
+#include "library/graphics/screen.h"
+#include "library/maths/trig.h"
+#include "source/drone/drone.h"
+#include "source/drone/waypoint.h"
+#include "source/menus/maps/mapkey.h"
+#include "source/menus/maps/maplayer.h"
+#include "source/menus/maps/mapview.h"
+#include "source/menus/maps/mapwaypt.h"
+
+namespace {
+
+struct command {
+    int32_t c, x, y;
+    bool operator==(const command &o) const { return c == o.c && x == o.x && y == o.y; }
+};
+
+std::vector<command> listed()
+{
+    std::vector<command> out;
+    for (int32_t i = 0; waypoint_draw_list[i].command != WAYPOINT_DRAW_END; i++)
+        out.push_back({waypoint_draw_list[i].command, waypoint_draw_list[i].x, waypoint_draw_list[i].y});
+    return out;
+}
+
+// A route of its own, outside the pools: types 1, 2, 4, 6, 17.
+class MapRoute : public ::testing::Test {
+protected:
+    task route_task{};
+    drone owner{};
+    waypoint points[5]{};
+    screen_record *bitmap = nullptr;
+    void SetUp() override
+    {
+        trig_init();
+        const int32_t types[5] = {1, 2, 4, 6, 17};
+        for (int32_t i = 0; i < 5; i++) {
+            points[i].type = types[i];
+            points[i].x = 0x6000000 + i * 0x100000;
+            points[i].z = 0x6000000 + (i % 2) * 0x80000;
+            points[i].letter = (uint8_t)('A' + i);
+            points[i].owner = &owner;
+            points[i].prev = i > 0 ? &points[i - 1] : nullptr;
+            points[i].next = i < 4 ? &points[i + 1] : nullptr;
+        }
+        owner.first_waypoint = &points[0];
+        current_task = &route_task;
+        selected_drone = &owner;
+        std::fill(std::begin(map_key_flags), std::end(map_key_flags), 1);
+        map_key_flags[MAP_KEY_OTHER_ROUTES] = 0;
+        display_size.width = 640;
+        display_size.height = 480;
+        bitmap = screen_create(640, 480);
+        screen_select(bitmap);
+        screen_clear(0);
+    }
+    void TearDown() override
+    {
+        current_task = nullptr;
+        selected_drone = nullptr;
+        waypoint_draw_clear();
+        std::fill(std::begin(map_key_flags), std::end(map_key_flags), 0);
+        map_waypoint_state = 0;
+        map_zoom_stack_clear();
+        screen_select(nullptr);
+        screen_free(bitmap);
+    }
+    int32_t count(int32_t colour) const
+    {
+        int32_t n = 0;
+        for (int32_t i = 0; i < 640 * 480; i++)
+            n += bitmap->pixels[i] == colour;
+        return n;
+    }
+};
+
+TEST_F(MapRoute, TheListHoldsThePathThenFillsThenOutlinesWithLetters)
+{
+    map_rebuild_waypoints();
+    const auto p = [&](int32_t i) { return std::pair<int32_t, int32_t>{points[i].x, points[i].z}; };
+    std::vector<command> want = {{11, 0, 0}, {10, 0, 0}, {1, p(0).first, p(0).second}};
+    for (int32_t i = 1; i < 5; i++)
+        want.push_back({2, p(i).first, p(i).second});
+    const int32_t fills[5] = {8, 7, 6, 6, 6}, outlines[5] = {5, 4, 3, 3, 3};
+    for (int32_t i = 0; i < 5; i++)
+        want.push_back({fills[i], p(i).first, p(i).second});
+    for (int32_t i = 0; i < 5; i++) {
+        want.push_back({outlines[i], p(i).first, p(i).second});
+        want.push_back({9, 'A' + i, 0});
+    }
+    EXPECT_EQ(listed(), want);
+    EXPECT_EQ(map_waypoint_state.load(), MAP_LAYER_REQUESTED) << "the rebuild asks for the layer";
+
+    // No current task: only the other drones' section.
+    current_task = nullptr;
+    map_rebuild_waypoints();
+    EXPECT_EQ(listed(), (std::vector<command>{{11, 0, 0}}));
+}
+
+TEST_F(MapRoute, AppendsStopAtTheListsEndKeepingTheEndMark)
+{
+    waypoint_draw_clear();
+    for (int32_t i = 0; i < WAYPOINT_DRAW_SIZE + 10; i++)
+        waypoint_draw_line(i, i);
+    EXPECT_EQ(waypoint_draw_count, WAYPOINT_DRAW_SIZE - 1);
+    EXPECT_EQ(waypoint_draw_list[WAYPOINT_DRAW_SIZE - 1].command, WAYPOINT_DRAW_END);
+}
+
+TEST_F(MapRoute, FitFramesTheRouteAndAnEmptyListShowsTheWholeWorld)
+{
+    waypoint_draw_clear();
+    map_fit_route();
+    EXPECT_EQ(map_view_scale, MAP_SCALE_MAX);
+    EXPECT_EQ(map_view_x, MAP_VIEW_CENTRE);
+    waypoint_draw_move(0x6000000, 0x7000000);
+    map_view_push();
+    map_fit_route();
+    EXPECT_EQ(map_view_scale, MAP_SCALE_MIN) << "one waypoint: the closest scale";
+    EXPECT_EQ(map_view_x, 0x6000000);
+    EXPECT_EQ(map_view_z, 0x7000000);
+    EXPECT_EQ(map_zoom_depth, 0);
+    map_rebuild_waypoints();
+    map_fit_route();
+    // (max - min) / width x 150 / 100, in that integer order.
+    EXPECT_EQ(map_view_scale, (int32_t)(0x400000 / 640 * 150 / 100));
+    EXPECT_EQ(map_view_x, 0x6000000 + 0x200000);
+    EXPECT_EQ(map_view_z, 0x6000000 + 0x40000);
+    EXPECT_EQ(map_view_angle, 0u);
+}
+
+TEST_F(MapRoute, ThePreviewLeavesOutFillsAndTheKeyLeavesOutTheRoute)
+{
+    map_rebuild_waypoints();
+    map_view_set(0x6200000, 0x6040000, 8000, 0x10000000);
+    map_transform_setup();
+    map_waypoint_redraw(1);
+    const int32_t layer = count(251);
+    screen_clear(0);
+    map_waypoint_redraw(0);
+    const int32_t preview = count(251);
+    EXPECT_GT(preview, 100);
+    EXPECT_LT(preview, layer) << "no fills, legs cut short";
+    screen_clear(0);
+    map_key_flags[MAP_KEY_WAYPOINTS] = 0;
+    map_waypoint_redraw(1);
+    map_waypoint_redraw(0);
+    EXPECT_EQ(count(251), 0);
+}
+
+TEST_F(MapRoute, AnUnknownCommandAndAnUnknownEventAreFatal)
+{
+    waypoint_draw_clear();
+    waypoint_draw_list[0] = {12, 0, 0};
+    EXPECT_EXIT(
+        {
+            debug_init();
+            map_waypoint_redraw(1);
+        },
+        ::testing::ExitedWithCode(10), "Unknown Waypoint Redraw Command");
+    input_event key = {EV_KEY, 0, 0, 0, 0};
+    EXPECT_EXIT(
+        {
+            debug_init();
+            map_waypoint_notify(&key, 0, 0);
+        },
+        ::testing::ExitedWithCode(10), "Invalid EVENT for Notify Map Waypoint");
+}
+
+} // namespace

@@ -1,0 +1,421 @@
+// testmodem: one or two scripted Hayes-style modems, each on a
+// pseudo-terminal linked under a given name (the name the game opens as
+// $Z44_COMn).
+//
+//   testmodem NAME[=SCRIPT] [NAME2[=SCRIPT2]]
+//
+// Each modem answers AT commands: E0/E1 (echo), V0/V1 (word or numeric
+// replies), &F (defaults), S0=n (auto answer after n rings), H0/H (hang
+// up), A (answer), DT/DP (dial), "+++" after a 1 s guard (command mode);
+// any other command gets OK. Two modems are joined: a dial rings the other,
+// which connects on auto answer or ATA ("CONNECT 28800" on both); bytes then
+// pass both ways until a hang-up ("NO CARRIER" on the other) or a carrier
+// loss.
+//
+// A script overrides the replies, one rule a line:
+//   PREFIX => ITEM; ITEM; ...
+// the first rule whose PREFIX starts the command (without "AT") applies;
+// each ITEM is a reply, optionally after a delay: "+250 RING". Replies are
+// any word ("OK", "BUSY", "CONNECT 28800", "NO DIALTONE" ...) or:
+//   silence   nothing at all
+//   garbage   a line of stray bytes
+//   long      a 300-byte line without a carriage return
+//   drop      the carrier lost: the terminal is closed and made anew
+//             under the same name
+// Lines starting with # are comments. The modem runs until killed.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+int64_t now_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now().time_since_epoch()).count();
+}
+
+enum : int64_t { GUARD_MS = 1000, RING_MS = 300, LONG_LINE = 300 };
+
+struct rule {
+    std::string prefix;
+    std::vector<std::pair<int64_t, std::string>> items;   // delay, reply
+};
+
+struct pending_reply {
+    int64_t due;
+    std::string reply;
+};
+
+struct modem {
+    std::string name;
+    std::vector<rule> rules;
+    int master = -1;
+    int echo = 1;
+    int verbose = 1;
+    int auto_answer = 0;
+    int ringing = 0;
+    int online = 0;          // data mode: bytes pass to the other modem
+    int64_t last_byte_ms = 0;
+    int plus_count = 0;
+    std::string line;
+    std::deque<pending_reply> replies;
+    modem *other = nullptr;
+};
+
+std::string trim(const std::string &s)
+{
+    size_t a = s.find_first_not_of(" \t\r\n");
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+void script_load(modem &m, const char *path)
+{
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "testmodem: cannot read %s\n", path);
+        std::exit(2);
+    }
+    std::string text;
+    while (std::getline(in, text)) {
+        text = trim(text);
+        if (text.empty() || text[0] == '#')
+            continue;
+        size_t arrow = text.find("=>");
+        if (arrow == std::string::npos)
+            continue;
+        rule r;
+        r.prefix = trim(text.substr(0, arrow));
+        std::string rest = text.substr(arrow + 2);
+        size_t start = 0;
+        while (start <= rest.size()) {
+            size_t end = rest.find(';', start);
+            std::string item = trim(rest.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            int64_t delay = 0;
+            if (!item.empty() && item[0] == '+') {
+                size_t space = item.find(' ');
+                delay = std::atoll(item.substr(1, space).c_str());
+                item = space == std::string::npos ? "" : trim(item.substr(space));
+            }
+            if (!item.empty())
+                r.items.push_back({delay, item});
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        m.rules.push_back(r);
+    }
+}
+
+void pty_make(modem &m)
+{
+    int fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
+        std::perror("testmodem: pseudo-terminal");
+        std::exit(2);
+    }
+    termios raw {};
+    tcgetattr(fd, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(fd, TCSANOW, &raw);
+    // The terminal end in raw mode too, before anyone opens it.
+    const char *slave = ptsname(fd);
+    int s = open(slave, O_RDWR | O_NOCTTY);
+    if (s >= 0) {
+        termios t {};
+        tcgetattr(s, &t);
+        cfmakeraw(&t);
+        tcsetattr(s, TCSANOW, &t);
+        close(s);
+    }
+    unlink(m.name.c_str());
+    if (symlink(slave, m.name.c_str()) != 0) {
+        std::perror("testmodem: link");
+        std::exit(2);
+    }
+    m.master = fd;
+}
+
+void send_raw(modem &m, const std::string &bytes)
+{
+    if (m.master < 0)
+        return;
+    size_t done = 0;
+    int tries = 0;
+    while (done < bytes.size() && tries < 1000) {
+        ssize_t n = write(m.master, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else {
+            ++tries;
+            usleep(1000);
+        }
+    }
+}
+
+const char *numeric_code(const std::string &word)
+{
+    static const char *const words[] = {"OK", "CONNECT", "RING", "NO CARRIER", "ERROR", "CONNECT 1200",
+                                        "NO DIALTONE", "BUSY", "NO ANSWER"};
+    static const char *const codes[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8"};
+    for (int i = 8; i >= 0; --i)
+        if (word == words[i] || (i == 1 && word.rfind("CONNECT", 0) == 0 && word != "CONNECT 1200"))
+            return codes[i];
+    return nullptr;
+}
+
+void carrier_drop(modem &m);
+
+void say(modem &m, const std::string &reply)
+{
+    if (reply == "silence")
+        return;
+    if (reply == "drop") {
+        carrier_drop(m);
+        return;
+    }
+    if (reply == "garbage") {
+        send_raw(m, std::string("\x01\x7f#@\xfe!\r\n", 8));
+        return;
+    }
+    if (reply == "long") {
+        send_raw(m, std::string(LONG_LINE, 'X'));
+        return;
+    }
+    if (reply.rfind("CONNECT", 0) == 0 && m.other == nullptr)
+        m.online = 1;
+    if (m.verbose) {
+        send_raw(m, "\r\n" + reply + "\r\n");
+        return;
+    }
+    const char *code = numeric_code(reply);
+    send_raw(m, std::string(code != nullptr ? code : reply.c_str()) + "\r");
+}
+
+void queue(modem &m, int64_t delay, const std::string &reply)
+{
+    int64_t base = m.replies.empty() ? now_ms() : std::max(now_ms(), m.replies.back().due);
+    m.replies.push_back({base + delay, reply});
+}
+
+void connect_both(modem &a, modem &b)
+{
+    a.ringing = b.ringing = 0;
+    a.online = b.online = 1;
+    queue(a, 0, "CONNECT 28800");
+    queue(b, 0, "CONNECT 28800");
+}
+
+void hang_up(modem &m)
+{
+    m.ringing = 0;
+    if (m.online && m.other != nullptr && m.other->online) {
+        m.other->online = 0;
+        queue(*m.other, 0, "NO CARRIER");
+    }
+    m.online = 0;
+}
+
+void carrier_drop(modem &m)
+{
+    hang_up(m);
+    m.replies.clear();
+    if (m.master >= 0)
+        close(m.master);
+    m.master = -1;
+    unlink(m.name.c_str());
+    usleep(200000);
+    pty_make(m);
+}
+
+void set_flag(const std::string &cmd, const char *name, int *flag)
+{
+    size_t at = cmd.find(name);
+    if (at != std::string::npos && at + 1 < cmd.size())
+        *flag = cmd[at + 1] == '1';
+}
+
+// The built-in behaviour of one command (without "AT").
+void command_default(modem &m, const std::string &cmd)
+{
+    set_flag(cmd, "E", &m.echo);
+    set_flag(cmd, "V", &m.verbose);
+    if (cmd.find("&F") != std::string::npos) {
+        m.echo = 1;
+        m.verbose = 1;
+    }
+    size_t s0 = cmd.find("S0=");
+    if (s0 != std::string::npos)
+        m.auto_answer = std::atoi(cmd.c_str() + s0 + 3);
+    if (cmd.rfind("H", 0) == 0) {
+        hang_up(m);
+        queue(m, 0, "OK");
+        return;
+    }
+    if (cmd.rfind("D", 0) == 0) {
+        if (m.other == nullptr || m.other->master < 0) {
+            queue(m, 500, "NO CARRIER");
+            return;
+        }
+        if (m.other->online) {
+            queue(m, 200, "BUSY");
+            return;
+        }
+        m.other->ringing = 1;
+        queue(*m.other, RING_MS, "RING");
+        if (m.other->auto_answer > 0)
+            connect_both(m, *m.other);
+        return;
+    }
+    if (cmd == "A") {
+        if (m.ringing && m.other != nullptr)
+            connect_both(m, *m.other);
+        else
+            queue(m, 500, "NO CARRIER");
+        return;
+    }
+    queue(m, 0, "OK");
+}
+
+void command(modem &m, const std::string &text)
+{
+    if (m.echo)
+        send_raw(m, text + "\r");
+    std::string upper = text;
+    for (char &c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.rfind("AT", 0) != 0) {
+        if (!trim(upper).empty())
+            queue(m, 0, "ERROR");
+        return;
+    }
+    std::string cmd = upper.substr(2);
+    for (const rule &r : m.rules) {
+        if (cmd.rfind(r.prefix, 0) != 0)
+            continue;
+        // The state changes still happen; the replies are the script's.
+        set_flag(cmd, "E", &m.echo);
+        set_flag(cmd, "V", &m.verbose);
+        if (cmd.rfind("H", 0) == 0)
+            hang_up(m);
+        for (const auto &item : r.items)
+            queue(m, item.first, item.second);
+        return;
+    }
+    command_default(m, cmd);
+}
+
+void byte_in(modem &m, char b)
+{
+    int64_t now = now_ms();
+    int64_t quiet = now - m.last_byte_ms;
+    m.last_byte_ms = now;
+    if (b == '+' && (m.plus_count > 0 || quiet >= GUARD_MS)) {
+        if (++m.plus_count == 3) {
+            m.plus_count = 0;
+            m.line.clear();
+            m.online = 0;
+            bool scripted = false;
+            for (const rule &r : m.rules)
+                if (r.prefix == "+++") {
+                    for (const auto &item : r.items)
+                        queue(m, item.first, item.second);
+                    scripted = true;
+                    break;
+                }
+            if (!scripted)
+                queue(m, GUARD_MS, "OK");
+        }
+        return;
+    }
+    if (m.plus_count > 0) {
+        if (!m.online)
+            m.line.append(static_cast<size_t>(m.plus_count), '+');
+        else if (m.other != nullptr)
+            send_raw(*m.other, std::string(static_cast<size_t>(m.plus_count), '+'));
+        m.plus_count = 0;
+    }
+    if (m.online) {
+        if (m.other != nullptr && m.other->online)
+            send_raw(*m.other, std::string(1, b));
+        return;
+    }
+    if (b == '\r') {
+        command(m, m.line);
+        m.line.clear();
+    } else if (b != '\n' && m.line.size() < 255) {
+        m.line.push_back(b);
+    }
+}
+
+volatile std::sig_atomic_t stopping;
+
+void on_signal(int) { stopping = 1; }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: testmodem NAME[=SCRIPT] [NAME2[=SCRIPT2]]\n");
+        return 2;
+    }
+    std::signal(SIGTERM, on_signal);
+    std::signal(SIGINT, on_signal);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<modem> modems(static_cast<size_t>(argc - 1));
+    for (int i = 1; i < argc; ++i) {
+        modem &m = modems[static_cast<size_t>(i - 1)];
+        std::string arg = argv[i];
+        size_t eq = arg.find('=');
+        m.name = arg.substr(0, eq);
+        if (eq != std::string::npos)
+            script_load(m, arg.substr(eq + 1).c_str());
+        pty_make(m);
+    }
+    if (modems.size() == 2) {
+        modems[0].other = &modems[1];
+        modems[1].other = &modems[0];
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    while (!stopping) {
+        std::vector<pollfd> fds;
+        for (modem &m : modems)
+            fds.push_back({m.master, POLLIN, 0});
+        poll(fds.data(), fds.size(), 5);
+        usleep(1000);   // a master without its terminal end open polls as hung up at once
+        for (size_t i = 0; i < modems.size(); ++i) {
+            modem &m = modems[i];
+            char buffer[256];
+            ssize_t n = m.master >= 0 ? read(m.master, buffer, sizeof buffer) : -1;
+            for (ssize_t k = 0; k < n; ++k)
+                byte_in(m, buffer[k]);
+            while (!m.replies.empty() && m.replies.front().due <= now_ms()) {
+                std::string reply = m.replies.front().reply;
+                m.replies.pop_front();
+                say(m, reply);
+            }
+        }
+    }
+    for (modem &m : modems) {
+        unlink(m.name.c_str());
+        if (m.master >= 0)
+            close(m.master);
+    }
+    return 0;
+}
