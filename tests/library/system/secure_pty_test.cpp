@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "library/system/secure.h"
 #include "library/system/serial.h"
@@ -110,10 +112,19 @@ TEST(SecureOverPty, FarEndClosedTimesOutOnADirectLink)
     char name[256] = {};
     ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
     close(slave);
-    ::setenv("Z44_COM1", name, 1);
+    // The port is opened through a link of our own that goes with the far
+    // end: another process may be given the same terminal number at once,
+    // and the port must not find that one when it looks for its line again.
+    char folder[] = "/tmp/z44-com-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string link = std::string(folder) + "/com1";
+    ASSERT_EQ(symlink(name, link.c_str()), 0);
+    ::setenv("Z44_COM1", link.c_str(), 1);
     serial_device_set(nullptr);
     serial_open(0, 5, SERIAL_DIRECT, SERIAL_IRQ_DEFAULT);
     secure_reset();
+    unlink(link.c_str());
+    rmdir(folder);
     close(master);
     // 200 ticks (1 s) a wait: five waits, about five seconds of real time.
     uint8_t got[4];
