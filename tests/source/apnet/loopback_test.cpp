@@ -27,10 +27,13 @@ int32_t free_channel()
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int32_t channel = 0;
-    for (uint16_t port = 21000 + getpid() % 9000; port < 32000; port += 2) {
-        a.sin_port = htons(port);
+    // Four ports a process: tests started one after another (neighbouring
+    // process numbers) look at pairs of their own, so one test's second
+    // channel is never another's first.
+    for (uint32_t port = 20000 + (uint32_t)getpid() % 2900 * 4; port < 32000; port += 4) {
+        a.sin_port = htons((uint16_t)port);
         sockaddr_in b = a;
-        b.sin_port = htons(port + 1);
+        b.sin_port = htons((uint16_t)(port + 1));
         int t = socket(AF_INET, SOCK_DGRAM, 0);
         bool free = bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
                     bind(t, reinterpret_cast<sockaddr *>(&b), sizeof b) == 0;
@@ -81,8 +84,10 @@ void player_process(const char *name, int32_t channel, bool barrier, int out)
         net_set_compaction(0);
         net_player_count = net_count_others();
         flight_running = 1;
-        // The clock moves a tick at each empty poll, a tick every 50 us.
-        fake_pause_hook = [] { usleep(50); };
+        // The clock moves a tick at each empty poll, a tick every 200 us:
+        // the barrier's deadlines leave a player started late on a busy
+        // machine time to arrive.
+        fake_pause_hook = [] { usleep(200); };
         static drone flown[NET_PLAYERS_MAX];
         for (int32_t i = 0; i < NET_PLAYERS_MAX; i++)
             net_player_table[i].flown = &flown[i];
