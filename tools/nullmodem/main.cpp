@@ -27,6 +27,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "tools/ptylink.h"
+
 namespace {
 
 int64_t now_ms()
@@ -64,33 +66,7 @@ int random_per_mille()
     return static_cast<int>((random_state >> 16) & 0x7FFF) % 1000;
 }
 
-void pty_make(end &e)
-{
-    int fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
-        std::perror("nullmodem: pseudo-terminal");
-        std::exit(2);
-    }
-    termios raw {};
-    tcgetattr(fd, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(fd, TCSANOW, &raw);
-    const char *slave = ptsname(fd);
-    int s = open(slave, O_RDWR | O_NOCTTY);
-    if (s >= 0) {
-        termios t {};
-        tcgetattr(s, &t);
-        cfmakeraw(&t);
-        tcsetattr(s, TCSANOW, &t);
-        close(s);
-    }
-    unlink(e.name.c_str());
-    if (symlink(slave, e.name.c_str()) != 0) {
-        std::perror("nullmodem: link");
-        std::exit(2);
-    }
-    e.master = fd;
-}
+void pty_make(end &e) { e.master = pty_link_make(e.name, "nullmodem"); }
 
 volatile std::sig_atomic_t stopping;
 

@@ -37,6 +37,8 @@
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+
+#include "tools/ptylink.h"
 #include <vector>
 
 namespace {
@@ -121,34 +123,7 @@ void script_load(modem &m, const char *path)
     }
 }
 
-void pty_make(modem &m)
-{
-    int fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
-        std::perror("testmodem: pseudo-terminal");
-        std::exit(2);
-    }
-    termios raw {};
-    tcgetattr(fd, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(fd, TCSANOW, &raw);
-    // The terminal end in raw mode too, before anyone opens it.
-    const char *slave = ptsname(fd);
-    int s = open(slave, O_RDWR | O_NOCTTY);
-    if (s >= 0) {
-        termios t {};
-        tcgetattr(s, &t);
-        cfmakeraw(&t);
-        tcsetattr(s, TCSANOW, &t);
-        close(s);
-    }
-    unlink(m.name.c_str());
-    if (symlink(slave, m.name.c_str()) != 0) {
-        std::perror("testmodem: link");
-        std::exit(2);
-    }
-    m.master = fd;
-}
+void pty_make(modem &m) { m.master = pty_link_make(m.name, "testmodem"); }
 
 void send_raw(modem &m, const std::string &bytes)
 {
