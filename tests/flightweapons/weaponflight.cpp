@@ -174,42 +174,36 @@ int weaponflight_game(int, char **)
 
 } // namespace
 
+// The tool's own options.
+static bool weaponflight_option(int argc, char **argv, int *i)
+{
+    if (std::string(argv[*i]) == "--seed" && *i + 1 < argc) {
+        seed = (uint32_t)std::strtoul(argv[++*i], nullptr, 0);
+        seed_given = true;
+        return true;
+    }
+    if (std::string(argv[*i]) == "--lay-target") {
+        lay_target = true;
+        return true;
+    }
+    if (std::string(argv[*i]) == "--ground") {
+        ground = true;
+        return true;
+    }
+    if (std::string(argv[*i]) == "--series") {
+        series = true;
+        return true;
+    }
+    if (std::string(argv[*i]) == "--crash") {
+        crash = true;
+        return true;
+    }
+    return false;
+}
+
 int main(int argc, char **argv)
 {
-    host_config config;
-    for (int i = 1; i < argc; i++) {
-        if (host_config_option(argc, argv, &i, &config))
-            continue;
-        if (std::string(argv[i]) == "--seed" && i + 1 < argc) {
-            seed = (uint32_t)std::strtoul(argv[++i], nullptr, 0);
-            seed_given = true;
-            continue;
-        }
-        if (std::string(argv[i]) == "--lay-target") {
-            lay_target = true;
-            continue;
-        }
-        if (std::string(argv[i]) == "--ground") {
-            ground = true;
-            continue;
-        }
-        if (std::string(argv[i]) == "--series") {
-            series = true;
-            continue;
-        }
-        if (std::string(argv[i]) == "--crash") {
-            crash = true;
-            continue;
-        }
-        std::fprintf(stderr, "weaponflight: unknown option %s\n", argv[i]);
-        return 2;
-    }
-    devices_install();
-    window_game_main = weaponflight_game;
-    int32_t code = win_main(&config, nullptr, "", 1);
-    if (!host_is_open())
-        return 2;
-    exit_process(code);
+    return quickflight_main(argc, argv, weaponflight_game, "weaponflight", weaponflight_option);
 }
 
 // The recorder's hooks (linked with --wrap, see tests/CMakeLists.txt).

@@ -190,38 +190,32 @@ int missionflight_game(int, char **)
 
 } // namespace
 
+// The tool's own options.
+static bool missionflight_option(int argc, char **argv, int *i)
+{
+    std::string arg = argv[*i];
+    if (arg == "--list") {
+        list_only = true;
+        return true;
+    }
+    if (arg == "--drone-pilot") {
+        drone_pilot = true;
+        return true;
+    }
+    if (arg == "--vulnerable") {
+        vulnerable = true;
+        return true;
+    }
+    if (arg == "--mission" && *i + 1 < argc) {
+        wanted = argv[++*i];
+        return true;
+    }
+    return false;
+}
+
 int main(int argc, char **argv)
 {
-    host_config config;
-    for (int i = 1; i < argc; i++) {
-        if (host_config_option(argc, argv, &i, &config))
-            continue;
-        std::string arg = argv[i];
-        if (arg == "--list") {
-            list_only = true;
-            continue;
-        }
-        if (arg == "--drone-pilot") {
-            drone_pilot = true;
-            continue;
-        }
-        if (arg == "--vulnerable") {
-            vulnerable = true;
-            continue;
-        }
-        if (arg == "--mission" && i + 1 < argc) {
-            wanted = argv[++i];
-            continue;
-        }
-        std::fprintf(stderr, "missionflight: unknown option %s\n", argv[i]);
-        return 2;
-    }
-    devices_install();
-    window_game_main = missionflight_game;
-    int32_t code = win_main(&config, nullptr, "", 1);
-    if (!host_is_open())
-        return 2;
-    exit_process(code);
+    return quickflight_main(argc, argv, missionflight_game, "missionflight", missionflight_option);
 }
 
 // What the drones fire and what hits the player (linked with --wrap, see

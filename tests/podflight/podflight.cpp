@@ -136,22 +136,7 @@ int podflight_game(int, char **)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    host_config config;
-    for (int i = 1; i < argc; i++) {
-        if (host_config_option(argc, argv, &i, &config))
-            continue;
-        std::fprintf(stderr, "podflight: unknown option %s\n", argv[i]);
-        return 2;
-    }
-    devices_install();
-    window_game_main = podflight_game;
-    int32_t code = win_main(&config, nullptr, "", 1);
-    if (!host_is_open())
-        return 2;
-    exit_process(code);
-}
+int main(int argc, char **argv) { return quickflight_main(argc, argv, podflight_game, "podflight"); }
 
 // The stand-in ground radar (linked with --wrap, see tests/CMakeLists.txt):
 // the column's live tanks, nearest the player first.

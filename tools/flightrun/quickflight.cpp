@@ -147,11 +147,12 @@ void quickflight_approach_mission()
     }
 }
 
-int quickflight_main(int argc, char **argv, int (*game)(int, char **), const char *name)
+int quickflight_main(int argc, char **argv, int (*game)(int, char **), const char *name,
+                     bool (*option)(int argc, char **argv, int *i))
 {
     host_config config;
     for (int i = 1; i < argc; i++) {
-        if (host_config_option(argc, argv, &i, &config))
+        if (host_config_option(argc, argv, &i, &config) || (option != nullptr && option(argc, argv, &i)))
             continue;
         std::fprintf(stderr, "%s: unknown option %s\n", name, argv[i]);
         return 2;

@@ -26,6 +26,9 @@ void quickflight_quick_start(int32_t war_zone, int32_t kind);
 // 160 knots; the route ends at the runway's far threshold.
 void quickflight_approach_mission();
 // The program's entry for a flight tool: the host options of the command
-// line (any other is refused with "NAME: unknown option ..."), the devices,
-// then game run as the game thread's main; the exit code.
-int quickflight_main(int argc, char **argv, int (*game)(int, char **), const char *name);
+// line, then the tool's own (option, when given, takes argv[*i] and any
+// value after it, moving *i past them, and answers whether it knew it; any
+// other is refused with "NAME: unknown option ..."), the devices, then game
+// run as the game thread's main; the exit code.
+int quickflight_main(int argc, char **argv, int (*game)(int, char **), const char *name,
+                     bool (*option)(int argc, char **argv, int *i) = nullptr);
