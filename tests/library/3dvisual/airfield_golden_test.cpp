@@ -98,13 +98,7 @@ struct airfield_frame {
         const uint8_t *haze = palette_working[166];
         grBufferClear((uint32_t)haze[0] << 24 | (uint32_t)haze[1] << 16 | (uint32_t)haze[2] << 8, 0, 0xFFFF);
         world3d_render(&camera);
-        size_t stride;
-        const uint32_t *back = golden_board_back(&stride);
-        std::vector<uint32_t> out;
-        for (int y = 0; y < 480; y++)
-            for (int x = 0; x < 640; x++)
-                out.push_back(back[(size_t)y * stride + x] & 0x00FFFFFF);
-        return out;
+        return golden_board_picture(640, 480);
     }
 };
 

@@ -45,6 +45,20 @@ inline const uint32_t *golden_board_back(size_t *stride)
     return static_cast<const uint32_t *>(info.lfbPtr);
 }
 
+// The top-left width x height pixels of the board's back buffer, row by
+// row, as 0x00RRGGBB.
+inline std::vector<uint32_t> golden_board_picture(int width, int height)
+{
+    size_t stride;
+    const uint32_t *p = golden_board_back(&stride);
+    std::vector<uint32_t> out;
+    out.reserve((size_t)width * height);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            out.push_back(p[(size_t)y * stride + x] & 0x00FFFFFF);
+    return out;
+}
+
 // Pixels of the two pictures that differ in some channel by more than a
 // small step (what a board rounding a coordinate another way changes).
 inline int golden_differing_pixels(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)

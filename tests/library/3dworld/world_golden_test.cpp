@@ -95,16 +95,7 @@ protected:
     }
 
     // The viewport of the board's back buffer.
-    static std::vector<uint32_t> board_picture()
-    {
-        size_t stride;
-        const uint32_t *p = golden_board_back(&stride);
-        std::vector<uint32_t> out;
-        for (int y = 0; y < H; y++)
-            for (int x = 0; x < W; x++)
-                out.push_back(p[(size_t)y * stride + x] & 0x00FFFFFF);
-        return out;
-    }
+    static std::vector<uint32_t> board_picture() { return golden_board_picture(W, H); }
 
     // The 8-bit screen through the working palette.
     static std::vector<uint32_t> screen_picture(sentinel_screen &s)

@@ -104,16 +104,7 @@ protected:
         matrix_from_angles(degrees(a.heading_deg), degrees(k.pitch), 0, &c.matrix);
     }
 
-    static std::vector<uint32_t> board_picture()
-    {
-        size_t stride;
-        const uint32_t *p = golden_board_back(&stride);
-        std::vector<uint32_t> out;
-        for (int y = 0; y < H; y++)
-            for (int x = 0; x < W; x++)
-                out.push_back(p[(size_t)y * stride + x] & 0x00FFFFFF);
-        return out;
-    }
+    static std::vector<uint32_t> board_picture() { return golden_board_picture(W, H); }
 };
 
 int channel_step(uint32_t a, uint32_t b)
