@@ -193,6 +193,31 @@ void seeds_netmsg()
                                       record(1, 41, 1, 488) + record(1, 40, 0, 24));
 }
 
+// Link frames: a packet with a launch, a chat line and a kill list; a
+// pilot's packet with keys to a gunner.
+void seeds_apser()
+{
+    auto record = [](const std::string &payload) { return static_cast<char>(payload.size()) + payload; };
+    std::string packet(96, '\0');
+    packet[2] = 0x10;
+    packet[6] = 0x10;
+    packet[52] = 5;
+    packet[72] = 2;
+    packet[88] = 90;
+    packet[89] = 1;
+    packet[92] = 3;
+    packet[94] = 0x04 | 0x08;
+    seed_text("apser", "wingman", std::string("\x11") + record(packet) + record(std::string("\x05\x00\x02\x01", 4)) +
+                                       record(std::string(90, 'c')));
+    std::string pilot(104, '\0');
+    pilot[44] = 2;
+    pilot[46] = 44;
+    pilot[49] = 3;
+    pilot[84] = 0x2e;
+    pilot[86] = 0x39;
+    seed_text("apser", "gunner", std::string("\x03") + record(pilot));
+}
+
 void seeds_movie()
 {
     const struct {
@@ -766,6 +791,7 @@ int main(int argc, char **argv)
     seeds_prefs();
     seeds_secure();
     seeds_netmsg();
+    seeds_apser();
     seeds_startup_text();
     seeds_movie();
     seeds_codec();

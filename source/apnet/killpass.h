@@ -9,6 +9,8 @@ enum : int32_t {
     MAX_GOBS_PER_FRAME = 28,
     KILL_ENTRY_SIZE = 4,
     GOB_ENTRY_SIZE = 12,
+    // A frame over the serial link carries at most this many hits.
+    KILLPASS_SERIAL_GOBS = 21,
     // Entries past a frame's list wait for the next frames, up to these.
     KILLPASS_KILL_BACKLOG = 4 * MAX_KILLS_PER_FRAME,
     KILLPASS_GOB_BACKLOG = 4 * MAX_GOBS_PER_FRAME,
@@ -51,3 +53,10 @@ void killpass_apply_gobs(const gob_entry *entries, int32_t count);
 bool killpass_list_ok(const uint8_t *message, bool kills);
 void killpass_receive_kills(const uint8_t *message);
 void killpass_receive_hits(const uint8_t *message);
+// The serial forms: the counts the next send carries; the send (then those
+// entries are taken off); the receipt of lists of those counts, SECURE_PACKET
+// or the link's failure (a count above a frame's list reads as none came).
+int32_t killpass_serial_kills();
+int32_t killpass_serial_gobs();
+void apser_send_lists();
+int32_t apser_receive_lists(int32_t kills, int32_t gobs);

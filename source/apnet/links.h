@@ -28,6 +28,8 @@ void net_apply_link_game_mode();
 // The pilot-and-gunner key list.
 void netkeys_reset();
 int32_t netkeys_check(int32_t key);
+// Copies the keys listed this frame (up to 10) into codes; their count.
+int32_t netkeys_list(int32_t *codes);
 // The link per flight and per frame.
 void links_start();
 void links_send();
@@ -56,6 +58,10 @@ void msgline_input();
 void msgline_draw();
 int32_t msgline_key(int32_t code, key_handler *node);
 void radio_bind_keys();
+// The last line entered, and a chat line waits for the next link packet.
+enum : int32_t { MSGLINE_PREVIOUS_SIZE = 100 };
+extern char msgline_previous[MSGLINE_PREVIOUS_SIZE];
+extern int32_t msgline_link_chat;
 // The hand-over to the score screens after a multiplayer flight.
 void netgame_store_scores();
 void modem_messages_clear();

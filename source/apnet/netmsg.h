@@ -224,7 +224,6 @@ extern int32_t link_time_choice;
 extern int32_t link_crash_choice;
 extern int32_t link_end_pending;
 extern int32_t msgline_info_on;
-void apser_receive_packet(const uint8_t *packet);
 
 // Players skipped by the frame wait until their next state (one that left
 // without a word).

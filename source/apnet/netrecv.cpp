@@ -10,6 +10,7 @@
 #include "library/network/ipx.h"
 #include "library/network/netnode.h"
 #include "library/system/input.h"
+#include "source/apnet/apser.h"
 #include "source/apnet/killpass.h"
 #include "source/apnet/links.h"
 #include "source/apnet/netmsg.h"
@@ -31,7 +32,6 @@
 namespace {
 
 enum : int32_t {
-    NET_WORLD_MAX = 0x0FFFFFFF,         // x and z of a world position
     NET_PANEL_INFO = 3,
     NET_PANEL_ALERT = 4,
     NET_PANEL_SHORT = 200,
@@ -40,12 +40,6 @@ enum : int32_t {
     NET_WEATHER_CHOICES = 4,
     NET_ROW_MASK = 0xFF
 };
-
-// A 1.31 row within 1/16 of unit length: its squared length (2^62 units)
-// within (15/16)^2 .. (17/16)^2.
-constexpr double NET_UNIT_SQUARED = 4611686018427387904.0;
-constexpr double NET_ROW_LOW = NET_UNIT_SQUARED * (15.0 / 16.0) * (15.0 / 16.0);
-constexpr double NET_ROW_HIGH = NET_UNIT_SQUARED * (17.0 / 16.0) * (17.0 / 16.0);
 
 // The message being handled: a checked copy, zeros past its length.
 struct netrecv_message {
@@ -86,17 +80,7 @@ bool netmsg_carries_index(int32_t type)
     return type != NETMSG_START_GAME && type != NETMSG_MENU_SETTINGS;
 }
 
-bool net_world_xz(int32_t x, int32_t z) { return x >= 0 && x <= NET_WORLD_MAX && z >= 0 && z <= NET_WORLD_MAX; }
-
-bool net_row_unit(const netrecv_message &m, int32_t offset)
-{
-    double sum = 0;
-    for (int32_t i = 0; i < 3; i++) {
-        double v = m.get(offset + 4 * i);
-        sum += v * v;
-    }
-    return sum >= NET_ROW_LOW && sum <= NET_ROW_HIGH;
-}
+bool net_world_xz(int32_t x, int32_t z) { return netwire_world_xz(x, z); }
 
 // 0 (an empty slot) or the key of an object-type row.
 bool net_aircraft_valid(int32_t type)
@@ -119,13 +103,7 @@ obj_position netrecv_position(const netrecv_message &m, const obj_position &last
     p.x = m.get(NETMSG_POSITION);
     p.z = m.get(NETMSG_POSITION + 4);
     p.altitude = m.get(NETMSG_POSITION + 8);
-    bool rows_ok = true;
-    for (int32_t r = 0; r < 3; r++)
-        rows_ok = rows_ok && net_row_unit(m, NETMSG_POSITION + 12 + 12 * r);
-    if (rows_ok)
-        for (int32_t r = 0; r < 3; r++)
-            for (int32_t c = 0; c < 3; c++)
-                p.matrix.m[r][c] = m.get(NETMSG_POSITION + 12 + 4 * (3 * r + c));
+    netwire_rows(m.bytes, NETMSG_POSITION, p.matrix.m);
     return p;
 }
 
@@ -646,7 +624,7 @@ void on_pilot_packet(const netrecv_message &m)
         return;
     net_state_seen[m.index]++;
     net_states_received++;
-    apser_receive_packet(m.bytes + NETMSG_PILOT);
+    apser_apply_pilot_packet(m.bytes + NETMSG_PILOT);
 }
 
 void on_flag_state(const netrecv_message &m)

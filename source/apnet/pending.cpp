@@ -8,11 +8,6 @@ int32_t game_mode;
 int32_t connection_type;
 int32_t control_mode;
 
-void apser_set_packet_value(int32_t)
-{
-}
-
-uint8_t link_game;
 int32_t net_spectator;
 int32_t outside_view_close_zoom;
 
@@ -33,7 +28,6 @@ int32_t link_player_number;
 // No carrier check has failed.
 int32_t link_frontend_carrier = 1;
 int32_t msgline_show;
-int32_t link_scores[2];
 void net_apply_link_game_mode() {}
 void netkeys_reset() {}
 int32_t netkeys_check(int32_t) { return 0; }
@@ -42,10 +36,6 @@ void links_send() {}
 void links_receive() {}
 void links_flight_end() {}
 void links_count_flags() {}
-void apser_setup() {}
-void apser_send() {}
-void apser_receive() {}
-int32_t link_result_word() { return 0; }
 int32_t net_is_server() { return 0; }
 void server_send_host_end() {}
 void server_send_client_end() {}
@@ -57,7 +47,6 @@ int32_t msgline_typing() { return 0; }
 void msgline_input() {}
 void msgline_draw() {}
 int32_t msgline_key(int32_t, key_handler *) { return 0; }
-void radio_bind_keys() {}
 
 // The hand-over after a multiplayer flight.
 void netgame_store_scores() {}
@@ -71,7 +60,6 @@ void netlobby_options_enable(int32_t) {}
 void twoplayer_connection_screen_show() {}
 void twoplayer_connection_screen_ready() {}
 void links_frontend_event(int32_t, input_event *) {}
-void radio_load_messages() {}
 
 void links_weapon_hook(weapon_round *)
 {
@@ -97,4 +85,10 @@ void netmenu_deliver(const char *, int32_t, input_event *) {}
 int32_t link_peer_number;
 int32_t link_end_pending;
 int32_t msgline_info_on;
-void apser_receive_packet(const uint8_t *) {}
+// The link packets' neighbours: the key list of pilot-and-gunner games,
+// the message line's chat waiting for a link packet, the remote drones'
+// reset and the radio set of the game-mode set-up (none).
+int32_t netkeys_list(int32_t *) { return 0; }
+int32_t msgline_link_chat;
+char msgline_previous[MSGLINE_PREVIOUS_SIZE];
+int32_t radio_set = 100;

@@ -74,6 +74,7 @@ const row rows[] = {
     {CTRL | 0x02, CTRL | 0x05, 0, 0, "Ctrl+1 to 4", "wingman commands", PAGE_WEAPONS},
     {SHIFT | 0x02, SHIFT | 0x05, 0, 0, "Shift+1 to 4", "group commands", PAGE_WEAPONS},
     {SHIFT | 0x32, SHIFT | 0x32, 0, 0, "Shift+M", "type a message", PAGE_WEAPONS},
+    {CTRL | 0x3b, CTRL | 0x44, 0, 0, "Ctrl+F1 to F10", "radio message to the other player", PAGE_WEAPONS},
 
     // Avionics and the display.
     {0x31, 0x31, 0, 0, "N", "next waypoint", PAGE_AVIONICS},
