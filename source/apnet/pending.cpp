@@ -14,7 +14,6 @@ void apser_set_packet_value(int32_t)
 
 uint8_t link_game;
 int32_t net_spectator;
-int32_t outside_view_close_zoom;
 
 void links_send_mission_end()
 {
@@ -24,15 +23,10 @@ void links_respawn_user()
 {
 }
 
-void msgline_add(const char *)
-{
-}
-
 // The links: link state, the link and network per flight and per frame.
 int32_t link_player_number;
 // No carrier check has failed.
 int32_t link_frontend_carrier = 1;
-int32_t msgline_show;
 int32_t link_scores[2];
 void net_apply_link_game_mode() {}
 void netkeys_reset() {}
@@ -52,11 +46,7 @@ void server_send_client_end() {}
 void server_timing() {}
 void multidr_update() {}
 
-// The message line and the radio keys.
-int32_t msgline_typing() { return 0; }
-void msgline_input() {}
-void msgline_draw() {}
-int32_t msgline_key(int32_t, key_handler *) { return 0; }
+// The radio keys.
 void radio_bind_keys() {}
 
 // The hand-over after a multiplayer flight.
@@ -96,5 +86,6 @@ void twoplayer_start_from_peer(input_event *) {}
 void netmenu_deliver(const char *, int32_t, input_event *) {}
 int32_t link_peer_number;
 int32_t link_end_pending;
-int32_t msgline_info_on;
 void apser_receive_packet(const uint8_t *) {}
+// The client/server start: client announcements before giving up ("/retry").
+int32_t net_retry_count = 60;
