@@ -112,62 +112,101 @@ int32_t toggle(int32_t &flag, const char *on, const char *off)
     return 1;
 }
 
-int32_t msgcmd_lines(const word a[])
+// A number setting: its range, the answer when taken (with the value) and
+// the answer when refused (with the refusal's own number; none for a
+// silent refusal).
+struct range_setting {
+    int32_t *setting;
+    int32_t low, high;
+    const char *taken;
+    const char *refused;
+    int32_t refused_value;
+};
+
+int32_t set_in_range(const range_setting &r, int32_t x)
 {
-    const int32_t x = a[0].number();
-    if (x < LINES_MIN || x > MSGLINE_LINES_MAX) {
-        say("Number of message lines has to be between 1 and %d", (int)MSGLINE_LINES_MAX);
+    if (x < r.low || x > r.high) {
+        if (r.refused != nullptr)
+            say(r.refused, r.refused_value);
         return 0;
     }
-    msgline_lines = x;
-    say("Number of message lines set to: %d", x);
+    *r.setting = x;
+    say(r.taken, x);
     return 1;
 }
 
+int32_t msgcmd_lines(const word a[])
+{
+    return set_in_range({&msgline_lines, LINES_MIN, MSGLINE_LINES_MAX, "Number of message lines set to: %d",
+                         "Number of message lines has to be between 1 and %d", MSGLINE_LINES_MAX},
+                        a[0].number());
+}
+
+// The answers of /scroll and /blank name 0 and 60 (360), yet both ends are
+// refused: kept as they always were.
 int32_t msgcmd_scroll(const word a[])
 {
-    const int32_t x = a[0].number();
-    // The answer names 0 and 60, yet both are refused: kept as it always was.
-    if (x < SCROLL_MIN || x > SCROLL_MAX) {
-        say("Scroll delay has to be between 0 and 60 seconds");
-        return 0;
-    }
-    msgline_scroll_secs = x;
-    say("Scroll delay set to: %d", x);
-    return 1;
+    return set_in_range({&msgline_scroll_secs, SCROLL_MIN, SCROLL_MAX, "Scroll delay set to: %d",
+                         "Scroll delay has to be between 0 and 60 seconds", 0},
+                        a[0].number());
 }
 
 int32_t msgcmd_blank(const word a[])
 {
-    const int32_t x = a[0].number();
-    if (x < BLANK_MIN || x > BLANK_MAX) {
-        say("Blank time has to be between 0 and 360 seconds");
-        return 0;
-    }
-    msgline_blank_secs = x;
-    say("Blank time set to: %d", x);
-    return 1;
+    return set_in_range({&msgline_blank_secs, BLANK_MIN, BLANK_MAX, "Blank time set to: %d",
+                         "Blank time has to be between 0 and 360 seconds", 0},
+                        a[0].number());
+}
+
+int32_t msgcmd_retry(const word a[])
+{
+    return set_in_range({&net_retry_count, RETRY_MIN, RETRY_MAX, "Server retry time set to %d seconds.",
+                         "Server retry time has to be between 20 and 300 seconds.", 0},
+                        a[0].number());
+}
+
+int32_t msgcmd_speech(const word a[])
+{
+    return set_in_range({&speech_sample_rate, SPEECH_MIN, SPEECH_MAX, "Speech sample speed set to : %d",
+                         "Speech sample not changed, still: %d", speech_sample_rate},
+                        a[0].number());
+}
+
+// A command of two words: the first picks one of two number settings.
+struct word_setting {
+    const char *word;
+    range_setting range;
+};
+
+int32_t set_by_word(const word a[], const word_setting (&choices)[2], const char *command)
+{
+    for (const word_setting &c : choices)
+        if (a[0].is(c.word))
+            return set_in_range(c.range, a[1].number());
+    say("%s is not a correct argument for the %s command.", a[0].text, command);
+    return 0;
 }
 
 int32_t msgcmd_text(const word a[])
 {
-    const int32_t y = a[1].number();
-    if (a[0].is("colour")) {
-        if (y < COLOUR_MIN || y > COLOUR_MAX)
-            return 0;
-        msgline_colour = y;
-        say("Message text colour set to palette number: %d", y);
-        return 1;
-    }
-    if (a[0].is("shadow")) {
-        if (y < 0 || y > SHADOW_MAX)
-            return 0;
-        msgline_shadow = y;
-        say("Message shadow level set to : %d", y);
-        return 1;
-    }
-    say("%s is not a correct argument for the text command.", a[0].text);
-    return 0;
+    const word_setting choices[2] = {
+        {"colour", {&msgline_colour, COLOUR_MIN, COLOUR_MAX, "Message text colour set to palette number: %d", nullptr, 0}},
+        {"shadow", {&msgline_shadow, 0, SHADOW_MAX, "Message shadow level set to : %d", nullptr, 0}},
+    };
+    return set_by_word(a, choices, "text");
+}
+
+int32_t msgcmd_threat(const word a[])
+{
+    const word_setting choices[2] = {
+        {"volume",
+         {&threat_tone_volume, 0, VOLUME_MAX, "Threat warning set to %d percent of it's original volume.",
+          "Volume can be set to between 0 and 200 percent.", 0}},
+        {"delay",
+         {&threat_tone_delay, 0, DELAY_MAX, "Threat warning sound delay set to : %d",
+          "Threat warning sound can be set to 0 - 10 second delay only.", 0}},
+    };
+    return set_by_word(a, choices, "threat warning");
 }
 
 int32_t msgcmd_quack(const word[])
@@ -199,55 +238,6 @@ int32_t msgcmd_map(const word[])
     }
     return toggle(mfd_map_players, "Other players are now visible on the map.",
                   "Other players are no longer visible on the map.");
-}
-
-int32_t msgcmd_retry(const word a[])
-{
-    const int32_t x = a[0].number();
-    if (x < RETRY_MIN || x > RETRY_MAX) {
-        msgline_add("Server retry time has to be between 20 and 300 seconds.");
-        return 0;
-    }
-    net_retry_count = x;
-    say("Server retry time set to %d seconds.", x);
-    return 1;
-}
-
-int32_t msgcmd_speech(const word a[])
-{
-    const int32_t x = a[0].number();
-    if (x < SPEECH_MIN || x > SPEECH_MAX) {
-        say("Speech sample not changed, still: %d", speech_sample_rate);
-        return 0;
-    }
-    speech_sample_rate = x;
-    say("Speech sample speed set to : %d", x);
-    return 1;
-}
-
-int32_t msgcmd_threat(const word a[])
-{
-    const int32_t y = a[1].number();
-    if (a[0].is("volume")) {
-        if (y < 0 || y > VOLUME_MAX) {
-            msgline_add("Volume can be set to between 0 and 200 percent.");
-            return 0;
-        }
-        threat_tone_volume = y;
-        say("Threat warning set to %d percent of it's original volume.", y);
-        return 1;
-    }
-    if (a[0].is("delay")) {
-        if (y < 0 || y > DELAY_MAX) {
-            msgline_add("Threat warning sound can be set to 0 - 10 second delay only.");
-            return 0;
-        }
-        threat_tone_delay = y;
-        say("Threat warning sound delay set to : %d", y);
-        return 1;
-    }
-    say("%s is not a correct argument for the threat warning command.", a[0].text);
-    return 0;
 }
 
 int32_t msgcmd_goodbye(const word a[])
