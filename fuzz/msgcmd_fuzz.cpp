@@ -16,7 +16,7 @@
 
 namespace {
 
-enum : int32_t { LINE_MAX = 200, KEYS_PER_BATCH = 100, KEY_ENTER = 28 };
+enum : int32_t { FUZZ_LINE_MAX = 200, KEYS_PER_BATCH = 100, KEY_ENTER = 28 };
 
 void press(int32_t code)
 {
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool returned = fuzz_guard([&] {
         game_mode = data != nullptr && size > 0 ? data[0] % 7 : 0;
         std::string line = "/";
-        line.append(reinterpret_cast<const char *>(data), size < LINE_MAX ? size : LINE_MAX);
+        line.append(reinterpret_cast<const char *>(data), size < FUZZ_LINE_MAX ? size : FUZZ_LINE_MAX);
         msgcmd_run(line.c_str());
         check();
         input_clear();
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         press(KEY_ENTER);
         msgline_input();
         check();
-        msgline_add_peer(data, (int32_t)(size < LINE_MAX ? size : LINE_MAX));
+        msgline_add_peer(data, (int32_t)(size < FUZZ_LINE_MAX ? size : FUZZ_LINE_MAX));
         check();
     });
     if (!returned)
