@@ -810,6 +810,13 @@ int main(int argc, char **argv)
     seed_text("missions_text", "pair",
               std::string("\x2c\0\0\0", 4) + ":TITLE\nStrike\n:DESCRIPTION\nOne\n:BRIEFING\nGo\n" +
                   ":GAME FLOW\n4\n:WAR ZONE\n2\n:CAMPAIGN LEVEL\n3\n:EOF\n");
+    for (const char *line : {"help", "help threat", "lines 24", "text colour 35", "threat volume 200",
+                             "credits multi", "language italian", "version", "goodbye seashore"}) {
+        std::string name = line;
+        for (char &c : name)
+            c = c == ' ' ? '-' : c;
+        seed_text("msgcmd", name, line);
+    }
     if (argc == 3) {
         seed_sample_files(argv[2]);
         fs::path cd = argv[2];

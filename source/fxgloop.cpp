@@ -72,7 +72,7 @@ loop_state loop;
 
 int32_t player_out_of_controls()
 {
-    return msgline_typing() || (cockpit_warnings & COCKPIT_LAMP_EJECTED) != 0;
+    return msgline_typing || (cockpit_warnings & COCKPIT_LAMP_EJECTED) != 0;
 }
 
 void fire_latch_update()
@@ -321,7 +321,7 @@ void fxgloop_frame_body()
     daytime_update();
     palette_dirty = 1;
     palette_update();
-    if (msgline_typing())
+    if (msgline_typing)
         msgline_input();
     else if ((cockpit_warnings & COCKPIT_LAMP_EJECTED) == 0)
         keypoll_dispatch();
@@ -364,7 +364,7 @@ void loop_start_body()
     humans_picked_up = humans_dropped_off = 0;
     recon_sent_count = 0;
     vcockpit.tracking = 0;
-    msgline_show = 1;
+    msgline_hidden = 1;
     time_accel = 1;
     autoland_active = 0;
     max_visual_range = game_view_settings.visual_range;

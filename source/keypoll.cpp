@@ -117,7 +117,7 @@ void hotkeys_register_all()
     apweapon_register_keys();
     radio_bind_keys();
     wingman_bind_keys();
-    key_add_handler(KEY_CODE_SHIFT_M, msgline_key);
+    msgline_register_key();
     // The shoulder views (9 and 0 with any modifiers) came after the display
     // keys; Shift+Alt+9 and Shift+Alt+0 stay the display keys' steps.
     handler_move_to_front(KEY_CODE_SHIFT_ALT_9);

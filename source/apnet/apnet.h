@@ -65,8 +65,6 @@ extern uint8_t link_game;
 // The player's aircraft is out (crashed or ejected in a two-player game):
 // the views no longer change and the flight model does not run.
 extern int32_t net_spectator;
-// The close-up option of the outside views (the message line's zoom).
-extern int32_t outside_view_close_zoom;
 // Sends the mission end, the leave message; respawns the player's aircraft
 // (death match, capture the flag).
 void links_send_mission_end();

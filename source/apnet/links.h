@@ -5,6 +5,7 @@
 
 #include "library/network/netnode.h"
 #include "source/apnet/apnet.h"
+#include "source/apnet/msgline.h"
 
 struct input_event;
 struct key_handler;
@@ -18,8 +19,6 @@ extern int32_t link_frontend_carrier;
 extern int32_t debug_keys_enabled;
 // A client/server network game.
 extern int32_t net_client_server;
-// The message line: shown, and the player types on it.
-extern int32_t msgline_show;
 
 // The flight's game-mode set-up: a single-player flight here, a link or
 // network game by net_apply_link_game_mode.
@@ -52,11 +51,7 @@ void server_send_host_end();
 void server_send_client_end();
 void server_timing();
 void multidr_update();
-// The message line.
-int32_t msgline_typing();
-void msgline_input();
-void msgline_draw();
-int32_t msgline_key(int32_t code, key_handler *node);
+// The radio keys.
 void radio_bind_keys();
 // The last line entered, and a chat line waits for the next link packet.
 enum : int32_t { MSGLINE_PREVIOUS_SIZE = 100 };

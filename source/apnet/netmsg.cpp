@@ -399,9 +399,9 @@ void net_send_chat(const char *text)
     if (!net_active || text == nullptr)
         return;
     netmsg_out m(NETMSG_CHAT);
-    std::strncpy(reinterpret_cast<char *>(m.bytes + NETMSG_CHAT_TEXT), text, NETMSG_CHAT_SIZE - 1);
+    std::strncpy(reinterpret_cast<char *>(m.bytes + NETMSG_CHAT_TEXT), text, NETMSG_CHAT_SIZE);
     netmsg_to_all(m);
     char line[160];
-    std::snprintf(line, sizeof line, "> %s: %.79s", net_self_name, reinterpret_cast<const char *>(m.bytes + NETMSG_CHAT_TEXT));
+    std::snprintf(line, sizeof line, "> %s: %.80s", net_self_name, reinterpret_cast<const char *>(m.bytes + NETMSG_CHAT_TEXT));
     msgline_add(line);
 }

@@ -178,7 +178,8 @@ bool netrecv_check(netrecv_message &m)
     case NETMSG_MENU_SETTINGS:
         return netrecv_settings_ok(m);
     case NETMSG_CHAT:
-        m.bytes[NETMSG_CHAT_TEXT + NETMSG_CHAT_SIZE - 1] = 0;
+        // The line's 80 characters, ended after the field.
+        m.bytes[NETMSG_CHAT_TEXT + NETMSG_CHAT_SIZE] = 0;
         return true;
     case NETMSG_KILLS:
     case NETMSG_HITS:

@@ -9,7 +9,6 @@ int32_t connection_type;
 int32_t control_mode;
 
 int32_t net_spectator;
-int32_t outside_view_close_zoom;
 
 void links_send_mission_end()
 {
@@ -19,15 +18,10 @@ void links_respawn_user()
 {
 }
 
-void msgline_add(const char *)
-{
-}
-
 // The links: link state, the link and network per flight and per frame.
 int32_t link_player_number;
 // No carrier check has failed.
 int32_t link_frontend_carrier = 1;
-int32_t msgline_show;
 void net_apply_link_game_mode() {}
 void netkeys_reset() {}
 int32_t netkeys_check(int32_t) { return 0; }
@@ -42,11 +36,6 @@ void server_send_client_end() {}
 void server_timing() {}
 void multidr_update() {}
 
-// The message line and the radio keys.
-int32_t msgline_typing() { return 0; }
-void msgline_input() {}
-void msgline_draw() {}
-int32_t msgline_key(int32_t, key_handler *) { return 0; }
 
 // The hand-over after a multiplayer flight.
 void netgame_store_scores() {}
@@ -84,11 +73,9 @@ void twoplayer_start_from_peer(input_event *) {}
 void netmenu_deliver(const char *, int32_t, input_event *) {}
 int32_t link_peer_number;
 int32_t link_end_pending;
-int32_t msgline_info_on;
-// The link packets' neighbours: the key list of pilot-and-gunner games,
-// the message line's chat waiting for a link packet, the remote drones'
-// reset and the radio set of the game-mode set-up (none).
+// The link packets' neighbours: the key list of pilot-and-gunner games
+// and the radio set of the game-mode set-up (none).
 int32_t netkeys_list(int32_t *) { return 0; }
-int32_t msgline_link_chat;
-char msgline_previous[MSGLINE_PREVIOUS_SIZE];
 int32_t radio_set = 100;
+// The client/server start: client announcements before giving up ("/retry").
+int32_t net_retry_count = 60;

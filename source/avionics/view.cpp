@@ -33,6 +33,7 @@ int32_t view_cockpit_art = 1;
 int32_t view_look_allowed;
 int32_t view_external_allowed = 1;
 int32_t view_change_pending;
+int32_t outside_view_close_zoom;
 view_state_record view_state;
 palette_effect *view_crash_fade;
 

@@ -49,6 +49,8 @@ extern int32_t view_external_allowed;
 // Set by the camera code: the frame loop returns to previous_view_mode after
 // rendering (view_run_pending_change).
 extern int32_t view_change_pending;
+// The outside views may zoom closer to the aircraft ("/zoom").
+extern int32_t outside_view_close_zoom;
 
 extern const int32_t view_mode_cockpit_table[VIEW_MODES];
 extern const int32_t view_mode_look_table[VIEW_MODES];

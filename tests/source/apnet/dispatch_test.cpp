@@ -188,7 +188,7 @@ TEST_F(SessionTest, ChatAndNamesCutAndTerminated)
     std::memset(m.bytes + NETMSG_CHAT_TEXT, 'x', NETMSG_CHAT_SIZE + 40);
     deliver(m, 1);
     ASSERT_EQ(window_lines.size(), 1u);
-    EXPECT_EQ(window_lines[0], "> NNNNNNNN : " + std::string(NETMSG_CHAT_SIZE - 1, 'x'));
+    EXPECT_EQ(window_lines[0], "> NNNNNNNN : " + std::string(NETMSG_CHAT_SIZE, 'x'));
 }
 
 TEST_F(SessionTest, NetworkClosedInLinkModes)
