@@ -15,3 +15,5 @@ void multidr_send_flare();
 // A remote player's drone is destroyed; rebuilt for an aircraft type.
 void multidr_drone_killed(drone *d);
 void multidr_drone_respawn(drone *d, int32_t aircraft_type);
+// The network lobby's start: the remote players' scores cleared.
+void multidr_clear();

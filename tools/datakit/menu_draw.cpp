@@ -1,6 +1,8 @@
 // Draws and writes the front end's pictures of one group of the layout.
 #include "tools/datakit/menu_draw.h"
 
+#include <cctype>
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -282,6 +284,13 @@ canvas sprite(int width, int height, const std::string &drawing)
     } else if (drawing == "red flag" || drawing == "blue flag") {
         c.fill({1, 0, 1, height - 1}, art::steel(50));
         c.fill({2, 1, width - 1, height / 2}, drawing == "red flag" ? art::ramp(art::RED, 24) : art::ramp(art::SKY, 20));
+    } else if (drawing.rfind("portrait ", 0) == 0) {
+        // A crew member: a round face and the short name under it.
+        emblem(c, width / 2, height / 2 - 10, width / 3, art::steel(50), art::ramp(art::SAND, 20));
+        std::string name = drawing.substr(9);
+        for (char &ch : name)
+            ch = (char)std::toupper((unsigned char)ch);
+        art::text_centred(c, {0, height - 24, width - 1, height - 8}, name, art::WHITE);
     } else {
         datakit_fail("no drawing named " + drawing);
     }

@@ -377,6 +377,12 @@ std::vector<screen> network_screens()
                  {sprite("nw_b-bar.bbm", 289, 22, "blue bar"), sprite("nw_r-bar.bbm", 289, 22, "red bar"),
                   sprite("nw_serve.bbm", 16, 14, "server"), sprite("nw_taken.bbm", 11, 13, "plane"),
                   sprite("nw_r-flg.bbm", 13, 13, "red flag"), sprite("nw_b-flg.bbm", 13, 13, "blue flag")}});
+    // The credits command's portraits (140 x 140): some of the crew's
+    // sixteen short names have one, chosen.
+    std::vector<item> portraits;
+    for (const char *name : {"ada", "boris", "carla", "dmitri", "elena", "felix"})
+        portraits.push_back(sprite(std::string(name) + ".bbm", 140, 140, std::string("portrait ") + name));
+    s.push_back({"", "", portraits});
     return s;
 }
 
