@@ -59,9 +59,10 @@ enum : int32_t {
     TEXT_DY = 3,
     TAKEN_X = 259,
     FLAG_X = 271,
-    // Chosen: the two texts fill the row up to the next item.
+    // Chosen: the name fills the row up to the state; the state runs to the
+    // bar's end (the sprites draw over it).
     NAME_WIDTH = 94,
-    STATE_WIDTH = 38,
+    STATE_WIDTH = 80,
     TEXT_HEIGHT = 16
 };
 
@@ -275,8 +276,7 @@ ui_object *row_text(const char *name, int32_t x, int32_t y, int32_t width)
 {
     return object_create(UI_TEXT, netlobby_screen, name,
                          {TAG_POSITION, x, y, TAG_SIZE, width, TEXT_HEIGHT, TAG_FONT, ui_tag_ptr(menu_font_15),
-                          TAG_FIRST_LINE, 0, TAG_SHADOW, 1, TAG_NO_BACKGROUND, 1, TAG_PICKABLE, 0, TAG_IN_FRONT, 1,
-                          TAG_END});
+                          TAG_FIRST_LINE, 0, TAG_SHADOW, 1, TAG_NO_BACKGROUND, 1, TAG_PICKABLE, 0, TAG_END});
 }
 
 void rows_build()
@@ -440,6 +440,9 @@ void netlobby_enter(ui_object *, input_event *)
         net_active = 0;
         return;
     }
+    // The session's start set the game type word afresh: the buttons and
+    // the game mode show the word the lobby now has.
+    netlobby_options_show();
     if (netlobby_screen != nullptr)
         screen_stack_goto(netlobby_screen);
 }

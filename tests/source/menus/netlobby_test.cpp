@@ -20,6 +20,7 @@
 #include "library/ui/uimanage.h"
 #include "library/ui/uoaccess.h"
 #include "library/ui/uscreen.h"
+#include "library/ui/utext.h"
 #include "source/apnet/apnet.h"
 #include "source/apnet/links.h"
 #include "source/apnet/modem.h"
@@ -654,6 +655,32 @@ TEST(CrewNames, ShortNamesAndTheirPortraits)
             if (i.label.rfind("portrait ", 0) == 0) {
                 EXPECT_EQ(names.count(i.file.substr(0, i.file.size() - 4)), 1u) << i.file;
             }
+}
+
+} // namespace
+
+namespace {
+
+// The lobby as the display shows it: a blue server, a red player who is
+// ready, a blue one in flight with a flag taken, capture the flag chosen.
+TEST_F(NetLobby, GoldenFrame)
+{
+    constexpr uint32_t IN_FLIGHT = 1u << 17;
+    nodes({
+        {0, true, "LEADER", "LEADER", NET_FLAG_SIDE},
+        {1, false, "RED1", "RED1", NET_FLAG_READY},
+        {2, false, "BLUE2", "BLUE2", NET_FLAG_SIDE | IN_FLIGHT},
+    });
+    net_server_index = 0;
+    netlobby_options[NETLOBBY_GAME_TYPE_WORD] = NETLOBBY_CAPTURE_FLAG;
+    netlobby_options[NETLOBBY_WEAPONS_WORD] = 1;
+    netlobby_options_show();
+    screen_stack_goto(netlobby_screen);
+    netlobby_players_refresh();
+    netlobby_show_flag(2, 0);
+    object_set_text(netlobby_name_text, "LEADER");
+    frontend_settle();
+    frontend_expect_golden("netlobby");
 }
 
 } // namespace
