@@ -20,13 +20,6 @@
 #include "source/radar/radar.h"
 #include "source/sound/soundev.h"
 
-// The crew's short names: "/credits <name>" shows the member's picture
-// ("menuscrn\<name>.bbm") beside the credits stage of the same number.
-const char *const msgcmd_crew[MSGCMD_CREW] = {
-    "captain", "aero", "mesh", "tank",    "ace",    "scope", "pod",  "owl",
-    "planner", "scribe", "duo", "wire", "echo", "reel", "kit", "probe",
-};
-
 namespace {
 
 enum : int32_t {
@@ -316,16 +309,16 @@ int32_t msgcmd_credits(const word a[])
         msgline_colour = CREDITS_COLOUR;
         msgline_shadow = CREDITS_SHADOW;
         msgline_add("The Z44 crew, who rebuilt the program:");
-        for (int32_t i = 0; i < MSGCMD_CREW; i++)
-            say("  %s, stage %d of the credits", msgcmd_crew[i], (int)(i + 1));
+        for (int32_t i = 0; i < MFD_CREW_COUNT; i++)
+            say("  %s, stage %d of the credits", mfd_crew_names[i], (int)(i + 1));
         return 1;
     }
     int32_t stage = 0;
     if (a[0].is("mfd")) {
         stage = MFD_CREDITS_LIST;
     } else {
-        for (int32_t i = 0; i < MSGCMD_CREW && stage == 0; i++)
-            if (a[0].is(msgcmd_crew[i]))
+        for (int32_t i = 0; i < MFD_CREW_COUNT && stage == 0; i++)
+            if (a[0].is(mfd_crew_names[i]))
                 stage = i + 1;
         if (stage == 0) {
             say("%s is not a correct argument for the credits command.", a[0].text);
@@ -333,7 +326,7 @@ int32_t msgcmd_credits(const word a[])
         }
         // The file name comes from the table's entry, never the typed word.
         char path[LINE_SIZE];
-        std::snprintf(path, sizeof path, "menuscrn\\%s.bbm", msgcmd_crew[stage - 1]);
+        std::snprintf(path, sizeof path, "menuscrn\\%s.bbm", mfd_crew_names[stage - 1]);
         const bool shown = file_exists(path) &&
                            picture_load_into(path, credits_picture, CREDITS_PICTURE_SIZE, CREDITS_PICTURE_SIZE, 0,
                                              nullptr) != 0;

@@ -65,9 +65,6 @@ void msgline_chat(const char *text);
 void msgcmd_execute();
 // Runs a command line (with its slash) typed on this machine.
 void msgcmd_run(const char *line);
-// The crew's short names of the "/credits" command (16).
-enum : int32_t { MSGCMD_CREW = 16 };
-extern const char *const msgcmd_crew[MSGCMD_CREW];
 // The language name that "/version" reports for a product language.
 const char *msgcmd_language_name(int32_t language);
 // The server retry time of the client/server start, seconds ("/retry").

@@ -23,6 +23,7 @@
 #include "source/menus/gameflow.h"
 #include "source/menus/missions/mload.h"
 #include "source/menus/missions/mselect.h"
+#include "source/menus/network.h"
 #include "source/sound/stepev.h"
 #include "source/warmodel/war.h"
 #include "source/weapons/objtypes.h"
@@ -706,7 +707,7 @@ void netrecv_handle(const netrecv_message &m)
     case NETMSG_KILLS: killpass_receive_kills(m.bytes); break;
     case NETMSG_HITS: killpass_receive_hits(m.bytes); break;
     case NETMSG_FLAG_STATE: on_flag_state(m); break;
-    case NETMSG_START_GAME: netgame_start(); break;
+    case NETMSG_START_GAME: netgame_start_from_peer(); break;
     case NETMSG_MENU_SETTINGS: on_menu_settings(m); break;
     case NETMSG_CHAT: on_chat(m); break;
     default: server_receive(m.type, m.bytes, m.node); break;

@@ -74,12 +74,25 @@ int32_t net_wait_expected()
     return net_player_count - skipped;
 }
 
+// The first 8 printable characters (32-126) of a name: the one every
+// machine shows and the preferences keep.
+void net_name_printable(char out[NET_NAME_SIZE], const char *text)
+{
+    size_t n = 0;
+    for (; text != nullptr && *text != '\0' && n < NET_NAME_SIZE - 1; text++)
+        if (*text >= ' ' && *text <= '~')
+            out[n++] = *text;
+    out[n] = '\0';
+}
+
 void net_name_from(const char *text)
 {
-    if (text == nullptr || text[0] == '\0')
+    char name[NET_NAME_SIZE];
+    net_name_printable(name, text);
+    if (name[0] == '\0')
         std::snprintf(net_self_name, sizeof net_self_name, "%s", NET_NO_NAME);
     else
-        std::snprintf(net_self_name, sizeof net_self_name, "%.8s", text);
+        std::snprintf(net_self_name, sizeof net_self_name, "%s", name);
 }
 
 } // namespace
@@ -140,7 +153,7 @@ void net_set_name(const char *text)
     // The text may be the own name itself.
     char copy[NET_NAME_SIZE] = {};
     if (text != nullptr)
-        std::snprintf(copy, sizeof copy, "%.8s", text);
+        net_name_printable(copy, text);
     if (text == nullptr)
         net_name_from(nullptr);
     else

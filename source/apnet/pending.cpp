@@ -38,14 +38,8 @@ void multidr_update() {}
 
 
 // The hand-over after a multiplayer flight.
-void netgame_store_scores() {}
 void twoplayer_network_connect() {}
 void server_reset() {}
-void netgame_after_flight() {}
-void netlobby_state_after_flight() {}
-void net_frontend_state_sync() {}
-void netlobby_options_show() {}
-void netlobby_options_enable(int32_t) {}
 void twoplayer_connection_screen_show() {}
 void twoplayer_connection_screen_ready() {}
 void links_frontend_event(int32_t, input_event *) {}
@@ -57,10 +51,6 @@ void links_weapon_hook(weapon_round *)
 // The session's neighbours: the lobby, the two-player screen, the link
 // games, the client/server games and the kill lists.
 int32_t netlobby_options[NETLOBBY_OPTION_WORDS];
-void netlobby_players_refresh() {}
-void netlobby_marks_hide() {}
-void netlobby_show_flag(int32_t, int32_t) {}
-void netgame_start() {}
 void links_respawn_clear() {}
 void links_player_destroyed() {}
 void server_score_own_kill() {}

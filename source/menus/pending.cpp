@@ -7,8 +7,6 @@
 #include "source/menus/twoplayer.h"
 
 // Network lobby and two-player screen.
-void netlobby_build() {}
-void netlobby_enter(ui_object *, input_event *) {}
 void netlobby_return() {}
 void twoplayer_screen_build() {}
 void twoplayer_enter(ui_object *, input_event *) {}
@@ -27,3 +25,4 @@ void twoplayer_press_start() {}
 void twoplayer_leave_debrief() {}
 
 // The front end around a flight.
+void twoplayer_game_mode_reset() {}

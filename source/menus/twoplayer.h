@@ -62,3 +62,5 @@ void twoplayer_press_takeoff();
 void twoplayer_press_start();
 void twoplayer_leave_debrief();
 void netgame_start();
+// After a head-to-head flight: the game-mode control back to its start.
+void twoplayer_game_mode_reset();

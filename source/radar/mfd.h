@@ -173,6 +173,10 @@ void mfd_credits_set(int32_t stage);
 void mfd_credits_set_picture(const uint8_t *picture);
 // Flight start: no credits offered.
 void mfd_credits_reset();
+// The crew's sixteen short names (lower case, at most 8 letters); some have
+// a 140 x 140 picture "menuscrn\<name>.bbm" for the first credits page.
+enum : int32_t { MFD_CREW_COUNT = 16 };
+extern const char *const mfd_crew_names[MFD_CREW_COUNT];
 
 // The painters.
 void mfd_draw_title(const mfd_rect &rect, int32_t page); // pages 0, 4, 7, 9

@@ -80,6 +80,16 @@ constexpr const char *CREDITS_STAGES[19][2] = {
     {"Sound", "Speech"},     {"Music", "Movies"},     {"Sample", "Data"},     {"Tests", "Benches"},
     {"Fidelity", "Notes"},   {"Thank", "You"},        {"The", "End"},
 };
+} // namespace
+
+// Ours, as the credits texts are.
+const char *const mfd_crew_names[MFD_CREW_COUNT] = {
+    "ada",  "boris", "carla", "dmitri", "elena", "felix", "greta", "hugo",
+    "ines", "jonas", "kira",  "luca",   "mira",  "nils",  "olga",  "piet",
+};
+
+namespace {
+
 constexpr int32_t CREDITS_STEP_TICKS = 20, CREDITS_COUNTS_PER_LINE = 7, CREDITS_ROW = 7;
 
 // Advances a page's reveal and returns the lines shown.

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "source/apnet/msgline.h"
+#include "source/radar/mfd.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/menu_art.h"
 
@@ -39,6 +39,6 @@ art::canvas portrait(const std::string &name, int seed)
 DATAKIT_WRITER(crew_pictures)
 {
     for (int i = 0; i < PICTURED; i++)
-        art::write_picture(cd_root, std::string("menuscrn\\") + msgcmd_crew[i] + ".bbm", portrait(msgcmd_crew[i], i),
+        art::write_picture(cd_root, std::string("menuscrn\\") + mfd_crew_names[i] + ".bbm", portrait(mfd_crew_names[i], i),
                            art::frontend_palette());
 }

@@ -1,6 +1,8 @@
 // Draws and writes the front end's pictures of one group of the layout.
 #include "tools/datakit/menu_draw.h"
 
+#include <cctype>
+
 #include <cmath>
 #include <functional>
 #include <map>

@@ -360,7 +360,8 @@ std::vector<screen> network_screens()
     std::vector<screen> s;
     s.push_back({"net_off.lbm", "Network Game",
                  join({panel(10, 70, 305, 415), label(330, 356, "Name"),
-                       button("dummy.bbm", 447, 354, 577, 372, "Enter name"),
+                       // The name field: the typed name is its only word.
+                       button("dummy.bbm", 447, 354, 577, 372, ""),
                        label(330, 68, "Weapons"), button("nw_weapl.bbm", 463, 67, 517, 86, "Limit"),
                        button("nw_weapi.bbm", 546, 67, 600, 86, "Free"),
                        label(330, 101, "Fuel"), button("nw_fuell.bbm", 463, 100, 517, 119, "Limit"),

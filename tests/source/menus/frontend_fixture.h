@@ -48,6 +48,7 @@ struct frontend_calls {
     std::vector<std::string> text_paths; // mission_text_path's answers
     std::vector<int32_t> text_numbers;  // and the numbers it was asked for
     std::vector<const mission *> loads; // mission_load's missions
+    std::vector<int32_t> flow_loads;    // mission_load_current_flow's game flows
 };
 // The pilot's logged result of each mission number (log_mission_result's
 // answer; 0 for a number not in it), and the calls it had: zone, campaign

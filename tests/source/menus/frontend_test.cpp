@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend_fixture.h"
+#include "platform/net/udp.h"
 #include "source/menus/logs/pilotlog.h"
 #include "library/ui/uoaccess.h"
 #include "library/ui/uscreen.h"
@@ -41,6 +42,8 @@ void click(ui_object *screen, const char *button)
 TEST(FrontEnd, ButtonsLeadToTheirScreens)
 {
     frontend_start();
+    // The lobby opens channel 0: its hellos stay on this machine.
+    udp_set_broadcast(0x7FFFFFFF);
     struct row {
         const char *from;
         const char *button;
@@ -59,7 +62,7 @@ TEST(FrontEnd, ButtonsLeadToTheirScreens)
         {"Quick Start Screen", "Small Quit Button", "Exit Screen", -1},
         {"Combat Screen", "Single Missions Button", "Game Screen", 3},
         {"Combat Screen", "Campaign Button", "Game Screen", 4},
-        {"Combat Screen", "Network Button", "Combat Screen", 0},
+        {"Combat Screen", "Network Button", "DeathMatch Screen", 5},
         {"Combat Screen", "Small Back Button", "Main Screen", -1},
         {"Game Screen", "Small Back Button", "Main Screen", -1},
         {"Exit Screen", "Don't Quit Game", "Main Screen", -1},

@@ -73,3 +73,8 @@ extern "C" char *__wrap__Z17mission_text_pathiii(int32_t zone, int32_t flow, int
     frontend_recorded.text_numbers.push_back(number);
     return path;
 }
+
+extern "C" void __wrap__Z25mission_load_current_flowv()
+{
+    frontend_recorded.flow_loads.push_back(gameflow_get());
+}

@@ -204,11 +204,11 @@ TEST_F(MsglineTest, CreditsInTheLinesAndOnTheDisplays)
     EXPECT_EQ(msgline_lines, 24);
     EXPECT_EQ(msgline_colour, 35);
     EXPECT_EQ(msgline_shadow, 8);
-    ASSERT_EQ(answers.size(), 1u + MSGCMD_CREW);
-    for (int32_t i = 0; i < MSGCMD_CREW; i++)
-        EXPECT_NE(answers[1 + (size_t)i].find(msgcmd_crew[i]), std::string::npos) << i;
+    ASSERT_EQ(answers.size(), 1u + MFD_CREW_COUNT);
+    for (int32_t i = 0; i < MFD_CREW_COUNT; i++)
+        EXPECT_NE(answers[1 + (size_t)i].find(mfd_crew_names[i]), std::string::npos) << i;
     // Every crew name can be typed as one word of a command.
-    for (const char *name : msgcmd_crew)
+    for (const char *name : mfd_crew_names)
         EXPECT_LE(std::strlen(name), 9u) << name;
 
     answers.clear();
@@ -221,11 +221,11 @@ TEST_F(MsglineTest, CreditsInTheLinesAndOnTheDisplays)
 
 TEST_F(MsglineTest, CreditsNameWithoutAPictureShowsItsStage)
 {
-    // No "menuscrn\probe.bbm" among the sample data: the stage shows, no
+    // No "menuscrn\piet.bbm" among the sample data: the stage shows, no
     // picture (and none left from before).
     static const uint8_t earlier[140 * 140] = {};
     mfd_credits_set_picture(earlier);
-    enter("/credits probe");
+    enter("/credits piet");
     EXPECT_EQ(answers.size(), 0u);
     EXPECT_EQ(mfd_credits.stage, 16);
     EXPECT_EQ(mfd_credits.picture, nullptr);
@@ -240,7 +240,7 @@ TEST_F(MsglineTest, CreditsNameShowsTheMembersPicture)
 {
     cd_find_drive("z44.rop");
     ASSERT_NE(cd_root, nullptr) << "the sample data set is missing";
-    enter("/credits captain");
+    enter("/credits ada");
     EXPECT_EQ(mfd_credits.stage, 1);
     ASSERT_NE(mfd_credits.picture, nullptr);
     // The sample picture's frame and background in the display's colours.
