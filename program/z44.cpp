@@ -13,6 +13,8 @@
 //   --net-broadcast ADDR  where network broadcasts go (default: the first
 //                    interface that is up; 127.255.255.255 on one machine)
 //   --net-peer HOST  also sends network broadcasts to HOST (repeatable)
+//   --net-lockstep N one of N headless processes sharing the program's
+//                    clock tick by tick (docs/headless.md)
 #include <string>
 
 #include "library/system/devices.h"

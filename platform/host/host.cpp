@@ -2,6 +2,7 @@
 // messages are served by the window thread while the sender waits, and host
 // events are pumped from the backend when nothing else is due.
 #include "platform/host/host.h"
+#include "platform/net/lockstep.h"
 #include "platform/net/udp.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ struct host_box_text {
 // while no loop runs): the timers that fall due, then the script's events.
 void host_clock_advance()
 {
+    lockstep_tick_end();
     host_timer_advance(HOST_CLOCK_STEP_US);
     const host_backend_table *backend = host().backend;
     if (backend != nullptr && backend->post_due != nullptr)
@@ -163,6 +165,7 @@ void host_end_loop()
 {
     std::lock_guard<std::mutex> hold(host().lock);
     host().phase = PHASE_ENDED;
+    lockstep_leave();
     if (!host_clock_is_virtual())
         host_answer_all_locked();
 }
@@ -183,6 +186,9 @@ void host_audio_tick()
 bool host_begin(const host_config &config, const char *title, bool want_window, bool virtual_clock)
 {
     if (host().phase != PHASE_CLOSED)
+        return false;
+    // A lockstep group (--net-lockstep) steps with the program's clock.
+    if (virtual_clock && !udp_lockstep_open())
         return false;
     host().window_thread = std::this_thread::get_id();
     host_clock_open(virtual_clock);
@@ -245,6 +251,9 @@ bool host_config_option(int argc, char **argv, int *index, host_config *config)
     } else if (std::strcmp(word, "--wav") == 0 && has_value) {
         config->wav = argv[++*index];
     } else if (udp_config_option(argc, argv, index)) {
+        // A lockstep group runs headless on the program's clock.
+        if (lockstep_members_wanted() > 0)
+            config->headless = true;
         return true;
     } else {
         return false;
@@ -265,8 +274,9 @@ bool host_open(const host_config &config, const char *title)
     const char *display = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
     bool have_display = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+    bool lockstep = lockstep_members_wanted() > 0;
     return host_begin(config, title, !config.headless && config.script == nullptr && have_display,
-                      config.script != nullptr);
+                      config.script != nullptr || lockstep);
 }
 
 bool host_open_headless_script(const char *script_text, bool virtual_clock)
