@@ -196,6 +196,9 @@ bool host_begin(const host_config &config, const char *title, bool want_window, 
         run_hash_enable();
     host().active = false;
     host().alt_down = false;
+    // No key is down when a window opens (a key held in an earlier one is
+    // not a repeat).
+    std::memset(host().key_down, 0, sizeof host().key_down);
     host().mouse_buttons = 0;
     host().mouse_clipped = false;
     host().phase = PHASE_OPEN;
