@@ -10,13 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "library/network/netnode.h"
 #include "library/system/devices.h"
 #include "library/system/exit.h"
 #include "library/system/timer.h"
-#include "library/system/window.h"
 #include "source/apnet/links.h"
 #include "source/apnet/netmsg.h"
 #include "source/apnet/netwire.h"
@@ -108,21 +106,4 @@ void __wrap__Z15net_send_resyncv()
 }
 }
 
-int main(int argc, char **argv)
-{
-    host_config config;
-    std::string command_line;
-    for (int i = 1; i < argc; i++) {
-        if (host_config_option(argc, argv, &i, &config))
-            continue;
-        if (!command_line.empty())
-            command_line += ' ';
-        command_line += argv[i];
-    }
-    devices_install();
-    window_game_main = netsession_game;
-    int32_t code = win_main(&config, nullptr, command_line.c_str(), 1);
-    if (!host_is_open())
-        return 2;
-    exit_process(code);
-}
+int main(int argc, char **argv) { return devices_run_program(argc, argv, netsession_game); }
