@@ -9,6 +9,7 @@
 #include "library/system/timer.h"
 #include "library/system/window.h"
 #include "platform/host/runhash.h"
+#include "platform/net/lockstep.h"
 
 std::atomic<int32_t> program_exiting;
 void (*exit_process_hook)(int32_t code);
@@ -102,6 +103,8 @@ void exit_process(int32_t code)
     if (exit_process_hook != nullptr)
         exit_process_hook(code);
     exit_run();
+    // The other processes of a lockstep group go on without this one.
+    lockstep_leave();
     window_request(REQ_SOUND_DEVICE_RELEASE, 0);
     window_request(REQ_DISPLAY_RELEASE, 0);
     run_hash_finish(ticks_now());

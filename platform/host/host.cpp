@@ -2,6 +2,7 @@
 // messages are served by the window thread while the sender waits, and host
 // events are pumped from the backend when nothing else is due.
 #include "platform/host/host.h"
+#include "platform/net/lockstep.h"
 #include "platform/net/udp.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ struct host_box_text {
 // while no loop runs): the timers that fall due, then the script's events.
 void host_clock_advance()
 {
+    lockstep_tick_end();
     host_timer_advance(HOST_CLOCK_STEP_US);
     const host_backend_table *backend = host().backend;
     if (backend != nullptr && backend->post_due != nullptr)
@@ -163,6 +165,7 @@ void host_end_loop()
 {
     std::lock_guard<std::mutex> hold(host().lock);
     host().phase = PHASE_ENDED;
+    lockstep_leave();
     if (!host_clock_is_virtual())
         host_answer_all_locked();
 }
@@ -184,12 +187,18 @@ bool host_begin(const host_config &config, const char *title, bool want_window, 
 {
     if (host().phase != PHASE_CLOSED)
         return false;
+    // A lockstep group (--net-lockstep) steps with the program's clock.
+    if (virtual_clock && !udp_lockstep_open())
+        return false;
     host().window_thread = std::this_thread::get_id();
     host_clock_open(virtual_clock);
     if (config.hash)
         run_hash_enable();
     host().active = false;
     host().alt_down = false;
+    // No key is down when a window opens (a key held in an earlier one is
+    // not a repeat).
+    std::memset(host().key_down, 0, sizeof host().key_down);
     host().mouse_buttons = 0;
     host().mouse_clipped = false;
     host().phase = PHASE_OPEN;
@@ -245,6 +254,9 @@ bool host_config_option(int argc, char **argv, int *index, host_config *config)
     } else if (std::strcmp(word, "--wav") == 0 && has_value) {
         config->wav = argv[++*index];
     } else if (udp_config_option(argc, argv, index)) {
+        // A lockstep group runs headless on the program's clock.
+        if (lockstep_members_wanted() > 0)
+            config->headless = true;
         return true;
     } else {
         return false;
@@ -265,8 +277,9 @@ bool host_open(const host_config &config, const char *title)
     const char *display = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
     bool have_display = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+    bool lockstep = lockstep_members_wanted() > 0;
     return host_begin(config, title, !config.headless && config.script == nullptr && have_display,
-                      config.script != nullptr);
+                      config.script != nullptr || lockstep);
 }
 
 bool host_open_headless_script(const char *script_text, bool virtual_clock)

@@ -90,6 +90,16 @@ void host_present_gamma(int source, const uint32_t *xrgb, int width, int height,
         host_frame_changed();
 }
 
+void host_present_clear()
+{
+    {
+        std::lock_guard<std::mutex> hold(present().lock);
+        for (present_frame &frame : present().frames)
+            frame = present_frame{};
+    }
+    host_set_output(HOST_SOURCE_DISPLAY);
+}
+
 bool host_latest_frame(std::vector<uint32_t> &pixels, int &width, int &height)
 {
     std::lock_guard<std::mutex> hold(present().lock);

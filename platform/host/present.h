@@ -27,6 +27,10 @@ void host_present_gamma(int source, const uint32_t *pixels, int width, int heigh
 // dst[i] = table[red] << 16 | table[green] << 8 | table[blue] of src[i].
 void host_gamma_row(const uint8_t *table, const uint32_t *src, uint32_t *dst, size_t count);
 
+// Forgets both sources' frames and selects the display again, as at start
+// (tests that each begin afresh).
+void host_present_clear();
+
 // The latest frame of the selected source; false before its first.
 bool host_latest_frame(std::vector<uint32_t> &pixels, int &width, int &height);
 

@@ -1,6 +1,8 @@
 // Datagrams between machines over UDP (see udp.h).
 #include "platform/net/udp.h"
 
+#include "platform/net/lockstep.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -110,6 +112,8 @@ void udp_close_locked()
 {
     udp_state &u = udp();
     if (u.own_socket >= 0)
+        lockstep_set_listening(false);
+    if (u.own_socket >= 0)
         close(u.own_socket);
     if (u.listen_socket >= 0)
         close(u.listen_socket);
@@ -146,6 +150,8 @@ uint32_t udp_resolve(const char *name)
 bool udp_config_option(int argc, char **argv, int *index)
 {
     const char *word = argv[*index];
+    if (lockstep_config_option(argc, argv, index))
+        return true;
     if (std::strcmp(word, "--net-port") != 0 && std::strcmp(word, "--net-broadcast") != 0 &&
         std::strcmp(word, "--net-peer") != 0)
         return false;
@@ -215,7 +221,15 @@ bool udp_open(uint16_t listen_port)
     udp_find_interface(u.broadcast, &u.broadcast_used, &u.self.host);
     u.self.port = ntohs(bound.sin_port);
     u.listen_port = listen_port;
+    lockstep_set_listening(true);
     return true;
+}
+
+bool udp_lockstep_open()
+{
+    std::lock_guard<std::mutex> hold(udp().lock);
+    udp_state &u = udp();
+    return lockstep_open(u.broadcast != 0 ? u.broadcast : UDP_LOOPBACK_BROADCAST, u.peers, u.peer_count, u.own_port);
 }
 
 void udp_close()
@@ -239,7 +253,11 @@ udp_address udp_self()
 void udp_send(const udp_address &to, const void *data, size_t length)
 {
     std::lock_guard<std::mutex> hold(udp().lock);
-    if (udp().own_socket >= 0)
+    if (udp().own_socket < 0)
+        return;
+    if (lockstep_active())
+        lockstep_send(udp().self, to, false, data, length);
+    else
         udp_send_locked(to.host, to.port, data, length);
 }
 
@@ -249,6 +267,10 @@ void udp_broadcast(const void *data, size_t length)
     udp_state &u = udp();
     if (u.own_socket < 0)
         return;
+    if (lockstep_active()) {
+        lockstep_send(u.self, udp_address{u.broadcast_used, u.listen_port}, true, data, length);
+        return;
+    }
     udp_send_locked(u.broadcast_used, u.listen_port, data, length);
     for (int32_t i = 0; i < u.peer_count; i++)
         udp_send_locked(u.peers[i], u.listen_port, data, length);
@@ -259,6 +281,13 @@ long udp_receive(void *buffer, size_t size, udp_address *from)
 {
     std::lock_guard<std::mutex> hold(udp().lock);
     udp_state &u = udp();
+    if (lockstep_active()) {
+        // Only the group's datagrams count: anything else is read and lost.
+        for (int s : {u.own_socket, u.listen_socket})
+            while (s >= 0 && recv(s, buffer, size, 0) >= 0) {
+            }
+        return u.own_socket >= 0 ? lockstep_receive(u.self, u.listen_port, buffer, size, from) : -1;
+    }
     for (int s : {u.own_socket, u.listen_socket}) {
         while (s >= 0) {
             sockaddr_in a{};

@@ -26,7 +26,8 @@ struct udp_address {
 enum : int32_t { UDP_PEERS_MAX = 16 };
 
 // The command-line options of the network (host options, never passed to
-// the game): --net-port P, --net-broadcast ADDR, --net-peer HOST (repeated).
+// the game): --net-port P, --net-broadcast ADDR, --net-peer HOST (repeated),
+// --net-lockstep N (platform/net/lockstep.h).
 // Returns true when argv[*index] was one (and steps over its value). A value
 // that cannot be read stops the program with a message on standard error.
 bool udp_config_option(int argc, char **argv, int *index);
@@ -37,6 +38,12 @@ void udp_set_own_port(uint16_t port);
 void udp_set_broadcast(uint32_t host);
 void udp_clear_peers();
 bool udp_add_peer(const char *host_name);
+
+// Joins the lockstep group asked for with --net-lockstep (on the broadcast
+// address given, or the loopback network's, and the listed peers): from
+// then on every datagram travels through the group. True when no group was
+// asked for.
+bool udp_lockstep_open();
 
 // Opens the own socket and the broadcast listener on listen_port (closing
 // open ones first). False when a socket could not be made or bound (the

@@ -15,6 +15,7 @@
 #include "library/system/mouse.h"
 #include "library/system/thread.h"
 #include "library/system/window.h"
+#include "config_fixture.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -44,7 +45,9 @@ void mouse_exit_note() { trace += "mouse-exit "; }
 
 } // namespace
 
-TEST(LibraryInit, RunsItsStepsInOrderAndTheExitListBackwards)
+class LibraryInit : public ConfigTest {};
+
+TEST_F(LibraryInit, RunsItsStepsInOrderAndTheExitListBackwards)
 {
     std::string work = test_enter_temp_dir();
     fs::create_directories("cd");
@@ -74,7 +77,7 @@ TEST(LibraryInit, RunsItsStepsInOrderAndTheExitListBackwards)
     EXPECT_EQ(libinit_zero(), 0);
 }
 
-TEST(LibraryInit, RunsTheWiredStepsOfTheLibrary)
+TEST_F(LibraryInit, RunsTheWiredStepsOfTheLibrary)
 {
     test_enter_temp_dir();
     app_active = 1;

@@ -14,6 +14,7 @@
 #include "library/debug/fatal.h"
 #include "library/os/file.h"
 #include "library/system/exit.h"
+#include "config_fixture.h"
 #include "support/tempdir.h"
 #include "support/text_file.h"
 
@@ -33,7 +34,9 @@ rows prefs_rows()
 
 } // namespace
 
-TEST(Prefs, FileTextsGiveTheirRows)
+class Prefs : public ConfigTest {};
+
+TEST_F(Prefs, FileTextsGiveTheirRows)
 {
     struct {
         const char *text;
@@ -61,7 +64,7 @@ TEST(Prefs, FileTextsGiveTheirRows)
     }
 }
 
-TEST(Prefs, ReadsKeysWithoutRegardToCaseAndKeepsDefaults)
+TEST_F(Prefs, ReadsKeysWithoutRegardToCaseAndKeepsDefaults)
 {
     test_enter_temp_dir();
     test_write_text("prefs.cfg", "sound card=2\r\nName=Maverick the Great\r\nRatio=0.5\r\n");
@@ -85,7 +88,7 @@ TEST(Prefs, ReadsKeysWithoutRegardToCaseAndKeepsDefaults)
     EXPECT_EQ(prefs_get_string("nothing", name, 8), 0);
 }
 
-TEST(Prefs, NumbersOutOfTheIntRangeReadAsTheLibrarysAtoi)
+TEST_F(Prefs, NumbersOutOfTheIntRangeReadAsTheLibrarysAtoi)
 {
     test_enter_temp_dir();
     test_write_text("prefs.cfg", "Big=4294967297\r\nNeg=-4294967298\r\nHuge=99999999999999999999\r\n"
@@ -100,7 +103,7 @@ TEST(Prefs, NumbersOutOfTheIntRangeReadAsTheLibrarysAtoi)
     }
 }
 
-TEST(Prefs, SettingValues)
+TEST_F(Prefs, SettingValues)
 {
     test_enter_temp_dir();
     prefs_load("prefs.cfg");
@@ -122,7 +125,7 @@ TEST(Prefs, SettingValues)
     EXPECT_EQ(prefs_list->value, std::string("1.250000"));
 }
 
-TEST(Prefs, SaveAndReloadRoundTrip)
+TEST_F(Prefs, SaveAndReloadRoundTrip)
 {
     test_enter_temp_dir();
     test_write_text("prefs.cfg", "A=1\r\nB=2\r\n");
@@ -142,7 +145,7 @@ TEST(Prefs, SaveAndReloadRoundTrip)
     EXPECT_EQ(prefs_rows().size(), 3u);
 }
 
-TEST(Prefs, ReadFromTheCdAndSavedInTheWorkingFolder)
+TEST_F(Prefs, ReadFromTheCdAndSavedInTheWorkingFolder)
 {
     std::string work = test_enter_temp_dir();
     std::string cd = work + "/cd";
@@ -160,7 +163,7 @@ TEST(Prefs, ReadFromTheCdAndSavedInTheWorkingFolder)
     EXPECT_EQ(prefs_path, nullptr);
 }
 
-TEST(Prefs, ExitWithNoEntriesDeletesTheFile)
+TEST_F(Prefs, ExitWithNoEntriesDeletesTheFile)
 {
     test_enter_temp_dir();
     test_write_text("prefs.cfg", "nothing here");
@@ -169,7 +172,7 @@ TEST(Prefs, ExitWithNoEntriesDeletesTheFile)
     EXPECT_FALSE(fs::exists("prefs.cfg"));
 }
 
-TEST(Prefs, AnUnwritableFileAtExitDoesNotCrash)
+TEST_F(Prefs, AnUnwritableFileAtExitDoesNotCrash)
 {
     test_enter_temp_dir();
     // A folder in the file's place, which cannot be removed.

@@ -9,10 +9,28 @@
 
 using testing::ExitedWithCode;
 
+namespace {
+
+// Each test starts before debug_init and outside the exit list, and leaves
+// them so: a fatal error's way depends on both.
+class FatalError : public testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+    static void clear()
+    {
+        program_exiting = 0;
+        debug_on = 0;
+        debug_text_reset();
+    }
+};
+
+} // namespace
+
 // The time stamp is " @ <seconds>.<hundredths>"; the clock may have run.
 #define STAMP " @ [0-9]+\\.[0-9][0-9]"
 
-TEST(FatalError, ReportsMessageLocationAndTimeAndExitsWith10)
+TEST_F(FatalError, ReportsMessageLocationAndTimeAndExitsWith10)
 {
     EXPECT_EXIT(
         {
@@ -22,7 +40,7 @@ TEST(FatalError, ReportsMessageLocationAndTimeAndExitsWith10)
         ExitedWithCode(10), "Fatal Error.*FATAL \\*\\*\\* Out of Threads \\(\\\\library\\\\system\\\\thread:452\\)" STAMP);
 }
 
-TEST(FatalError, FormatsTheCallersArguments)
+TEST_F(FatalError, FormatsTheCallersArguments)
 {
     EXPECT_EXIT(
         {
@@ -33,12 +51,12 @@ TEST(FatalError, FormatsTheCallersArguments)
         "FATAL \\*\\*\\* Cannot Open file 3dpal\\.rgb \\(\\\\x\\\\caller:7\\) \\(\\\\library\\\\os\\\\file:311\\)" STAMP);
 }
 
-TEST(FatalError, BeforeDebugInitShowsAnEmptyBoxAndExitsWith255)
+TEST_F(FatalError, BeforeDebugInitShowsAnEmptyBoxAndExitsWith255)
 {
     EXPECT_EXIT(fatal_error("Never shown %d", "\\x", 1, 5), ExitedWithCode(255), "Fatal Error[^a-zA-Z0-9]*$");
 }
 
-TEST(FatalError, ReturnsToItsCallerWhileTheExitListRuns)
+TEST_F(FatalError, ReturnsToItsCallerWhileTheExitListRuns)
 {
     debug_init();
     program_exiting = 1;
@@ -50,7 +68,7 @@ TEST(FatalError, ReturnsToItsCallerWhileTheExitListRuns)
     fatal_error("x", "\\x", 1);
 }
 
-TEST(FatalError, DropsAPieceThatWouldOverflowAndKeepsTheTextBeforeIt)
+TEST_F(FatalError, DropsAPieceThatWouldOverflowAndKeepsTheTextBeforeIt)
 {
     debug_init();
     program_exiting = 1;
@@ -64,7 +82,7 @@ TEST(FatalError, DropsAPieceThatWouldOverflowAndKeepsTheTextBeforeIt)
     EXPECT_TRUE(text.substr(1010).starts_with(" @ ")) << text.substr(1010);
 }
 
-TEST(FatalError, CutsAnOverlongMessageAtTheBufferEnd)
+TEST_F(FatalError, CutsAnOverlongMessageAtTheBufferEnd)
 {
     debug_init();
     program_exiting = 1;
@@ -74,7 +92,7 @@ TEST(FatalError, CutsAnOverlongMessageAtTheBufferEnd)
     EXPECT_EQ(std::string(debug_text), "FATAL *** " + message.substr(0, DEBUG_TEXT_SIZE - 11));
 }
 
-TEST(FatalError, TimeStampShowsSecondsAndHundredths)
+TEST_F(FatalError, TimeStampShowsSecondsAndHundredths)
 {
     struct {
         int32_t ticks;

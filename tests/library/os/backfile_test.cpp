@@ -33,7 +33,9 @@ protected:
     {
         test_enter_temp_dir();
         app_active = 1;
-        thread_init();
+        // The threads start once a process: the caller stays "System".
+        if (thread_table[0].id == 0)
+            thread_init();
     }
 };
 

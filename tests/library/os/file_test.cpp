@@ -27,6 +27,11 @@ class Files : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Failures are fatal only outside the exit list and after debug_init.
+        program_exiting = 0;
+        debug_on = 0;
+        const char *data_set = getenv("Z44_CD");
+        saved_cd = data_set != nullptr ? data_set : "";
         work = test_enter_temp_dir();
         cd = work + "-cd";
         fs::create_directories(cd);
@@ -40,7 +45,15 @@ protected:
     {
         std::error_code ec;
         fs::remove_all(cd, ec);
+        program_exiting = 0;
+        debug_on = 0;
+        // The sample data set again for the tests that read it.
+        setenv("Z44_CD", saved_cd.c_str(), 1);
+        if (cd_root != nullptr)
+            memory_free(cd_root, TEST_PATH, 0);
+        cd_root = nullptr;
     }
+    std::string saved_cd;
     std::string work;
     std::string cd;
 };

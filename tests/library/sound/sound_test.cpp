@@ -31,6 +31,27 @@ audio_buffer *make_sample(uint32_t bytes)
     return b;
 }
 
+// Each test of the sound layer starts without a device, with every channel
+// and the stream free, and leaves them so.
+class SoundLayer : public testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+    static void clear()
+    {
+        for (int32_t c = 0; c < SOUND_CHANNELS; c++) {
+            if (sound_channels[c].buffer != nullptr)
+                sound_stop(c);
+            sound_channels[c] = sound_channel{};
+        }
+        if (sound_stream.buffer != nullptr)
+            sound_buffer_free(sound_stream.buffer);
+        sound_stream = sound_stream_state{};
+        dsound_release();
+        dsound_ready = 0;
+    }
+};
+
 } // namespace
 
 TEST(SoundScales, LevelToAttenuationRows)
@@ -54,7 +75,7 @@ TEST(SoundScales, PanRows)
         EXPECT_EQ(sound_hundredths_to_pan(row[0]), row[1]) << row[0];
 }
 
-TEST(SoundLayer, WithoutADeviceEverythingIsSilent)
+TEST_F(SoundLayer, WithoutADeviceEverythingIsSilent)
 {
     audio_select_backend(AUDIO_BACKEND_NONE, nullptr);
     dsound_install_requests();
@@ -78,7 +99,7 @@ TEST(SoundLayer, WithoutADeviceEverythingIsSilent)
     window_request(REQ_SOUND_DEVICE_RELEASE, 0);
 }
 
-TEST(SoundLayer, BufferRequestsFollowTheirBlocks)
+TEST_F(SoundLayer, BufferRequestsFollowTheirBlocks)
 {
     open_headless();
     // Request 14: size, rate, result, type; a size below 100 gives 100 bytes.
@@ -109,7 +130,7 @@ TEST(SoundLayer, BufferRequestsFollowTheirBlocks)
     EXPECT_EQ(dsound, nullptr);
 }
 
-TEST(SoundLayer, SixteenBusyChannelsThenAFinishedOneIsReused)
+TEST_F(SoundLayer, SixteenBusyChannelsThenAFinishedOneIsReused)
 {
     open_headless();
     audio_buffer *master = make_sample(22050);
@@ -133,7 +154,7 @@ TEST(SoundLayer, SixteenBusyChannelsThenAFinishedOneIsReused)
     dsound_release();
 }
 
-TEST(SoundLayer, AFinishedOneShotFreesItsChannelAndBuffer)
+TEST_F(SoundLayer, AFinishedOneShotFreesItsChannelAndBuffer)
 {
     open_headless();
     audio_buffer *master = make_sample(441); // 20 ms at 22,050 Hz
@@ -152,7 +173,7 @@ TEST(SoundLayer, AFinishedOneShotFreesItsChannelAndBuffer)
     dsound_release();
 }
 
-TEST(SoundLayer, PauseAndResumeKeepTheCursor)
+TEST_F(SoundLayer, PauseAndResumeKeepTheCursor)
 {
     open_headless();
     audio_buffer *master = make_sample(22050);
@@ -176,7 +197,7 @@ TEST(SoundLayer, PauseAndResumeKeepTheCursor)
     dsound_release();
 }
 
-TEST(SoundLayer, PauseReleasesFinishedChannelsAndStopsTheStream)
+TEST_F(SoundLayer, PauseReleasesFinishedChannelsAndStopsTheStream)
 {
     open_headless();
     audio_buffer *master = make_sample(100);
@@ -205,7 +226,7 @@ TEST(SoundLayer, PauseReleasesFinishedChannelsAndStopsTheStream)
 // The window thread pauses and resumes the channels at activation changes
 // while a cooperative thread starts, finishes and stops sounds on them:
 // every buffer ends up either on its channel or released, once.
-TEST(SoundLayer, ActivationChangesWhileAThreadWorksTheChannels)
+TEST_F(SoundLayer, ActivationChangesWhileAThreadWorksTheChannels)
 {
     open_headless();
     audio_buffer *master = make_sample(200);
@@ -237,7 +258,7 @@ TEST(SoundLayer, ActivationChangesWhileAThreadWorksTheChannels)
     dsound_release();
 }
 
-TEST(SoundLayer, StreamBufferKeepsOneLayoutAtATime)
+TEST_F(SoundLayer, StreamBufferKeepsOneLayoutAtATime)
 {
     open_headless();
     audio_buffer *mono = sound_stream_buffer(4);
@@ -254,7 +275,7 @@ TEST(SoundLayer, StreamBufferKeepsOneLayoutAtATime)
     dsound_release();
 }
 
-TEST(SoundLayer, MuteAndUnmuteRestoreTheLevels)
+TEST_F(SoundLayer, MuteAndUnmuteRestoreTheLevels)
 {
     open_headless();
     audio_buffer *master = make_sample(22050);
@@ -268,7 +289,7 @@ TEST(SoundLayer, MuteAndUnmuteRestoreTheLevels)
     dsound_release();
 }
 
-TEST(SoundLayer, AHeadlessSceneMixesTheSameBytesTwice)
+TEST_F(SoundLayer, AHeadlessSceneMixesTheSameBytesTwice)
 {
     uint64_t hashes[2];
     for (uint64_t &hash : hashes) {

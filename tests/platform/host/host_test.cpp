@@ -38,7 +38,31 @@ void run_loop(host_window_proc proc = recording_proc)
         proc(message.message, message.wparam, message.lparam);
 }
 
-TEST(HostHeadless, ScriptBecomesWindowMessages)
+std::atomic<int> timer_calls;
+std::atomic<uint32_t> self_killing_id;
+
+// Each test starts with the host closed, nothing recorded or presented and
+// no timer calls counted, and leaves it so.
+class HostTest : public testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+    static void clear()
+    {
+        if (host_is_open())
+            host_close();
+        seen.clear();
+        host_present_clear();
+        timer_calls = 0;
+        self_killing_id = 0;
+    }
+};
+class HostHeadless : public HostTest {};
+class HostPresent : public HostTest {};
+class HostTimer : public HostTest {};
+class HostSdl : public HostTest {};
+
+TEST_F(HostHeadless, ScriptBecomesWindowMessages)
 {
     ASSERT_TRUE(host_open_headless_script("0 key_down 0x1e\n"
                                           "0 key_down 0x48 ext vk=0x26\n"
@@ -82,7 +106,7 @@ TEST(HostHeadless, ScriptBecomesWindowMessages)
     host_close();
 }
 
-TEST(HostHeadless, ScriptedHatAndMissingAxis)
+TEST_F(HostHeadless, ScriptedHatAndMissingAxis)
 {
     ASSERT_TRUE(host_open_headless_script("0 joy_hat right\n"
                                           "0 joy_axis 2 0\n"
@@ -137,7 +161,7 @@ TEST(HostJoystick, AStickWithFewerAxesReadsZeroForTheOthers)
     host_joystick_set_present(false);
 }
 
-TEST(HostHeadless, CursorPositionPostsAMoveInsideTheClip)
+TEST_F(HostHeadless, CursorPositionPostsAMoveInsideTheClip)
 {
     ASSERT_TRUE(host_open_headless_script("5 quit\n"));
     host_set_window_proc(recording_proc);
@@ -162,7 +186,7 @@ TEST(HostHeadless, CursorPositionPostsAMoveInsideTheClip)
     host_close();
 }
 
-TEST(HostHeadless, SendWaitsUntilTheWindowThreadServed)
+TEST_F(HostHeadless, SendWaitsUntilTheWindowThreadServed)
 {
     ASSERT_TRUE(host_open_headless_script(""));
     std::thread::id window_thread = std::this_thread::get_id();
@@ -193,14 +217,14 @@ TEST(HostHeadless, SendWaitsUntilTheWindowThreadServed)
     host_close();
 }
 
-TEST(HostHeadless, BeforeTheHostOpensSendsAreServedOnTheCaller)
+TEST_F(HostHeadless, BeforeTheHostOpensSendsAreServedOnTheCaller)
 {
     host_set_window_proc([](uint32_t, uintptr_t wparam, intptr_t) -> intptr_t { return (intptr_t)wparam * 2; });
     EXPECT_EQ(host_send_message(HOST_WM_USER, 21, 0), 42);
     host_set_window_proc(nullptr);
 }
 
-TEST(HostHeadless, MessageBoxGoesToStandardError)
+TEST_F(HostHeadless, MessageBoxGoesToStandardError)
 {
     ASSERT_TRUE(host_open_headless_script(""));
     testing::internal::CaptureStderr();
@@ -209,7 +233,7 @@ TEST(HostHeadless, MessageBoxGoesToStandardError)
     host_close();
 }
 
-TEST(HostHeadless, BadScriptFailsToOpen)
+TEST_F(HostHeadless, BadScriptFailsToOpen)
 {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(host_open_headless_script("10 jump\n"));
@@ -217,7 +241,7 @@ TEST(HostHeadless, BadScriptFailsToOpen)
     EXPECT_FALSE(host_is_open());
 }
 
-TEST(HostPresent, LatestFrameOfTheSelectedSource)
+TEST_F(HostPresent, LatestFrameOfTheSelectedSource)
 {
     std::vector<uint32_t> pixels;
     int width, height;
@@ -241,7 +265,7 @@ TEST(HostPresent, LatestFrameOfTheSelectedSource)
     EXPECT_EQ(pixels, (std::vector<uint32_t>{9}));
 }
 
-TEST(HostPresent, ScriptShotWritesTheLatestFrame)
+TEST_F(HostPresent, ScriptShotWritesTheLatestFrame)
 {
     test_enter_temp_dir();
     std::vector<uint32_t> frame(64 * 48, 0x00ff8000);
@@ -254,10 +278,7 @@ TEST(HostPresent, ScriptShotWritesTheLatestFrame)
     EXPECT_GT(std::filesystem::file_size("frame.png"), 8u);
 }
 
-std::atomic<int> timer_calls;
-std::atomic<uint32_t> self_killing_id;
-
-TEST(HostTimer, RunsUntilKilledAndNeverAfter)
+TEST_F(HostTimer, RunsUntilKilledAndNeverAfter)
 {
     uint32_t id = host_timer_start(1000, [] { timer_calls++; });
     ASSERT_NE(id, 0u);
@@ -271,7 +292,7 @@ TEST(HostTimer, RunsUntilKilledAndNeverAfter)
     EXPECT_EQ(timer_calls, calls);
 }
 
-TEST(HostTimer, KilledFromItsOwnCallback)
+TEST_F(HostTimer, KilledFromItsOwnCallback)
 {
     self_killing_id = host_timer_start(1000, [] {
         // The first period can end before the starter has stored the id.
@@ -296,7 +317,7 @@ bool have_display()
     return display != nullptr && *display != '\0';
 }
 
-TEST(HostSdl, WindowOpensAndReceivesASynthesisedKey)
+TEST_F(HostSdl, WindowOpensAndReceivesASynthesisedKey)
 {
     if (!have_display())
         GTEST_SKIP() << "no display";

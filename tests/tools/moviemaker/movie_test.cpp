@@ -6,6 +6,7 @@
 #include "library/graphics/ddraw.h"
 #include "library/graphics/screen.h"
 #include "library/os/file.h"
+#include "library/system/memory.h"
 #include "library/system/input.h"
 #include "library/system/window.h"
 #include "platform/audio/audio.h"
@@ -102,6 +103,19 @@ protected:
         fake_now = 500;
         anim_clock_hook = fake_clock;
         movie_trace_clear();
+        const char *data_set = getenv("Z44_CD");
+        saved_cd = data_set != nullptr ? data_set : "";
+    }
+    void TearDown() override
+    {
+        // No CD root found, and the data set's folder, for the next test;
+        // the music is nobody's to pause.
+        if (cd_root != nullptr)
+            memory_free(cd_root, "\\tests\\movie", 0);
+        cd_root = nullptr;
+        setenv("Z44_CD", saved_cd.c_str(), 1);
+        movie_music_pause_hook = nullptr;
+        movie_music_resume_hook = nullptr;
     }
     void open_display()
     {
@@ -112,6 +126,7 @@ protected:
         ASSERT_EQ(set_video_mode(VMODE_640X480), 1);
     }
     std::string work;
+    std::string saved_cd;
 };
 
 // A clock that posts an event into the input ring at its 30th reading.

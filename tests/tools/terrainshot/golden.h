@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "library/graphics/polygon.h"
 #include "support/tempdir.h"
 #include "tools/datakit/zone_layout.h"
 #include "tools/terrainshot/shot.h"
@@ -100,5 +101,10 @@ protected:
         test_enter_temp_dir();
         terrainshot_open(zone_layout::zones[zone_layout::KOREA].folder);
     }
-    void TearDown() override { terrainshot_close(); }
+    void TearDown() override
+    {
+        terrainshot_close();
+        // A 3D frame leaves its depth range: a map drawn next would fog.
+        poly_set_depth_range(0);
+    }
 };
