@@ -15,3 +15,6 @@ void multidr_send_flare();
 // A remote player's drone is destroyed; rebuilt for an aircraft type.
 void multidr_drone_killed(drone *d);
 void multidr_drone_respawn(drone *d, int32_t aircraft_type);
+// Flight start of a link or network game: each other player flies the
+// lead drone numbered by his index.
+void multidr_allocate();

@@ -22,3 +22,5 @@ void multidr_send_flare() {}
 
 void multidr_drone_killed(drone *) {}
 void multidr_drone_respawn(drone *, int32_t) {}
+
+void multidr_allocate() {}
