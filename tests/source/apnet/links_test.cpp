@@ -2,6 +2,7 @@
 // waits for by connection, mode and role, the respawn, the capture-the-flag
 // win, the front-end presses passed on and the other machine's keys.
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "library/3dvisual/gndobjs.h"
@@ -116,6 +117,17 @@ protected:
 };
 
 constexpr int32_t KEPT = -999;
+
+// The call stops the program with the fatal report's text.
+void expect_fatal(const std::function<void()> &call, const char *text)
+{
+    EXPECT_EXIT(
+        {
+            debug_init();
+            call();
+        },
+        testing::ExitedWithCode(10), text);
+}
 
 TEST_F(LinksTest, GameModeSetUpTable)
 {
@@ -263,12 +275,7 @@ TEST_F(LinksTest, UnknownConnectionIsFatalAtEveryFixedPoint)
     connection_type = 4;
     void (*const points[])() = {links_start, links_send, links_receive, links_flight_end, links_send_mission_end};
     for (auto point : points)
-        EXPECT_EXIT(
-            {
-                debug_init();
-                point();
-            },
-            testing::ExitedWithCode(10), "connection mode unknown");
+        expect_fatal(point, "connection mode unknown");
 }
 
 TEST_F(LinksTest, MissionEndTellsHowTheFlightEnded)
@@ -389,28 +396,18 @@ TEST_F(LinksTest, CaptureTheFlagRespawnsOnTheThirdTasksRoute)
     // Five waypoints where sixteen are drawn from; no third task; no player's
     // drone.
     r.make(pallets, 5);
-    EXPECT_EXIT(
-        {
-            debug_init();
+    const char *const cannot = "Sorry, can't restart the user.";
+    expect_fatal(
+        [] {
             for (int32_t i = 0; i < 100; i++)
                 links_respawn_user();
         },
-        testing::ExitedWithCode(10), "Sorry, can't restart the user.");
+        cannot);
     tasks[1].next = nullptr;
-    EXPECT_EXIT(
-        {
-            debug_init();
-            links_respawn_user();
-        },
-        testing::ExitedWithCode(10), "Sorry, can't restart the user.");
+    expect_fatal(links_respawn_user, cannot);
     gameflow_set(GAMEFLOW_MULTIPLAYER);
     user_drone = nullptr;
-    EXPECT_EXIT(
-        {
-            debug_init();
-            links_respawn_user();
-        },
-        testing::ExitedWithCode(10), "Sorry, can't restart the user.");
+    expect_fatal(links_respawn_user, cannot);
 }
 
 TEST_F(LinksTest, SixteenMarkersTakenEndEveryFlight)
