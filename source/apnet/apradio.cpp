@@ -34,31 +34,7 @@ const radio_set_texts radio_defaults[RADIO_SETS] = {
      {"BREAK LEFT", "BREAK RIGHT", "BREAK OFF", "REGROUP", "TAKE DEFENCES", "TAKE GND TARGETS", "TAKE AIR TARGETS",
       "LOW ON WEAPONS", "GOING ROUND AGAIN", "I'M GOING HOME"}}};
 
-// The keys a peer may press on this machine: those whose handlers consult
-// the shared key list (exit, waypoints, weapon selection and release,
-// decoys). Debug, view, radio and message-line keys stay each player's own.
-const int32_t netkeys_peer_codes[] = {
-    0x102d, // Alt+X
-    0x2010, // Ctrl+Q
-    0x31,   // N
-    0x4031, // Shift+N
-    0x1c,   // Enter
-    0x401c, // Shift+Enter
-    0x39,   // Space
-    0x2e,   // C
-    0x21,   // F
-    0x14    // T
-};
-
 } // namespace
-
-bool netkeys_peer_allowed(int32_t code)
-{
-    for (int32_t allowed : netkeys_peer_codes)
-        if (code == allowed)
-            return true;
-    return false;
-}
 
 void radio_load_messages()
 {

@@ -625,15 +625,5 @@ void apser_apply_pilot_packet(const uint8_t packet[APSER_PILOT_SIZE])
     if (packet[PILOT_FLAGS] & APSER_FLAG_COUNTDOWN)
         end_countdown = 1;
     flight_end_request(packet[PILOT_REASON]);
-    int32_t count = packet[PILOT_KEY_COUNT];
-    if (count > APSER_KEYS_MAX)
-        count = APSER_KEYS_MAX;
-    int32_t saved = control_mode;
-    control_mode = CONTROL_BOTH;
-    for (int32_t i = 0; i < count; i++) {
-        int32_t code = packet[PILOT_KEYS + 2 * i] | packet[PILOT_KEYS + 2 * i + 1] << 8;
-        if (netkeys_peer_allowed(code))
-            key_dispatch(code);
-    }
-    control_mode = saved;
+    netkeys_dispatch_peer(packet + PILOT_KEYS, packet[PILOT_KEY_COUNT]);
 }

@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "source/apnet/links.h"
+
 struct weapon_round;
 struct key_handler;
 
@@ -80,7 +82,6 @@ enum : int32_t {
     RADIO_SETS = 3,
     RADIO_MESSAGES = 10,
     RADIO_TEXT_SIZE = 18,
-    RADIO_SET_NONE = 100,
     RADIO_KEY_FIRST = 0x203B, // Ctrl+F1
     RADIO_KEY_LAST = 0x2044,  // Ctrl+F10
     RADIO_SAMPLE_BASE = 184
@@ -95,7 +96,6 @@ extern int32_t link_landing_value;
 // The radio message number (1-10) the next packet carries, 0 none; the set
 // this machine shows (written by the game-mode set-up).
 extern int32_t radio_pending;
-extern int32_t radio_set;
 extern char radio_messages[RADIO_SETS][RADIO_MESSAGES][RADIO_TEXT_SIZE];
 // The two players' head-to-head scores: this machine's, the other's.
 extern int32_t link_scores[2];
@@ -122,9 +122,6 @@ void link_kill_other();
 int32_t link_result_word();
 // The peer's end reason handled as this machine's game mode says.
 void link_peer_reason(int32_t reason);
-
-// A peer's key that this machine may perform for it.
-bool netkeys_peer_allowed(int32_t code);
 
 void radio_load_messages();
 void radio_bind_keys();

@@ -17,6 +17,10 @@ extern int32_t link_player_number;
 extern int32_t link_frontend_carrier;
 // Debug keys are on (debug levels).
 extern int32_t debug_keys_enabled;
+// The radio message set of the radio keys: none, or the pilot's, the
+// gunner's or the wingman's texts.
+enum : int32_t { RADIO_SET_PILOT = 0, RADIO_SET_GUNNER = 1, RADIO_SET_WINGMAN = 2, RADIO_SET_NONE = 100 };
+extern int32_t radio_set;
 // A client/server network game.
 extern int32_t net_client_server;
 
@@ -24,12 +28,21 @@ extern int32_t net_client_server;
 // network game by net_apply_link_game_mode.
 void net_apply_game_mode();
 void net_apply_link_game_mode();
-// The pilot-and-gunner key list.
+// The pilot-and-gunner key list: emptied; a key of this frame (1: already
+// handled this frame, or the list is full; 0: listed now, handle it; always 0
+// outside pilot and gunner); the listed 16-bit codes and their count.
+enum : int32_t { NETKEYS_LIST_SIZE = 10 };
 void netkeys_reset();
 int32_t netkeys_check(int32_t key);
-// Copies the keys listed this frame (up to 10) into codes; their count.
-int32_t netkeys_list(int32_t *codes);
-// The link per flight and per frame.
+int32_t netkeys_list(int32_t codes[NETKEYS_LIST_SIZE]);
+// The other machine's keys (little-endian 16-bit codes, a count above 10
+// reads 10), handled here with both seats' controls: only the keys of the
+// shared aircraft (leaving, waypoints, weapons, decoys, reconnaissance).
+int32_t netkeys_peer_allowed(int32_t code);
+void netkeys_dispatch_peer(const uint8_t *codes, int32_t count);
+// The link per flight and per frame; the respawn's memory of the last
+// waypoint index drawn.
+extern int32_t respawn_last_waypoint;
 void links_start();
 void links_send();
 void links_receive();
@@ -71,7 +84,10 @@ void netlobby_options_enable(int32_t on);
 void link_lost_reset();
 void twoplayer_connection_screen_show();
 void twoplayer_connection_screen_ready();
-// Passes a front-end press to the other machine.
+// Passes a front-end press to the other machine (the event's y becomes -1:
+// a press from the other machine is never sent back); the serial menu
+// exchange's byte of a press, waited for until the exchange has taken it.
 void links_frontend_event(int32_t sub_code, input_event *event);
+void links_send_byte(int32_t sub_code, const input_event *event);
 // Start-up: the radio message texts.
 void radio_load_messages();

@@ -11,6 +11,7 @@
 #include "library/system/input.h"
 #include "source/apnet/links.h"
 #include "source/apnet/netwire.h"
+#include "source/apnet/server.h"
 #include "source/drone/drone.h"
 #include "source/menus/missions/mload.h"
 #include "source/models/models.h"

@@ -198,6 +198,16 @@ void net_leaves_clear();
 // The player who flies the drone of that task and number, or -1.
 int32_t net_player_of_drone(int32_t task_number, int32_t drone_number);
 
+// Checks and readers a message's handler shares: an aircraft type (0 or an
+// object type's key); a position block's x and z within the world; the block
+// read over the last position (rows off unit length keep its orientation).
+bool net_aircraft_valid(int32_t type);
+bool net_position_in_world(const uint8_t *message, int32_t offset);
+obj_position net_position_read(const uint8_t *message, int32_t offset, const obj_position &last);
+// Polls the transport and delivers; a poll that brought nothing lets the
+// clock move, so that a wait's deadlines pass in a scripted run.
+void net_poll_and_deliver();
+
 // Neighbours the session calls: the lobby, the two-player screen, the link
 // games, the client/server games and the kill lists.
 enum : int32_t { NETLOBBY_OPTION_WORDS = 5, NETLOBBY_GAME_TYPE_WORD = 4 };
@@ -208,9 +218,6 @@ void netlobby_show_flag(int32_t row, int32_t first_table);
 void netgame_start();
 void links_respawn_clear();
 void links_player_destroyed();
-void server_score_own_kill();
-void server_receive_kill(int32_t sender);
-void server_receive(int32_t type, const uint8_t *message, int32_t node);
 int32_t twoplayer_screen_shown();
 const char *twoplayer_message_current();
 void twoplayer_message_add(const char *text);

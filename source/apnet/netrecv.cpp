@@ -15,6 +15,7 @@
 #include "source/apnet/links.h"
 #include "source/apnet/netmsg.h"
 #include "source/apnet/netwire.h"
+#include "source/apnet/server.h"
 #include "source/avionics/msgpanel.h"
 #include "source/drone/drone.h"
 #include "source/drone/dweapon.h"
@@ -48,6 +49,7 @@ struct netrecv_message {
     int32_t node;
     int32_t type;
     int32_t index;
+    int32_t received;   // ticks
     int32_t get(int32_t offset) const { return netwire_get(bytes, offset); }
     const char *name() const { return reinterpret_cast<const char *>(bytes + NETMSG_NAME); }
 };
@@ -74,38 +76,20 @@ bool netmsg_type_handled(int32_t type)
            type != 38;
 }
 
-// Types whose sender index need not be the packet's node: the lobby's start
-// and the two-player settings carry none.
+// Types whose sender index need not be the packet's node: the lobby's start,
+// the server's states and the two-player settings carry none.
 bool netmsg_carries_index(int32_t type)
 {
-    return type != NETMSG_START_GAME && type != NETMSG_MENU_SETTINGS;
+    return type != NETMSG_START_GAME && type != NETMSG_SERVER_STATES && type != NETMSG_MENU_SETTINGS;
 }
 
 bool net_world_xz(int32_t x, int32_t z) { return netwire_world_xz(x, z); }
 
-// 0 (an empty slot) or the key of an object-type row.
-bool net_aircraft_valid(int32_t type)
-{
-    if (type == 0)
-        return true;
-    for (const object_type_row &row : object_type_table)
-        if (row.key == type)
-            return true;
-    return false;
-}
-
-// A position block: x and z in the world (else the message is dropped);
-// orientation rows off unit length keep the player's last orientation.
-bool netrecv_position_ok(const netrecv_message &m) { return net_world_xz(m.get(NETMSG_POSITION), m.get(NETMSG_POSITION + 4)); }
+bool netrecv_position_ok(const netrecv_message &m) { return net_position_in_world(m.bytes, NETMSG_POSITION); }
 
 obj_position netrecv_position(const netrecv_message &m, const obj_position &last)
 {
-    obj_position p = last;
-    p.x = m.get(NETMSG_POSITION);
-    p.z = m.get(NETMSG_POSITION + 4);
-    p.altitude = m.get(NETMSG_POSITION + 8);
-    netwire_rows(m.bytes, NETMSG_POSITION, p.matrix.m);
-    return p;
+    return net_position_read(m.bytes, NETMSG_POSITION, last);
 }
 
 bool netrecv_options_ok(const netrecv_message &m)
@@ -146,9 +130,13 @@ bool netrecv_settings_ok(const netrecv_message &m)
 // event's y to -1.
 bool netrecv_check(netrecv_message &m)
 {
-    m.bytes[NETMSG_NAME_END] = 0;
-    m.bytes[NETMSG_NAME_END + 1] = m.bytes[NETMSG_NAME_END + 2] = m.bytes[NETMSG_NAME_END + 3] = 0;
-    if (m.index == -1 && m.type == NETMSG_HELLO)
+    // The server's states and the two-player settings hold data where a
+    // name ends.
+    if (m.type != NETMSG_SERVER_STATES && m.type != NETMSG_MENU_SETTINGS) {
+        m.bytes[NETMSG_NAME_END] = 0;
+        m.bytes[NETMSG_NAME_END + 1] = m.bytes[NETMSG_NAME_END + 2] = m.bytes[NETMSG_NAME_END + 3] = 0;
+    }
+    if ((m.index == -1 && m.type == NETMSG_HELLO) || m.type == NETMSG_SERVER_STATES)
         m.index = m.node;
     if (netmsg_carries_index(m.type) && m.index != m.node)
         return false;
@@ -185,6 +173,16 @@ bool netrecv_check(netrecv_message &m)
     case NETMSG_KILLS:
     case NETMSG_HITS:
         return killpass_list_ok(m.bytes, m.type == NETMSG_KILLS);
+    case NETMSG_CLIENT_STATE:
+    case NETMSG_SERVER_STATES:
+    case NETMSG_SERVER_READY:
+    case NETMSG_HOST_END:
+    case NETMSG_CLIENT_END:
+    case NETMSG_NEW_SERVER:
+    case NETMSG_SERVER_START:
+    case NETMSG_SCORES:
+    case NETMSG_CLIENT_HELLO:
+        return server_message_ok(m.type, m.bytes, m.node);
     default:
         return true;
     }
@@ -710,11 +708,36 @@ void netrecv_handle(const netrecv_message &m)
     case NETMSG_START_GAME: netgame_start_from_peer(); break;
     case NETMSG_MENU_SETTINGS: on_menu_settings(m); break;
     case NETMSG_CHAT: on_chat(m); break;
-    default: server_receive(m.type, m.bytes, m.node); break;
+    default: server_receive(m.type, m.bytes, m.node, m.received); break;
     }
 }
 
 } // namespace
+
+bool net_aircraft_valid(int32_t type)
+{
+    if (type == 0)
+        return true;
+    for (const object_type_row &row : object_type_table)
+        if (row.key == type)
+            return true;
+    return false;
+}
+
+bool net_position_in_world(const uint8_t *message, int32_t offset)
+{
+    return net_world_xz(netwire_get(message, offset), netwire_get(message, offset + 4));
+}
+
+obj_position net_position_read(const uint8_t *message, int32_t offset, const obj_position &last)
+{
+    obj_position p = last;
+    p.x = netwire_get(message, offset);
+    p.z = netwire_get(message, offset + 4);
+    p.altitude = netwire_get(message, offset + 8);
+    netwire_rows(message, offset, p.matrix.m);
+    return p;
+}
 
 void net_leaves_clear()
 {
@@ -751,6 +774,7 @@ void apnet_receive_dispatch(net_packet *packet)
     std::memset(m.bytes, 0, sizeof m.bytes);
     std::memcpy(m.bytes, packet->data, static_cast<size_t>(length));
     m.node = packet->node;
+    m.received = packet->receive_time;
     m.type = m.get(NETMSG_TYPE);
     m.index = m.get(NETMSG_INDEX);
     if (!netmsg_type_handled(m.type) || length < netmsg_length_of(m.type) || !netrecv_check(m)) {

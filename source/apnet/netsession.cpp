@@ -49,17 +49,6 @@ void net_require_peer_to_peer(int32_t where)
         fatal_error("client server games when should be peer-peer (%d)", NETSESSION_PATH, __LINE__, where);
 }
 
-// Polls and delivers; a poll that brought nothing lets the clock move (a
-// fixed point of a scripted run), so the wait's deadlines can pass.
-void net_poll_and_deliver()
-{
-    int32_t before = net_datagrams_received;
-    net_poll();
-    net_deliver();
-    if (net_datagrams_received == before)
-        ticks_pause();
-}
-
 // A deadline counts as passed once the tick count is beyond it.
 bool net_deadline_passed(int32_t deadline) { return ticks_now() - deadline > 0; }
 
@@ -96,6 +85,15 @@ void net_name_from(const char *text)
 }
 
 } // namespace
+
+void net_poll_and_deliver()
+{
+    int32_t before = net_datagrams_received;
+    net_poll();
+    net_deliver();
+    if (net_datagrams_received == before)
+        ticks_pause();
+}
 
 void net_session_start()
 {

@@ -17,3 +17,6 @@ void multidr_drone_killed(drone *d);
 void multidr_drone_respawn(drone *d, int32_t aircraft_type);
 // Clears the drones that stand for the other players.
 void multidr_clear();
+// Flight start of a link or network game: each other player flies the
+// lead drone numbered by his index.
+void multidr_allocate();

@@ -23,3 +23,4 @@ void multidr_send_flare() {}
 void multidr_drone_killed(drone *) {}
 void multidr_drone_respawn(drone *, int32_t) {}
 void multidr_clear() {}
+void multidr_allocate() {}

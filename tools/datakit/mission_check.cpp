@@ -19,7 +19,7 @@
 
 const std::vector<std::string> mission_check_rules = {
     "line format", "tags",     "object type", "drone class", "formation",     "waypoints",       "task type",
-    "combat air patrol", "battle cell", "player", "drone pool", "payload", "names and texts"};
+    "combat air patrol", "battle cell", "player", "drone pool", "payload", "names and texts", "respawn"};
 
 namespace {
 
@@ -35,6 +35,14 @@ constexpr int32_t WORLD_LAST = 0x0fffffff;
 constexpr int32_t SECTORS = 64;
 constexpr size_t BASE_NAME_MAX = 9;
 constexpr int32_t BATTLE_WAYPOINTS_MIN = 3;
+// Network games: a respawn draws one of the first 7 waypoints of the
+// player's lead (one lead for each of 16 players in each of the first two
+// tasks), in capture the flag one of the first 16 of the third task's first
+// drone.
+constexpr size_t NETWORK_PLAYERS = 16;
+constexpr size_t RESPAWN_WAYPOINTS = 7;
+constexpr size_t FLAG_RESPAWN_WAYPOINTS = 16;
+constexpr int32_t FLOW_MULTIPLAYER = 5, FLOW_CAPTURE_FLAG = 6;
 
 enum : int32_t { SIDE_NONE = 0, ALLIED = 1, ENEMY = 2 };
 enum : int32_t { TASK_CAP = 15, TASK_FORTIFICATIONS = 20, TASK_EVACUATION = 22 };
@@ -502,6 +510,45 @@ void check_tasks(data_checker &c)
         c.fault("drone pool", 0, std::to_string(pool) + " drones: the pool holds 400");
 }
 
+void check_respawn(data_checker &c, int32_t flow)
+{
+    if (flow != FLOW_MULTIPLAYER && flow != FLOW_CAPTURE_FLAG)
+        return;
+    for (size_t k = 0; k < 2; k++) {
+        if (k >= c.tasks.size()) {
+            c.fault("respawn", 0, "a network game without task " + std::to_string(k + 1) + " of the players' leads");
+            continue;
+        }
+        const check_task &t = c.tasks[k];
+        if (t.drones.size() < NETWORK_PLAYERS)
+            c.fault("respawn", t.line, "a network game's task without a lead for each of 16 players");
+        for (size_t i = 0; i < NETWORK_PLAYERS && i < t.drones.size(); i++)
+            if (t.drones[i].waypoint_types.size() < RESPAWN_WAYPOINTS)
+                c.fault("respawn", t.drones[i].line, "a player's lead with fewer than 7 waypoints to respawn at");
+    }
+    if (flow != FLOW_CAPTURE_FLAG)
+        return;
+    if (c.tasks.size() < 3 || c.tasks[2].drones.empty())
+        c.fault("respawn", 0, "capture the flag without a third task's drone to respawn at");
+    else if (c.tasks[2].drones.front().waypoint_types.size() < FLAG_RESPAWN_WAYPOINTS)
+        c.fault("respawn", c.tasks[2].drones.front().line, "the third task's first drone with fewer than 16 waypoints");
+}
+
+// The game flow the header gives (0 without one).
+int32_t header_flow(const std::string &header)
+{
+    std::vector<mission_fault> ignored;
+    std::vector<int64_t> v;
+    int32_t tag = 0;
+    for (const source_line &l : lines_of(header, "", false, ignored)) {
+        if (is_tag(l.text))
+            tag = tag_of(l.text);
+        else if (tag == TAG_FLOW && scan(l.text, "%d", v) >= 1)
+            return (int32_t)v[0];
+    }
+    return 0;
+}
+
 void check_data(const mission_texts &m, const mission_check_world &world, std::vector<mission_fault> &faults)
 {
     const std::string file = "missdata\\" + m.base + ".dta";
@@ -523,6 +570,7 @@ void check_data(const mission_texts &m, const mission_check_world &world, std::v
         c.data_line(tag, l.number, l.text);
     }
     check_tasks(c);
+    check_respawn(c, header_flow(m.header));
 }
 
 // The text and header files: every data line under a tag the file acts on,

@@ -36,6 +36,10 @@
 //   "names and texts"  a base name over 9 characters, a number the mission
 //                      list never looks for, a text line the reader would
 //                      take for a tag, a header value out of its range
+//   "respawn"          a network game (flow 5 or 6) whose first two tasks
+//                      lack a lead of 7 waypoints for each of 16 players, or
+//                      a capture the flag whose third task's first drone has
+//                      fewer than 16 waypoints (a respawn stops the program)
 #pragma once
 #include <cstdint>
 #include <functional>

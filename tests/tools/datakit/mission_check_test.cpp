@@ -163,7 +163,10 @@ const std::vector<bad_case> bad_cases = {
         bad_case{"TextLineBeforeAnyTag", {}, {{1, {"Stray words", ":TITLE"}}}, {}, "", "names and texts", "txt", 1},
         bad_case{"WarZoneOutOfRange", {}, {}, {{4, {"5"}}}, "", "names and texts", "mis", 4},
         bad_case{"NumberTheListNeverLooksFor", {}, {}, {}, "ISRALS31", "names and texts", "mis", 0},
-        bad_case{"BaseNameOverNineCharacters", {}, {}, {}, "ISRALS0001", "names and texts", "mis", 0}};
+        bad_case{"BaseNameOverNineCharacters", {}, {}, {}, "ISRALS0001", "names and texts", "mis", 0},
+        bad_case{"DeathMatchLeadWithTooFewRespawnPoints", {}, {}, {{2, {"5"}}}, "ISRALM01", "respawn", "dta", 8},
+        bad_case{"DeathMatchWithoutALeadForEachPlayer", {}, {}, {{2, {"5"}}}, "ISRALM01", "respawn", "dta", 16},
+        bad_case{"CaptureTheFlagWithoutAThirdTask", {}, {}, {{2, {"6"}}}, "ISRAMC01", "respawn", "dta", 0}};
 
 INSTANTIATE_TEST_SUITE_P(Rules, MissionCheckRule, testing::ValuesIn(bad_cases),
                          [](const testing::TestParamInfo<bad_case> &info) { return std::string(info.param.name); });
