@@ -61,15 +61,12 @@ void radio_bind_keys() {}
 
 // The hand-over after a multiplayer flight.
 void netgame_store_scores() {}
-void twoplayer_network_connect() {}
 void server_reset() {}
 void netgame_after_flight() {}
 void netlobby_state_after_flight() {}
 void net_frontend_state_sync() {}
 void netlobby_options_show() {}
 void netlobby_options_enable(int32_t) {}
-void twoplayer_connection_screen_show() {}
-void twoplayer_connection_screen_ready() {}
 void links_frontend_event(int32_t, input_event *) {}
 void radio_load_messages() {}
 
@@ -89,11 +86,6 @@ void links_player_destroyed() {}
 void server_score_own_kill() {}
 void server_receive_kill(int32_t) {}
 void server_receive(int32_t, const uint8_t *, int32_t) {}
-int32_t twoplayer_screen_shown() { return 0; }
-const char *twoplayer_message_current() { return nullptr; }
-void twoplayer_message_add(const char *) {}
-void twoplayer_start_from_peer(input_event *) {}
-void netmenu_deliver(const char *, int32_t, input_event *) {}
 int32_t link_peer_number;
 int32_t link_end_pending;
 int32_t msgline_info_on;
