@@ -333,7 +333,7 @@ struct choice_row {
     int32_t area;      // -1: on the screen
     const char *name;
     int32_t x, y, width;
-    int32_t row;       // the minus and plus pictures' row
+    int32_t row;       // the minus and plus pictures' row (0: none, plain buttons)
     int32_t button_y;  // the buttons' y in the same parent
     ui_callback minus, plus;
 };
@@ -347,12 +347,21 @@ const choice_row choice_rows[CHOICE_COUNT] = {
     {CHOICE_PORT, AREA_DIRECT, "Com port text area", 103, 7, 60, 7, 7, port_minus, port_plus},
     {CHOICE_IRQ, AREA_DIRECT, "IRQ text area", 103, 41, 60, 8, 41, irq_minus, irq_plus},
     {CHOICE_BAUD, AREA_DIRECT, "Baud rate text area", 103, 75, 60, 9, 75, baud_minus, baud_plus},
-    {CHOICE_MODEM_TYPE, AREA_DIRECT, "Modem type text area", 124, 109, 130, 9, 109, modem_type_minus,
+    {CHOICE_MODEM_TYPE, AREA_DIRECT, "Modem type text area", 124, 109, 130, 0, 106, modem_type_minus,
      modem_type_plus},
     {CHOICE_PHONE_TYPE, AREA_MODEM, "phone type text area", 133, 41, 120, 8, 41, phone_type_toggle,
      phone_type_toggle},
     {CHOICE_ANSWER, AREA_MODEM, "modem answer text area", 133, 75, 120, 9, 75, answer_toggle, answer_toggle},
 };
+
+enum : int32_t { ROW_BUTTON_WIDTH = 25, ROW_BUTTON_HEIGHT = 21, ROW_BUTTON_STEP = 25 };
+
+void row_sign_button(ui_object *parent, const char *name, int32_t x, int32_t y, const char *sign, ui_callback action)
+{
+    object_create(UI_PUSH_BUTTON, parent, name,
+                  {TAG_BOUNDS, x, y, x + ROW_BUTTON_WIDTH - 1, y + ROW_BUTTON_HEIGHT - 1, TAG_FONT, font_tag(), TAG_TEXT,
+                   ui_tag_ptr(sign), TAG_EVENT_ONLY, EV_SELECT, TAG_CALLBACK, ui_tag_ptr(action), TAG_END});
+}
 
 void choice_rows_build()
 {
@@ -365,8 +374,16 @@ void choice_rows_build()
         std::snprintf(plus_name, sizeof plus_name, "%.25s plus", r.name);
         std::snprintf(minus_picture, sizeof minus_picture, "2p_r%dmi.bbm", static_cast<int>(r.row));
         std::snprintf(plus_picture, sizeof plus_picture, "2p_r%dpl.bbm", static_cast<int>(r.row));
-        menu_button(parent, minus_name, x, r.button_y, x + 23, r.button_y + 19, minus_picture, r.minus);
-        menu_button(parent, plus_name, x + 25, r.button_y, x + 48, r.button_y + 19, plus_picture, r.plus);
+        if (r.row == 0) {
+            // No picture of its own: a plain button with the sign.
+            row_sign_button(parent, minus_name, x, r.button_y, "-", r.minus);
+            row_sign_button(parent, plus_name, x + ROW_BUTTON_STEP, r.button_y, "+", r.plus);
+            continue;
+        }
+        menu_button(parent, minus_name, x, r.button_y, x + ROW_BUTTON_WIDTH - 1, r.button_y + ROW_BUTTON_HEIGHT - 1,
+                    minus_picture, r.minus);
+        menu_button(parent, plus_name, x + ROW_BUTTON_STEP, r.button_y, x + ROW_BUTTON_STEP + ROW_BUTTON_WIDTH - 1,
+                    r.button_y + ROW_BUTTON_HEIGHT - 1, plus_picture, r.plus);
     }
 }
 
@@ -835,9 +852,13 @@ void twoplayer_screen_build()
     twoplayer_screen = menu_screen("Two Player Screen", "2ply_off.lbm", screen_event);
     for (int32_t i = 0; i < AREA_COUNT; ++i) {
         const area_place &a = area_places[i];
-        areas[i] = object_create(UI_PICTURE, twoplayer_screen, a.name,
-                                 {TAG_BOUNDS, a.x1, a.y1, a.x2, a.y2, TAG_PICTURE_FILE,
-                                  ui_tag_ptr(menu_picture_path(a.picture)), TAG_PICKABLE, 0, TAG_END});
+        // A box holding the area's picture and controls (the controls keep
+        // their places on the screen's picture).
+        areas[i] = object_create(UI_BOX, twoplayer_screen, a.name,
+                                 {TAG_BOUNDS, a.x1, a.y1, a.x2, a.y2, TAG_PICKABLE, 0, TAG_NO_BACKGROUND, 1, TAG_END});
+        object_create(UI_PICTURE, areas[i], "",
+                      {TAG_FILL_PARENT, TAG_PICTURE_FILE, ui_tag_ptr(menu_picture_path(a.picture)), TAG_PICKABLE, 0,
+                       TAG_AT_BACK, 1, TAG_END});
     }
     choice_rows_build();
     modem_area_build();
