@@ -112,7 +112,6 @@ ui_object *message_lines[MODEM_MESSAGE_LINES];
 ui_object *start_button;
 int32_t baud_text_step = 20;   // the baud text's x step: 20 as loaded, 15 after a change
 int32_t book_editing = -1;     // the phone book entry being named, -1 none
-int32_t mission_line;          // the mission line player 1 last clicked (replayed)
 
 intptr_t font_tag() { return ui_tag_ptr(menu_font_15); }
 
@@ -763,23 +762,6 @@ void start_press(ui_object *, input_event *event)
 // modem link, once for that flight.
 void screen_event(ui_object *, input_event *) { link_lost_reset(); }
 
-ui_object *find_named(ui_object *under, const char *name)
-{
-    for (ui_object *c = under != nullptr ? under->first_child : nullptr; c != nullptr; c = c->next) {
-        if (std::strcmp(c->name, name) == 0)
-            return c;
-        if (ui_object *found = find_named(c, name))
-            return found;
-    }
-    return nullptr;
-}
-
-void press(ui_object *object, int32_t type, int32_t code)
-{
-    if (object != nullptr)
-        object_send(object, type, code, 0, REMOTE_PRESS);
-}
-
 void port_prefs_load()
 {
     int32_t value = 0;
@@ -934,32 +916,13 @@ void twoplayer_messages_changed()
         set_text(message_lines[i], i < modem_message_count ? modem_messages[i] : "");
 }
 
-void twoplayer_press_zone(int32_t zone)
+void twoplayer_press_start()
 {
-    static const char *const zone_buttons[3] = {"Europe Map", "Korea Map", "Cyprus Map"};
-    if (zone >= 1 && zone <= 3)
-        press(find_named(warzone_screen, zone_buttons[zone - 1]), EV_SELECT, 0);
+    if (start_button == nullptr)   // the screen is not built
+        return;
+    input_event pass = {EV_SELECT, 0, 0, REMOTE_PRESS, 0};
+    start_press(start_button, &pass);
 }
-
-void twoplayer_press_mission_list()
-{
-    input_event pass = {EV_SELECT, mission_line, 0, REMOTE_PRESS, 0};
-    if (mselect_load_button != nullptr)
-        mission_select_load(mselect_load_button, &pass);
-}
-
-void twoplayer_click_mission(int32_t line)
-{
-    // The list's own handler selects the line on player 2's machine.
-    mission_line = line;
-    input_event pass = {EV_SELECT, line, line, REMOTE_PRESS, 0};
-    if (mselect_list != nullptr)
-        mission_select_click(mselect_list, &pass);
-}
-
-void twoplayer_press_takeoff() { press(map_takeoff_button, EV_SELECT, 0); }
-void twoplayer_press_start() { press(start_button, EV_SELECT, 0); }
-void twoplayer_leave_debrief() { press(debrief_exit_button, EV_SELECT, 0); }
 
 void twoplayer_network_connect()
 {
