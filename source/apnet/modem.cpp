@@ -87,6 +87,7 @@ int32_t modem_line_cr;          // a carriage return has ended the line's text
 int32_t modem_first_reply;      // the next reply is the first to a call
 int32_t modem_init_next;
 int32_t modem_reply_word;       // the last reply came as a word (its line is shown)
+int32_t link_lost_handled;      // this flight's lost link has been dealt with
 
 void modem_copy(char *to, const char *from, size_t size)
 {
@@ -656,15 +657,20 @@ void link_reset()
     connection_type = CONNECTION_NONE;
 }
 
+void link_lost_rearm() { link_lost_handled = 0; }
+
 void link_lost_reset()
 {
     int32_t reason = flight_end_reason;
+    if (link_lost_handled)
+        return;
     if (reason == FLIGHT_END_LINK_FAILED || reason == FLIGHT_END_PEER_LINK_FAILED)
         modem_message_add("");
     else if (reason == FLIGHT_END_LINK_RECEIVE)
         modem_message_add("NO CARRIER");
     else
         return;
+    link_lost_handled = 1;
     modem_message_add(MODEM_TEXT_LINK_LOST);
     link_reset();
 }

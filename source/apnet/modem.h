@@ -51,6 +51,7 @@ enum : int32_t {
     MODEM_WORKER_PERIOD = 1000,
     MODEM_WORKER_SLEEP = 100,
     MODEM_SHUTDOWN_WAIT = 2000,   // ticks
+    MODEM_WORKER_STACK = 32000,
     // Reply waits, in ticks.
     MODEM_WAIT_HANGUP = 240,
     MODEM_WAIT_INIT = 2000,
@@ -109,6 +110,9 @@ int32_t link_carrier_check();
 int32_t link_rx_result(int32_t result);
 void link_reset();
 void modem_shutdown();
+// A flight is starting: the next lost link may be dealt with again (once a
+// flight, whether the flight's end or the two-player screen sees it first).
+void link_lost_rearm();
 void modem_message_add(const char *text);
 void modem_messages_scroll();
 // Keeps only what a dial string uses (digits, % * + , - \), at most

@@ -6,23 +6,8 @@
 #include "source/menus/takeoff.h"
 #include "source/menus/twoplayer.h"
 
-// Network lobby and two-player screen.
+// The two-player screen after a flight.
 void netlobby_return() {}
-void twoplayer_screen_build() {}
-void twoplayer_enter(ui_object *, input_event *) {}
-void twoplayer_connection_buttons_show() {}
-void twoplayer_dial_release() {}
-void twoplayer_hangup_release() {}
-void twoplayer_command_release() {}
-void twoplayer_start_show() {}
-void twoplayer_screens_close(int32_t) {}
-void twoplayer_messages_changed() {}
-void twoplayer_press_zone(int32_t) {}
-void twoplayer_press_mission_list() {}
-void twoplayer_click_mission(int32_t) {}
-void twoplayer_press_takeoff() {}
-void twoplayer_press_start() {}
-void twoplayer_leave_debrief() {}
 
 // The front end around a flight.
 void twoplayer_game_mode_reset() {}

@@ -20,6 +20,7 @@
 #include "library/ui/uscreen.h"
 #include "source/apnet/apnet.h"
 #include "source/apnet/links.h"
+#include "source/apnet/modem.h"
 #include "source/avionics/avionics.h"
 #include "source/avionics/cockpits.h"
 #include "source/avionics/gforce.h"
@@ -272,6 +273,7 @@ void flight_init()
     drones_link_cargo();
     debug_watch_register();
     flight_end_reset();
+    link_lost_rearm();
     if (link_game)
         apser_setup();
     view_reset_watched();

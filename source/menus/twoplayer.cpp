@@ -6,13 +6,18 @@
 #include "source/menus/twoplayer.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "library/debug/fatal.h"
+#include "library/ui/object.h"
 #include "library/system/secure.h"
 #include "library/system/serial.h"
 #include "source/apnet/apnet.h"
 #include "source/apnet/links.h"
 #include "source/apnet/modem.h"
+#include "source/menus/maps/mapscrn.h"
+#include "source/menus/menus.h"
+#include "source/menus/missions/mselect.h"
 
 int32_t link_game_choice = 1;
 int32_t link_position;
@@ -189,6 +194,28 @@ void link_state_follow()
     link_ignored(b);
 }
 
+// The other machine's presses reach this machine's buttons as events whose
+// y is -1 (replayed, not sent back).
+enum : int32_t { REPLAYED_PRESS = -1 };
+int32_t mission_line;   // the mission line player 1 last clicked
+
+ui_object *find_named(ui_object *under, const char *name)
+{
+    for (ui_object *c = under != nullptr ? under->first_child : nullptr; c != nullptr; c = c->next) {
+        if (std::strcmp(c->name, name) == 0)
+            return c;
+        if (ui_object *found = find_named(c, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void press(ui_object *object, int32_t type, int32_t code)
+{
+    if (object != nullptr)
+        object_send(object, type, code, 0, REPLAYED_PRESS);
+}
+
 void link_state_idle()
 {
     link_send_byte(link_button_pending);
@@ -292,3 +319,29 @@ void link_exchange_step()
         return;
     }
 }
+
+void twoplayer_press_zone(int32_t zone)
+{
+    static const char *const zone_buttons[3] = {"Europe Map", "Korea Map", "Cyprus Map"};
+    if (zone >= 1 && zone <= 3)
+        press(find_named(warzone_screen, zone_buttons[zone - 1]), EV_SELECT, 0);
+}
+
+void twoplayer_press_mission_list()
+{
+    input_event pass = {EV_SELECT, mission_line, 0, REPLAYED_PRESS, 0};
+    if (mselect_load_button != nullptr)
+        mission_select_load(mselect_load_button, &pass);
+}
+
+void twoplayer_click_mission(int32_t line)
+{
+    // The list's own handler selects the line on player 2's machine.
+    mission_line = line;
+    input_event pass = {EV_SELECT, line, line, REPLAYED_PRESS, 0};
+    if (mselect_list != nullptr)
+        mission_select_click(mselect_list, &pass);
+}
+
+void twoplayer_press_takeoff() { press(map_takeoff_button, EV_SELECT, 0); }
+void twoplayer_leave_debrief() { press(debrief_exit_button, EV_SELECT, 0); }

@@ -7,6 +7,10 @@
 
 struct ui_object;
 
+// The screen ("Two Player Screen"), built once at start-up: it loads the
+// modem types, the phone book and the port preferences and starts the
+// modem worker.
+extern ui_object *twoplayer_screen;
 void twoplayer_screen_build();
 // The "Two player Button" of the "Combat Screen".
 void twoplayer_enter(ui_object *object, input_event *event);
@@ -64,3 +68,12 @@ void twoplayer_leave_debrief();
 void netgame_start();
 // After a head-to-head flight: the game-mode control back to its start.
 void twoplayer_game_mode_reset();
+
+// The phone book: six names (20 characters, shown "-" when empty) and
+// numbers, kept as "PHONE_BOOK_NAME%d" and "PHONE_BOOK_NUMBER%d".
+enum : int32_t { PHONE_BOOK_ENTRIES = 6, PHONE_BOOK_NAME_SIZE = 21 };
+extern char phone_book_names[PHONE_BOOK_ENTRIES][PHONE_BOOK_NAME_SIZE];
+extern char phone_book_numbers[PHONE_BOOK_ENTRIES][51];
+extern int32_t phone_book_selected;
+// The player's own name when the screen was entered.
+extern char twoplayer_saved_name[9];

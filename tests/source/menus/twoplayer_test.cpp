@@ -1,0 +1,346 @@
+// The two-player connection screen clicked as a player clicks it, with a
+// scripted peer or a scripted modem on the fake serial port: a cable link
+// to the exchange of choices, a dial that is busy or connects, auto answer,
+// a typed modem command, a hang-up, the link lost after a flight, and
+// player 2 following player 1's mission line.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend_fixture.h"
+#include "library/config/prefs.h"
+#include "library/system/secure.h"
+#include "library/system/serial.h"
+#include "library/ui/uoaccess.h"
+#include "library/ui/uscreen.h"
+#include "source/apnet/apnet.h"
+#include "source/apnet/links.h"
+#include "source/apnet/modem.h"
+#include "source/fxgloop.h"
+#include "source/menus/gameflow.h"
+#include "source/menus/menus.h"
+#include "source/menus/missions/misslist.h"
+#include "source/menus/missions/mselect.h"
+#include "source/menus/twoplayer.h"
+#include "support/fake_serial.h"
+#include "support/scripted_modem.h"
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+// The peer's frames of the link protocol, built apart from its sender.
+struct peer_link {
+    uint8_t seq = 0;
+    bytes frame(const bytes &payload)
+    {
+        bytes f = {0x67, seq, static_cast<uint8_t>(payload.size())};
+        unsigned sum = 0;
+        for (uint8_t b : payload) {
+            f.push_back(b);
+            sum += b;
+        }
+        f.push_back(static_cast<uint8_t>(sum & 0xFF));
+        f.push_back(static_cast<uint8_t>(sum >> 8));
+        seq = static_cast<uint8_t>((seq + 1) % 10);
+        return f;
+    }
+};
+
+class TwoPlayerScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frontend_start();
+        line = &fake_serial_install();
+        modem.line = line;
+        modem_command = MODEM_CMD_NONE;
+        modem_waiting = 0;
+        modem_auto_answer_set = 0;
+        answer_mode = 0;
+        link_game = 0;
+        connection_type = 0;
+        link_connection_choice = CONNECTION_SERIAL;
+        link_game_choice = 1;
+        link_position = 0;
+        link_weather_choice = 0;
+        link_time_choice = 0;
+        link_crash_choice = 1;
+        link_spare_option = 3;
+        link_button_pending = 0;
+        link_exchange_state = 0;
+        phone_number_text[0] = 0;
+        modem_command_text[0] = 0;
+        flight_end_reason = 0;
+        link_lost_rearm();
+        modem_messages_clear();
+        screen_stack_count = 0;
+        screen_stack_goto_locked(main_screen);
+        screen_stack_goto_locked(combat_screen);
+        frontend_settle();
+        click("Two player Button");
+    }
+    void TearDown() override
+    {
+        modem_command = MODEM_CMD_NONE;
+        modem_waiting = 0;
+        modem_auto_answer_set = 0;
+        answer_mode = 0;
+        link_game = 0;
+        link_exchange_state = 0;
+        link_button_pending = 0;
+        link_player_number = 0;
+        link_connection_choice = CONNECTION_SERIAL;
+        flight_end_reason = 0;
+        phone_number_text[0] = 0;
+        modem_command_text[0] = 0;
+        modem_messages_clear();
+        secure_reset();
+        fake_serial_remove();
+    }
+
+    static ui_object *find(const char *name)
+    {
+        ui_object *o = frontend_find(twoplayer_screen, name);
+        if (o == nullptr)
+            o = frontend_find(menu_root, name);
+        return o;
+    }
+    static void click(const char *name)
+    {
+        ui_object *o = find(name);
+        ASSERT_NE(o, nullptr) << name;
+        frontend_click(o);
+    }
+    static std::string text_of(const char *name)
+    {
+        const char *t = object_get_text(find(name));
+        return t != nullptr ? t : "";
+    }
+    static int32_t state_of(const char *name) { return object_get_state(find(name)); }
+    static void type(const char *text_object, const std::string &keys)
+    {
+        ui_object *o = find(text_object);
+        ASSERT_NE(o, nullptr);
+        for (char c : keys) {
+            input_event key = {EV_KEY, c, c, 0, 0};
+            object_deliver(o, &key);
+        }
+    }
+    // The modem worker's turns, 50 ms of the port's clock apart, until the
+    // condition holds (false when it never does).
+    bool run_until(const std::function<bool()> &done, int32_t max_turns = 4000)
+    {
+        for (int32_t i = 0; i < max_turns; ++i) {
+            if (done())
+                return true;
+            line->clock_us += 50000;
+            modem_worker_turn();
+        }
+        return done();
+    }
+    bool shown(const std::string &text) const
+    {
+        for (int32_t i = 0; i < modem_message_count; ++i)
+            if (text == modem_messages[i])
+                return true;
+        return false;
+    }
+    // The modem chosen and initialised, every command answered by the script.
+    void modem_ready()
+    {
+        line->on_write = [this](uint8_t b) { modem.hear(b); };
+        click("Modem");
+        ASSERT_TRUE(run_until([] { return modem_command == MODEM_CMD_NONE; }));
+        modem.commands.clear();
+        modem_messages_clear();
+    }
+
+    fake_serial *line = nullptr;
+    scripted_modem modem;
+    peer_link peer;
+};
+
+TEST_F(TwoPlayerScreen, EnteringShowsTheChoicesAndKeepsOnlyTheLinkGames)
+{
+    EXPECT_EQ(frontend_top(), "Two Player Screen");
+    EXPECT_EQ(text_of("Game mode text area"), "Combat");
+    EXPECT_EQ(text_of("Weather text area"), "Clear");
+    EXPECT_EQ(link_player_number, 1);
+    // After a lobby game the choice is 4 or 5: the screen offers only 1 and 2.
+    link_game_choice = 5;
+    link_position = 1;
+    screen_stack_count = 0;
+    screen_stack_goto_locked(combat_screen);
+    frontend_settle();
+    click("Two player Button");
+    EXPECT_EQ(link_game_choice, 1);
+    EXPECT_EQ(link_player_number, 2);
+    EXPECT_EQ(text_of("Position text area"), "Player 2");
+    // The weather wraps both ways.
+    click("Weather text area minus");
+    EXPECT_EQ(text_of("Weather text area"), "Thick Fog");
+    click("Weather text area plus");
+    EXPECT_EQ(text_of("Weather text area"), "Clear");
+}
+
+TEST_F(TwoPlayerScreen, DirectStartGameTestsTheLinkAndExchangesTheChoices)
+{
+    line->feed(peer.frame({1}));
+    line->feed(peer.frame({0, 1, 1, 2, 1, 0, 0}));
+    click("Direct");
+    click("Start Game");
+    EXPECT_TRUE(shown("Testing Link"));
+    EXPECT_EQ(line->path, "/dev/ttyS1");
+    ASSERT_TRUE(run_until([] { return modem_command == MODEM_CMD_NONE; }));
+    EXPECT_TRUE(shown("Machines Linked"));
+    EXPECT_TRUE(shown("Updating Menu Buttons"));
+    EXPECT_EQ(link_game, 1);
+    EXPECT_EQ(link_weather_choice, 2);
+    EXPECT_EQ(object_visible_flag(find("Direct")), 1);
+    EXPECT_EQ(object_visible_flag(find("Modem")), 0);
+    EXPECT_EQ(object_visible_flag(find("Network")), 0);
+}
+
+TEST_F(TwoPlayerScreen, ADialThatIsBusyReleasesTheDialButtonAndAConnectShowsStartGame)
+{
+    const struct {
+        const char *reply;
+        int32_t linked;
+    } cases[] = {{"BUSY", 0}, {"CONNECT 28800", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reply);
+        modem.reply = [&c](const std::string &command) {
+            return command.rfind("ATD", 0) == 0 ? std::string(c.reply) : std::string("OK");
+        };
+        phone_number_text[0] = 0;
+        modem_ready();
+        click("Phone number button");
+        type("Phone number text", "555-01x2\n");   // the x is not a dial character
+        EXPECT_EQ(std::string(phone_number_text), "555-012");
+        click("Dial number button");
+        EXPECT_EQ(state_of("Dial number button"), 1);
+        ASSERT_TRUE(run_until([] { return modem_command != MODEM_CMD_DIAL; }));
+        EXPECT_EQ(modem.commands.back(), "ATDT 555-012");
+        EXPECT_EQ(link_game, c.linked);
+        if (c.linked) {
+            EXPECT_EQ(modem_command, MODEM_CMD_EXCHANGE);
+            EXPECT_TRUE(shown("Testing Link"));
+            EXPECT_EQ(object_visible_flag(find("Start Game")), 1);
+        } else {
+            EXPECT_TRUE(shown("BUSY"));
+            EXPECT_EQ(state_of("Dial number button"), 0);
+            EXPECT_EQ(answer_mode, 0);
+        }
+        modem_command = MODEM_CMD_NONE;
+        link_game = 0;
+    }
+}
+
+TEST_F(TwoPlayerScreen, AutoAnswerWaitsForTheRingAndConnects)
+{
+    modem.reply = [](const std::string &command) { return command == "ATS0=1" ? std::string() : std::string("OK"); };
+    modem_ready();
+    click("modem answer text area plus");
+    EXPECT_EQ(text_of("modem answer text area"), "Auto Answer");
+    ASSERT_TRUE(run_until([this] { return !modem.commands.empty() && modem.commands.back() == "ATS0=1"; }));
+    EXPECT_TRUE(shown("Awaiting phone call"));
+    line->feed("\r\nRING\r\n");
+    line->feed("\r\nCONNECT 28800\r\n");
+    ASSERT_TRUE(run_until([] { return modem_command == MODEM_CMD_EXCHANGE; }));
+    EXPECT_EQ(link_game, 1);
+    EXPECT_TRUE(shown("RING"));
+    EXPECT_TRUE(shown("CONNECT 28800"));
+    EXPECT_TRUE(shown("Testing Link"));
+}
+
+TEST_F(TwoPlayerScreen, ATypedCommandGoesOutAsOneLineAndItsReplyIsShown)
+{
+    modem.reply = [](const std::string &command) { return command == "ATX9" ? "ERROR" : "OK"; };
+    modem_ready();
+    click("Modem command button");
+    type("Modem command text", "ATX9\r\n");   // a control character never reaches the modem
+    EXPECT_TRUE(shown("Sending modem command"));
+    EXPECT_EQ(modem_command, MODEM_CMD_TYPED);
+    ASSERT_TRUE(run_until([] { return modem_command == MODEM_CMD_NONE; }));
+    EXPECT_EQ(modem.commands, (std::vector<std::string>{"ATX9"}));
+    EXPECT_TRUE(shown("ERROR"));
+    EXPECT_EQ(state_of("Modem command button"), 0);
+}
+
+TEST_F(TwoPlayerScreen, HangUpEndsTheCallAndLetsTheButtonGo)
+{
+    modem_ready();
+    link_game = 1;
+    click("Hang up phone button");
+    EXPECT_TRUE(shown("Hangup Phone"));
+    EXPECT_EQ(link_game, 0);
+    EXPECT_EQ(modem_command, MODEM_CMD_HANGUP);
+    ASSERT_TRUE(run_until([] { return modem_command == MODEM_CMD_NONE; }));
+    EXPECT_EQ(modem.commands, (std::vector<std::string>{"+++", "ATH0"}));
+    EXPECT_EQ(state_of("Hang up phone button"), 0);
+}
+
+TEST_F(TwoPlayerScreen, ALinkLostInFlightResetsTheModemOnceForThatFlight)
+{
+    modem_ready();
+    flight_end_reason = FLIGHT_END_LINK_RECEIVE;
+    // The screen shown three times after the flight.
+    for (int i = 0; i < 3; ++i) {
+        screen_stack_goto_locked(main_screen);
+        frontend_settle();
+        screen_stack_goto_locked(twoplayer_screen);
+        frontend_settle();
+    }
+    int32_t lost = 0;
+    for (int32_t i = 0; i < modem_message_count; ++i)
+        lost += std::string(modem_messages[i]) == "Data link lost - Resetting modem" ? 1 : 0;
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(shown("NO CARRIER"));
+    EXPECT_EQ(modem_command, MODEM_CMD_INIT);
+    // The next flight's loss is dealt with again.
+    link_lost_rearm();
+    modem_messages_clear();
+    screen_stack_goto_locked(main_screen);
+    frontend_settle();
+    screen_stack_goto_locked(twoplayer_screen);
+    frontend_settle();
+    EXPECT_TRUE(shown("Data link lost - Resetting modem"));
+}
+
+TEST_F(TwoPlayerScreen, PlayerTwoSelectsTheLinePlayerOneClicked)
+{
+    // Thirty missions of one zone and flow; player 1 clicks line 25.
+    mission_list_head = nullptr;
+    mission_selected = nullptr;
+    std::vector<mission *> made;
+    for (int32_t n = 30; n >= 1; --n) {
+        mission *m = mission_new();
+        m->number = n;
+        m->war_zone = 1;
+        m->game_flow = 3;
+        made.insert(made.begin(), m);
+    }
+    mission_filter_clear();
+    mission_filter_flow3();
+    gameflow_set(GAMEFLOW_SINGLE);
+    screen_stack_goto_locked(mselect_screen);
+    frontend_settle();
+    link_player_number = 2;
+    // One step of the exchange here, on an open cable; the worker stays idle.
+    serial_open(1, 5, SERIAL_DIRECT, SERIAL_IRQ_DEFAULT);
+    secure_reset();
+    link_exchange_state = 4;
+    line->feed(peer.frame({50 + 25}));
+    link_exchange_step();
+    ASSERT_NE(mission_selected, nullptr);
+    EXPECT_EQ(mission_selected->number, 26);
+    EXPECT_EQ(mselect_list->data.select, 25);
+    EXPECT_EQ(link_exchange_state, 4);
+    mission_list_head = nullptr;
+    mission_selected = nullptr;
+}
+
+} // namespace
