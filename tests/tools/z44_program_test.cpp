@@ -483,3 +483,83 @@ TEST(Z44Program, ThePilotLogScreenMakesAPilotKeptOnTheNextStart)
     EXPECT_GE(changed, 0);
     EXPECT_LT(changed, 400) << "the same list, selection and details (the pointer aside)";
 }
+
+// The pixels of a box of two shots that differ (-1 when unreadable).
+int differing_in(const std::string &a, const std::string &b, int x1, int y1, int x2, int y2)
+{
+    std::vector<uint32_t> pa, pb;
+    int wa = 0, ha = 0, wb = 0, hb = 0;
+    if (!png_read_xrgb(a.c_str(), pa, wa, ha) || !png_read_xrgb(b.c_str(), pb, wb, hb) || wa != wb || ha != hb ||
+        x2 > wa || y2 > ha)
+        return -1;
+    int n = 0;
+    for (int y = y1; y < y2; y++)
+        for (int x = x1; x < x2; x++)
+            n += pa[y * wa + x] != pb[y * wa + x];
+    return n;
+}
+
+// A single mission through the real front end: Combat, Single Missions,
+// Cyprus, the first line, Load Mission, the map screen, Takeoff; the flight
+// ends with Alt+X and Y on the runway, so the map screen shows the judged
+// report (the title with " - ABORTED", the failure text); the debriefing's
+// exit asks "Do you wish to log this mission?" and Yes marks the mission's
+// line, a mark the next start still shows. Two runs give the same hash.
+TEST(Z44Program, ASingleMissionFliesAndIsDebriefedAndLogged)
+{
+    test_enter_temp_dir();
+    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    const auto add_click = [&lines](int ms, int x, int y) {
+        for (const std::string &l : click(ms, x, y))
+            lines.push_back(l);
+    };
+    const auto to_mission_list = [&add_click](int ms) {
+        add_click(ms, 500, 215);        // "Combat Button"
+        add_click(ms + 1500, 500, 72);  // "Single Missions Button"
+        add_click(ms + 3000, 520, 265); // "Cyprus Map"
+    };
+    to_mission_list(MENU_MS);
+    lines.push_back(at(MENU_MS + 4500, "shot list.png"));
+    add_click(MENU_MS + 5000, 150, 86);  // the first line
+    add_click(MENU_MS + 6500, 580, 410); // "Load Mission"
+    lines.push_back(at(MENU_MS + 11000, "shot map.png"));
+    add_click(MENU_MS + 11500, 598, 29); // "Briefing Takeoff"
+    const int end = MENU_MS + 18000;
+    for (const std::string &l : {at(end, "key_down 0x38"), at(end + 50, "key_down 0x2d"), at(end + 100, "key_up 0x2d"),
+                                  at(end + 150, "key_up 0x38"), at(end + 1000, "key_down 0x15"),
+                                  at(end + 1050, "key_up 0x15")})
+        lines.push_back(l);
+    lines.push_back(at(end + 6000, "shot debrief.png"));
+    add_click(end + 6500, 612, 472); // "Debrief exit button"
+    lines.push_back(at(end + 8000, "shot question.png"));
+    add_click(end + 8500, 240, 197); // "Yeap"
+    lines.push_back(at(end + 11000, "shot logged.png"));
+    lines.push_back(at(end + 11500, "quit"));
+    write_file("run.txt", script(lines));
+    const std::string first = run_hash("run.txt");
+    std::filesystem::remove_all("log");
+    EXPECT_EQ(run_hash("run.txt"), first);
+
+    // The report replaces the briefing in the subtitles box at the bottom.
+    EXPECT_GT(differing_in("map.png", "debrief.png", 70, 400, 570, 450), 500) << "the judged report";
+    EXPECT_GT(differing_share("question.png", "debrief.png"), 0.02) << "the log question over the map";
+    EXPECT_GT(differing_share("logged.png", "map.png"), 0.3) << "back on the mission list";
+    // The mark of the first line, right of the list.
+    EXPECT_GT(differing_in("logged.png", "list.png", 290, 78, 306, 92), 0) << "the logged mission's mark";
+    EXPECT_TRUE(std::filesystem::exists("log/log0.1")) << "de Fault's log written";
+
+    // The next start shows the same mark.
+    std::vector<std::string> again = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    lines.clear();
+    to_mission_list(MENU_MS);
+    for (const std::string &l : lines)
+        again.push_back(l);
+    again.push_back(at(MENU_MS + 4500, "shot again.png"));
+    again.push_back(at(MENU_MS + 5000, "quit"));
+    write_file("again.txt", script(again));
+    run_result run = run_z44("--script again.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const int kept = differing("again.png", "logged.png");
+    EXPECT_GE(kept, 0);
+    EXPECT_LT(kept, 400) << "the mark kept (the pointer aside)";
+}
