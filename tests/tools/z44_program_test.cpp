@@ -563,3 +563,116 @@ TEST(Z44Program, ASingleMissionFliesAndIsDebriefedAndLogged)
     EXPECT_GE(kept, 0);
     EXPECT_LT(kept, 400) << "the mark kept (the pointer aside)";
 }
+
+namespace {
+
+// The first drone's waypoint lines of a mission file (the first ":WAYPOINT"
+// block, tags in any case), each cut into its fields.
+std::vector<std::vector<std::string>> first_route(const std::string &file)
+{
+    std::istringstream in(read_file(file));
+    std::vector<std::vector<std::string>> route;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string lower = line;
+        for (char &c : lower)
+            c = (char)std::tolower((unsigned char)c);
+        if (lower == ":waypoint") {
+            inside = true;
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (line.empty() || line[0] == ':')
+            break;
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            fields.push_back(cell);
+        route.push_back(fields);
+    }
+    return route;
+}
+
+} // namespace
+
+// The planner through the real front end with "Mission Planner" on: Cyprus's
+// first single mission loaded, Way, its third waypoint dragged, Fit,
+// Disable, Save. The saved file holds the sample's route with only that
+// waypoint moved; loaded again on the next start (Way, Fit, Disable) the map
+// is the same picture, and saved again the file is the same to the byte.
+// Two runs of the editing script give the same hash.
+TEST(Z44Program, APlannedRouteIsSavedAndReloadsUnchanged)
+{
+    test_enter_temp_dir();
+    const auto planner_run = [](bool edit) {
+        std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+        const auto add_click = [&lines](int ms, int x, int y) {
+            for (const std::string &l : click(ms, x, y))
+                lines.push_back(l);
+        };
+        add_click(MENU_MS, 500, 215);        // "Combat Button"
+        add_click(MENU_MS + 1500, 500, 72);  // "Single Missions Button"
+        add_click(MENU_MS + 3000, 520, 265); // "Cyprus Map"
+        add_click(MENU_MS + 5000, 150, 86);  // the first line
+        add_click(MENU_MS + 6500, 580, 410); // "Load Mission"
+        add_click(MENU_MS + 11500, 579, 86); // "Map Waypoint"
+        int ms = MENU_MS + 13000;
+        if (edit) {
+            // The route's third waypoint, where the sample's Fit view shows it.
+            for (const std::string &l : {at(ms, "mouse_move 303 188"), at(ms + 100, "mouse_down left"),
+                                         at(ms + 300, "mouse_move 330 190"), at(ms + 500, "mouse_move 380 200"),
+                                         at(ms + 700, "mouse_move 400 200"), at(ms + 900, "mouse_up left")})
+                lines.push_back(l);
+        }
+        ms += 2500;
+        add_click(ms, 619, 110);        // "Map Fit"
+        add_click(ms + 1000, 619, 86);  // "No Tool"
+        const std::string shot = edit ? "saved.png" : "reloaded.png";
+        if (edit)
+            add_click(ms + 2000, 579, 190); // "Save"
+        lines.push_back(at(ms + 3500, "mouse_move 450 300"));
+        lines.push_back(at(ms + 4500, "shot " + shot));
+        if (!edit)
+            add_click(ms + 5000, 579, 190); // "Save"
+        lines.push_back(at(ms + 6500, "quit"));
+        return script(lines);
+    };
+    const auto run_with_planner = [](const std::string &script_file) {
+        write_file("prefs.cfg", "Animations=0\nMission Planner=1\n");
+        run_result run = run_z44("--script " + script_file + " --hash");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        const size_t at_hash = run.output.find("run hash ");
+        return at_hash == std::string::npos ? std::string()
+                                            : run.output.substr(at_hash, run.output.find('\n', at_hash) - at_hash);
+    };
+    write_file("edit.txt", planner_run(true));
+    const std::string first = run_with_planner("edit.txt");
+    std::filesystem::remove_all("missdata");
+    EXPECT_EQ(run_with_planner("edit.txt"), first);
+    EXPECT_NE(first, "");
+
+    const std::string saved = "missdata/CYPUSS01.dta";
+    ASSERT_TRUE(std::filesystem::exists(saved)) << "Save wrote the mission";
+    const auto sample = first_route(std::string(std::getenv("Z44_CD")) + "/missdata/CYPUSS01.dta");
+    const auto edited = first_route(saved);
+    ASSERT_EQ(edited.size(), sample.size());
+    ASSERT_GE(sample.size(), 4u);
+    for (size_t i = 0; i < sample.size(); i++) {
+        ASSERT_GE(edited[i].size(), 4u);
+        EXPECT_EQ(edited[i][0], sample[i][0]) << "waypoint " << i << "'s type";
+        EXPECT_EQ(edited[i][3], sample[i][3]) << "waypoint " << i << "'s altitude";
+        const bool moved = edited[i][1] != sample[i][1] || edited[i][2] != sample[i][2];
+        EXPECT_EQ(moved, i == 2) << "waypoint " << i;
+    }
+    std::filesystem::copy_file(saved, "first.dta");
+
+    write_file("reload.txt", planner_run(false));
+    run_with_planner("reload.txt");
+    EXPECT_EQ(read_file(saved), read_file("first.dta")) << "saved again to the byte";
+    const int changed = differing("reloaded.png", "saved.png");
+    EXPECT_GE(changed, 0);
+    EXPECT_LT(changed, 20) << "the reloaded route as it was saved";
+}

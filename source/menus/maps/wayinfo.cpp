@@ -38,6 +38,7 @@ constexpr int64_t TICKS_PER_MINUTE = 60 * TICKS_PER_SECOND;
 constexpr int64_t TICKS_PER_HOUR = 60 * TICKS_PER_MINUTE;
 constexpr int32_t FEET_PER_MILE = 5280;
 constexpr int32_t TITLE_SIZE = 80, LINE_SIZE = 80;
+constexpr int32_t LABEL_SPARE = 4, LABEL_H = 16;
 constexpr int32_t LABEL_GAP = 12, STEPPER_PITCH = 12, STEPPER_W = 11, STEPPER_H = 13;
 
 // The waypoint kinds the type cycle passes that the route code does not name.
@@ -60,11 +61,14 @@ ui_object *x_steppers[XY_DIGITS], *y_steppers[XY_DIGITS];
 intptr_t font_tag(const font_record *font) { return ui_tag_ptr(font); }
 intptr_t text_tag(const char *text) { return ui_tag_ptr(text); }
 
+// A label as wide as its text (the trailing blanks of the time and leg
+// texts reserve room for longer ones).
 ui_object *label(ui_object *parent, const char *name, int32_t x, int32_t y, const char *text)
 {
+    font_select(menu_font_15);
     return object_create(UI_TEXT, parent, name,
-                         {TAG_POSITION, x, y, TAG_FONT, font_tag(menu_font_15), TAG_TEXT, text_tag(text),
-                          TAG_PICKABLE, 0, TAG_END});
+                         {TAG_POSITION, x, y, TAG_SIZE, font_string_width(text) + LABEL_SPARE, LABEL_H, TAG_FONT,
+                          font_tag(menu_font_15), TAG_TEXT, text_tag(text), TAG_PICKABLE, 0, TAG_END});
 }
 
 // The x just right of a label's text.
