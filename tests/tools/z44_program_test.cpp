@@ -111,11 +111,11 @@ std::vector<std::string> click(int ms, int x, int y)
             at(ms + 200, "mouse_up left")};
 }
 
-// A run of the script from a first preferences file with movies off: its
-// "run hash" line ("" when the run failed).
-std::string run_hash(const std::string &script_file)
+// A run of the script from a first preferences file (movies off unless
+// given): its "run hash" line ("" when the run failed).
+std::string run_hash(const std::string &script_file, const std::string &prefs = "Animations=0\n")
 {
-    write_file("prefs.cfg", "Animations=0\n");
+    write_file("prefs.cfg", prefs);
     run_result run = run_z44("--script " + script_file + " --hash");
     EXPECT_EQ(run.exit_code, 0) << run.output;
     const size_t at_hash = run.output.find("run hash ");
@@ -484,6 +484,30 @@ TEST(Z44Program, ThePilotLogScreenMakesAPilotKeptOnTheNextStart)
     EXPECT_LT(changed, 400) << "the same list, selection and details (the pointer aside)";
 }
 
+namespace {
+
+// A click appended to a script's lines.
+void add_click(std::vector<std::string> &lines, int ms, int x, int y)
+{
+    for (const std::string &l : click(ms, x, y))
+        lines.push_back(l);
+}
+
+// From the main screen to Cyprus's single-mission list.
+void to_cyprus_missions(std::vector<std::string> &lines, int ms)
+{
+    add_click(lines, ms, 500, 215);        // "Combat Button"
+    add_click(lines, ms + 1500, 500, 72);  // "Single Missions Button"
+    add_click(lines, ms + 3000, 520, 265); // "Cyprus Map"
+}
+
+// Then its first line and "Load Mission": the map screen.
+void load_first_mission(std::vector<std::string> &lines, int ms)
+{
+    add_click(lines, ms, 150, 86);        // the first line
+    add_click(lines, ms + 1500, 580, 410); // "Load Mission"
+}
+
 // The pixels of a box of two shots that differ (-1 when unreadable).
 int differing_in(const std::string &a, const std::string &b, int x1, int y1, int x2, int y2)
 {
@@ -499,6 +523,8 @@ int differing_in(const std::string &a, const std::string &b, int x1, int y1, int
     return n;
 }
 
+} // namespace
+
 // A single mission through the real front end: Combat, Single Missions,
 // Cyprus, the first line, Load Mission, the map screen, Takeoff; the flight
 // ends with Alt+X and Y on the runway, so the map screen shows the judged
@@ -509,30 +535,20 @@ TEST(Z44Program, ASingleMissionFliesAndIsDebriefedAndLogged)
 {
     test_enter_temp_dir();
     std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
-    const auto add_click = [&lines](int ms, int x, int y) {
-        for (const std::string &l : click(ms, x, y))
-            lines.push_back(l);
-    };
-    const auto to_mission_list = [&add_click](int ms) {
-        add_click(ms, 500, 215);        // "Combat Button"
-        add_click(ms + 1500, 500, 72);  // "Single Missions Button"
-        add_click(ms + 3000, 520, 265); // "Cyprus Map"
-    };
-    to_mission_list(MENU_MS);
+    to_cyprus_missions(lines, MENU_MS);
     lines.push_back(at(MENU_MS + 4500, "shot list.png"));
-    add_click(MENU_MS + 5000, 150, 86);  // the first line
-    add_click(MENU_MS + 6500, 580, 410); // "Load Mission"
+    load_first_mission(lines, MENU_MS + 5000);
     lines.push_back(at(MENU_MS + 11000, "shot map.png"));
-    add_click(MENU_MS + 11500, 598, 29); // "Briefing Takeoff"
+    add_click(lines, MENU_MS + 11500, 598, 29); // "Briefing Takeoff"
     const int end = MENU_MS + 18000;
     for (const std::string &l : {at(end, "key_down 0x38"), at(end + 50, "key_down 0x2d"), at(end + 100, "key_up 0x2d"),
                                   at(end + 150, "key_up 0x38"), at(end + 1000, "key_down 0x15"),
                                   at(end + 1050, "key_up 0x15")})
         lines.push_back(l);
     lines.push_back(at(end + 6000, "shot debrief.png"));
-    add_click(end + 6500, 612, 472); // "Debrief exit button"
+    add_click(lines, end + 6500, 612, 472); // "Debrief exit button"
     lines.push_back(at(end + 8000, "shot question.png"));
-    add_click(end + 8500, 240, 197); // "Yeap"
+    add_click(lines, end + 8500, 240, 197); // "Yeap"
     lines.push_back(at(end + 11000, "shot logged.png"));
     lines.push_back(at(end + 11500, "quit"));
     write_file("run.txt", script(lines));
@@ -550,10 +566,7 @@ TEST(Z44Program, ASingleMissionFliesAndIsDebriefedAndLogged)
 
     // The next start shows the same mark.
     std::vector<std::string> again = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
-    lines.clear();
-    to_mission_list(MENU_MS);
-    for (const std::string &l : lines)
-        again.push_back(l);
+    to_cyprus_missions(again, MENU_MS);
     again.push_back(at(MENU_MS + 4500, "shot again.png"));
     again.push_back(at(MENU_MS + 5000, "quit"));
     write_file("again.txt", script(again));
@@ -609,16 +622,9 @@ TEST(Z44Program, APlannedRouteIsSavedAndReloadsUnchanged)
     test_enter_temp_dir();
     const auto planner_run = [](bool edit) {
         std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
-        const auto add_click = [&lines](int ms, int x, int y) {
-            for (const std::string &l : click(ms, x, y))
-                lines.push_back(l);
-        };
-        add_click(MENU_MS, 500, 215);        // "Combat Button"
-        add_click(MENU_MS + 1500, 500, 72);  // "Single Missions Button"
-        add_click(MENU_MS + 3000, 520, 265); // "Cyprus Map"
-        add_click(MENU_MS + 5000, 150, 86);  // the first line
-        add_click(MENU_MS + 6500, 580, 410); // "Load Mission"
-        add_click(MENU_MS + 11500, 579, 86); // "Map Waypoint"
+        to_cyprus_missions(lines, MENU_MS);
+        load_first_mission(lines, MENU_MS + 5000);
+        add_click(lines, MENU_MS + 11500, 579, 86); // "Map Waypoint"
         int ms = MENU_MS + 13000;
         if (edit) {
             // The route's third waypoint, where the sample's Fit view shows it.
@@ -628,25 +634,20 @@ TEST(Z44Program, APlannedRouteIsSavedAndReloadsUnchanged)
                 lines.push_back(l);
         }
         ms += 2500;
-        add_click(ms, 619, 110);        // "Map Fit"
-        add_click(ms + 1000, 619, 86);  // "No Tool"
+        add_click(lines, ms, 619, 110);       // "Map Fit"
+        add_click(lines, ms + 1000, 619, 86); // "No Tool"
         const std::string shot = edit ? "saved.png" : "reloaded.png";
         if (edit)
-            add_click(ms + 2000, 579, 190); // "Save"
+            add_click(lines, ms + 2000, 579, 190); // "Save"
         lines.push_back(at(ms + 3500, "mouse_move 450 300"));
         lines.push_back(at(ms + 4500, "shot " + shot));
         if (!edit)
-            add_click(ms + 5000, 579, 190); // "Save"
+            add_click(lines, ms + 5000, 579, 190); // "Save"
         lines.push_back(at(ms + 6500, "quit"));
         return script(lines);
     };
     const auto run_with_planner = [](const std::string &script_file) {
-        write_file("prefs.cfg", "Animations=0\nMission Planner=1\n");
-        run_result run = run_z44("--script " + script_file + " --hash");
-        EXPECT_EQ(run.exit_code, 0) << run.output;
-        const size_t at_hash = run.output.find("run hash ");
-        return at_hash == std::string::npos ? std::string()
-                                            : run.output.substr(at_hash, run.output.find('\n', at_hash) - at_hash);
+        return run_hash(script_file, "Animations=0\nMission Planner=1\n");
     };
     write_file("edit.txt", planner_run(true));
     const std::string first = run_with_planner("edit.txt");

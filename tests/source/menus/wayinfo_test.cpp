@@ -15,6 +15,7 @@
 #include "source/drone/drone.h"
 #include "source/drone/formation.h"
 #include "source/drone/waypoint.h"
+#include "source/menus/brief/brief.h"
 #include "source/menus/logs/pilotlog.h"
 #include "source/menus/maps/mapscrn.h"
 #include "source/menus/maps/mapwaypt.h"
@@ -23,6 +24,7 @@
 #include "source/menus/missions/mload.h"
 #include "source/menus/prefscrn.h"
 #include "source/weapons/objtypes.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -41,6 +43,9 @@ protected:
     waypoint points[5]{};
     void SetUp() override
     {
+        // The pilots a test makes are saved when the process ends: into a
+        // folder of its own, never beside the other tests.
+        test_enter_temp_dir();
         frontend_start();
         const int32_t types[5] = {1, 2, 2, 2, 7};
         for (int32_t i = 0; i < 5; i++) {
@@ -266,6 +271,16 @@ TEST_F(WaypointInfo, TheInfoToggleShowsTheBoxAndTheCloseBoxClearsIt)
     waypoint_info_toggled(waypoint_info_toggle, &e);
     EXPECT_EQ(object_visible_flag(waypoint_info_box), 1);
     object_set_visible(waypoint_info_box, 0); // as its close box does
+    EXPECT_EQ(object_get_state(waypoint_info_toggle), 0);
+
+    // A briefing (so a loaded mission) starts with the route boxes closed.
+    object_set_attrs(waypoint_info_toggle, {TAG_STATE, 1, TAG_END});
+    waypoint_info_toggled(waypoint_info_toggle, &e);
+    ASSERT_EQ(object_visible_flag(waypoint_info_box), 1);
+    object_set_visible(task_box, 1);
+    brief_start("Fly.");
+    EXPECT_EQ(object_visible_flag(waypoint_info_box), 0);
+    EXPECT_EQ(object_visible_flag(task_box), 0);
     EXPECT_EQ(object_get_state(waypoint_info_toggle), 0);
 }
 
