@@ -111,11 +111,11 @@ std::vector<std::string> click(int ms, int x, int y)
             at(ms + 200, "mouse_up left")};
 }
 
-// A run of the script from a first preferences file with movies off: its
-// "run hash" line ("" when the run failed).
-std::string run_hash(const std::string &script_file)
+// A run of the script from a first preferences file (movies off unless
+// given): its "run hash" line ("" when the run failed).
+std::string run_hash(const std::string &script_file, const std::string &prefs = "Animations=0\n")
 {
-    write_file("prefs.cfg", "Animations=0\n");
+    write_file("prefs.cfg", prefs);
     run_result run = run_z44("--script " + script_file + " --hash");
     EXPECT_EQ(run.exit_code, 0) << run.output;
     const size_t at_hash = run.output.find("run hash ");
@@ -482,4 +482,198 @@ TEST(Z44Program, ThePilotLogScreenMakesAPilotKeptOnTheNextStart)
     const int changed = differing("again.png", "log.png");
     EXPECT_GE(changed, 0);
     EXPECT_LT(changed, 400) << "the same list, selection and details (the pointer aside)";
+}
+
+namespace {
+
+// A click appended to a script's lines.
+void add_click(std::vector<std::string> &lines, int ms, int x, int y)
+{
+    for (const std::string &l : click(ms, x, y))
+        lines.push_back(l);
+}
+
+// From the main screen to Cyprus's single-mission list.
+void to_cyprus_missions(std::vector<std::string> &lines, int ms)
+{
+    add_click(lines, ms, 500, 215);        // "Combat Button"
+    add_click(lines, ms + 1500, 500, 72);  // "Single Missions Button"
+    add_click(lines, ms + 3000, 520, 265); // "Cyprus Map"
+}
+
+// Then its first line and "Load Mission": the map screen.
+void load_first_mission(std::vector<std::string> &lines, int ms)
+{
+    add_click(lines, ms, 150, 86);        // the first line
+    add_click(lines, ms + 1500, 580, 410); // "Load Mission"
+}
+
+// The pixels of a box of two shots that differ (-1 when unreadable).
+int differing_in(const std::string &a, const std::string &b, int x1, int y1, int x2, int y2)
+{
+    std::vector<uint32_t> pa, pb;
+    int wa = 0, ha = 0, wb = 0, hb = 0;
+    if (!png_read_xrgb(a.c_str(), pa, wa, ha) || !png_read_xrgb(b.c_str(), pb, wb, hb) || wa != wb || ha != hb ||
+        x2 > wa || y2 > ha)
+        return -1;
+    int n = 0;
+    for (int y = y1; y < y2; y++)
+        for (int x = x1; x < x2; x++)
+            n += pa[y * wa + x] != pb[y * wa + x];
+    return n;
+}
+
+} // namespace
+
+// A single mission through the real front end: Combat, Single Missions,
+// Cyprus, the first line, Load Mission, the map screen, Takeoff; the flight
+// ends with Alt+X and Y on the runway, so the map screen shows the judged
+// report (the title with " - ABORTED", the failure text); the debriefing's
+// exit asks "Do you wish to log this mission?" and Yes marks the mission's
+// line, a mark the next start still shows. Two runs give the same hash.
+TEST(Z44Program, ASingleMissionFliesAndIsDebriefedAndLogged)
+{
+    test_enter_temp_dir();
+    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    to_cyprus_missions(lines, MENU_MS);
+    lines.push_back(at(MENU_MS + 4500, "shot list.png"));
+    load_first_mission(lines, MENU_MS + 5000);
+    lines.push_back(at(MENU_MS + 11000, "shot map.png"));
+    add_click(lines, MENU_MS + 11500, 598, 29); // "Briefing Takeoff"
+    const int end = MENU_MS + 18000;
+    for (const std::string &l : {at(end, "key_down 0x38"), at(end + 50, "key_down 0x2d"), at(end + 100, "key_up 0x2d"),
+                                  at(end + 150, "key_up 0x38"), at(end + 1000, "key_down 0x15"),
+                                  at(end + 1050, "key_up 0x15")})
+        lines.push_back(l);
+    lines.push_back(at(end + 6000, "shot debrief.png"));
+    add_click(lines, end + 6500, 612, 472); // "Debrief exit button"
+    lines.push_back(at(end + 8000, "shot question.png"));
+    add_click(lines, end + 8500, 240, 197); // "Yeap"
+    lines.push_back(at(end + 11000, "shot logged.png"));
+    lines.push_back(at(end + 11500, "quit"));
+    write_file("run.txt", script(lines));
+    const std::string first = run_hash("run.txt");
+    std::filesystem::remove_all("log");
+    EXPECT_EQ(run_hash("run.txt"), first);
+
+    // The report replaces the briefing in the subtitles box at the bottom.
+    EXPECT_GT(differing_in("map.png", "debrief.png", 70, 400, 570, 450), 500) << "the judged report";
+    EXPECT_GT(differing_share("question.png", "debrief.png"), 0.02) << "the log question over the map";
+    EXPECT_GT(differing_share("logged.png", "map.png"), 0.3) << "back on the mission list";
+    // The mark of the first line, right of the list.
+    EXPECT_GT(differing_in("logged.png", "list.png", 290, 78, 306, 92), 0) << "the logged mission's mark";
+    EXPECT_TRUE(std::filesystem::exists("log/log0.1")) << "de Fault's log written";
+
+    // The next start shows the same mark.
+    std::vector<std::string> again = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    to_cyprus_missions(again, MENU_MS);
+    again.push_back(at(MENU_MS + 4500, "shot again.png"));
+    again.push_back(at(MENU_MS + 5000, "quit"));
+    write_file("again.txt", script(again));
+    run_result run = run_z44("--script again.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const int kept = differing("again.png", "logged.png");
+    EXPECT_GE(kept, 0);
+    EXPECT_LT(kept, 400) << "the mark kept (the pointer aside)";
+}
+
+namespace {
+
+// The first drone's waypoint lines of a mission file (the first ":WAYPOINT"
+// block, tags in any case), each cut into its fields.
+std::vector<std::vector<std::string>> first_route(const std::string &file)
+{
+    std::istringstream in(read_file(file));
+    std::vector<std::vector<std::string>> route;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string lower = line;
+        for (char &c : lower)
+            c = (char)std::tolower((unsigned char)c);
+        if (lower == ":waypoint") {
+            inside = true;
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (line.empty() || line[0] == ':')
+            break;
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            fields.push_back(cell);
+        route.push_back(fields);
+    }
+    return route;
+}
+
+} // namespace
+
+// The planner through the real front end with "Mission Planner" on: Cyprus's
+// first single mission loaded, Way, its third waypoint dragged, Fit,
+// Disable, Save. The saved file holds the sample's route with only that
+// waypoint moved; loaded again on the next start (Way, Fit, Disable) the map
+// is the same picture, and saved again the file is the same to the byte.
+// Two runs of the editing script give the same hash.
+TEST(Z44Program, APlannedRouteIsSavedAndReloadsUnchanged)
+{
+    test_enter_temp_dir();
+    const auto planner_run = [](bool edit) {
+        std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+        to_cyprus_missions(lines, MENU_MS);
+        load_first_mission(lines, MENU_MS + 5000);
+        add_click(lines, MENU_MS + 11500, 579, 86); // "Map Waypoint"
+        int ms = MENU_MS + 13000;
+        if (edit) {
+            // The route's third waypoint, where the sample's Fit view shows it.
+            for (const std::string &l : {at(ms, "mouse_move 303 188"), at(ms + 100, "mouse_down left"),
+                                         at(ms + 300, "mouse_move 330 190"), at(ms + 500, "mouse_move 380 200"),
+                                         at(ms + 700, "mouse_move 400 200"), at(ms + 900, "mouse_up left")})
+                lines.push_back(l);
+        }
+        ms += 2500;
+        add_click(lines, ms, 619, 110);       // "Map Fit"
+        add_click(lines, ms + 1000, 619, 86); // "No Tool"
+        const std::string shot = edit ? "saved.png" : "reloaded.png";
+        if (edit)
+            add_click(lines, ms + 2000, 579, 190); // "Save"
+        lines.push_back(at(ms + 3500, "mouse_move 450 300"));
+        lines.push_back(at(ms + 4500, "shot " + shot));
+        if (!edit)
+            add_click(lines, ms + 5000, 579, 190); // "Save"
+        lines.push_back(at(ms + 6500, "quit"));
+        return script(lines);
+    };
+    const auto run_with_planner = [](const std::string &script_file) {
+        return run_hash(script_file, "Animations=0\nMission Planner=1\n");
+    };
+    write_file("edit.txt", planner_run(true));
+    const std::string first = run_with_planner("edit.txt");
+    std::filesystem::remove_all("missdata");
+    EXPECT_EQ(run_with_planner("edit.txt"), first);
+    EXPECT_NE(first, "");
+
+    const std::string saved = "missdata/CYPUSS01.dta";
+    ASSERT_TRUE(std::filesystem::exists(saved)) << "Save wrote the mission";
+    const auto sample = first_route(std::string(std::getenv("Z44_CD")) + "/missdata/CYPUSS01.dta");
+    const auto edited = first_route(saved);
+    ASSERT_EQ(edited.size(), sample.size());
+    ASSERT_GE(sample.size(), 4u);
+    for (size_t i = 0; i < sample.size(); i++) {
+        ASSERT_GE(edited[i].size(), 4u);
+        EXPECT_EQ(edited[i][0], sample[i][0]) << "waypoint " << i << "'s type";
+        EXPECT_EQ(edited[i][3], sample[i][3]) << "waypoint " << i << "'s altitude";
+        const bool moved = edited[i][1] != sample[i][1] || edited[i][2] != sample[i][2];
+        EXPECT_EQ(moved, i == 2) << "waypoint " << i;
+    }
+    std::filesystem::copy_file(saved, "first.dta");
+
+    write_file("reload.txt", planner_run(false));
+    run_with_planner("reload.txt");
+    EXPECT_EQ(read_file(saved), read_file("first.dta")) << "saved again to the byte";
+    const int changed = differing("reloaded.png", "saved.png");
+    EXPECT_GE(changed, 0);
+    EXPECT_LT(changed, 20) << "the reloaded route as it was saved";
 }

@@ -40,7 +40,8 @@ kit_mission strike(int32_t zone, int32_t variant)
     kit_mission m;
     m.texts = {std::string("Strike on ") + target.name,
                std::string("Enemy aircraft are massing at ") + target.name + ".\n\nCrater the runway and destroy the hangars.",
-               std::string("Fly low past the hills and bomb the hangars at ") + target.name + ".\nWatch for the guns around the field.",
+               std::string("{TRACK strike}{FIT}{SPEECH 1}Fly low past the hills and bomb the hangars at ") + target.name +
+                   ".{FLY BC}{ROTATE X}{KEY EA+ ES+}\nWatch for the guns around the field.{SYNC 2}{RESYNC}",
                "The hangars.",
                "The hangars stand.",
                "The airfield is out of action.",
@@ -71,7 +72,7 @@ kit_mission intercept(int32_t zone, int32_t variant)
     kit_mission m;
     m.texts = {"Intercept",
                "Enemy bombers are heading for our towns. Stop them before they get there.",
-               "Take off at once and meet the bombers over the front.\nThe escort will try to draw you off.",
+               "{ZOOM}Take off at once and meet the bombers over the front.{FLY CD}\nThe escort will try to draw you off.{NO3D}",
                "",
                "",
                "The raid was turned back.",
@@ -102,7 +103,7 @@ kit_mission close_support(int32_t zone, int32_t variant)
     kit_mission m;
     m.texts = {"Close Support",
                "Our tanks are fighting an enemy armoured group. Tip the battle our way.",
-               "The battle lies ahead of our lines. Attack the enemy tanks, not ours.",
+               "{FIT}{ROTATE X}The battle lies ahead of our lines. Attack the enemy tanks, not ours.{PAY}{KEY AA-}",
                "The enemy tanks.",
                "The enemy tanks hold the field.",
                "The battle is won.",
@@ -146,7 +147,7 @@ kit_mission suppression(int32_t zone, int32_t variant)
     kit_mission m;
     m.texts = {"Defence Suppression",
                "A SAM site guards the way to the enemy's rear. Clear it for the bombers.",
-               "The site's radar will see you coming. Use the HARMs on the radar, then the launchers.",
+               "{KEY ES+}{FLY CX}The site's radar will see you coming. Use the HARMs on the radar, then the launchers.{NOPAY}",
                "The SAM site.",
                "The SAM site is still up.",
                "The way is clear.",

@@ -294,6 +294,7 @@ void brief_start(const char *text)
         object_set_text(briefing_buttons[BRIEFING_BUTTON_BRIEFING], "Briefing");
     show(log_question_box, 0);
     map_tools_reset();
+    map_planner_boxes_hide();
     debrief_free_records();
     if (text != nullptr) {
         brief_clear();
@@ -305,9 +306,7 @@ void brief_start(const char *text)
     } else {
         show_position_buttons(0);
         show(subtitles_box, 0);
-        if (subtitles_box != nullptr)
-            while (object_height(subtitles_box) != BOX_LARGE)
-                brief_box_size(nullptr, nullptr);
+        brief_box_large();
     }
     show(briefing_buttons[BRIEFING_BUTTON_BRIEFING], 1);
     if (game_mode == GAME_SINGLE) {
@@ -389,6 +388,13 @@ void brief_button_takeoff(ui_object *, input_event *event)
         return;
     links_frontend_event(FRONTEND_EVENT_TAKEOFF, event);
     flight_thread_start();
+}
+
+void brief_box_large()
+{
+    if (subtitles_box != nullptr)
+        while (object_height(subtitles_box) != BOX_LARGE)
+            brief_box_size(nullptr, nullptr);
 }
 
 void brief_box_size(ui_object *, input_event *)

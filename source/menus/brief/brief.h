@@ -55,4 +55,6 @@ void brief_button_forward(ui_object *object, input_event *event);
 void brief_button_end(ui_object *object, input_event *event);
 void brief_button_takeoff(ui_object *object, input_event *event);
 void brief_box_size(ui_object *object, input_event *event);
+// The subtitles box at its large size (the debriefing's report).
+void brief_box_large();
 void brief_scroll(ui_object *object, input_event *event);

@@ -18,6 +18,7 @@
 #include "library/ui/uoaccess.h"
 #include "library/ui/uscreen.h"
 #include "source/apnet/apnet.h"
+#include "source/menus/brief/brief.h"
 #include "source/menus/debrief/dbrecord.h"
 #include "source/menus/debrief/judge.h"
 #include "source/menus/gameflow.h"
@@ -168,8 +169,11 @@ void debrief_evaluate()
     set_text(briefing_buttons[BRIEFING_BUTTON_BRIEFING], "Debrief");
     show(map_tool_box, game_mode == GAME_SINGLE && planner_preference_on() ? 1 : 0);
     show(subtitles_box, 1);
+    brief_box_large();
     show(debrief_exit_button, 1);
     show(map_exit_button, 0);
+    map_tools_reset();
+    map_planner_boxes_hide();
     if (!debrief_judge())
         return;
     show_result();

@@ -140,6 +140,13 @@ void judge_flight_time()
             debrief_flight_ticks = (int32_t)((uint32_t)debrief_flight_ticks + (uint32_t)r->value);
 }
 
+// The planner shows the player's route from its first waypoint.
+void judge_route()
+{
+    if (waypoint *route = debrief_world.route())
+        waypoint_select(waypoint_first(route));
+}
+
 void judge_waypoint_targets()
 {
     if (debrief_world.route_has_runway_target())
@@ -723,6 +730,7 @@ int32_t debrief_judge()
     if (dbrecord_first() == nullptr)
         return 0;
     judge_flight_time();
+    judge_route();
     judge_waypoint_targets();
     each_destroyed_gameplay_object(GAMEPLAY_EXTRA, [] { debrief_success_tally++; });
     judge_kill_tally();

@@ -76,6 +76,9 @@ constexpr uint32_t TOOL_BOX_COLOUR = 0xfcfcfcfc;
 constexpr uint32_t BIG_STACK = 0x10000, DEFAULT_STACK = 0;
 constexpr int32_t ICON_WIDTH = 18, ICON_HEIGHT = 12;
 constexpr int32_t LINK_EVENT_DEBRIEF_EXIT = 20;
+// The logging question's box, wide enough for its title in the front-end
+// font, centred where the narrower one was.
+constexpr int32_t LOG_BOX_WIDTH = 272, LOG_BOX_X = 170 - (LOG_BOX_WIDTH - 240) / 2;
 
 uint8_t camera_icon_pixels[ICON_WIDTH * ICON_HEIGHT];
 
@@ -246,9 +249,9 @@ void build_briefing(ui_object *map)
 void build_log_question(ui_object *map)
 {
     log_question_box = object_create(UI_WINDOW, map, "Debrief Log Do Not Log Box",
-                                     {TAG_POSITION, 170, 140, TAG_SIZE, 240, 100, TAG_CLOSE_BOX, TAG_PICKABLE, 0,
+                                     {TAG_POSITION, LOG_BOX_X, 140, TAG_SIZE, LOG_BOX_WIDTH, 100, TAG_CLOSE_BOX, TAG_PICKABLE, 0,
                                       TAG_IN_FRONT, 1, TAG_VISIBLE, 0, TAG_END});
-    label(log_question_box, "Log/Not Title", 20, 2, 220, 16, "Do you wish to log this mission?");
+    label(log_question_box, "Log/Not Title", 18, 2, LOG_BOX_WIDTH - 20, 16, "Do you wish to log this mission?");
     push(log_question_box, "Yeap", 30, 50, 79, 15, "Yes", debrief_finish, 1);
     push(log_question_box, "No", 120, 50, 79, 15, "No", debrief_no_log, 1);
     push(log_question_box, "Retry", 75, 75, 79, 15, "Retry", debrief_retry, 1);

@@ -24,6 +24,9 @@ void debrief_exit_button_pressed(ui_object *object, input_event *event);
 void map_fit_route();
 // The map's tools back to their idle state.
 void map_tools_reset();
+// Hides the planner's route boxes (waypoint tools, waypoint information,
+// tasks) for the briefing and the debriefing.
+void map_planner_boxes_hide();
 
 // The waypoint tool box's buttons.
 void waypoint_tool_insert_visible(int32_t visible);

@@ -31,6 +31,7 @@
 #include "source/menus/maps/mapscrn.h"
 #include "source/menus/maps/mapwaypt.h"
 #include "source/menus/maps/umaptask.h"
+#include "source/menus/maps/wayinfo.h"
 #include "source/menus/menus.h"
 #include "source/menus/missions/mselect.h"
 #include "source/menus/missions/mwriter.h"
@@ -440,6 +441,13 @@ void map_tools_reset()
         if (map_tool_buttons[i] != nullptr)
             object_set_attrs(map_tool_buttons[i], {TAG_STATE, states[i], TAG_END});
     map_tool = MAP_TOOL_NONE;
+}
+
+void map_planner_boxes_hide()
+{
+    hide(waypoint_tool_box);
+    hide(waypoint_info_box);
+    hide(task_box);
 }
 
 void map_point_data_request(int32_t screen_x, int32_t screen_y)

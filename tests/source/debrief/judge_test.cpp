@@ -10,6 +10,7 @@
 #include "library/3dvisual/gndobjs.h"
 #include "library/maths/random.h"
 #include "source/drone/drone.h"
+#include "source/drone/waypoint.h"
 #include "source/fxgloop.h"
 #include "source/menus/debrief/dbrecord.h"
 #include "source/menus/debrief/debrief.h"
@@ -76,6 +77,9 @@ struct Judge : ::testing::Test {
         debrief_world = debrief_world_default;
         log_free_all();
         gameflow_set(GAMEFLOW_NONE);
+        selected_waypoint = nullptr;
+        selected_drone = nullptr;
+        current_task = nullptr;
     }
 };
 
@@ -208,6 +212,38 @@ TEST_F(Judge, AFlightWithoutRecordsIsNotJudgedAndKeepsNothingOfTheLast)
     EXPECT_EQ(debrief_air_kills, 0);
     EXPECT_EQ(debrief_flight_ticks, 0);
     EXPECT_EQ(debrief_result, DEBRIEF_FAILURE);
+}
+
+// The planner's selection moves to the player's route, at its first
+// waypoint, whatever the player last picked on the map.
+waypoint route_points[3];
+drone route_owner;
+waypoint *fixture_route() { return &route_points[1]; }
+
+TEST_F(Judge, TheRouteIsShownFromItsFirstWaypoint)
+{
+    route_owner = drone{};
+    for (int32_t i = 0; i < 3; i++) {
+        route_points[i] = waypoint{};
+        route_points[i].type = 2;
+        route_points[i].owner = &route_owner;
+        route_points[i].prev = i > 0 ? &route_points[i - 1] : nullptr;
+        route_points[i].next = i < 2 ? &route_points[i + 1] : nullptr;
+    }
+    route_owner.first_waypoint = &route_points[0];
+    static waypoint elsewhere{};
+    selected_waypoint = &elsewhere;
+    debrief_world.route = fixture_route;
+    dbrecord_time(10);
+    ASSERT_EQ(debrief_judge(), 1);
+    EXPECT_EQ(selected_waypoint, &route_points[0]);
+    EXPECT_EQ(selected_drone, &route_owner);
+
+    // Without records nothing is judged and the selection stays.
+    debrief_free_records();
+    selected_waypoint = &route_points[2];
+    EXPECT_EQ(debrief_judge(), 0);
+    EXPECT_EQ(selected_waypoint, &route_points[2]);
 }
 
 TEST_F(Judge, EjectionFatesFollowTheDrawnBands)
