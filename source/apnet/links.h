@@ -8,6 +8,7 @@
 
 struct input_event;
 struct key_handler;
+struct weapon_round;
 
 // This machine's number in a two-player link game (1 or 2); link_game is
 // apnet.h's.
@@ -49,7 +50,6 @@ int32_t net_is_server();
 void server_send_host_end();
 void server_send_client_end();
 void server_timing();
-void multidr_update();
 // The message line.
 int32_t msgline_typing();
 void msgline_input();
@@ -74,3 +74,7 @@ void twoplayer_connection_screen_ready();
 void links_frontend_event(int32_t sub_code, input_event *event);
 // Start-up: the radio message texts.
 void radio_load_messages();
+// The player's launch, chaff and flares for the next link packet.
+void link_queue_launch(weapon_round *round);
+void link_queue_chaff();
+void link_queue_flare();

@@ -455,7 +455,10 @@ void on_launch(const netrecv_message &m)
     p.launch_target_kind = kind;
     p.launch_weapon = weapon;
     p.launch_aux = m.get(NETMSG_LAUNCH_AUX);
-    if (weapon == 1 || weapon == 19 || kind == NET_TARGET_GROUND) {
+    // The guns' aim (types 1, 19 and both of the player's guns) and a ground
+    // position are three words.
+    bool gun = weapon == 1 || weapon == 19 || weapon == WEAPON_GUN || weapon == WEAPON_GUN_POD;
+    if (gun || kind == NET_TARGET_GROUND) {
         for (int32_t i = 0; i < 3; i++)
             p.launch_target[i] = m.get(NETMSG_TARGET + 4 * i);
     } else if (kind == NET_TARGET_DRONE) {

@@ -50,7 +50,6 @@ int32_t net_is_server() { return 0; }
 void server_send_host_end() {}
 void server_send_client_end() {}
 void server_timing() {}
-void multidr_update() {}
 
 // The message line and the radio keys.
 int32_t msgline_typing() { return 0; }
@@ -98,3 +97,6 @@ int32_t link_peer_number;
 int32_t link_end_pending;
 int32_t msgline_info_on;
 void apser_receive_packet(const uint8_t *) {}
+void link_queue_launch(weapon_round *) {}
+void link_queue_chaff() {}
+void link_queue_flare() {}
