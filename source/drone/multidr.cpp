@@ -151,7 +151,7 @@ int32_t multidr_world_xz(int32_t v)
 
 void multidr_assign(int32_t index, int32_t type, task *t)
 {
-    drone *d = multidr_lead(t, index);
+    drone *d = multidr_index_valid(index) ? multidr_lead(t, index) : nullptr;
     if (d == nullptr)
         return;
     multidr_set_side(d, multidr_side_for(t));
