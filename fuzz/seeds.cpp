@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/datakit/iff_pbm.h"
@@ -191,6 +193,21 @@ void seeds_netmsg()
     seed_text("netmsg", "lobby", record(1, 2, -1, 488) + record(1, 5, 1, 488) + record(2, 2, -1, 488));
     seed_text("netmsg", "flight", record(1, 2, -1, 488) + record(0x81, 12, 1, 488) + record(1, 16, 1, 488) +
                                       record(1, 41, 1, 488) + record(1, 40, 0, 24));
+    // A player in flight reports a place and fires a guided round at a drone
+    // of the second task, then a gun burst along north.
+    auto with = [](std::string r, std::initializer_list<std::pair<int32_t, int32_t>> words) {
+        for (auto [offset, value] : words)
+            for (int32_t i = 0; i < 4; i++)
+                r[3 + offset + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
+        return r;
+    };
+    const int32_t unit = 0x7FFFFFFF;
+    std::string state = with(record(0x81, 12, 1, 488), {{24, 0x01000000}, {28, 0x02000000}, {32, 25600}, {36, unit},
+                                                         {52, unit}, {68, unit}, {72, 300}});
+    seed_text("netmsg", "fire",
+              with(record(1, 2, -1, 488), {{76, 64}}) + state +
+                  with(record(1, 13, 1, 488), {{96, 23}, {116, 99}, {472, 2}, {476, 3}, {480, 1}}) +
+                  with(record(1, 13, 1, 488), {{96, 21}, {476, 0}, {480, unit}, {484, 0}}));
 }
 
 // Link frames: a packet with a launch, a chat line and a kill list; a

@@ -32,6 +32,7 @@
 #include "source/drone/drone.h"
 #include "source/drone/human.h"
 #include "source/drone/movement.h"
+#include "source/drone/multidr.h"
 #include "source/drone/userdr.h"
 #include "source/drone/waypoint.h"
 #include "source/fxgloop.h"

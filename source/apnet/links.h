@@ -9,6 +9,7 @@
 
 struct input_event;
 struct key_handler;
+struct weapon_round;
 
 // This machine's number in a two-player link game (1 or 2); link_game is
 // apnet.h's.

@@ -31,6 +31,13 @@
 #include "source/weapons/targets.h"
 #include "source/weapons/winfo.h"
 
+// The lobby's option words as the last options message gave them; the other
+// machine's player number; a link game's end agreed and waiting for the
+// other machine's report.
+int32_t netlobby_options[NETLOBBY_OPTION_WORDS];
+int32_t link_peer_number;
+int32_t link_end_pending;
+
 namespace {
 
 enum : int32_t {
@@ -433,7 +440,10 @@ void on_launch(const netrecv_message &m)
     p.launch_target_kind = kind;
     p.launch_weapon = weapon;
     p.launch_aux = m.get(NETMSG_LAUNCH_AUX);
-    if (weapon == 1 || weapon == 19 || kind == NET_TARGET_GROUND) {
+    // The guns' aim (types 1, 19 and both of the player's guns) and a ground
+    // position are three words.
+    bool gun = weapon == 1 || weapon == 19 || weapon == WEAPON_GUN || weapon == WEAPON_GUN_POD;
+    if (gun || kind == NET_TARGET_GROUND) {
         for (int32_t i = 0; i < 3; i++)
             p.launch_target[i] = m.get(NETMSG_TARGET + 4 * i);
     } else if (kind == NET_TARGET_DRONE) {

@@ -142,13 +142,7 @@ void object_rebuild(drone *d, int32_t type, const part_list *list)
         for (int32_t i = 0; i < PART_LIST_GIVEN; i++)
             parts[list->first + i] = list->parts[i];
     }
-    const obj3d_part_list built = {parts, DRONE_PART_LIST_SIZE};
-    drone_world.free_instance(&d->object);
-    drone_world.build_instance(type, &d->object, &d->position, &built);
-    d->object.shape = type;
-    d->object.position = &d->position;
-    d->object.owner_kind = OWNER_DRONE;
-    d->object.owner = d;
+    drone_object_rebuild(d, type, parts);
 }
 
 void side_shape_write(drone *d)
@@ -182,6 +176,17 @@ bool airborne(const drone *d)
     return d->position.altitude > GEAR_ALTITUDE || d->speed > speed_limit;
 }
 } // namespace
+
+void drone_object_rebuild(drone *d, int32_t shape, const int32_t parts[DRONE_PART_LIST_SIZE])
+{
+    const obj3d_part_list built = {parts, DRONE_PART_LIST_SIZE};
+    drone_world.free_instance(&d->object);
+    drone_world.build_instance(shape, &d->object, &d->position, &built);
+    d->object.shape = shape;
+    d->object.position = &d->position;
+    d->object.owner_kind = OWNER_DRONE;
+    d->object.owner = d;
+}
 
 void drone_set_object_type(drone *d, int32_t type)
 {

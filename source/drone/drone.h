@@ -263,6 +263,9 @@ void drone_set_unarmed(drone *d, int32_t value);
 // class, a ship's carrier deck and the weapons follow the type. A type
 // outside 0..1238 is fatal "Object type %d out of range".
 void drone_set_object_type(drone *d, int32_t type);
+// The drone's object built again as the shape with a part list of
+// DRONE_PART_LIST_SIZE entries (0: the shape's own part).
+void drone_object_rebuild(drone *d, int32_t shape, const int32_t parts[DRONE_PART_LIST_SIZE]);
 // Formation 0..163 (0 none): the drone's members are freed; for a formation
 // the drone takes the type of its row 0 and a member is made for each
 // further row. A formation outside 0..163 is fatal "Formation %d out of

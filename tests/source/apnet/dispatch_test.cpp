@@ -226,6 +226,14 @@ TEST_F(SessionTest, MessagesRoundTrip)
              EXPECT_EQ(net_player_table[0].launch_aux, 5);
              EXPECT_EQ(net_player_table[0].launch_target[2], 33);
          }},
+        // The gun's aim arrives whole whatever the target kind.
+        {"gun launch", [] { int32_t aim[3] = {-3, 0x7FFFFFFF, 4}; net_send_launch(21, 6, aim, 0); },
+         [] {
+             EXPECT_EQ(net_player_table[0].launch_weapon, 21);
+             EXPECT_EQ(net_player_table[0].launch_target[0], -3);
+             EXPECT_EQ(net_player_table[0].launch_target[1], 0x7FFFFFFF);
+             EXPECT_EQ(net_player_table[0].launch_target[2], 4);
+         }},
         {"resync", [] { net_send_resync(); }, [] { EXPECT_EQ(net_resyncs_received, 1); }},
         {"scores", [] { net_scores[3] = 9; server_send_scores(); }, [] { EXPECT_EQ(net_dropped, 0); }},
     };
