@@ -14,6 +14,11 @@
 #include "source/menus/twoplayer.h"
 #include "support/fake_serial.h"
 
+// The game's start once the machines agree is counted, not made: it loads
+// the chosen war zone, which these tests do not have.
+int32_t netgame_starts;
+extern "C" void __wrap__Z13netgame_startv() { netgame_starts++; }
+
 namespace {
 
 using bytes = std::vector<uint8_t>;
@@ -118,9 +123,11 @@ TEST_F(ExchangeTest, HeadToHeadAgreesOnTheWorseWeather)
     EXPECT_EQ(link_crash_choice, 1);
     EXPECT_EQ(link_spare_option, 3);
     EXPECT_EQ(link_exchange_state, 2);
+    netgame_starts = 0;
     link_exchange_step();
     EXPECT_EQ(link_exchange_state, 0);
     EXPECT_EQ(modem_command, 0);
+    EXPECT_EQ(netgame_starts, 1);
     EXPECT_EQ(sent_payloads(line->output), (std::vector<bytes>{{1}, {0, 1, 0, 0, 0, 1, 3}}));
 }
 
