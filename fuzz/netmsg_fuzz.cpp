@@ -26,7 +26,20 @@
 #include "source/drone/multidr.h"
 #include "source/drone/objtype.h"
 #include "source/fxgloop.h"
+#include "source/menus/network.h"
 #include "source/weapons/rounds.h"
+
+// A peer's start of the game (message 37, the two-player settings) is
+// checked as the program checks it, then counted: the game itself would load
+// a war zone these runs do not have.
+int32_t fuzz_game_starts;
+extern "C" void __wrap__Z13netgame_startv() { fuzz_game_starts++; }
+extern "C" void __wrap__Z23netgame_start_from_peerv()
+{
+    net_apply_game_mode();
+    if (netgame_startable())
+        fuzz_game_starts++;
+}
 
 namespace {
 
