@@ -36,6 +36,8 @@ ui_object *netlobby_screen;
 ui_object *netlobby_name_toggle;
 ui_object *netlobby_name_text;
 ui_object *netlobby_takeoff_button;
+ui_object *netlobby_return_screen;
+ui_object *netlobby_return_start;
 ui_object *netlobby_option_buttons[NETLOBBY_OPTION_BUTTONS];
 sprite_header netlobby_sprites[NETLOBBY_SPRITES];
 
@@ -382,6 +384,7 @@ bool takeoff_allowed()
 void netlobby_build()
 {
     netlobby_pictures_load();
+    netlobby_keep_return(nullptr, nullptr);
     netlobby_screen = menu_screen("DeathMatch Screen", "net_off.lbm", nullptr);
     rows_build();
     netlobby_name_toggle = object_create(UI_TOGGLE, netlobby_screen, "Enter name button",
@@ -443,8 +446,27 @@ void netlobby_enter(ui_object *, input_event *)
     // The session's start set the game type word afresh: the buttons and
     // the game mode show the word the lobby now has.
     netlobby_options_show();
-    if (netlobby_screen != nullptr)
+    if (netlobby_screen != nullptr) {
+        netlobby_keep_return(netlobby_screen, netlobby_takeoff_button);
         screen_stack_goto(netlobby_screen);
+    }
+}
+
+void netlobby_keep_return(ui_object *screen, ui_object *start_button)
+{
+    netlobby_return_screen = screen;
+    netlobby_return_start = start_button;
+}
+
+void netlobby_return()
+{
+    if (netlobby_return_screen == nullptr)
+        return;
+    if (netlobby_return_start != nullptr) {
+        object_set_attrs(netlobby_return_start, {TAG_STATE, 0, TAG_END});
+        object_set_text(netlobby_return_start, "Start Game");
+    }
+    screen_stack_goto(netlobby_return_screen);
 }
 
 void netlobby_players_refresh()

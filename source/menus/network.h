@@ -17,9 +17,16 @@ struct sprite_header;
 void netlobby_build();
 // The "Network Button" of the "Combat Screen".
 void netlobby_enter(ui_object *object, input_event *event);
-// After a multiplayer debriefing: the two-player screen's start button back
-// to "Start Game" and the multiplayer screen on top.
+// After a multiplayer debriefing: the start button of the multiplayer
+// screen last entered (the lobby or the two-player screen) back to state 0
+// with the text "Start Game", and that screen on top again. Nothing when
+// neither was entered since the screens were built.
 void netlobby_return();
+// The multiplayer screen and its start button, kept by netlobby_enter and
+// twoplayer_enter (null until one of them is entered).
+extern ui_object *netlobby_return_screen;
+extern ui_object *netlobby_return_start;
+void netlobby_keep_return(ui_object *screen, ui_object *start_button);
 
 // Redraws the 16 player rows (the session calls it whenever players or
 // their states change).

@@ -10,6 +10,7 @@
 
 #include "library/debug/fatal.h"
 #include "library/ui/object.h"
+#include "library/ui/utext.h"
 #include "library/system/secure.h"
 #include "library/system/serial.h"
 #include "source/apnet/apnet.h"
@@ -345,3 +346,15 @@ void twoplayer_click_mission(int32_t line)
 
 void twoplayer_press_takeoff() { press(map_takeoff_button, EV_SELECT, 0); }
 void twoplayer_leave_debrief() { press(debrief_exit_button, EV_SELECT, 0); }
+
+void twoplayer_game_mode_reset()
+{
+    // The control is the choice's text with its minus and plus buttons:
+    // the buttons let go, the text shows the choice the game was played with.
+    static const char *const parts[] = {"Game mode text area minus", "Game mode text area plus"};
+    for (const char *name : parts)
+        if (ui_object *button = find_named(twoplayer_screen, name))
+            object_set_attrs(button, {TAG_STATE, 0, TAG_END});
+    if (ui_object *text = find_named(twoplayer_screen, "Game mode text area"))
+        object_set_text(text, game_choice_names[link_game_choice == 2 ? 2 : 1]);
+}

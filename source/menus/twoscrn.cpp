@@ -28,6 +28,7 @@
 #include "source/menus/maps/mapscrn.h"
 #include "source/menus/menus.h"
 #include "source/menus/missions/mselect.h"
+#include "source/menus/network.h"
 #include "source/menus/notify.h"
 #include "source/menus/screens.h"
 #include "source/menus/twoplayer.h"
@@ -877,6 +878,7 @@ void twoplayer_enter(ui_object *, input_event *)
         link_game_choice = 1;
     std::snprintf(twoplayer_saved_name, sizeof twoplayer_saved_name, "%s", net_self_name);
     refresh_texts();
+    netlobby_keep_return(twoplayer_screen, start_button);
     screen_stack_goto(twoplayer_screen);
     set_pickable(start_button);
     net_reset_players();

@@ -16,6 +16,7 @@
 #include "library/system/memory.h"
 #include "library/network/netnode.h"
 #include "library/os/file.h"
+#include "platform/net/udp.h"
 #include "library/system/key.h"
 #include "library/ui/uimanage.h"
 #include "library/ui/uoaccess.h"
@@ -26,6 +27,8 @@
 #include "source/apnet/modem.h"
 #include "source/apnet/netmsg.h"
 #include "source/menus/gameflow.h"
+#include "source/menus/maps/mapscrn.h"
+#include "source/menus/menus.h"
 #include "source/menus/network.h"
 #include "source/menus/twoplayer.h"
 #include "source/models/engine.h"
@@ -552,6 +555,40 @@ TEST_F(NetLobby, AfterADeathMatchNoRowIsReadyOrInFlight)
     EXPECT_STREQ(modem_messages[0], "Your score = 3");
     EXPECT_STREQ(modem_messages[1], "Their score = 5");
     link_scores[0] = link_scores[1] = 0;
+}
+
+// ---- Back from the debriefing ----
+
+TEST_F(NetLobby, LeavingTheDebriefingReturnsToTheLobbyWithItsStartButtonUp)
+{
+    screen_stack_count = 0;
+    screen_stack_goto_locked(main_screen);
+    screen_stack_goto_locked(combat_screen);
+    frontend_settle();
+    // Neither multiplayer screen entered: the stack stays as it is.
+    netlobby_return();
+    EXPECT_EQ(frontend_stack(), (std::vector<std::string>{"Main Screen", "Combat Screen"}));
+
+    // The lobby's hellos stay on this machine.
+    udp_set_broadcast(0x7FFFFFFF);
+    frontend_click(frontend_find(combat_screen, "Network Button"));
+    ASSERT_EQ(frontend_top(), "DeathMatch Screen");
+    object_set_attrs(netlobby_takeoff_button, {TAG_STATE, 1, TAG_END});
+    screen_stack_goto(map_screen);
+    object_set_visible(map_exit_button, 0);
+    object_set_visible(debrief_exit_button, 1);
+    frontend_settle();
+    game_mode = GAME_DEATH_MATCH;
+    frontend_click(debrief_exit_button);
+    EXPECT_EQ(frontend_stack(), (std::vector<std::string>{"Main Screen", "Combat Screen", "DeathMatch Screen"}));
+    EXPECT_EQ(object_get_state(netlobby_takeoff_button), 0);
+    EXPECT_EQ(text_of(netlobby_takeoff_button), "Start Game");
+    EXPECT_TRUE(shown(map_exit_button));
+    EXPECT_FALSE(shown(debrief_exit_button));
+    game_mode = 0;
+    net_session_end();
+    net_close();
+    net_type = NET_TYPE_NONE;
 }
 
 // ---- The small pictures ----

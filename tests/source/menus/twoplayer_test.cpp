@@ -15,14 +15,17 @@
 #include "library/system/serial.h"
 #include "library/ui/uoaccess.h"
 #include "library/ui/uscreen.h"
+#include "library/ui/utext.h"
 #include "source/apnet/apnet.h"
 #include "source/apnet/links.h"
 #include "source/apnet/modem.h"
 #include "source/fxgloop.h"
 #include "source/menus/gameflow.h"
+#include "source/menus/maps/mapscrn.h"
 #include "source/menus/menus.h"
 #include "source/menus/missions/misslist.h"
 #include "source/menus/missions/mselect.h"
+#include "source/menus/network.h"
 #include "source/menus/twoplayer.h"
 #include "support/fake_serial.h"
 #include "support/scripted_modem.h"
@@ -341,6 +344,54 @@ TEST_F(TwoPlayerScreen, PlayerTwoSelectsTheLinePlayerOneClicked)
     EXPECT_EQ(link_exchange_state, 4);
     mission_list_head = nullptr;
     mission_selected = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TwoPlayerScreen, LeavingTheDebriefingReturnsToThisScreenReadyToStartAgain)
+{
+    ui_object *start = find("Start Game");
+    ASSERT_NE(start, nullptr);
+    object_set_attrs(start, {TAG_STATE, 1, TAG_END});
+    object_set_text(start, "Taking off");
+    // The flight's screens over this one, the debriefing on top.
+    screen_stack_goto(mselect_screen);
+    screen_stack_goto(map_screen);
+    object_set_visible(map_exit_button, 0);
+    object_set_visible(debrief_exit_button, 1);
+    frontend_settle();
+    game_mode = GAME_LEADER_WINGMAN;
+    frontend_click(debrief_exit_button);
+    EXPECT_EQ(frontend_stack(), (std::vector<std::string>{"Main Screen", "Combat Screen", "Two Player Screen"}));
+    EXPECT_EQ(object_get_state(start), 0);
+    EXPECT_EQ(text_of("Start Game"), "Start Game");
+    EXPECT_NE(map_exit_button->flags & OBJ_VISIBLE, 0u);
+    EXPECT_EQ(debrief_exit_button->flags & OBJ_VISIBLE, 0u);
+    game_mode = 0;
+}
+
+TEST_F(TwoPlayerScreen, AfterAHeadToHeadFlightTheGameModeControlIsLetGoAndShowsTheChoice)
+{
+    ui_object *minus = find("Game mode text area minus");
+    ui_object *plus = find("Game mode text area plus");
+    ASSERT_NE(minus, nullptr);
+    ASSERT_NE(plus, nullptr);
+    // A choice the other machine changed while this one flew, the buttons
+    // left down.
+    for (int32_t choice : {2, 1}) {
+        link_game_choice = choice;
+        object_set_attrs(minus, {TAG_STATE, 1, TAG_END});
+        object_set_attrs(plus, {TAG_STATE, 1, TAG_END});
+        object_set_text(find("Game mode text area"), "");
+        game_mode = GAME_HEAD_TO_HEAD;
+        netgame_after_flight();
+        EXPECT_EQ(object_get_state(minus), 0);
+        EXPECT_EQ(object_get_state(plus), 0);
+        EXPECT_EQ(text_of("Game mode text area"), choice == 2 ? "Single Missions" : "Combat");
+    }
+    game_mode = 0;
 }
 
 } // namespace
