@@ -464,7 +464,11 @@ void netlobby_return()
         return;
     if (netlobby_return_start != nullptr) {
         object_set_attrs(netlobby_return_start, {TAG_STATE, 0, TAG_END});
-        object_set_text(netlobby_return_start, "Start Game");
+        // A button whose face is a painted picture keeps its painted label:
+        // a text would be drawn over it.
+        const char *label = object_get_text(netlobby_return_start);
+        if (label != nullptr && label[0] != 0)
+            object_set_text(netlobby_return_start, "Start Game");
     }
     screen_stack_goto(netlobby_return_screen);
 }

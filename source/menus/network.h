@@ -19,8 +19,9 @@ void netlobby_build();
 void netlobby_enter(ui_object *object, input_event *event);
 // After a multiplayer debriefing: the start button of the multiplayer
 // screen last entered (the lobby or the two-player screen) back to state 0
-// with the text "Start Game", and that screen on top again. Nothing when
-// neither was entered since the screens were built.
+// (a button that shows a text of its own reads "Start Game" again), and
+// that screen on top again. Nothing when neither was entered since the
+// screens were built.
 void netlobby_return();
 // The multiplayer screen and its start button, kept by netlobby_enter and
 // twoplayer_enter (null until one of them is entered).

@@ -582,9 +582,19 @@ TEST_F(NetLobby, LeavingTheDebriefingReturnsToTheLobbyWithItsStartButtonUp)
     frontend_click(debrief_exit_button);
     EXPECT_EQ(frontend_stack(), (std::vector<std::string>{"Main Screen", "Combat Screen", "DeathMatch Screen"}));
     EXPECT_EQ(object_get_state(netlobby_takeoff_button), 0);
-    EXPECT_EQ(text_of(netlobby_takeoff_button), "Start Game");
+    // Its label is painted on its picture: no text drawn over it.
+    EXPECT_EQ(text_of(netlobby_takeoff_button), "");
     EXPECT_TRUE(shown(map_exit_button));
     EXPECT_FALSE(shown(debrief_exit_button));
+    // A start button that shows a text reads "Start Game" again.
+    object_set_text(netlobby_takeoff_button, "In flight");
+    screen_stack_goto(map_screen);
+    object_set_visible(map_exit_button, 0);
+    object_set_visible(debrief_exit_button, 1);
+    frontend_settle();
+    frontend_click(debrief_exit_button);
+    EXPECT_EQ(frontend_top(), "DeathMatch Screen");
+    EXPECT_EQ(text_of(netlobby_takeoff_button), "Start Game");
     game_mode = 0;
     net_session_end();
     net_close();

@@ -355,7 +355,6 @@ TEST_F(TwoPlayerScreen, LeavingTheDebriefingReturnsToThisScreenReadyToStartAgain
     ui_object *start = find("Start Game");
     ASSERT_NE(start, nullptr);
     object_set_attrs(start, {TAG_STATE, 1, TAG_END});
-    object_set_text(start, "Taking off");
     // The flight's screens over this one, the debriefing on top.
     screen_stack_goto(mselect_screen);
     screen_stack_goto(map_screen);
@@ -366,7 +365,8 @@ TEST_F(TwoPlayerScreen, LeavingTheDebriefingReturnsToThisScreenReadyToStartAgain
     frontend_click(debrief_exit_button);
     EXPECT_EQ(frontend_stack(), (std::vector<std::string>{"Main Screen", "Combat Screen", "Two Player Screen"}));
     EXPECT_EQ(object_get_state(start), 0);
-    EXPECT_EQ(text_of("Start Game"), "Start Game");
+    // Its face is a picture with the label painted on: no text over it.
+    EXPECT_EQ(text_of("Start Game"), "");
     EXPECT_NE(map_exit_button->flags & OBJ_VISIBLE, 0u);
     EXPECT_EQ(debrief_exit_button->flags & OBJ_VISIBLE, 0u);
     game_mode = 0;
