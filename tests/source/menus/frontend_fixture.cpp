@@ -17,6 +17,8 @@
 #include "library/ui/repaint.h"
 #include "library/ui/uimanage.h"
 #include "library/ui/uscreen.h"
+#include "source/apnet/apnet.h"
+#include "source/menus/maps/mapscrn.h"
 #include "source/menus/menus.h"
 
 namespace {
@@ -115,4 +117,15 @@ int32_t frontend_threads_named(const char *name)
         if (slot.id != 0 && std::strncmp(slot.name, name, sizeof slot.name - 1) == 0)
             n++;
     return n;
+}
+
+void frontend_debrief_exit(int32_t mode)
+{
+    screen_stack_goto(map_screen);
+    object_set_visible(map_exit_button, 0);
+    object_set_visible(debrief_exit_button, 1);
+    frontend_settle();
+    game_mode = mode;
+    frontend_click(debrief_exit_button);
+    game_mode = 0;
 }

@@ -34,6 +34,10 @@ std::string frontend_top();
 // The names of the screen stack, bottom first.
 std::vector<std::string> frontend_stack();
 
+// A multiplayer game's debriefing on top (its Exit shown in place of the
+// map's), game_mode set to mode, Exit pressed; game_mode is 0 afterwards.
+void frontend_debrief_exit(int32_t mode);
+
 // How many cooperative threads of that name (cut as the slots keep it) run.
 int32_t frontend_threads_named(const char *name);
 

@@ -574,12 +574,7 @@ TEST_F(NetLobby, LeavingTheDebriefingReturnsToTheLobbyWithItsStartButtonUp)
     frontend_click(frontend_find(combat_screen, "Network Button"));
     ASSERT_EQ(frontend_top(), "DeathMatch Screen");
     object_set_attrs(netlobby_takeoff_button, {TAG_STATE, 1, TAG_END});
-    screen_stack_goto(map_screen);
-    object_set_visible(map_exit_button, 0);
-    object_set_visible(debrief_exit_button, 1);
-    frontend_settle();
-    game_mode = GAME_DEATH_MATCH;
-    frontend_click(debrief_exit_button);
+    frontend_debrief_exit(GAME_DEATH_MATCH);
     EXPECT_EQ(frontend_stack(), (std::vector<std::string>{"Main Screen", "Combat Screen", "DeathMatch Screen"}));
     EXPECT_EQ(object_get_state(netlobby_takeoff_button), 0);
     // Its label is painted on its picture: no text drawn over it.
@@ -588,14 +583,9 @@ TEST_F(NetLobby, LeavingTheDebriefingReturnsToTheLobbyWithItsStartButtonUp)
     EXPECT_FALSE(shown(debrief_exit_button));
     // A start button that shows a text reads "Start Game" again.
     object_set_text(netlobby_takeoff_button, "In flight");
-    screen_stack_goto(map_screen);
-    object_set_visible(map_exit_button, 0);
-    object_set_visible(debrief_exit_button, 1);
-    frontend_settle();
-    frontend_click(debrief_exit_button);
+    frontend_debrief_exit(GAME_DEATH_MATCH);
     EXPECT_EQ(frontend_top(), "DeathMatch Screen");
     EXPECT_EQ(text_of(netlobby_takeoff_button), "Start Game");
-    game_mode = 0;
     net_session_end();
     net_close();
     net_type = NET_TYPE_NONE;

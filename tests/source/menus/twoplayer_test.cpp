@@ -357,19 +357,13 @@ TEST_F(TwoPlayerScreen, LeavingTheDebriefingReturnsToThisScreenReadyToStartAgain
     object_set_attrs(start, {TAG_STATE, 1, TAG_END});
     // The flight's screens over this one, the debriefing on top.
     screen_stack_goto(mselect_screen);
-    screen_stack_goto(map_screen);
-    object_set_visible(map_exit_button, 0);
-    object_set_visible(debrief_exit_button, 1);
-    frontend_settle();
-    game_mode = GAME_LEADER_WINGMAN;
-    frontend_click(debrief_exit_button);
+    frontend_debrief_exit(GAME_LEADER_WINGMAN);
     EXPECT_EQ(frontend_stack(), (std::vector<std::string>{"Main Screen", "Combat Screen", "Two Player Screen"}));
     EXPECT_EQ(object_get_state(start), 0);
     // Its face is a picture with the label painted on: no text over it.
     EXPECT_EQ(text_of("Start Game"), "");
     EXPECT_NE(map_exit_button->flags & OBJ_VISIBLE, 0u);
     EXPECT_EQ(debrief_exit_button->flags & OBJ_VISIBLE, 0u);
-    game_mode = 0;
 }
 
 TEST_F(TwoPlayerScreen, AfterAHeadToHeadFlightTheGameModeControlIsLetGoAndShowsTheChoice)
