@@ -15,6 +15,7 @@
 //   --net-peer HOST  also sends network broadcasts to HOST (repeatable)
 //   --net-lockstep N one of N headless processes sharing the program's
 //                    clock tick by tick (docs/headless.md)
+//   --net-lockstep-port P  the group's own UDP port (default 4660)
 #include "library/system/devices.h"
 #include "library/system/window.h"
 

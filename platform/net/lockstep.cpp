@@ -72,6 +72,7 @@ struct lockstep_state {
     std::mutex lock;
     int32_t wanted = 0;       // the group's size asked for
     int32_t expected = 0;     // the group's size still waited for
+    uint16_t group_port = LOCKSTEP_PORT;  // --net-lockstep-port
     int socket = -1;
     uint32_t broadcast = 0;
     uint32_t peers[UDP_PEERS_MAX] = {};
@@ -128,7 +129,7 @@ void lockstep_send_all_locked(const uint8_t *bytes, size_t length)
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(host);
-        a.sin_port = htons(LOCKSTEP_PORT);
+        a.sin_port = htons(s.group_port);
         sendto(s.socket, bytes, length, 0, reinterpret_cast<sockaddr *>(&a), sizeof a);
     };
     send_to(s.broadcast);
@@ -267,10 +268,36 @@ void lockstep_note_thread()
     std::exit(2);
 }
 
+[[noreturn]] void lockstep_bad_port(const char *value)
+{
+    std::fprintf(stderr, "z44: --net-lockstep-port: cannot use \"%s\" (a UDP port from 1024 to 65535)\n", value);
+    std::exit(2);
+}
+
+// --net-lockstep-port P: the group's own port, so that groups run side by
+// side on one machine never hear each other.
+bool lockstep_port_option(int argc, char **argv, int *index)
+{
+    if (std::strcmp(argv[*index], "--net-lockstep-port") != 0)
+        return false;
+    if (*index + 1 >= argc)
+        lockstep_bad_port("");
+    const char *value = argv[++*index];
+    char *end = nullptr;
+    long port = std::strtol(value, &end, 10);
+    if (end == value || *end != '\0' || port < 1024 || port > 65535)
+        lockstep_bad_port(value);
+    std::lock_guard<std::mutex> hold(ls().lock);
+    ls().group_port = static_cast<uint16_t>(port);
+    return true;
+}
+
 } // namespace
 
 bool lockstep_config_option(int argc, char **argv, int *index)
 {
+    if (lockstep_port_option(argc, argv, index))
+        return true;
     if (std::strcmp(argv[*index], "--net-lockstep") != 0)
         return false;
     if (*index + 1 >= argc)
@@ -302,7 +329,7 @@ bool lockstep_open(uint32_t broadcast, const uint32_t *peers, int32_t peer_count
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_ANY);
-    a.sin_port = htons(LOCKSTEP_PORT);
+    a.sin_port = htons(s.group_port);
     if (fd >= 0) {
         setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -311,7 +338,7 @@ bool lockstep_open(uint32_t broadcast, const uint32_t *peers, int32_t peer_count
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
     }
     if (fd < 0 || bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-        std::fprintf(stderr, "z44: lockstep: cannot use UDP port %u: %s\n", LOCKSTEP_PORT, std::strerror(errno));
+        std::fprintf(stderr, "z44: lockstep: cannot use UDP port %u: %s\n", s.group_port, std::strerror(errno));
         if (fd >= 0)
             close(fd);
         return false;

@@ -35,8 +35,9 @@ enum : uint32_t {
     LOCKSTEP_PAYLOAD_MAX = 2048    // datagram bytes carried (the length is kept whole)
 };
 
-// The command-line option --net-lockstep N (1..16). Returns true when
-// argv[*index] was it (and steps over its value); a bad value stops the
+// The command-line options --net-lockstep N (1..16) and --net-lockstep-port P
+// (the group's port, LOCKSTEP_PORT unless given). Returns true when
+// argv[*index] was one (and steps over its value); a bad value stops the
 // program with a message on standard error.
 bool lockstep_config_option(int argc, char **argv, int *index);
 // The group size asked for (0: no lockstep).
