@@ -677,3 +677,170 @@ TEST(Z44Program, APlannedRouteIsSavedAndReloadsUnchanged)
     EXPECT_GE(changed, 0);
     EXPECT_LT(changed, 20) << "the reloaded route as it was saved";
 }
+
+namespace {
+
+// A key pressed and let go.
+void add_key(std::vector<std::string> &lines, int ms, const char *scan)
+{
+    lines.push_back(at(ms, std::string("key_down ") + scan));
+    lines.push_back(at(ms + 50, std::string("key_up ") + scan));
+}
+
+// Alt+X and Y: the flight ends where it is.
+void add_end_flight(std::vector<std::string> &lines, int ms)
+{
+    for (const std::string &l : {at(ms, "key_down 0x38"), at(ms + 50, "key_down 0x2d"), at(ms + 100, "key_up 0x2d"),
+                                 at(ms + 150, "key_up 0x38")})
+        lines.push_back(l);
+    add_key(lines, ms + 1000, "0x15");
+}
+
+// Shift+M opens the message line; "/success" and Enter: the debriefing will
+// judge the mission a success. Returns the time after the typing.
+int add_forced_success(std::vector<std::string> &lines, int ms)
+{
+    lines.push_back(at(ms, "key_down 0x2a"));
+    add_key(lines, ms + 50, "0x32"); // M
+    lines.push_back(at(ms + 150, "key_up 0x2a"));
+    ms += 300;
+    for (const char *scan : {"0x35", "0x1f", "0x16", "0x2e", "0x2e", "0x12", "0x1f", "0x1f"}) { // /success
+        add_key(lines, ms, scan);
+        ms += 100;
+    }
+    add_key(lines, ms, "0x1c"); // Enter
+    return ms + 200;
+}
+
+// The signed little-endian words of a pilot log file after its call sign.
+std::vector<int32_t> log_words(const std::string &file, std::string &call_sign)
+{
+    const std::string bytes = read_file(file);
+    const size_t end = bytes.find('\0');
+    call_sign = bytes.substr(0, end);
+    std::vector<int32_t> words;
+    for (size_t i = end == std::string::npos ? bytes.size() : end + 1; i + 4 <= bytes.size(); i += 4) {
+        uint32_t w = 0;
+        for (int b = 3; b >= 0; b--)
+            w = w << 8 | (uint8_t)bytes[i + b];
+        words.push_back((int32_t)w);
+    }
+    return words;
+}
+
+// From the main screen into the log screen and a shot of it.
+std::string log_screen_script(const std::string &shot)
+{
+    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    add_click(lines, MENU_MS, 267, 460); // "Small Log Button"
+    lines.push_back(at(MENU_MS + 1000, "shot " + shot));
+    lines.push_back(at(MENU_MS + 1500, "quit"));
+    return script(lines);
+}
+
+} // namespace
+
+// A campaign through the real front end: Combat, Campaign, Cyprus, the
+// situation screen's opening text, Load Mission (the first mission's text),
+// Load Mission again (the map screen), Takeoff. In the air "/success" on the
+// message line, then Alt+X and Y: the map screen shows the report with
+// " - SUCCESS". A campaign is logged at once: the debriefing's Exit, pressed
+// with Left Shift held, goes without the logging question to all the award
+// screens, the promotion on top of medals 1, 2 and 3 (de Fault is a
+// Lt Colonel); each Exit shows the next, and the last brings the campaign's
+// next situation. Two runs give the same hash; the log holds the mission,
+// the times and the level, and the next start's log screen shows them.
+TEST(Z44Program, AWonCampaignMissionIsLoggedWithItsAwardsAndShownOnTheNextStart)
+{
+    test_enter_temp_dir();
+    write_file("fresh.txt", log_screen_script("fresh.png"));
+    write_file("prefs.cfg", "Animations=0\n");
+    run_result fresh = run_z44("--script fresh.txt");
+    ASSERT_EQ(fresh.exit_code, 0) << fresh.output;
+    std::filesystem::remove_all("log");
+
+    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    add_click(lines, MENU_MS, 500, 215);        // "Combat Button"
+    add_click(lines, MENU_MS + 1500, 500, 167); // "Campaign Button"
+    add_click(lines, MENU_MS + 3000, 520, 265); // "Cyprus Map"
+    lines.push_back(at(MENU_MS + 4200, "shot opening.png"));
+    add_click(lines, MENU_MS + 4500, 580, 410); // "Load Mission": the first mission's situation
+    lines.push_back(at(MENU_MS + 5700, "shot situation.png"));
+    add_click(lines, MENU_MS + 6000, 580, 410); // "Load Mission": the map screen
+    lines.push_back(at(MENU_MS + 12000, "shot map.png"));
+    add_click(lines, MENU_MS + 12500, 598, 29); // "Briefing Takeoff"
+    const int typed = add_forced_success(lines, MENU_MS + 19000);
+    lines.push_back(at(typed + 300, "shot cheat.png"));
+    const int end = typed + 2000;
+    add_end_flight(lines, end);
+    lines.push_back(at(end + 7000, "shot debrief.png"));
+    lines.push_back(at(end + 7300, "key_down 0x2a"));
+    add_click(lines, end + 7500, 612, 472); // "Debrief exit button"
+    lines.push_back(at(end + 8500, "key_up 0x2a"));
+    const char *const awards[] = {"promotion.png", "medal1.png", "medal2.png", "medal3.png"};
+    int ms = end + 9500;
+    for (const char *shot : awards) {
+        lines.push_back(at(ms, std::string("shot ") + shot));
+        add_click(lines, ms + 500, 620, 472); // the award screen's "Exit"
+        ms += 1500;
+    }
+    lines.push_back(at(ms + 500, "shot next.png"));
+    lines.push_back(at(ms + 1000, "quit"));
+    write_file("run.txt", script(lines));
+    const std::string first = run_hash("run.txt");
+    std::filesystem::remove_all("log");
+    EXPECT_EQ(run_hash("run.txt"), first);
+    EXPECT_NE(first, "");
+
+    EXPECT_GT(differing_in("opening.png", "situation.png", 334, 68, 624, 370), 500) << "the first mission's text";
+    EXPECT_GT(differing_share("map.png", "situation.png"), 0.5) << "the map screen";
+    EXPECT_GT(differing_share("cheat.png", "map.png"), 0.5) << "flying";
+    EXPECT_GT(differing_in("map.png", "debrief.png", 70, 270, 570, 450), 2000) << "the report in the large box";
+    // No logging question: straight to the award screens, each its own.
+    for (const char *shot : awards)
+        EXPECT_GT(differing_share(shot, "debrief.png"), 0.5) << shot << ": an award screen";
+    for (int a = 0; a < 4; a++)
+        for (int b = a + 1; b < 4; b++)
+            EXPECT_GT(differing(awards[a], awards[b]), 100) << awards[a] << " and " << awards[b];
+    // The campaign's next situation: the same screen, the next day's text.
+    EXPECT_LT(differing_share("next.png", "situation.png"), 0.05) << "the situation screen again";
+    EXPECT_GT(differing_in("next.png", "situation.png", 334, 68, 624, 370), 0) << "the next mission's text";
+
+    // The log: de Fault's times, the campaign mission with its success,
+    // Cyprus's campaign one level on.
+    std::string call_sign;
+    const std::vector<int32_t> w = log_words("log/log0.1", call_sign);
+    EXPECT_EQ(call_sign, "de Fault");
+    enum { TOTAL_TIME = 7, COMBAT_TIME = 8, HEADER = 14, SUCCESS = 3, CYPRUS = 3, START_LEVEL = 3 };
+    ASSERT_GE(w.size(), (size_t)HEADER + 5 + 1 + 3 + 2);
+    EXPECT_GT(w[TOTAL_TIME], 0);
+    EXPECT_EQ(w[COMBAT_TIME], w[TOTAL_TIME]);
+    // One mission: zone, number, state, campaign; the end mark.
+    const size_t missions = HEADER;
+    EXPECT_EQ(w[missions], CYPRUS);
+    EXPECT_EQ(w[missions + 2], SUCCESS);
+    EXPECT_EQ(w[missions + 3], 1) << "flown in a campaign";
+    EXPECT_EQ(w[missions + 4], -1);
+    EXPECT_EQ(w[missions + 5], CYPRUS) << "the campaign under way";
+    // The war zones' campaign blocks: level, lives, seed, missions, -1.
+    size_t at_block = missions + 6;
+    for (int zone = 1; zone <= CYPRUS && at_block + 3 <= w.size(); zone++) {
+        if (zone == CYPRUS) {
+            EXPECT_EQ(w[at_block], START_LEVEL + 1) << "Cyprus one level on";
+            ASSERT_GE(w.size(), at_block + 6);
+            EXPECT_EQ(w[at_block + 3], w[missions + 1]) << "the campaign's mission";
+            EXPECT_EQ(w[at_block + 4], SUCCESS);
+        }
+        at_block += 3;
+        while (at_block < w.size() && w[at_block] != -1)
+            at_block += 2;
+        at_block++;
+    }
+
+    // The next start: the log screen's details differ from a new pilot's.
+    write_file("logs.txt", log_screen_script("logs.png"));
+    run_result logs = run_z44("--script logs.txt");
+    EXPECT_EQ(logs.exit_code, 0) << logs.output;
+    EXPECT_GT(differing_in("logs.png", "fresh.png", 463, 236, 615, 350), 50) << "times, campaign level";
+    EXPECT_LT(differing_share("logs.png", "fresh.png"), 0.02) << "the same screen and list";
+}
