@@ -525,58 +525,6 @@ int differing_in(const std::string &a, const std::string &b, int x1, int y1, int
 
 } // namespace
 
-// A single mission through the real front end: Combat, Single Missions,
-// Cyprus, the first line, Load Mission, the map screen, Takeoff; the flight
-// ends with Alt+X and Y on the runway, so the map screen shows the judged
-// report (the title with " - ABORTED", the failure text); the debriefing's
-// exit asks "Do you wish to log this mission?" and Yes marks the mission's
-// line, a mark the next start still shows. Two runs give the same hash.
-TEST(Z44Program, ASingleMissionFliesAndIsDebriefedAndLogged)
-{
-    test_enter_temp_dir();
-    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
-    to_cyprus_missions(lines, MENU_MS);
-    lines.push_back(at(MENU_MS + 4500, "shot list.png"));
-    load_first_mission(lines, MENU_MS + 5000);
-    lines.push_back(at(MENU_MS + 11000, "shot map.png"));
-    add_click(lines, MENU_MS + 11500, 598, 29); // "Briefing Takeoff"
-    const int end = MENU_MS + 18000;
-    for (const std::string &l : {at(end, "key_down 0x38"), at(end + 50, "key_down 0x2d"), at(end + 100, "key_up 0x2d"),
-                                  at(end + 150, "key_up 0x38"), at(end + 1000, "key_down 0x15"),
-                                  at(end + 1050, "key_up 0x15")})
-        lines.push_back(l);
-    lines.push_back(at(end + 6000, "shot debrief.png"));
-    add_click(lines, end + 6500, 612, 472); // "Debrief exit button"
-    lines.push_back(at(end + 8000, "shot question.png"));
-    add_click(lines, end + 8500, 240, 197); // "Yeap"
-    lines.push_back(at(end + 11000, "shot logged.png"));
-    lines.push_back(at(end + 11500, "quit"));
-    write_file("run.txt", script(lines));
-    const std::string first = run_hash("run.txt");
-    std::filesystem::remove_all("log");
-    EXPECT_EQ(run_hash("run.txt"), first);
-
-    // The report replaces the briefing in the subtitles box at the bottom.
-    EXPECT_GT(differing_in("map.png", "debrief.png", 70, 400, 570, 450), 500) << "the judged report";
-    EXPECT_GT(differing_share("question.png", "debrief.png"), 0.02) << "the log question over the map";
-    EXPECT_GT(differing_share("logged.png", "map.png"), 0.3) << "back on the mission list";
-    // The mark of the first line, right of the list.
-    EXPECT_GT(differing_in("logged.png", "list.png", 290, 78, 306, 92), 0) << "the logged mission's mark";
-    EXPECT_TRUE(std::filesystem::exists("log/log0.1")) << "de Fault's log written";
-
-    // The next start shows the same mark.
-    std::vector<std::string> again = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
-    to_cyprus_missions(again, MENU_MS);
-    again.push_back(at(MENU_MS + 4500, "shot again.png"));
-    again.push_back(at(MENU_MS + 5000, "quit"));
-    write_file("again.txt", script(again));
-    run_result run = run_z44("--script again.txt");
-    EXPECT_EQ(run.exit_code, 0) << run.output;
-    const int kept = differing("again.png", "logged.png");
-    EXPECT_GE(kept, 0);
-    EXPECT_LT(kept, 400) << "the mark kept (the pointer aside)";
-}
-
 namespace {
 
 // The first drone's waypoint lines of a mission file (the first ":WAYPOINT"
@@ -844,3 +792,71 @@ TEST(Z44Program, AWonCampaignMissionIsLoggedWithItsAwardsAndShownOnTheNextStart)
     EXPECT_GT(differing_in("logs.png", "fresh.png", 463, 236, 615, 350), 50) << "times, campaign level";
     EXPECT_LT(differing_share("logs.png", "fresh.png"), 0.02) << "the same screen and list";
 }
+
+namespace {
+
+// A single mission through the real front end: Combat, Single Missions,
+// Cyprus, the first line, Load Mission, the map screen, Takeoff; the flight
+// ends with Alt+X and Y on the runway (after "/success" on the message line
+// when won), so the map screen shows the judged report (the title with
+// " - ABORTED" and the failure text, or " - SUCCESS" and the success text);
+// the debriefing's exit asks "Do you wish to log this mission?" and Yes
+// marks the mission's line with its result, a mark the next start still
+// shows. Two runs give the same hash.
+void single_mission_flown_and_logged(bool won)
+{
+    test_enter_temp_dir();
+    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    to_cyprus_missions(lines, MENU_MS);
+    lines.push_back(at(MENU_MS + 4500, "shot list.png"));
+    load_first_mission(lines, MENU_MS + 5000);
+    lines.push_back(at(MENU_MS + 11000, "shot map.png"));
+    add_click(lines, MENU_MS + 11500, 598, 29); // "Briefing Takeoff"
+    int end = MENU_MS + 18000;
+    if (won)
+        end = add_forced_success(lines, end) + 2000;
+    add_end_flight(lines, end);
+    lines.push_back(at(end + 6000, "shot debrief.png"));
+    add_click(lines, end + 6500, 612, 472); // "Debrief exit button"
+    lines.push_back(at(end + 8000, "shot question.png"));
+    add_click(lines, end + 8500, 240, 197); // "Yeap"
+    lines.push_back(at(end + 11000, "shot logged.png"));
+    lines.push_back(at(end + 11500, "quit"));
+    write_file("run.txt", script(lines));
+    const std::string first = run_hash("run.txt");
+    std::filesystem::remove_all("log");
+    EXPECT_EQ(run_hash("run.txt"), first);
+
+    // The report replaces the briefing in the subtitles box at the bottom.
+    EXPECT_GT(differing_in("map.png", "debrief.png", 70, 400, 570, 450), 500) << "the judged report";
+    EXPECT_GT(differing_share("question.png", "debrief.png"), 0.02) << "the log question over the map";
+    EXPECT_GT(differing_share("logged.png", "map.png"), 0.3) << "back on the mission list";
+    // The mark of the first line, right of the list.
+    EXPECT_GT(differing_in("logged.png", "list.png", 290, 78, 306, 92), 0) << "the logged mission's mark";
+    // de Fault's log: the mission (zone, number, state, not a campaign's).
+    std::string call_sign;
+    const std::vector<int32_t> w = log_words("log/log0.1", call_sign);
+    enum { HEADER = 14, CYPRUS = 3, FAILURE = 2, SUCCESS = 3 };
+    ASSERT_GE(w.size(), (size_t)HEADER + 5);
+    EXPECT_EQ(w[HEADER], CYPRUS);
+    EXPECT_EQ(w[HEADER + 2], won ? SUCCESS : FAILURE);
+    EXPECT_EQ(w[HEADER + 3], 0);
+
+    // The next start shows the same mark.
+    std::vector<std::string> again = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    to_cyprus_missions(again, MENU_MS);
+    again.push_back(at(MENU_MS + 4500, "shot again.png"));
+    again.push_back(at(MENU_MS + 5000, "quit"));
+    write_file("again.txt", script(again));
+    run_result run = run_z44("--script again.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const int kept = differing("again.png", "logged.png");
+    EXPECT_GE(kept, 0);
+    EXPECT_LT(kept, 400) << "the mark kept (the pointer aside)";
+}
+
+} // namespace
+
+TEST(Z44Program, ASingleMissionFliesAndIsDebriefedAndLogged) { single_mission_flown_and_logged(false); }
+
+TEST(Z44Program, AWonSingleMissionIsLoggedWithItsSuccess) { single_mission_flown_and_logged(true); }
