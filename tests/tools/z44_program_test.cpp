@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "library/graphics/loadgfx.h"
+#include "library/os/file.h"
+#include "library/system/memory.h"
 #include "platform/image/png_read.h"
 #include "support/tempdir.h"
 
@@ -425,6 +428,32 @@ TEST(Z44Program, UnreadableScriptStopsBeforeAnythingStarts)
     }
 }
 
+// The script run twice from a fresh pilot log: the same hash both times.
+void same_hash_twice(const std::vector<std::string> &lines)
+{
+    write_file("run.txt", script(lines));
+    const std::string first = run_hash("run.txt");
+    std::filesystem::remove_all("log");
+    EXPECT_EQ(run_hash("run.txt"), first);
+    EXPECT_NE(first, "");
+}
+
+// The start of a run's script: Left Shift held through the start-up, so the
+// main screen comes up without the first run's preferences.
+std::vector<std::string> from_main_screen() { return {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")}; }
+
+// A next start's script, its shot "again.png": how many of its pixels differ
+// from an earlier shot.
+int restart_differs(const std::vector<std::string> &lines, const std::string &earlier)
+{
+    write_file("again.txt", script(lines));
+    run_result run = run_z44("--script again.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const int changed = differing("again.png", earlier);
+    EXPECT_GE(changed, 0);
+    return changed;
+}
+
 } // namespace
 
 // The pilot log screen from the main screen's bottom row: a pilot made and
@@ -437,7 +466,7 @@ TEST(Z44Program, ThePilotLogScreenMakesAPilotKeptOnTheNextStart)
     const auto key = [](int ms, const char *scan) {
         return std::vector<std::string>{at(ms, std::string("key_down ") + scan), at(ms + 50, std::string("key_up ") + scan)};
     };
-    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    std::vector<std::string> lines = from_main_screen();
     for (const std::string &l : click(MENU_MS, 267, 460)) // "Small Log Button"
         lines.push_back(l);
     for (const std::string &l : click(MENU_MS + 1000, 480, 117)) // "Log Create"
@@ -458,10 +487,7 @@ TEST(Z44Program, ThePilotLogScreenMakesAPilotKeptOnTheNextStart)
     for (const std::string &l : click(MENU_MS + 5000, 267, 460)) // "Small Main Button": the logs are saved
         lines.push_back(l);
     lines.push_back(at(MENU_MS + 6000, "quit"));
-    write_file("run.txt", script(lines));
-    const std::string first = run_hash("run.txt");
-    std::filesystem::remove_all("log");
-    EXPECT_EQ(run_hash("run.txt"), first);
+    same_hash_twice(lines);
 
     const std::string zed = read_file("log/log0.2");
     ASSERT_GE(zed.size(), 8u);
@@ -471,17 +497,12 @@ TEST(Z44Program, ThePilotLogScreenMakesAPilotKeptOnTheNextStart)
     EXPECT_EQ(read_file("log/user.0"), std::string("2 \0", 3)) << "Zed selected";
 
     // The next start lists both and keeps Zed selected.
-    std::vector<std::string> again = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    std::vector<std::string> again = from_main_screen();
     for (const std::string &l : click(MENU_MS, 267, 460))
         again.push_back(l);
     again.push_back(at(MENU_MS + 1000, "shot again.png"));
     again.push_back(at(MENU_MS + 1500, "quit"));
-    write_file("again.txt", script(again));
-    run_result run = run_z44("--script again.txt");
-    EXPECT_EQ(run.exit_code, 0) << run.output;
-    const int changed = differing("again.png", "log.png");
-    EXPECT_GE(changed, 0);
-    EXPECT_LT(changed, 400) << "the same list, selection and details (the pointer aside)";
+    EXPECT_LT(restart_differs(again, "log.png"), 400) << "the same list, selection and details (the pointer aside)";
 }
 
 namespace {
@@ -569,7 +590,7 @@ TEST(Z44Program, APlannedRouteIsSavedAndReloadsUnchanged)
 {
     test_enter_temp_dir();
     const auto planner_run = [](bool edit) {
-        std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+        std::vector<std::string> lines = from_main_screen();
         to_cyprus_missions(lines, MENU_MS);
         load_first_mission(lines, MENU_MS + 5000);
         add_click(lines, MENU_MS + 11500, 579, 86); // "Map Waypoint"
@@ -679,11 +700,43 @@ std::vector<int32_t> log_words(const std::string &file, std::string &call_sign)
 // From the main screen into the log screen and a shot of it.
 std::string log_screen_script(const std::string &shot)
 {
-    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    std::vector<std::string> lines = from_main_screen();
     add_click(lines, MENU_MS, 267, 460); // "Small Log Button"
     lines.push_back(at(MENU_MS + 1000, "shot " + shot));
     lines.push_back(at(MENU_MS + 1500, "quit"));
     return script(lines);
+}
+
+// The pixels of a shot's rows y1 to y2 that differ by more than 8 in some
+// channel from a menu picture of the CD shown through its own palette (-1
+// when either is unreadable).
+int differing_from_picture(const std::string &shot, const char *picture, int y1, int y2)
+{
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    cd_find_drive("z44.rop");
+    uint8_t *pixels = nullptr;
+    int32_t pw = 0, ph = 0;
+    uint8_t palette[768];
+    if (!png_read_xrgb(shot.c_str(), px, w, h) ||
+        picture_load((std::string("menuscrn\\") + picture).c_str(), &pixels, &pw, &ph, 0, palette) != 1)
+        return -1;
+    if (pw != w || ph != h || y2 > h) {
+        memory_free(pixels, "z44_program_test", __LINE__);
+        return -1;
+    }
+    int n = 0;
+    for (int y = y1; y < y2; y++)
+        for (int x = 0; x < w; x++) {
+            const uint8_t *rgb = palette + 3 * pixels[y * w + x];
+            for (int c = 0; c < 3; c++)
+                if (std::abs((int)(px[y * w + x] >> (16 - 8 * c) & 255) - (int)rgb[c]) > 8) {
+                    n++;
+                    break;
+                }
+        }
+    memory_free(pixels, "z44_program_test", __LINE__);
+    return n;
 }
 
 } // namespace
@@ -707,7 +760,7 @@ TEST(Z44Program, AWonCampaignMissionIsLoggedWithItsAwardsAndShownOnTheNextStart)
     ASSERT_EQ(fresh.exit_code, 0) << fresh.output;
     std::filesystem::remove_all("log");
 
-    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    std::vector<std::string> lines = from_main_screen();
     add_click(lines, MENU_MS, 500, 215);        // "Combat Button"
     add_click(lines, MENU_MS + 1500, 500, 167); // "Campaign Button"
     add_click(lines, MENU_MS + 3000, 520, 265); // "Cyprus Map"
@@ -734,11 +787,7 @@ TEST(Z44Program, AWonCampaignMissionIsLoggedWithItsAwardsAndShownOnTheNextStart)
     }
     lines.push_back(at(ms + 500, "shot next.png"));
     lines.push_back(at(ms + 1000, "quit"));
-    write_file("run.txt", script(lines));
-    const std::string first = run_hash("run.txt");
-    std::filesystem::remove_all("log");
-    EXPECT_EQ(run_hash("run.txt"), first);
-    EXPECT_NE(first, "");
+    same_hash_twice(lines);
 
     EXPECT_GT(differing_in("opening.png", "situation.png", 334, 68, 624, 370), 500) << "the first mission's text";
     EXPECT_GT(differing_share("map.png", "situation.png"), 0.5) << "the map screen";
@@ -747,9 +796,16 @@ TEST(Z44Program, AWonCampaignMissionIsLoggedWithItsAwardsAndShownOnTheNextStart)
     // No logging question: straight to the award screens, each its own.
     for (const char *shot : awards)
         EXPECT_GT(differing_share(shot, "debrief.png"), 0.5) << shot << ": an award screen";
-    for (int a = 0; a < 4; a++)
+    // Each shows its own picture (above the exit button), the promotion's
+    // for de Fault's rank.
+    const char *const pictures[] = {"promo004.lbm", "bstar.lbm", "fcross.lbm", "honor.lbm"};
+    for (int a = 0; a < 4; a++) {
+        const int changed = differing_from_picture(awards[a], pictures[a], 0, 460);
+        EXPECT_GE(changed, 0) << awards[a];
+        EXPECT_LT(changed, 100) << awards[a] << " shows " << pictures[a];
         for (int b = a + 1; b < 4; b++)
             EXPECT_GT(differing(awards[a], awards[b]), 100) << awards[a] << " and " << awards[b];
+    }
     // The campaign's next situation: the same screen, the next day's text.
     EXPECT_LT(differing_share("next.png", "situation.png"), 0.05) << "the situation screen again";
     EXPECT_GT(differing_in("next.png", "situation.png", 334, 68, 624, 370), 0) << "the next mission's text";
@@ -806,7 +862,7 @@ namespace {
 void single_mission_flown_and_logged(bool won)
 {
     test_enter_temp_dir();
-    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    std::vector<std::string> lines = from_main_screen();
     to_cyprus_missions(lines, MENU_MS);
     lines.push_back(at(MENU_MS + 4500, "shot list.png"));
     load_first_mission(lines, MENU_MS + 5000);
@@ -822,10 +878,7 @@ void single_mission_flown_and_logged(bool won)
     add_click(lines, end + 8500, 240, 197); // "Yeap"
     lines.push_back(at(end + 11000, "shot logged.png"));
     lines.push_back(at(end + 11500, "quit"));
-    write_file("run.txt", script(lines));
-    const std::string first = run_hash("run.txt");
-    std::filesystem::remove_all("log");
-    EXPECT_EQ(run_hash("run.txt"), first);
+    same_hash_twice(lines);
 
     // The report replaces the briefing in the subtitles box at the bottom.
     EXPECT_GT(differing_in("map.png", "debrief.png", 70, 400, 570, 450), 500) << "the judged report";
@@ -843,16 +896,11 @@ void single_mission_flown_and_logged(bool won)
     EXPECT_EQ(w[HEADER + 3], 0);
 
     // The next start shows the same mark.
-    std::vector<std::string> again = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    std::vector<std::string> again = from_main_screen();
     to_cyprus_missions(again, MENU_MS);
     again.push_back(at(MENU_MS + 4500, "shot again.png"));
     again.push_back(at(MENU_MS + 5000, "quit"));
-    write_file("again.txt", script(again));
-    run_result run = run_z44("--script again.txt");
-    EXPECT_EQ(run.exit_code, 0) << run.output;
-    const int kept = differing("again.png", "logged.png");
-    EXPECT_GE(kept, 0);
-    EXPECT_LT(kept, 400) << "the mark kept (the pointer aside)";
+    EXPECT_LT(restart_differs(again, "logged.png"), 400) << "the mark kept (the pointer aside)";
 }
 
 } // namespace
