@@ -425,8 +425,10 @@ void mission_start(ui_object *, input_event *)
     mission_mark_unchanged();
     debrief_set_mission_texts(mission_current->failure, mission_current->success, mission_current->outstanding);
     mission_load(mission_current);
+    // The mission's title, as a mission from the list has it: the
+    // debriefing adds the result to it.
     if (subtitles_title != nullptr)
-        object_set_text(subtitles_title, "");
+        object_set_text(subtitles_title, mission_current->title);
     if (subtitles_text != nullptr) {
         object_set_text(subtitles_text, mission_current->description);
         object_set_attrs(subtitles_text, {TAG_FIRST_LINE, 0, TAG_END});

@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "library/graphics/loadgfx.h"
+#include "library/os/file.h"
+#include "library/system/memory.h"
 #include "platform/image/png_read.h"
 #include "support/tempdir.h"
 
@@ -425,6 +428,32 @@ TEST(Z44Program, UnreadableScriptStopsBeforeAnythingStarts)
     }
 }
 
+// The script run twice from a fresh pilot log: the same hash both times.
+void same_hash_twice(const std::vector<std::string> &lines)
+{
+    write_file("run.txt", script(lines));
+    const std::string first = run_hash("run.txt");
+    std::filesystem::remove_all("log");
+    EXPECT_EQ(run_hash("run.txt"), first);
+    EXPECT_NE(first, "");
+}
+
+// The start of a run's script: Left Shift held through the start-up, so the
+// main screen comes up without the first run's preferences.
+std::vector<std::string> from_main_screen() { return {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")}; }
+
+// A next start's script, its shot "again.png": how many of its pixels differ
+// from an earlier shot.
+int restart_differs(const std::vector<std::string> &lines, const std::string &earlier)
+{
+    write_file("again.txt", script(lines));
+    run_result run = run_z44("--script again.txt");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const int changed = differing("again.png", earlier);
+    EXPECT_GE(changed, 0);
+    return changed;
+}
+
 } // namespace
 
 // The pilot log screen from the main screen's bottom row: a pilot made and
@@ -437,7 +466,7 @@ TEST(Z44Program, ThePilotLogScreenMakesAPilotKeptOnTheNextStart)
     const auto key = [](int ms, const char *scan) {
         return std::vector<std::string>{at(ms, std::string("key_down ") + scan), at(ms + 50, std::string("key_up ") + scan)};
     };
-    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    std::vector<std::string> lines = from_main_screen();
     for (const std::string &l : click(MENU_MS, 267, 460)) // "Small Log Button"
         lines.push_back(l);
     for (const std::string &l : click(MENU_MS + 1000, 480, 117)) // "Log Create"
@@ -458,10 +487,7 @@ TEST(Z44Program, ThePilotLogScreenMakesAPilotKeptOnTheNextStart)
     for (const std::string &l : click(MENU_MS + 5000, 267, 460)) // "Small Main Button": the logs are saved
         lines.push_back(l);
     lines.push_back(at(MENU_MS + 6000, "quit"));
-    write_file("run.txt", script(lines));
-    const std::string first = run_hash("run.txt");
-    std::filesystem::remove_all("log");
-    EXPECT_EQ(run_hash("run.txt"), first);
+    same_hash_twice(lines);
 
     const std::string zed = read_file("log/log0.2");
     ASSERT_GE(zed.size(), 8u);
@@ -471,17 +497,12 @@ TEST(Z44Program, ThePilotLogScreenMakesAPilotKeptOnTheNextStart)
     EXPECT_EQ(read_file("log/user.0"), std::string("2 \0", 3)) << "Zed selected";
 
     // The next start lists both and keeps Zed selected.
-    std::vector<std::string> again = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+    std::vector<std::string> again = from_main_screen();
     for (const std::string &l : click(MENU_MS, 267, 460))
         again.push_back(l);
     again.push_back(at(MENU_MS + 1000, "shot again.png"));
     again.push_back(at(MENU_MS + 1500, "quit"));
-    write_file("again.txt", script(again));
-    run_result run = run_z44("--script again.txt");
-    EXPECT_EQ(run.exit_code, 0) << run.output;
-    const int changed = differing("again.png", "log.png");
-    EXPECT_GE(changed, 0);
-    EXPECT_LT(changed, 400) << "the same list, selection and details (the pointer aside)";
+    EXPECT_LT(restart_differs(again, "log.png"), 400) << "the same list, selection and details (the pointer aside)";
 }
 
 namespace {
@@ -524,58 +545,6 @@ int differing_in(const std::string &a, const std::string &b, int x1, int y1, int
 }
 
 } // namespace
-
-// A single mission through the real front end: Combat, Single Missions,
-// Cyprus, the first line, Load Mission, the map screen, Takeoff; the flight
-// ends with Alt+X and Y on the runway, so the map screen shows the judged
-// report (the title with " - ABORTED", the failure text); the debriefing's
-// exit asks "Do you wish to log this mission?" and Yes marks the mission's
-// line, a mark the next start still shows. Two runs give the same hash.
-TEST(Z44Program, ASingleMissionFliesAndIsDebriefedAndLogged)
-{
-    test_enter_temp_dir();
-    std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
-    to_cyprus_missions(lines, MENU_MS);
-    lines.push_back(at(MENU_MS + 4500, "shot list.png"));
-    load_first_mission(lines, MENU_MS + 5000);
-    lines.push_back(at(MENU_MS + 11000, "shot map.png"));
-    add_click(lines, MENU_MS + 11500, 598, 29); // "Briefing Takeoff"
-    const int end = MENU_MS + 18000;
-    for (const std::string &l : {at(end, "key_down 0x38"), at(end + 50, "key_down 0x2d"), at(end + 100, "key_up 0x2d"),
-                                  at(end + 150, "key_up 0x38"), at(end + 1000, "key_down 0x15"),
-                                  at(end + 1050, "key_up 0x15")})
-        lines.push_back(l);
-    lines.push_back(at(end + 6000, "shot debrief.png"));
-    add_click(lines, end + 6500, 612, 472); // "Debrief exit button"
-    lines.push_back(at(end + 8000, "shot question.png"));
-    add_click(lines, end + 8500, 240, 197); // "Yeap"
-    lines.push_back(at(end + 11000, "shot logged.png"));
-    lines.push_back(at(end + 11500, "quit"));
-    write_file("run.txt", script(lines));
-    const std::string first = run_hash("run.txt");
-    std::filesystem::remove_all("log");
-    EXPECT_EQ(run_hash("run.txt"), first);
-
-    // The report replaces the briefing in the subtitles box at the bottom.
-    EXPECT_GT(differing_in("map.png", "debrief.png", 70, 400, 570, 450), 500) << "the judged report";
-    EXPECT_GT(differing_share("question.png", "debrief.png"), 0.02) << "the log question over the map";
-    EXPECT_GT(differing_share("logged.png", "map.png"), 0.3) << "back on the mission list";
-    // The mark of the first line, right of the list.
-    EXPECT_GT(differing_in("logged.png", "list.png", 290, 78, 306, 92), 0) << "the logged mission's mark";
-    EXPECT_TRUE(std::filesystem::exists("log/log0.1")) << "de Fault's log written";
-
-    // The next start shows the same mark.
-    std::vector<std::string> again = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
-    to_cyprus_missions(again, MENU_MS);
-    again.push_back(at(MENU_MS + 4500, "shot again.png"));
-    again.push_back(at(MENU_MS + 5000, "quit"));
-    write_file("again.txt", script(again));
-    run_result run = run_z44("--script again.txt");
-    EXPECT_EQ(run.exit_code, 0) << run.output;
-    const int kept = differing("again.png", "logged.png");
-    EXPECT_GE(kept, 0);
-    EXPECT_LT(kept, 400) << "the mark kept (the pointer aside)";
-}
 
 namespace {
 
@@ -621,7 +590,7 @@ TEST(Z44Program, APlannedRouteIsSavedAndReloadsUnchanged)
 {
     test_enter_temp_dir();
     const auto planner_run = [](bool edit) {
-        std::vector<std::string> lines = {at(0, "key_down 0x2a"), at(MENU_MS - 500, "key_up 0x2a")};
+        std::vector<std::string> lines = from_main_screen();
         to_cyprus_missions(lines, MENU_MS);
         load_first_mission(lines, MENU_MS + 5000);
         add_click(lines, MENU_MS + 11500, 579, 86); // "Map Waypoint"
@@ -677,3 +646,265 @@ TEST(Z44Program, APlannedRouteIsSavedAndReloadsUnchanged)
     EXPECT_GE(changed, 0);
     EXPECT_LT(changed, 20) << "the reloaded route as it was saved";
 }
+
+namespace {
+
+// A key pressed and let go.
+void add_key(std::vector<std::string> &lines, int ms, const char *scan)
+{
+    lines.push_back(at(ms, std::string("key_down ") + scan));
+    lines.push_back(at(ms + 50, std::string("key_up ") + scan));
+}
+
+// Alt+X and Y: the flight ends where it is.
+void add_end_flight(std::vector<std::string> &lines, int ms)
+{
+    for (const std::string &l : {at(ms, "key_down 0x38"), at(ms + 50, "key_down 0x2d"), at(ms + 100, "key_up 0x2d"),
+                                 at(ms + 150, "key_up 0x38")})
+        lines.push_back(l);
+    add_key(lines, ms + 1000, "0x15");
+}
+
+// Shift+M opens the message line; "/success" and Enter: the debriefing will
+// judge the mission a success. Returns the time after the typing.
+int add_forced_success(std::vector<std::string> &lines, int ms)
+{
+    lines.push_back(at(ms, "key_down 0x2a"));
+    add_key(lines, ms + 50, "0x32"); // M
+    lines.push_back(at(ms + 150, "key_up 0x2a"));
+    ms += 300;
+    for (const char *scan : {"0x35", "0x1f", "0x16", "0x2e", "0x2e", "0x12", "0x1f", "0x1f"}) { // /success
+        add_key(lines, ms, scan);
+        ms += 100;
+    }
+    add_key(lines, ms, "0x1c"); // Enter
+    return ms + 200;
+}
+
+// The signed little-endian words of a pilot log file after its call sign.
+std::vector<int32_t> log_words(const std::string &file, std::string &call_sign)
+{
+    const std::string bytes = read_file(file);
+    const size_t end = bytes.find('\0');
+    call_sign = bytes.substr(0, end);
+    std::vector<int32_t> words;
+    for (size_t i = end == std::string::npos ? bytes.size() : end + 1; i + 4 <= bytes.size(); i += 4) {
+        uint32_t w = 0;
+        for (int b = 3; b >= 0; b--)
+            w = w << 8 | (uint8_t)bytes[i + b];
+        words.push_back((int32_t)w);
+    }
+    return words;
+}
+
+// From the main screen into the log screen and a shot of it.
+std::string log_screen_script(const std::string &shot)
+{
+    std::vector<std::string> lines = from_main_screen();
+    add_click(lines, MENU_MS, 267, 460); // "Small Log Button"
+    lines.push_back(at(MENU_MS + 1000, "shot " + shot));
+    lines.push_back(at(MENU_MS + 1500, "quit"));
+    return script(lines);
+}
+
+// The pixels of a shot's rows y1 to y2 that differ by more than 8 in some
+// channel from a menu picture of the CD shown through its own palette (-1
+// when either is unreadable).
+int differing_from_picture(const std::string &shot, const char *picture, int y1, int y2)
+{
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    cd_find_drive("z44.rop");
+    uint8_t *pixels = nullptr;
+    int32_t pw = 0, ph = 0;
+    uint8_t palette[768];
+    if (!png_read_xrgb(shot.c_str(), px, w, h) ||
+        picture_load((std::string("menuscrn\\") + picture).c_str(), &pixels, &pw, &ph, 0, palette) != 1)
+        return -1;
+    if (pw != w || ph != h || y2 > h) {
+        memory_free(pixels, "z44_program_test", __LINE__);
+        return -1;
+    }
+    int n = 0;
+    for (int y = y1; y < y2; y++)
+        for (int x = 0; x < w; x++) {
+            const uint8_t *rgb = palette + 3 * pixels[y * w + x];
+            for (int c = 0; c < 3; c++)
+                if (std::abs((int)(px[y * w + x] >> (16 - 8 * c) & 255) - (int)rgb[c]) > 8) {
+                    n++;
+                    break;
+                }
+        }
+    memory_free(pixels, "z44_program_test", __LINE__);
+    return n;
+}
+
+} // namespace
+
+// A campaign through the real front end: Combat, Campaign, Cyprus, the
+// situation screen's opening text, Load Mission (the first mission's text),
+// Load Mission again (the map screen), Takeoff. In the air "/success" on the
+// message line, then Alt+X and Y: the map screen shows the report with
+// " - SUCCESS". A campaign is logged at once: the debriefing's Exit, pressed
+// with Left Shift held, goes without the logging question to all the award
+// screens, the promotion on top of medals 1, 2 and 3 (de Fault is a
+// Lt Colonel); each Exit shows the next, and the last brings the campaign's
+// next situation. Two runs give the same hash; the log holds the mission,
+// the times and the level, and the next start's log screen shows them.
+TEST(Z44Program, AWonCampaignMissionIsLoggedWithItsAwardsAndShownOnTheNextStart)
+{
+    test_enter_temp_dir();
+    write_file("fresh.txt", log_screen_script("fresh.png"));
+    write_file("prefs.cfg", "Animations=0\n");
+    run_result fresh = run_z44("--script fresh.txt");
+    ASSERT_EQ(fresh.exit_code, 0) << fresh.output;
+    std::filesystem::remove_all("log");
+
+    std::vector<std::string> lines = from_main_screen();
+    add_click(lines, MENU_MS, 500, 215);        // "Combat Button"
+    add_click(lines, MENU_MS + 1500, 500, 167); // "Campaign Button"
+    add_click(lines, MENU_MS + 3000, 520, 265); // "Cyprus Map"
+    lines.push_back(at(MENU_MS + 4200, "shot opening.png"));
+    add_click(lines, MENU_MS + 4500, 580, 410); // "Load Mission": the first mission's situation
+    lines.push_back(at(MENU_MS + 5700, "shot situation.png"));
+    add_click(lines, MENU_MS + 6000, 580, 410); // "Load Mission": the map screen
+    lines.push_back(at(MENU_MS + 12000, "shot map.png"));
+    add_click(lines, MENU_MS + 12500, 598, 29); // "Briefing Takeoff"
+    const int typed = add_forced_success(lines, MENU_MS + 19000);
+    lines.push_back(at(typed + 300, "shot cheat.png"));
+    const int end = typed + 2000;
+    add_end_flight(lines, end);
+    lines.push_back(at(end + 7000, "shot debrief.png"));
+    lines.push_back(at(end + 7300, "key_down 0x2a"));
+    add_click(lines, end + 7500, 612, 472); // "Debrief exit button"
+    lines.push_back(at(end + 8500, "key_up 0x2a"));
+    const char *const awards[] = {"promotion.png", "medal1.png", "medal2.png", "medal3.png"};
+    int ms = end + 9500;
+    for (const char *shot : awards) {
+        lines.push_back(at(ms, std::string("shot ") + shot));
+        add_click(lines, ms + 500, 620, 472); // the award screen's "Exit"
+        ms += 1500;
+    }
+    lines.push_back(at(ms + 500, "shot next.png"));
+    lines.push_back(at(ms + 1000, "quit"));
+    same_hash_twice(lines);
+
+    EXPECT_GT(differing_in("opening.png", "situation.png", 334, 68, 624, 370), 500) << "the first mission's text";
+    EXPECT_GT(differing_share("map.png", "situation.png"), 0.5) << "the map screen";
+    EXPECT_GT(differing_share("cheat.png", "map.png"), 0.5) << "flying";
+    EXPECT_GT(differing_in("map.png", "debrief.png", 70, 270, 570, 450), 2000) << "the report in the large box";
+    // No logging question: straight to the award screens, each its own.
+    for (const char *shot : awards)
+        EXPECT_GT(differing_share(shot, "debrief.png"), 0.5) << shot << ": an award screen";
+    // Each shows its own picture (above the exit button), the promotion's
+    // for de Fault's rank.
+    const char *const pictures[] = {"promo004.lbm", "bstar.lbm", "fcross.lbm", "honor.lbm"};
+    for (int a = 0; a < 4; a++) {
+        const int changed = differing_from_picture(awards[a], pictures[a], 0, 460);
+        EXPECT_GE(changed, 0) << awards[a];
+        EXPECT_LT(changed, 100) << awards[a] << " shows " << pictures[a];
+        for (int b = a + 1; b < 4; b++)
+            EXPECT_GT(differing(awards[a], awards[b]), 100) << awards[a] << " and " << awards[b];
+    }
+    // The campaign's next situation: the same screen, the next day's text.
+    EXPECT_LT(differing_share("next.png", "situation.png"), 0.05) << "the situation screen again";
+    EXPECT_GT(differing_in("next.png", "situation.png", 334, 68, 624, 370), 0) << "the next mission's text";
+
+    // The log: de Fault's times, the campaign mission with its success,
+    // Cyprus's campaign one level on.
+    std::string call_sign;
+    const std::vector<int32_t> w = log_words("log/log0.1", call_sign);
+    EXPECT_EQ(call_sign, "de Fault");
+    enum { TOTAL_TIME = 7, COMBAT_TIME = 8, HEADER = 14, SUCCESS = 3, CYPRUS = 3, START_LEVEL = 3 };
+    ASSERT_GE(w.size(), (size_t)HEADER + 5 + 1 + 3 + 2);
+    EXPECT_GT(w[TOTAL_TIME], 0);
+    EXPECT_EQ(w[COMBAT_TIME], w[TOTAL_TIME]);
+    // One mission: zone, number, state, campaign; the end mark.
+    const size_t missions = HEADER;
+    EXPECT_EQ(w[missions], CYPRUS);
+    EXPECT_EQ(w[missions + 2], SUCCESS);
+    EXPECT_EQ(w[missions + 3], 1) << "flown in a campaign";
+    EXPECT_EQ(w[missions + 4], -1);
+    EXPECT_EQ(w[missions + 5], CYPRUS) << "the campaign under way";
+    // The war zones' campaign blocks: level, lives, seed, missions, -1.
+    size_t at_block = missions + 6;
+    for (int zone = 1; zone <= CYPRUS && at_block + 3 <= w.size(); zone++) {
+        if (zone == CYPRUS) {
+            EXPECT_EQ(w[at_block], START_LEVEL + 1) << "Cyprus one level on";
+            ASSERT_GE(w.size(), at_block + 6);
+            EXPECT_EQ(w[at_block + 3], w[missions + 1]) << "the campaign's mission";
+            EXPECT_EQ(w[at_block + 4], SUCCESS);
+        }
+        at_block += 3;
+        while (at_block < w.size() && w[at_block] != -1)
+            at_block += 2;
+        at_block++;
+    }
+
+    // The next start: the log screen's details differ from a new pilot's.
+    write_file("logs.txt", log_screen_script("logs.png"));
+    run_result logs = run_z44("--script logs.txt");
+    EXPECT_EQ(logs.exit_code, 0) << logs.output;
+    EXPECT_GT(differing_in("logs.png", "fresh.png", 463, 236, 615, 350), 50) << "times, campaign level";
+    EXPECT_LT(differing_share("logs.png", "fresh.png"), 0.02) << "the same screen and list";
+}
+
+namespace {
+
+// A single mission through the real front end: Combat, Single Missions,
+// Cyprus, the first line, Load Mission, the map screen, Takeoff; the flight
+// ends with Alt+X and Y on the runway (after "/success" on the message line
+// when won), so the map screen shows the judged report (the title with
+// " - ABORTED" and the failure text, or " - SUCCESS" and the success text);
+// the debriefing's exit asks "Do you wish to log this mission?" and Yes
+// marks the mission's line with its result, a mark the next start still
+// shows. Two runs give the same hash.
+void single_mission_flown_and_logged(bool won)
+{
+    test_enter_temp_dir();
+    std::vector<std::string> lines = from_main_screen();
+    to_cyprus_missions(lines, MENU_MS);
+    lines.push_back(at(MENU_MS + 4500, "shot list.png"));
+    load_first_mission(lines, MENU_MS + 5000);
+    lines.push_back(at(MENU_MS + 11000, "shot map.png"));
+    add_click(lines, MENU_MS + 11500, 598, 29); // "Briefing Takeoff"
+    int end = MENU_MS + 18000;
+    if (won)
+        end = add_forced_success(lines, end) + 2000;
+    add_end_flight(lines, end);
+    lines.push_back(at(end + 6000, "shot debrief.png"));
+    add_click(lines, end + 6500, 612, 472); // "Debrief exit button"
+    lines.push_back(at(end + 8000, "shot question.png"));
+    add_click(lines, end + 8500, 240, 197); // "Yeap"
+    lines.push_back(at(end + 11000, "shot logged.png"));
+    lines.push_back(at(end + 11500, "quit"));
+    same_hash_twice(lines);
+
+    // The report replaces the briefing in the subtitles box at the bottom.
+    EXPECT_GT(differing_in("map.png", "debrief.png", 70, 400, 570, 450), 500) << "the judged report";
+    EXPECT_GT(differing_share("question.png", "debrief.png"), 0.02) << "the log question over the map";
+    EXPECT_GT(differing_share("logged.png", "map.png"), 0.3) << "back on the mission list";
+    // The mark of the first line, right of the list.
+    EXPECT_GT(differing_in("logged.png", "list.png", 290, 78, 306, 92), 0) << "the logged mission's mark";
+    // de Fault's log: the mission (zone, number, state, not a campaign's).
+    std::string call_sign;
+    const std::vector<int32_t> w = log_words("log/log0.1", call_sign);
+    enum { HEADER = 14, CYPRUS = 3, FAILURE = 2, SUCCESS = 3 };
+    ASSERT_GE(w.size(), (size_t)HEADER + 5);
+    EXPECT_EQ(w[HEADER], CYPRUS);
+    EXPECT_EQ(w[HEADER + 2], won ? SUCCESS : FAILURE);
+    EXPECT_EQ(w[HEADER + 3], 0);
+
+    // The next start shows the same mark.
+    std::vector<std::string> again = from_main_screen();
+    to_cyprus_missions(again, MENU_MS);
+    again.push_back(at(MENU_MS + 4500, "shot again.png"));
+    again.push_back(at(MENU_MS + 5000, "quit"));
+    EXPECT_LT(restart_differs(again, "logged.png"), 400) << "the mark kept (the pointer aside)";
+}
+
+} // namespace
+
+TEST(Z44Program, ASingleMissionFliesAndIsDebriefedAndLogged) { single_mission_flown_and_logged(false); }
+
+TEST(Z44Program, AWonSingleMissionIsLoggedWithItsSuccess) { single_mission_flown_and_logged(true); }

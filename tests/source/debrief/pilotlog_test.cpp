@@ -167,6 +167,40 @@ TEST_F(PilotLog, DamagedFilesAreLogCorruptNamingTheField)
     }
 }
 
+// Only -1 ends a list: the words after it are the next field's, and any
+// other word out of the list's range is damage, not an end.
+TEST_F(PilotLog, PilotLogReaderStopsAtAListsEndMark)
+{
+    pilot_log *p = log_new();
+    log_set_call_sign(p, "Ab");
+    for (int32_t zone = 1; zone <= 3; zone++)
+        p->campaign[zone].level = 3 + zone;
+    const std::vector<uint8_t> good = bytes_of(p); // no missions: each list is its end mark
+    const size_t missions = HEADER + 14 * 4;
+    const size_t first_campaign_list = missions + 4 + 4 + 3 * 4;
+    const struct {
+        const char *list;
+        size_t mark;
+    } lists[] = {{"mission zone", missions}, {"campaign mission number", first_campaign_list}};
+    pilot_log *q = log_new();
+    log_read_bytes(q, good.data(), (int32_t)good.size(), "log\\log0.5");
+    EXPECT_EQ(q->missions[0], nullptr);
+    EXPECT_EQ(q->campaign[1].level, 4) << "the level read after the missions' end";
+    EXPECT_EQ(q->campaign[1].missions[0], nullptr);
+    EXPECT_EQ(q->campaign[2].level, 5) << "the next zone read after the first zone's end";
+    for (const auto &l : lists) {
+        std::vector<uint8_t> b = good;
+        put(b, l.mark, -2);
+        EXPECT_EXIT(
+            {
+                pilot_log *r = log_new();
+                log_read_bytes(r, b.data(), (int32_t)b.size(), "log\\log0.5");
+            },
+            ::testing::ExitedWithCode(10), std::string("log\\\\log0.5: ") + l.list + "\n(.|\n)*Log Corrupt")
+            << l.list;
+    }
+}
+
 TEST_F(PilotLog, RanksRiseOneStepPerRecountAndMedalsFollowTheTable)
 {
     struct row {

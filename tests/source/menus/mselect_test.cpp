@@ -8,6 +8,7 @@
 #include "frontend_fixture.h"
 #include "library/graphics/text.h"
 #include "library/ui/uoaccess.h"
+#include "library/ui/utext.h"
 #include "library/ui/uscreen.h"
 #include "source/apnet/links.h"
 #include "source/menus/gameflow.h"
@@ -242,6 +243,38 @@ TEST(MissionSelect, TheSecondMachineFollowsTheLinkedLineOnly)
     mission_select_load(mselect_load_button, &load);
     EXPECT_TRUE(frontend_recorded.loads.empty());
     link_player_number = 1;
+}
+
+// The campaign's Load Mission titles the map screen's subtitles with the
+// mission's title, as the list's does: the debriefing adds the result to it
+// (an empty title read " - SUCCESS" alone).
+TEST(MissionSelect, TheCampaignsLoadMissionTitlesTheSubtitlesAsTheListDoes)
+{
+    frontend_start();
+    clear_list();
+    const struct {
+        int32_t flow;
+        ui_object *const *load;
+    } starts[] = {{GAMEFLOW_SINGLE, &mselect_load_button}, {GAMEFLOW_CAMPAIGN, &situation_load_button}};
+    for (const auto &s : starts) {
+        mission *m = add_mission(3, 3, s.flow == GAMEFLOW_CAMPAIGN ? 4 : 3, 3, "Level 3: Close Support");
+        mission_filter_clear();
+        mission_filter_flow3();
+        open_select(s.flow);
+        object_set_text(subtitles_title, "Briefing Subtitles");
+        if (s.flow == GAMEFLOW_CAMPAIGN) {
+            screen_stack_goto_locked(situation_screen);
+            frontend_settle();
+            mission_current = m;
+        } else {
+            click_line(0);
+        }
+        frontend_click(*s.load);
+        EXPECT_EQ(frontend_top(), "Map Screen") << s.flow;
+        EXPECT_EQ(text_of(subtitles_title), "Level 3: Close Support") << s.flow;
+        mission_current = nullptr;
+        clear_list();
+    }
 }
 
 TEST(MissionSelect, LoadMissionPreparesItAndBackIsRefusedOnceAfterAnEdit)
