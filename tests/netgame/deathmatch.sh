@@ -40,4 +40,8 @@ grep -qx 'net scores 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0' red/out.txt || fail "RED's
 grep -qx 'net scores 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0' blue/out.txt || fail "BLUE's scores"
 grep -q '^run hash ' red/out.txt && grep -q '^run hash ' blue/out.txt || fail "no run hash"
 if grep lockstep red/err.txt blue/err.txt; then fail "a process was left behind"; fi
+# The screens at the kill and the respawn are kept to be looked at.
+for shot in red/red_29.png red/red_33.png blue/blue_29.png blue/blue_33.png; do
+    test -s $shot || fail "no $shot"
+done
 for player in red blue; do cmp $player/out.txt ../two/$player/out.txt; done
