@@ -86,9 +86,12 @@ bool become_spectator()
     return true;
 }
 
+// The player flies again: the crash's fade to black is lifted.
 void respawn()
 {
     view_set_mode(start_view_mode);
+    if (view_crash_fade != nullptr)
+        palette_effect_set_level(view_crash_fade, 0, 0);
     if (player_object != nullptr)
         mobobj_insert(player_object);
     links_respawn_user();

@@ -574,10 +574,11 @@ void damage_mobile(obj_instance *object, weapon_round *round)
         d->damage = 0;
         d->damage_judged = 0;
         failure_damage_remembered = 0;
-        int32_t mobile_without_drone = round != nullptr && round->launcher != nullptr &&
-                                       round->launcher->kind == TARGET_MOBILE && killer == nullptr;
-        if (!mobile_without_drone && killer != nullptr && killer->network_player >= 0)
-            net_send_kill(killer->network_player);
+        // A kill report names its victim and comes from the killer's
+        // machine (multidr_kill there): every machine repeats the other
+        // players' rounds, so the shot-down machine sends none, or a second
+        // report would credit it with its own death and name the killer as
+        // the one shot down.
         return;
     }
     if (d == nullptr)

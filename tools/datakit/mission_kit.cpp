@@ -114,11 +114,11 @@ kit_start start_at_waypoint(const std::vector<kit_waypoint> &route, size_t n)
 }
 
 std::vector<kit_waypoint> loop_round(point centre, int32_t radius_ft, int32_t n, int32_t altitude_ft, int32_t speed_kn,
-                                     int32_t first_type)
+                                     int32_t first_type, double first_deg, bool clockwise)
 {
     std::vector<kit_waypoint> route;
     for (int32_t i = 0; i < n; i++) {
-        const double a = 2 * PI * i / n;
+        const double a = first_deg * PI / 180 + (clockwise ? 1 : -1) * 2 * PI * i / n;
         const point p{(int32_t)std::lround(centre.x + radius_ft * std::sin(a)),
                       (int32_t)std::lround(centre.z + radius_ft * std::cos(a))};
         route.push_back({i == 0 ? first_type : TURNING, p, altitude_ft, i == 0 ? 0 : speed_kn, {}});

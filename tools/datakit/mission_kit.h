@@ -219,9 +219,11 @@ kit_start start_at_waypoint(const std::vector<kit_waypoint> &route, size_t n);
 kit_waypoint turn_at(point p, int32_t altitude_ft, int32_t speed_kn);
 kit_waypoint target_at(point p, int32_t altitude_ft, int32_t speed_kn, std::vector<int32_t> classes);
 // A closed loop of n turning points round a centre (a patrol, or the
-// respawn points of the network games), the first a departure.
+// respawn points of the network games), the first a departure: clockwise
+// from north, or from first_deg (clockwise from north) in the direction
+// asked for.
 std::vector<kit_waypoint> loop_round(point centre, int32_t radius_ft, int32_t n, int32_t altitude_ft, int32_t speed_kn,
-                                     int32_t first_type = DEPARTURE);
+                                     int32_t first_type = DEPARTURE, double first_deg = 0, bool clockwise = true);
 // Ground vehicles driving between points at altitude 0.
 std::vector<kit_waypoint> drive(const std::vector<point> &points, int32_t speed_kn);
 // Something that stays where it stands (a launcher, a flag): every drone

@@ -3,7 +3,13 @@
 // the other). The first two tasks hold one lead drone per player (leads
 // 0-15); a respawn puts a player at one of the first 7 waypoints of the
 // player's own drone, in capture the flag at one of the first 16 of the
-// first drone of the third task. The fourth task holds the flags.
+// first drone of the third task. The fourth task holds the flags. In the
+// death match the leads start in pairs head-on (0 and 1, 2 and 3, ...) on
+// one level (chosen), so that two players meet at once: a flight starts
+// the player at his route's first point heading for the second, so the
+// even lead's loop turns clockwise from a first leg due east, the odd
+// one's (12,000 ft further east) the other way from a first leg due west,
+// both first legs on one line.
 #include "tools/datakit/mission_kit.h"
 
 namespace mission_kit {
@@ -14,15 +20,30 @@ constexpr int32_t RESPAWN_POINTS = 7;
 constexpr int32_t FLAG_RESPAWN_POINTS = 16;
 constexpr int32_t PALLETS = 473;
 constexpr int32_t RESPAWN_ALTITUDE_FT = 10000;
+constexpr int32_t LEAD_SPACING_FT = 12000;
+constexpr int32_t RESPAWN_RADIUS_FT = 20000;
+constexpr int32_t HEAD_ON_SPEED_KN = 350;
+constexpr int32_t EAST_DEG = 90, WEST_DEG = 270;
 
-// One lead per player, each flying its own loop of respawn points.
-kit_task players(bool user, int32_t side, point centre)
+// One lead per player, each flying its own loop of respawn points; head-on
+// pairs start facing each other on the line of their first legs.
+kit_task players(bool user, int32_t side, point centre, bool head_on)
 {
     kit_task t = task_of(side, COUNTER_AIR);
     t.user = user;
+    // The first leg of a loop of n points from 180/n degrees before north
+    // runs due east.
+    const double first_leg_deg = 180.0 / RESPAWN_POINTS;
     for (int32_t i = 0; i < PLAYERS; i++) {
-        const point own = offset(centre, (i % 4 - 2) * 12000, (i / 4 - 2) * 12000);
-        t.drones.push_back(drone_of(Z44, loop_round(own, 20000, RESPAWN_POINTS, RESPAWN_ALTITUDE_FT + 500 * (i % 4), 450)));
+        const point own = offset(centre, (i % 4 - 2) * LEAD_SPACING_FT, (i / 4 - 2) * LEAD_SPACING_FT);
+        const int32_t altitude_ft = RESPAWN_ALTITUDE_FT + (head_on ? 0 : 500 * (i % 4));
+        const bool east = i % 2 == 0;
+        const double first_deg = !head_on ? 0 : east ? -first_leg_deg : first_leg_deg;
+        kit_drone d = drone_of(Z44, loop_round(own, RESPAWN_RADIUS_FT, RESPAWN_POINTS, altitude_ft, 450, DEPARTURE,
+                                               first_deg, !head_on || east));
+        if (head_on)
+            d.start = kit_start{d.route.front().at, altitude_ft, east ? EAST_DEG : WEST_DEG, HEAD_ON_SPEED_KN};
+        t.drones.push_back(d);
     }
     return t;
 }
@@ -43,7 +64,9 @@ kit_mission network(int32_t zone, int32_t flow, int32_t number)
     // The teams change ends between the two capture-the-flag files.
     const bool swapped = flow == CAPTURE_FLAG && number == 1;
     const point ours = swapped ? enemy.centre : home.centre, theirs = swapped ? home.centre : enemy.centre;
-    m.tasks = {players(true, ALLIED, between(ours, theirs, 0.2)), players(false, ENEMY, between(ours, theirs, 0.8))};
+    const bool head_on = flow == MULTIPLAYER;
+    m.tasks = {players(true, ALLIED, between(ours, theirs, 0.2), head_on),
+               players(false, ENEMY, between(ours, theirs, 0.8), head_on)};
     m.payload = air_payload();
     m.sides = {sector_side(ours, ALLIED), sector_side(theirs, ENEMY)};
     if (flow == CAPTURE_FLAG) {

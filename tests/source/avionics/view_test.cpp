@@ -265,6 +265,25 @@ TEST_F(Views, TheCrashEndsTheFlightAfterFourSeconds)
     EXPECT_EQ(view_crash_fade->level, SECOND);
 }
 
+TEST_F(Views, AShotDownDeathMatchPlayerFliesAgainOutOfTheFade)
+{
+    // A network game without a link to respawn through: the sequence's end
+    // is the respawn's, and the flight goes on in the starting view with the
+    // crash's fade lifted.
+    net_active = 1;
+    game_mode = GAME_DEATH_MATCH;
+    test_aircraft.altitude = 0;
+    view_enter_crash();
+    ASSERT_EQ(view_mode, VIEW_CRASH);
+    for (int k = 0; k < 402 && view_mode == VIEW_CRASH; k++)
+        frame();
+    EXPECT_EQ(view_mode, start_view_mode);
+    EXPECT_EQ(flight_running, 1);
+    EXPECT_EQ(view_crash_fade->level, 0);
+    net_active = 0;
+    game_mode = GAME_SINGLE;
+}
+
 TEST_F(Views, TheCrashIsHeardAtFullLoudnessInTheMiddle)
 {
     // Wherever the crash is, the player hears it at volume 63, centred.

@@ -15,6 +15,8 @@
 #include "library/maths/random.h"
 #include "round_world.h"
 #include "source/apnet/apnet.h"
+#include "source/apnet/links.h"
+#include "source/apnet/netmsg.h"
 #include "source/drone/drone.h"
 #include "source/drone/skill.h"
 #include "source/fxgloop.h"
@@ -446,6 +448,34 @@ TEST_F(Damage, PlayerShotDown)
     EXPECT_EQ(dl.ends, (std::vector<int32_t>{FLIGHT_END_SHOT_DOWN}));
     EXPECT_EQ(player->damage, 0);
     EXPECT_EQ(player->damage_judged, 0);
+}
+
+TEST_F(Damage, AShotDownPlayerSendsNoKillReport)
+{
+    // The server of a death match destroyed by player 1's round (every
+    // machine repeats the other players' rounds): the kill is reported by
+    // the killer's machine alone, so the server neither scores its own
+    // death nor tells the others that player 1 was shot down.
+    drone *killer = side_drone(SIDE_ENEMY, TANK);
+    killer->network_player = 1;
+    drone *player = side_drone(SIDE_ALLIED, HOUSE);
+    player->network_player = 0;
+    user_drone = player;
+    game_mode = GAME_DEATH_MATCH;
+    net_active = 1;
+    net_client_server = 1;
+    net_self_index = 0;
+    net_server_index = 0;
+    for (int32_t &score : net_scores)
+        score = 0;
+    weapon_round r = round_from(killer);
+    damage_mobile(&player->object, &r);
+    EXPECT_EQ(dl.ends, (std::vector<int32_t>{FLIGHT_END_SHOT_DOWN}));
+    EXPECT_EQ(net_scores[0], 0);
+    EXPECT_EQ(net_scores[1], 0);
+    net_active = 0;
+    net_client_server = 0;
+    net_self_index = -1;
 }
 
 namespace {
