@@ -10,6 +10,7 @@
 #include "library/debug/fatal.h"
 #include "library/system/serial.h"
 #include "library/system/thread.h"
+#include "platform/host/runhash.h"
 #include "source/apnet/apnet.h"
 #include "source/apnet/links.h"
 #include "source/fxgloop.h"
@@ -517,6 +518,12 @@ void modem_message_add(const char *text)
         modem_message_count = MODEM_MESSAGE_LINES - 1;
     }
     modem_copy(modem_messages[modem_message_count], text, MODEM_MESSAGE_SIZE);
+    // A hashed run reports the screen's lines as they come, so that the
+    // runs of two linked machines can be compared line by line.
+    if (run_hash_enabled()) {
+        std::printf("modem message: %s\n", modem_messages[modem_message_count]);
+        std::fflush(stdout);
+    }
     modem_message_count += 1;
     twoplayer_messages_changed();
 }
@@ -566,10 +573,8 @@ void modem_init_start()
 
 int32_t modem_worker_turn()
 {
-    if (link_connection_choice != CONNECTION_MODEM && modem_command == MODEM_CMD_NONE)
-        return 0;
     if (modem_command == MODEM_CMD_NONE)
-        return 0;
+        return MODEM_TURN_NONE;
     if (modem_waiting)
         modem_elapsed = serial_ticks() - modem_sent_at;
     switch (modem_command) {
@@ -593,22 +598,29 @@ int32_t modem_worker_turn()
         break;
     case MODEM_CMD_EXCHANGE:
         link_exchange_step();
-        break;
+        return MODEM_TURN_EXCHANGE;
     default:
         fatal_error("Invalid Modem Message Type", MODEM_PATH, __LINE__);
         break;
     }
-    return 1;
+    return MODEM_TURN_STEP;
 }
 
 void modem_worker_thread()
 {
     thread_set_period(MODEM_WORKER_PERIOD);
     for (;;) {
-        if (modem_worker_turn())
+        switch (modem_worker_turn()) {
+        case MODEM_TURN_STEP:
             thread_yield();
-        else
+            break;
+        case MODEM_TURN_EXCHANGE:
+            thread_sleep(LINK_EXCHANGE_REST_TICKS);
+            break;
+        default:
             thread_sleep(MODEM_WORKER_SLEEP);
+            break;
+        }
     }
 }
 

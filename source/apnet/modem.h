@@ -98,7 +98,18 @@ extern char modem_messages[MODEM_MESSAGE_LINES][MODEM_MESSAGE_SIZE];
 extern int32_t modem_message_count;
 
 // The body of "Tx Rx Modem Messages", and one turn of it (without the
-// yield or sleep that ends a turn): 1 when a command step ran.
+// yield or sleep that ends a turn): what the turn did, which says how the
+// thread rests after it.
+enum : int32_t {
+    MODEM_TURN_NONE = 0,       // no command: the worker sleeps MODEM_WORKER_SLEEP
+    MODEM_TURN_STEP = 1,       // a modem command's step: the worker only yields
+    MODEM_TURN_EXCHANGE = 2    // a link exchange step: the worker waits a tick
+};
+// The link exchange goes round for as long as the machines are linked; a
+// tick's rest after each round lets every thread wait, so the program's own
+// clock moves between rounds (the rounds then keep the two machines' clocks
+// in step, one round a tick).
+enum : int32_t { LINK_EXCHANGE_REST_TICKS = 1 };
 void modem_worker_thread();
 int32_t modem_worker_turn();
 void modem_table_load(int32_t clear);

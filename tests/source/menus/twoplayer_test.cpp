@@ -13,6 +13,8 @@
 #include "library/config/prefs.h"
 #include "library/system/secure.h"
 #include "library/system/serial.h"
+#include "library/system/thread.h"
+#include "library/system/timer.h"
 #include "library/ui/uoaccess.h"
 #include "library/ui/uscreen.h"
 #include "library/ui/utext.h"
@@ -386,6 +388,39 @@ TEST_F(TwoPlayerScreen, AfterAHeadToHeadFlightTheGameModeControlIsLetGoAndShowsT
         EXPECT_EQ(text_of("Game mode text area"), choice == 2 ? "Single Missions" : "Combat");
     }
     game_mode = 0;
+}
+
+// After a link flight the exchange goes round for as long as the machines
+// stay linked, the other machine answering every round. Each round waits
+// for the next tick of the clock: a scripted run's clock moves only when
+// every thread waits, and the exchange holds it still while it waits for
+// the other machine, so a worker that went round again at once left the
+// clock standing (the run hung on the two-player screen after its first
+// link flight). One round a tick also keeps two machines' clocks in step.
+TEST_F(TwoPlayerScreen, TheLinkExchangeGoesRoundOnceATick)
+{
+    // A round sends one byte in a frame of six and waits for the answer.
+    constexpr int32_t ROUND_BYTES = 6;
+    std::vector<int32_t> round_ticks;
+    int32_t written = 0;
+    line->on_write = [this, &written, &round_ticks](uint8_t) {
+        if (++written % ROUND_BYTES != 0)
+            return;
+        round_ticks.push_back(ticks_now());
+        line->feed(peer.frame({0}));
+    };
+    serial_open(com_port, baud_index, SERIAL_DIRECT, irq_index);
+    link_game = 1;
+    link_resync_start();
+    thread_sleep(MODEM_WORKER_SLEEP + 40);   // the worker wakes and goes round
+    modem_command = MODEM_CMD_NONE;
+    thread_sleep(2);
+    line->on_write = nullptr;
+    EXPECT_GT(round_ticks.size(), 2u);
+    int32_t same_tick = 0;
+    for (size_t i = 1; i < round_ticks.size(); ++i)
+        same_tick += round_ticks[i] <= round_ticks[i - 1] ? 1 : 0;
+    EXPECT_EQ(same_tick, 0) << "of " << round_ticks.size() << " rounds";
 }
 
 } // namespace

@@ -1,0 +1,142 @@
+#!/bin/sh
+# Head-to-head games of two headless z44 joined as by a serial cable, each
+# on its own script and clock (player1.txt, player2.txt; COM2 is each
+# machine's end of the line):
+#
+#   linkgame.sh CASE Z44 NULLMODEM SOURCE_DIR WORK_DIR
+#
+#   cable    a socat pty pair, the game played twice: the same lines, run
+#            hashes and screen dumps both times
+#   faults   through tools/nullmodem, clean and then with seeded drops,
+#            corruption, duplicates and a stall: the same lines and hashes
+#   pulled   the relay hangs up in flight: both machines end the flight as
+#            the link failed (reason 5), back on the two-player screen
+set -eu
+case_name=$1 z44=$2 nullmodem=$3 source_dir=$4 work=$5
+here=$source_dir/tests/linkgame
+pair=$source_dir/tests/support/z44_pair.sh
+relay=""
+
+stop_relay() {
+    if [ -n "$relay" ]; then
+        kill "$relay" 2>/dev/null || true
+        wait "$relay" 2>/dev/null || true
+        relay=""
+    fi
+}
+trap stop_relay EXIT
+
+# Waits (at most 10 s) until both ends of the line stand.
+wait_for_line() {
+    for _ in $(seq 100); do
+        [ -e "$1/a" ] && [ -e "$1/b" ] && return 0
+        sleep 0.1
+    done
+    echo "the line $1 did not come up" >&2
+    exit 1
+}
+
+start_socat() {
+    rm -f "$1/a" "$1/b"
+    socat pty,raw,echo=0,link="$1/a" pty,raw,echo=0,link="$1/b" 2> "$1/socat.txt" &
+    relay=$!
+    wait_for_line "$1"
+}
+
+start_relay() {
+    dir=$1
+    shift
+    rm -f "$dir/a" "$dir/b"
+    "$nullmodem" "$dir/a" "$dir/b" "$@" > "$dir/relay.txt" 2>&1 &
+    relay=$!
+    wait_for_line "$dir"
+}
+
+# One game in DIR over the line standing there.
+play() {
+    printf 'Animations=0\r\n' > "$1/prefs1.cfg"
+    printf 'Animations=0\r\n' > "$1/prefs2.cfg"
+    "$pair" "$z44" "$1" Z44_COM2 "$1/a" "$here/player1.txt" "$1/b" "$here/player2.txt" || {
+        for n in 1 2; do
+            echo "--- player $n:"
+            cat "$1/$n/out.txt" "$1/$n/err.txt"
+        done
+        exit 1
+    }
+}
+
+show() {
+    for n in 1 2; do
+        echo "--- player $n:"
+        cat "$1/$n/out.txt"
+    done
+}
+
+# Both machines linked, played, ended as player 1 ended the flight, and
+# showed the scores back on the two-player screen.
+check_game() {
+    for n in 1 2; do
+        out=$1/$n/out.txt
+        grep -q '^modem message: Machines Linked$' "$out"
+        grep -q '^multiplayer flight ended: reason [0-9]*, game mode 1$' "$out"
+        grep -q '^run hash ' "$out"
+        grep -q '^exit 0$' "$out"
+    done
+    grep -q '^modem message: Your score = 0$' "$1/1/out.txt"
+    grep -q '^modem message: Their score = 0$' "$1/1/out.txt"
+    grep -q '^modem message: Your score = 0$' "$1/2/out.txt"
+    grep -q '^modem message: Their score = 0$' "$1/2/out.txt"
+}
+
+same_games() {
+    for n in 1 2; do
+        cmp "$1/$n/out.txt" "$2/$n/out.txt"
+        for shot in screen flight scores; do
+            cmp "$1/$n/$shot.png" "$2/$n/$shot.png"
+        done
+    done
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+case $case_name in
+cable)
+    for run in one two; do
+        mkdir -p "$work/$run"
+        start_socat "$work/$run"
+        play "$work/$run"
+        stop_relay
+    done
+    show "$work/one"
+    check_game "$work/one"
+    same_games "$work/one" "$work/two"
+    ;;
+faults)
+    mkdir -p "$work/clean" "$work/faulty"
+    start_relay "$work/clean"
+    play "$work/clean"
+    stop_relay
+    start_relay "$work/faulty" --seed 44 --corrupt 1 --duplicate 1 --drop 1 --stall-after 30000 1500
+    play "$work/faulty"
+    stop_relay
+    show "$work/faulty"
+    check_game "$work/faulty"
+    same_games "$work/clean" "$work/faulty"
+    ;;
+pulled)
+    start_relay "$work" --hangup-after 60000
+    play "$work"
+    show "$work"
+    for n in 1 2; do
+        out=$work/$n/out.txt
+        grep -q '^modem message: Machines Linked$' "$out"
+        grep -q '^multiplayer flight ended: reason 5, game mode 1$' "$out"
+        grep -q '^modem message: Data link lost - Resetting modem$' "$out"
+        grep -q '^exit 0$' "$out"
+    done
+    ;;
+*)
+    echo "linkgame.sh: no case $case_name" >&2
+    exit 2
+    ;;
+esac
