@@ -31,7 +31,7 @@ template <typename Rule>
 void blit_board(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t *source, int32_t source_extra,
                 Rule rule)
 {
-    lfb_sync();
+    lfb_sync_rows(y, y + height - 1);
     for (int32_t r = 0; r < height; r++) {
         uint8_t *row = lfb_row(y + r);
         for (int32_t i = 0; i < width; i++)
@@ -136,7 +136,7 @@ void blit_row_head(int32_t x, int32_t y, int32_t width, int32_t height, const ui
 void blit_row_head_lfb(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t *source,
                        int32_t source_extra)
 {
-    lfb_sync();
+    lfb_sync_rows(y, y + height - 1);
     for (int32_t r = 0; r < height; r++) {
         int32_t n = row_head_length(source, width);
         uint8_t *row = lfb_row(y + r);
@@ -160,7 +160,7 @@ void blit_row_tail(int32_t x, int32_t y, int32_t width, int32_t height, const ui
 void blit_row_tail_lfb(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t *source,
                        int32_t source_extra)
 {
-    lfb_sync();
+    lfb_sync_rows(y, y + height - 1);
     for (int32_t r = 0; r < height; r++) {
         uint8_t *row = lfb_row(y + r);
         for (int32_t i = width - 1; i >= 0 && source[i] != 0; i--)
@@ -224,9 +224,10 @@ void sprite_draw(int32_t x, int32_t y, const sprite_header *sprite)
 void sprite_draw_lfb(int32_t x, int32_t y, const sprite_header *sprite)
 {
     sprite_part p;
-    lfb_sync();
-    if (sprite_clip(x, y, sprite, p))
-        sprite_rows(sprite, p, [](int32_t px, int32_t py, uint8_t s) { lfb_put(lfb_row(py), px, palette_words[s]); });
+    if (!sprite_clip(x, y, sprite, p))
+        return;
+    lfb_sync_rows(p.y0, p.y0 + p.height - 1);
+    sprite_rows(sprite, p, [](int32_t px, int32_t py, uint8_t s) { lfb_put(lfb_row(py), px, palette_words[s]); });
 }
 
 void sprite_draw_remapped(int32_t x, int32_t y, const sprite_header *sprite, const uint8_t *table)

@@ -127,7 +127,11 @@ void circle_draw(int32_t colour, int32_t radius, int32_t cy, int32_t cx)
 {
     if (gfx_glide_mode) {
         const uint32_t word = palette_words[colour & 255];
-        lfb_sync();
+        // The outline lies within the radius of the centre, inside the clip
+        // window.
+        const int64_t top = (int64_t)cy - radius, bottom = (int64_t)cy + radius;
+        lfb_sync_rows((int32_t)(top > clip_window.y1 ? top : clip_window.y1),
+                      (int32_t)(bottom < clip_window.y2 ? bottom : clip_window.y2));
         circle_outline(radius, cy, cx, [&](int32_t x, int32_t y) {
             std::memcpy(lfb_pixels + (intptr_t)y * lfb_stride + 4 * (intptr_t)x, &word, 4);
         });

@@ -175,7 +175,7 @@ void line_draw(int32_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 void line_draw_lfb(int32_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     line_solid_lfb act{palette_words[colour & 255]};
-    lfb_sync();
+    lfb_sync_rows(y1 < y2 ? y1 : y2, y1 < y2 ? y2 : y1);
     line_cursor_lfb c{lfb_pixels + (intptr_t)y1 * lfb_stride + 4 * (intptr_t)x1, (intptr_t)lfb_stride};
     line_run(c, act, x1, y1, x2, y2);
 }

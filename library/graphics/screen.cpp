@@ -68,6 +68,7 @@ int32_t poly_count;
 uint32_t gfx_byte_words[256];
 
 void lfb_sync() { board_finish(); }
+void lfb_sync_rows(int32_t first, int32_t last) { board_finish_rows(first, last); }
 
 screen_record *screen_create(int32_t width, int32_t height)
 {

@@ -88,6 +88,9 @@ extern int32_t poly_count;     // polygons drawn since the last end of frame
 // the 3D board draws on threads of its own, and a write must land after the
 // board drawing asked for before it (the disc under an outline, say).
 void lfb_sync();
+// The same for a writer that writes only rows first..last (inclusive): the
+// board drawing of other rows goes on meanwhile.
+void lfb_sync_rows(int32_t first, int32_t last);
 
 // Entry i holds byte i in each of its four bytes: a solid fill pattern.
 extern uint32_t gfx_byte_words[256];

@@ -24,7 +24,7 @@ void glyph_draw(const uint8_t *glyphs, int32_t character, int32_t x, int32_t y, 
     const bool board = gfx_glide_mode != 0;
     const uint32_t word = palette_words[colour & 0xff];
     if (board)
-        lfb_sync();
+        lfb_sync_rows(y + first_row, y + last_row);
     for (int r = first_row; r <= last_row; r++) {
         const uint8_t bits = rows[r];
         if (bits == 0)

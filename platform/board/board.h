@@ -28,6 +28,10 @@ int board_threads();
 // Returns when all drawing so far is in the buffers (the calls that read or
 // hand out the buffers wait for it themselves).
 void board_finish();
+// Returns when all drawing so far that touches rows first..last (inclusive,
+// cut to the screen) is in the buffers; drawing elsewhere may still go on.
+// The frame-buffer writers wait this way for the rows they write.
+void board_finish_rows(int first, int last);
 
 // The brightness of the picture the window shows, 0 (black) to 1 (as
 // drawn), applied at scan-out with the gamma: a change shows at once, on the

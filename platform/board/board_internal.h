@@ -179,6 +179,9 @@ board_command *board_queue_begin(size_t bytes, board_command_fn draw, bool shade
 void board_queue_submit(board_command *command, int first, int end);
 // Returns when every queued command is in the buffers.
 void board_queue_finish();
+// Returns when the queued commands of the bands holding rows first..end-1
+// (0 <= first < end <= BOARD_HEIGHT) are in the buffers.
+void board_queue_finish_rows(int first, int end);
 // True when no drawing is queued.
 bool board_queue_idle();
 // The size of the blocks of command memory from the next open on (0: the

@@ -229,6 +229,16 @@ void board_finish()
         board_queue_finish();
 }
 
+void board_finish_rows(int first, int last)
+{
+    if (!board.open)
+        return;
+    first = first < 0 ? 0 : first;
+    last = last >= BOARD_HEIGHT ? BOARD_HEIGHT - 1 : last;
+    if (first <= last)
+        board_queue_finish_rows(first, last + 1);
+}
+
 int board_select_spans(int highest)
 {
     pipe_stale = true;
@@ -395,7 +405,12 @@ FxBool grLfbLock(GrLock_t type, GrBuffer_t buffer, GrLfbWriteMode_t write_mode,
     BOARD_ASSERT(pixel_pipeline == FXFALSE);
     BOARD_ASSERT(info != nullptr);
     // Whoever writes or reads through the lock sees all drawing so far.
-    board_queue_finish();
+    // A write lock taken inside another one does not wait: the frame loop
+    // holds the back buffer across a frame's 3D view and 2D work, and the
+    // writers inside it wait for the rows they write (board_finish_rows),
+    // so the 3D drawing of other rows goes on meanwhile.
+    if (type != GR_LFB_WRITE_ONLY || board.write_locks == 0)
+        board_queue_finish();
     info->size = (int)sizeof *info;
     info->origin = GR_ORIGIN_UPPER_LEFT;
     if (type == GR_LFB_WRITE_ONLY) {

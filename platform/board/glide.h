@@ -16,10 +16,12 @@
 // the pixels are the same as when drawn one call after the other. A
 // frame-buffer lock, a swap, the output switch and the texture, palette and
 // fog table downloads first wait for the drawing queued before them, so a
-// lock hands out every earlier drawing. Writes through a write lock's
-// pointer are thus ordered after the drawing queued before the lock was
-// taken; drawing queued while the lock is held may land after them, so a
-// writer that must cover it takes the lock again (locks nest).
+// lock hands out every earlier drawing; a write lock taken while another
+// is held does not wait. Writes through a write lock's pointer are thus
+// ordered after the drawing queued before the outermost lock was taken;
+// drawing queued while a lock is held may land after them, so a writer
+// that must cover it first waits for the rows it writes (board_finish_rows
+// in board.h), as the 2D layer's frame-buffer writers do.
 //
 // Coordinates: vertex x and y are screen pixels. Drawers that add the
 // snapping bias 786432.0 (3 x 2^18) get it removed again; every coordinate

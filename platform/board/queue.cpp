@@ -411,21 +411,41 @@ void board_queue_submit(board_command *command, int first, int end)
         publish();
 }
 
-void board_queue_finish()
+namespace {
+
+// Waits until bands first..last-1 have drawn all that is written to them.
+// The caller draws too while it waits: any band when it waits for all of
+// them, else only the bands it waits for, so that it is back soon.
+void wait_for_bands(int first, int last)
 {
-    if (!queue.queued)
-        return;
     publish();
+    bool all = first == 0 && last == BOARD_BANDS;
     int spins = 0;
-    for (int b = 0; b < BOARD_BANDS;) {
+    for (int b = first; b < last;) {
         if (queue.bands[b].consumed.load(std::memory_order_acquire) == queue.writers[b].written) {
             b++;
             continue;
         }
-        // The caller draws too while it waits.
-        if (!draw_some_band(b))
+        if (!(all ? draw_some_band(b) : draw_band(b)))
             wait_a_moment(spins);
     }
+}
+
+} // namespace
+
+void board_queue_finish()
+{
+    if (!queue.queued)
+        return;
+    wait_for_bands(0, BOARD_BANDS);
     queue.queued = false;
     queue.rows_unshared = 0;
+}
+
+void board_queue_finish_rows(int first, int end)
+{
+    BOARD_ASSERT(0 <= first && first < end && end <= BOARD_HEIGHT);
+    if (!queue.queued)
+        return;
+    wait_for_bands(first / BOARD_BAND_ROWS, (end - 1) / BOARD_BAND_ROWS + 1);
 }

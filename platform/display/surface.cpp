@@ -21,6 +21,7 @@ struct display_state {
     std::vector<uint8_t> surfaces[2]; // [visible], [1 - visible] is the back buffer
     int visible;
     uint8_t palette[256][3];
+    uint32_t palette_words[256]; // the palette as 0x00RRGGBB words
     int32_t vblank_period_us;
     std::vector<uint32_t> frame;
 };
@@ -43,10 +44,8 @@ void surface_convert()
     for (int32_t y = 0; y < display.height; y++) {
         const uint8_t *row = src.data() + (size_t)y * display.pitch;
         uint32_t *out = display.frame.data() + (size_t)y * display.width;
-        for (int32_t x = 0; x < display.width; x++) {
-            const uint8_t *c = display.palette[row[x]];
-            out[x] = (uint32_t)c[0] << 16 | (uint32_t)c[1] << 8 | c[2];
-        }
+        for (int32_t x = 0; x < display.width; x++)
+            out[x] = display.palette_words[row[x]];
     }
 }
 
@@ -186,9 +185,12 @@ void surface_set_palette(int first, int count, const uint8_t *rgb)
 {
     std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
     for (int i = 0; i < count; i++)
-        if (first + i >= 0 && first + i < 256)
+        if (first + i >= 0 && first + i < 256) {
+            uint8_t *entry = display.palette[first + i];
             for (int c = 0; c < 3; c++)
-                display.palette[first + i][c] = rgb[i * 3 + c];
+                entry[c] = rgb[i * 3 + c];
+            display.palette_words[first + i] = (uint32_t)entry[0] << 16 | (uint32_t)entry[1] << 8 | entry[2];
+        }
     surface_show();
 }
 

@@ -93,6 +93,8 @@ void badge_box(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colo
     const int32_t x1 = std::max(x, c.x1), y1 = std::max(y, c.y1);
     const int32_t x2 = std::min(x + width - 1, c.x2), y2 = std::min(y + height - 1, c.y2);
     const uint32_t word = palette_words[colour & 0xff];
+    if (gfx_glide_mode)
+        lfb_sync_rows(y1, y2);
     for (int32_t py = y1; py <= y2; py++)
         for (int32_t px = x1; px <= x2; px++) {
             if (gfx_glide_mode)

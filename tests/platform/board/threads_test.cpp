@@ -141,6 +141,9 @@ void take_write_lock(observed &seen, bool write)
     ASSERT_TRUE(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT,
                           FXFALSE, &info));
     uint32_t *p = (uint32_t *)info.lfbPtr;
+    // Inside the frame's lock the lock does not wait: a writer waits for
+    // what it reads and writes, here the whole buffer.
+    board_finish_rows(0, BOARD_HEIGHT - 1);
     seen.hashes.push_back(hash_words(p, BOARD_WIDTH, BOARD_STRIDE_PIXELS, BOARD_HEIGHT));
     if (write) // as the 2D drawers do: a short line of one colour
         for (int i = 0, x = below(600), y = below(480), c = (int)next(); i < 40; i++)
@@ -324,10 +327,12 @@ TEST(BoardThreadsLocks, LocksAndSwapSeeEveryTriangleOfABurst)
     grGlideShutdown();
 }
 
-// A 2D drawer's nested lock inside the frame's lock writes over the
-// triangles queued before it, and triangles drawn after it cover its write.
+// A 2D drawer's nested lock inside the frame's lock does not wait; the
+// drawer waits for the rows it writes, writes over the triangles queued
+// before it there, and triangles drawn after it cover its write.
 TEST(BoardThreadsLocks, NestedLockOrdersTwoDimensionalWritesBetweenTriangles)
 {
+    const int first_row = 100, last_row = 199; // the rows the drawer writes
     for (int workers : {0, 7}) {
         open_with(workers);
         grBufferClear(0, 0, 0);
@@ -338,7 +343,8 @@ TEST(BoardThreadsLocks, NestedLockOrdersTwoDimensionalWritesBetweenTriangles)
         ASSERT_TRUE(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT,
                               FXFALSE, &inner));
         uint32_t *p = (uint32_t *)inner.lfbPtr;
-        for (int y = 0; y < BOARD_HEIGHT; y += 7)
+        board_finish_rows(first_row, last_row);
+        for (int y = first_row; y <= last_row; y += 7)
             for (int x = 0; x < BOARD_WIDTH; x++)
                 p[y * BOARD_STRIDE_PIXELS + x] ^= 0x00FFFFFF; // reads what the triangles left
         grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
