@@ -10,6 +10,7 @@
 #include "library/debug/fatal.h"
 #include "library/system/serial.h"
 #include "library/system/thread.h"
+#include "platform/host/clock.h"
 #include "platform/host/runhash.h"
 #include "source/apnet/apnet.h"
 #include "source/apnet/links.h"
@@ -89,6 +90,18 @@ int32_t modem_first_reply;      // the next reply is the first to a call
 int32_t modem_init_next;
 int32_t modem_reply_word;       // the last reply came as a word (its line is shown)
 int32_t link_lost_handled;      // this flight's lost link has been dealt with
+int32_t modem_clock_held;       // the worker holds the program's clock
+
+// While the worker awaits the modem's reply the program's clock stands
+// still (the reply's own wait counts the line's real time), so that a
+// scripted run meets each reply at the same point of its run.
+void modem_clock_hold_set(int32_t on)
+{
+    if (on == modem_clock_held)
+        return;
+    modem_clock_held = on;
+    host_clock_hold(on != 0);
+}
 
 void modem_copy(char *to, const char *from, size_t size)
 {
@@ -309,6 +322,7 @@ struct modem_call {
     int32_t timeout;
     int32_t is_auto;
     int32_t is_dial;
+    int32_t first_strict;   // the first reply is shown strictly (expected OK)
 };
 
 void modem_call_failed(const modem_call &call)
@@ -376,7 +390,7 @@ void modem_run_call(const modem_call &call)
     if (r == MODEM_NO_LINE)
         return;
     modem_reply = r;
-    modem_show_reply(r, modem_first_reply, 0);
+    modem_show_reply(r, modem_first_reply && call.first_strict, 0);
     modem_first_reply = 0;
     if (r == MODEM_CONNECT || r == MODEM_CONNECT_1200) {
         link_game = 1;
@@ -390,9 +404,11 @@ void modem_run_call(const modem_call &call)
         modem_call_failed(call);
 }
 
-const modem_call modem_auto_answer_call = {"Awaiting phone call", MODEM_WAIT_AUTO_ANSWER, 1, 0};
-const modem_call modem_answer_call = {"Answering phone call", MODEM_WAIT_CALL, 0, 0};
-const modem_call modem_dial_call = {"Dialing phone number", MODEM_WAIT_CALL, 0, 1};
+// A dial's first reply is the call's outcome (CONNECT, BUSY ...), never an
+// OK: it is shown as it comes.
+const modem_call modem_auto_answer_call = {"Awaiting phone call", MODEM_WAIT_AUTO_ANSWER, 1, 0, 1};
+const modem_call modem_answer_call = {"Answering phone call", MODEM_WAIT_CALL, 0, 0, 1};
+const modem_call modem_dial_call = {"Dialing phone number", MODEM_WAIT_CALL, 0, 1, 0};
 
 void modem_run_hangup()
 {
@@ -571,10 +587,21 @@ void modem_init_start()
     modem_command = MODEM_CMD_INIT;
 }
 
+// While a command waits for the modem's reply, the program's clock holds
+// (the link's exchange holds the clock in its own waits).
+static void modem_clock_hold_after_turn()
+{
+    modem_clock_hold_set(modem_waiting && modem_command != MODEM_CMD_NONE && modem_command != MODEM_CMD_EXCHANGE
+                             ? 1
+                             : 0);
+}
+
 int32_t modem_worker_turn()
 {
-    if (modem_command == MODEM_CMD_NONE)
+    if (modem_command == MODEM_CMD_NONE) {
+        modem_clock_hold_set(0);
         return MODEM_TURN_NONE;
+    }
     if (modem_waiting)
         modem_elapsed = serial_ticks() - modem_sent_at;
     switch (modem_command) {
@@ -598,11 +625,13 @@ int32_t modem_worker_turn()
         break;
     case MODEM_CMD_EXCHANGE:
         link_exchange_step();
+        modem_clock_hold_after_turn();
         return MODEM_TURN_EXCHANGE;
     default:
         fatal_error("Invalid Modem Message Type", MODEM_PATH, __LINE__);
         break;
     }
+    modem_clock_hold_after_turn();
     return MODEM_TURN_STEP;
 }
 

@@ -10,7 +10,11 @@
 // any other command gets OK. Two modems are joined: a dial rings the other,
 // which connects on auto answer or ATA ("CONNECT 28800" on both); bytes then
 // pass both ways until a hang-up ("NO CARRIER" on the other) or a carrier
-// loss.
+// loss. The answering modem says CONNECT first and the caller
+// CONNECT_GAP_MS later, so that what the answerer's program sends at once
+// meets a caller still in command mode, the same way every run. SIGUSR1
+// cuts the line between two joined modems: both carriers are lost (both
+// terminals closed and made anew).
 //
 // A script overrides the replies, one rule a line:
 //   PREFIX => ITEM; ITEM; ...
@@ -22,7 +26,9 @@
 //   long      a 300-byte line without a carriage return
 //   drop      the carrier lost: the terminal is closed and made anew
 //             under the same name
-// Lines starting with # are comments. The modem runs until killed.
+// Lines starting with # are comments. In command mode what comes before
+// "AT" on a line is dropped, as a Hayes modem does (a "+++" without its
+// guard time is such). The modem runs until killed.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -50,7 +56,7 @@ int64_t now_ms()
     return std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now().time_since_epoch()).count();
 }
 
-enum : int64_t { GUARD_MS = 1000, RING_MS = 300, LONG_LINE = 300 };
+enum : int64_t { GUARD_MS = 1000, RING_MS = 300, CONNECT_GAP_MS = 1500, LONG_LINE = 300 };
 
 struct rule {
     std::string prefix;
@@ -171,7 +177,7 @@ void say(modem &m, const std::string &reply)
         send_raw(m, std::string(LONG_LINE, 'X'));
         return;
     }
-    if (reply.rfind("CONNECT", 0) == 0 && m.other == nullptr)
+    if (reply.rfind("CONNECT", 0) == 0)
         m.online = 1;
     if (m.verbose) {
         send_raw(m, "\r\n" + reply + "\r\n");
@@ -187,12 +193,13 @@ void queue(modem &m, int64_t delay, const std::string &reply)
     m.replies.push_back({base + delay, reply});
 }
 
-void connect_both(modem &a, modem &b)
+// The answerer (after its RING) first, the caller CONNECT_GAP_MS later;
+// each goes on line as it says CONNECT.
+void connect_both(modem &caller, modem &answerer)
 {
-    a.ringing = b.ringing = 0;
-    a.online = b.online = 1;
-    queue(a, 0, "CONNECT 28800");
-    queue(b, 0, "CONNECT 28800");
+    caller.ringing = answerer.ringing = 0;
+    queue(answerer, 0, "CONNECT 28800");
+    queue(caller, answerer.replies.back().due - now_ms() + CONNECT_GAP_MS, "CONNECT 28800");
 }
 
 void hang_up(modem &m)
@@ -227,12 +234,14 @@ void set_flag(const std::string &cmd, const char *name, int *flag)
 // The built-in behaviour of one command (without "AT").
 void command_default(modem &m, const std::string &cmd)
 {
-    set_flag(cmd, "E", &m.echo);
-    set_flag(cmd, "V", &m.verbose);
+    // The factory settings first: the echo and reply flags after them
+    // ("&FE0") are the ones kept.
     if (cmd.find("&F") != std::string::npos) {
         m.echo = 1;
         m.verbose = 1;
     }
+    set_flag(cmd, "E", &m.echo);
+    set_flag(cmd, "V", &m.verbose);
     size_t s0 = cmd.find("S0=");
     if (s0 != std::string::npos)
         m.auto_answer = std::atoi(cmd.c_str() + s0 + 3);
@@ -273,6 +282,9 @@ void command(modem &m, const std::string &text)
     std::string upper = text;
     for (char &c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    size_t at = upper.find("AT");
+    if (at != std::string::npos)
+        upper.erase(0, at);
     if (upper.rfind("AT", 0) != 0) {
         if (!trim(upper).empty())
             queue(m, 0, "ERROR");
@@ -320,7 +332,7 @@ void byte_in(modem &m, char b)
     if (m.plus_count > 0) {
         if (!m.online)
             m.line.append(static_cast<size_t>(m.plus_count), '+');
-        else if (m.other != nullptr)
+        else if (m.other != nullptr && m.other->online)
             send_raw(*m.other, std::string(static_cast<size_t>(m.plus_count), '+'));
         m.plus_count = 0;
     }
@@ -338,8 +350,10 @@ void byte_in(modem &m, char b)
 }
 
 volatile std::sig_atomic_t stopping;
+volatile std::sig_atomic_t line_cut;
 
 void on_signal(int) { stopping = 1; }
+void on_line_cut(int) { line_cut = 1; }
 
 } // namespace
 
@@ -351,6 +365,7 @@ int main(int argc, char **argv)
     }
     std::signal(SIGTERM, on_signal);
     std::signal(SIGINT, on_signal);
+    std::signal(SIGUSR1, on_line_cut);
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<modem> modems(static_cast<size_t>(argc - 1));
     for (int i = 1; i < argc; ++i) {
@@ -374,6 +389,13 @@ int main(int argc, char **argv)
             fds.push_back({m.master, POLLIN, 0});
         poll(fds.data(), fds.size(), 5);
         usleep(1000);   // a master without its terminal end open polls as hung up at once
+        if (line_cut) {
+            line_cut = 0;
+            for (modem &m : modems)
+                m.online = 0;   // no NO CARRIER into the other's data: its carrier goes too
+            for (modem &m : modems)
+                carrier_drop(m);
+        }
         for (size_t i = 0; i < modems.size(); ++i) {
             modem &m = modems[i];
             char buffer[256];

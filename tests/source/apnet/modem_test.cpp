@@ -15,6 +15,7 @@
 #include "library/debug/fatal.h"
 #include "library/system/secure.h"
 #include "library/system/serial.h"
+#include "platform/host/clock.h"
 #include "source/apnet/apnet.h"
 #include "source/apnet/links.h"
 #include "source/apnet/modem.h"
@@ -282,6 +283,45 @@ TEST_F(ModemTest, DialSendsOnlyDialCharacters)
     char out[8];
     modem_dial_filter(std::string(200, '7').c_str(), out, sizeof out);
     EXPECT_EQ(std::string(out), "7777777");
+}
+
+// The dial's CONNECT is its outcome, not a failed OK: no checksum line
+// follows it (an answer's first reply is still shown strictly).
+TEST_F(ModemTest, DialShowsItsConnectPlainly)
+{
+    modem.reply = [](const std::string &c) { return c.rfind("ATD", 0) == 0 ? "CONNECT 28800" : "OK"; };
+    std::snprintf(phone_number_text, sizeof phone_number_text, "5551234");
+    modem_hangup_reset(0, 0);
+    modem_step = 0;
+    modem_command = MODEM_CMD_DIAL;
+    run(2000, MODEM_CMD_DIAL, MODEM_STEP_CONNECTED);
+    EXPECT_TRUE(shown("CONNECT 28800"));
+    EXPECT_FALSE(shown("Checksum Error!"));
+    modem.reply = [](const std::string &c) { return c == "ATA" ? "CONNECT 28800" : "OK"; };
+    modem_messages_clear();
+    link_game = 0;
+    modem_hangup_reset(0, 0);
+    modem_step = 0;
+    modem_command = MODEM_CMD_ANSWER;
+    run(2000, MODEM_CMD_ANSWER, MODEM_STEP_CONNECTED);
+    EXPECT_TRUE(shown("Checksum Error!"));
+}
+
+// A scripted run's clock stands still while the worker awaits the modem's
+// reply, and goes on once the reply is in and the command has ended.
+TEST_F(ModemTest, TheProgramClockIsHeldWhileAReplyIsAwaited)
+{
+    modem.reply = [](const std::string &) { return std::string(); };   // silence
+    modem_init_start();
+    line->clock_us += 5000;
+    modem_worker_turn();
+    EXPECT_EQ(modem_waiting, 1);
+    EXPECT_TRUE(host_clock_held());
+    modem.reply = [](const std::string &) { return "OK"; };
+    run();
+    EXPECT_EQ(modem_command, 0);
+    modem_worker_turn();
+    EXPECT_FALSE(host_clock_held());
 }
 
 TEST_F(ModemTest, TypedCommandIsOneLine)
