@@ -35,13 +35,13 @@ if [ $# -eq 0 ] && [ "${Z44_SHUFFLE:-1}" != 0 ]; then
 fi
 
 # The threaded tests once more under ThreadSanitizer, in a build of their own
-# that makes only them and the UI demonstration (Z44_TSAN=0 skips it). A
-# data race fails its test.
+# that makes only them and the UI demonstration, on the sanitizer build's
+# sample data (Z44_TSAN=0 skips it). A data race fails its test.
 if [ "${Z44_TSAN:-1}" != 0 ]; then
     tsan=build/tsan
     cmake -S . -B "$tsan" -G Ninja \
         -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
-        -DZ44_TSAN=ON -DZ44_TESTS=ON -DZ44_BENCH=OFF
+        -DZ44_TSAN=ON -DZ44_TESTS=ON -DZ44_BENCH=OFF -DZ44_SAMPLE_DATA="$PWD/$build/cd"
     cmake --build "$tsan" -j "$(z44_jobs)" --target tsan_tests
     TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" \
     "${runner[@]}" ctest --test-dir "$tsan" --output-on-failure -j "$(z44_jobs)" "$@"

@@ -2,7 +2,7 @@
 # build needs when run as root, and otherwise names the command to run.
 # Sourced, not run.
 
-Z44_PACKAGES="cmake ninja-build g++ pkg-config ccache libsdl2-dev libpng-dev googletest libgtest-dev libgmock-dev libbenchmark-dev espeak-ng xvfb xauth clang libclang-rt-14-dev socat"
+Z44_PACKAGES="cmake ninja-build g++ pkg-config ccache libsdl2-dev libpng-dev googletest libgtest-dev libgmock-dev libbenchmark-dev espeak-ng xvfb xauth clang libclang-rt-14-dev socat mold"
 
 z44_setup_packages() {
     local missing=""
