@@ -9,7 +9,7 @@
 #            hashes and screen dumps both times
 #   faults   through tools/nullmodem, clean and then with seeded drops,
 #            corruption, duplicates and a stall: the same lines and hashes
-#   pulled   the relay hangs up in flight: both machines end the flight as
+#   pulled   the relay hangs up early in the flight: both machines end it as
 #            the link failed (reason 5), back on the two-player screen
 set -eu
 case_name=$1 z44=$2 nullmodem=$3 source_dir=$4 work=$5
@@ -54,7 +54,8 @@ start_relay() {
 
 # One game in DIR over the line standing there.
 play() {
-    printf 'Animations=0\r\n' > "$1/prefs1.cfg"
+    # Player 1 flies with the stick.
+    printf 'Animations=0\r\nCyclic control=1\r\n' > "$1/prefs1.cfg"
     printf 'Animations=0\r\n' > "$1/prefs2.cfg"
     "$pair" "$z44" "$1" Z44_COM2 "$1/a" "$here/player1.txt" "$1/b" "$here/player2.txt" || {
         for n in 1 2; do
@@ -72,20 +73,22 @@ show() {
     done
 }
 
-# Both machines linked, played, ended as player 1 ended the flight, and
-# showed the scores back on the two-player screen.
+# Both machines linked and played; player 1 shot player 2 down (9: the
+# opponent is gone; 10: the other machine saw this one destroyed), and both
+# show the scores back on the two-player screen.
 check_game() {
     for n in 1 2; do
         out=$1/$n/out.txt
         grep -q '^modem message: Machines Linked$' "$out"
-        grep -q '^multiplayer flight ended: reason [0-9]*, game mode 1$' "$out"
         grep -q '^run hash ' "$out"
         grep -q '^exit 0$' "$out"
     done
-    grep -q '^modem message: Your score = 0$' "$1/1/out.txt"
+    grep -q '^multiplayer flight ended: reason 9, game mode 1$' "$1/1/out.txt"
+    grep -q '^modem message: Your score = 1$' "$1/1/out.txt"
     grep -q '^modem message: Their score = 0$' "$1/1/out.txt"
+    grep -q '^multiplayer flight ended: reason 10, game mode 1$' "$1/2/out.txt"
     grep -q '^modem message: Your score = 0$' "$1/2/out.txt"
-    grep -q '^modem message: Their score = 0$' "$1/2/out.txt"
+    grep -q '^modem message: Their score = 1$' "$1/2/out.txt"
 }
 
 same_games() {
@@ -94,6 +97,7 @@ same_games() {
         for shot in screen flight scores; do
             cmp "$1/$n/$shot.png" "$2/$n/$shot.png"
         done
+        [ "$n" = 2 ] || cmp "$1/1/lock.png" "$2/1/lock.png"
     done
 }
 
@@ -124,7 +128,7 @@ faults)
     same_games "$work/clean" "$work/faulty"
     ;;
 pulled)
-    start_relay "$work" --hangup-after 60000
+    start_relay "$work" --hangup-after 20000
     play "$work"
     show "$work"
     for n in 1 2; do
