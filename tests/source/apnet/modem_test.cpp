@@ -73,6 +73,16 @@ protected:
         return max_steps;
     }
 
+    // A call (answer or dial) from its hang-up until connected.
+    void call_until_connected(int32_t command)
+    {
+        link_game = 0;
+        modem_hangup_reset(0, 0);
+        modem_step = 0;
+        modem_command = command;
+        run(2000, command, MODEM_STEP_CONNECTED);
+    }
+
     std::vector<std::string> messages() const
     {
         return std::vector<std::string>(modem_messages, modem_messages + modem_message_count);
@@ -267,18 +277,11 @@ TEST_F(ModemTest, DialSendsOnlyDialCharacters)
 {
     modem.reply = [](const std::string &c) { return c.rfind("ATD", 0) == 0 ? "CONNECT 9600" : "OK"; };
     std::snprintf(phone_number_text, sizeof phone_number_text, "9,555;H\r+1*2%%3\\4-5");
-    modem_hangup_reset(0, 0);
-    modem_step = 0;
-    modem_command = MODEM_CMD_DIAL;
-    run(2000, MODEM_CMD_DIAL, MODEM_STEP_CONNECTED);
+    call_until_connected(MODEM_CMD_DIAL);
     EXPECT_EQ(modem.commands.back(), "ATDT 9,555+1*2%3\\4-5");
     EXPECT_EQ(link_game, 1);
     phone_type = 1;
-    link_game = 0;
-    modem_hangup_reset(0, 0);
-    modem_step = 0;
-    modem_command = MODEM_CMD_DIAL;
-    run(2000, MODEM_CMD_DIAL, MODEM_STEP_CONNECTED);
+    call_until_connected(MODEM_CMD_DIAL);
     EXPECT_EQ(modem.commands.back(), "ATDP 9,555+1*2%3\\4-5");
     char out[8];
     modem_dial_filter(std::string(200, '7').c_str(), out, sizeof out);
@@ -291,19 +294,12 @@ TEST_F(ModemTest, DialShowsItsConnectPlainly)
 {
     modem.reply = [](const std::string &c) { return c.rfind("ATD", 0) == 0 ? "CONNECT 28800" : "OK"; };
     std::snprintf(phone_number_text, sizeof phone_number_text, "5551234");
-    modem_hangup_reset(0, 0);
-    modem_step = 0;
-    modem_command = MODEM_CMD_DIAL;
-    run(2000, MODEM_CMD_DIAL, MODEM_STEP_CONNECTED);
+    call_until_connected(MODEM_CMD_DIAL);
     EXPECT_TRUE(shown("CONNECT 28800"));
     EXPECT_FALSE(shown("Checksum Error!"));
     modem.reply = [](const std::string &c) { return c == "ATA" ? "CONNECT 28800" : "OK"; };
     modem_messages_clear();
-    link_game = 0;
-    modem_hangup_reset(0, 0);
-    modem_step = 0;
-    modem_command = MODEM_CMD_ANSWER;
-    run(2000, MODEM_CMD_ANSWER, MODEM_STEP_CONNECTED);
+    call_until_connected(MODEM_CMD_ANSWER);
     EXPECT_TRUE(shown("Checksum Error!"));
 }
 
