@@ -14,15 +14,28 @@ constexpr int32_t RESPAWN_POINTS = 7;
 constexpr int32_t FLAG_RESPAWN_POINTS = 16;
 constexpr int32_t PALLETS = 473;
 constexpr int32_t RESPAWN_ALTITUDE_FT = 10000;
+constexpr int32_t SPEED_KN = 450;
+// Capture the flag is played over a small field across the middle of the
+// line between the two airfields, so that a flight to the other team's flag
+// takes a minute or two: each team starts just on its own side of the
+// middle, and each flag stands just on its team's side.
+constexpr double FLAG_START = 0.46;
+constexpr double FLAG_STANDS = 0.49;
 
-// One lead per player, each flying its own loop of respawn points.
-kit_task players(bool user, int32_t side, point centre)
+// One lead per player, each flying its own loop of respawn points. In
+// capture the flag each lead's first leg runs from its loop's first point to
+// the flag its team is to take: the aircraft starts facing it.
+kit_task players(bool user, int32_t side, point centre, const point *flag = nullptr)
 {
     kit_task t = task_of(side, COUNTER_AIR);
     t.user = user;
     for (int32_t i = 0; i < PLAYERS; i++) {
         const point own = offset(centre, (i % 4 - 2) * 12000, (i / 4 - 2) * 12000);
-        t.drones.push_back(drone_of(Z44, loop_round(own, 20000, RESPAWN_POINTS, RESPAWN_ALTITUDE_FT + 500 * (i % 4), 450)));
+        const int32_t altitude_ft = RESPAWN_ALTITUDE_FT + 500 * (i % 4);
+        std::vector<kit_waypoint> route = loop_round(own, 20000, RESPAWN_POINTS, altitude_ft, SPEED_KN);
+        if (flag != nullptr)
+            route.insert(route.begin() + 1, turn_at(*flag, altitude_ft, SPEED_KN));
+        t.drones.push_back(drone_of(Z44, route));
     }
     return t;
 }
@@ -43,23 +56,28 @@ kit_mission network(int32_t zone, int32_t flow, int32_t number)
     // The teams change ends between the two capture-the-flag files.
     const bool swapped = flow == CAPTURE_FLAG && number == 1;
     const point ours = swapped ? enemy.centre : home.centre, theirs = swapped ? home.centre : enemy.centre;
-    m.tasks = {players(true, ALLIED, between(ours, theirs, 0.2)), players(false, ENEMY, between(ours, theirs, 0.8))};
     m.payload = air_payload();
     m.sides = {sector_side(ours, ALLIED), sector_side(theirs, ENEMY)};
-    if (flow == CAPTURE_FLAG) {
-        kit_task respawn = task_of(ALLIED, FORTIFICATIONS);
-        respawn.drones.push_back(drone_of(PALLETS, loop_round(between(ours, theirs, 0.3), 30000, FLAG_RESPAWN_POINTS, RESPAWN_ALTITUDE_FT, 0)));
-        kit_task flags = task_of(ENEMY, FORTIFICATIONS);
-        flags.drones.push_back(drone_of(BLUE_FLAG, stand_at(offset(theirs, 2000, 0))));
-        flags.drones.push_back(drone_of(RED_FLAG, stand_at(offset(ours, 2000, 0))));
-        m.tasks.insert(m.tasks.end(), {respawn, flags});
-        // Sixteen markers in four enemy sectors round the flag.
-        for (int32_t s = 0; s < 4; s++) {
-            const point corner = offset(theirs, (s % 2) * 16384 - 8192, (s / 2) * 16384 - 8192);
-            m.sides.push_back(sector_side(corner, ENEMY));
-            for (int32_t k = 0; k < 4; k++)
-                m.objects.push_back({GP_KEEP, offset(corner, 500 * k, 300)});
-        }
+    if (flow != CAPTURE_FLAG) {
+        m.tasks = {players(true, ALLIED, between(ours, theirs, 0.2)), players(false, ENEMY, between(ours, theirs, 0.8))};
+        return m;
+    }
+    // The flag this team takes stands on the other team's side.
+    const point their_flag = between(ours, theirs, 1 - FLAG_STANDS), our_flag = between(ours, theirs, FLAG_STANDS);
+    m.tasks = {players(true, ALLIED, between(ours, theirs, FLAG_START), &their_flag),
+               players(false, ENEMY, between(ours, theirs, 1 - FLAG_START), &our_flag)};
+    kit_task respawn = task_of(ALLIED, FORTIFICATIONS);
+    respawn.drones.push_back(drone_of(PALLETS, loop_round(between(ours, theirs, 0.3), 30000, FLAG_RESPAWN_POINTS, RESPAWN_ALTITUDE_FT, 0)));
+    kit_task flags = task_of(ENEMY, FORTIFICATIONS);
+    flags.drones.push_back(drone_of(BLUE_FLAG, stand_at(their_flag)));
+    flags.drones.push_back(drone_of(RED_FLAG, stand_at(our_flag)));
+    m.tasks.insert(m.tasks.end(), {respawn, flags});
+    // Sixteen markers in four enemy sectors round the flag.
+    for (int32_t s = 0; s < 4; s++) {
+        const point corner = offset(their_flag, (s % 2) * 16384 - 8192, (s / 2) * 16384 - 8192);
+        m.sides.push_back(sector_side(corner, ENEMY));
+        for (int32_t k = 0; k < 4; k++)
+            m.objects.push_back({GP_KEEP, offset(corner, 500 * k, 300)});
     }
     return m;
 }
