@@ -15,12 +15,19 @@ constexpr int32_t FLAG_RESPAWN_POINTS = 16;
 constexpr int32_t PALLETS = 473;
 constexpr int32_t RESPAWN_ALTITUDE_FT = 10000;
 constexpr int32_t SPEED_KN = 450;
-// Capture the flag is played over a small field across the middle of the
-// line between the two airfields, so that a flight to the other team's flag
-// takes a minute or two: each team starts just on its own side of the
-// middle, and each flag stands just on its team's side.
-constexpr double FLAG_START = 0.46;
-constexpr double FLAG_STANDS = 0.49;
+// Network games are flown in Korea. Its capture-the-flag files play over a
+// small field across the middle of the line between the two airfields, so
+// that a flight to the other team's flag takes a minute or two: each team
+// starts just on its own side of the middle, and each flag stands just on
+// its team's side. The other zones keep the long field: the teams start a
+// fifth of the way out from their airfields, the flags by the airfields.
+struct flag_field {
+    double start;       // the team's start, out from its airfield
+    double flag;        // the team's flag, out from its airfield
+    int32_t flag_east_ft; // the flag's place east of that point
+    bool facing;        // the aircraft start facing the flag they take
+};
+constexpr flag_field SMALL_FIELD = {0.46, 0.49, 0, true}, LONG_FIELD = {0.2, 0.0, 2000, false};
 
 // One lead per player, each flying its own loop of respawn points. In
 // capture the flag each lead's first leg runs from its loop's first point to
@@ -63,9 +70,11 @@ kit_mission network(int32_t zone, int32_t flow, int32_t number)
         return m;
     }
     // The flag this team takes stands on the other team's side.
-    const point their_flag = between(ours, theirs, 1 - FLAG_STANDS), our_flag = between(ours, theirs, FLAG_STANDS);
-    m.tasks = {players(true, ALLIED, between(ours, theirs, FLAG_START), &their_flag),
-               players(false, ENEMY, between(ours, theirs, 1 - FLAG_START), &our_flag)};
+    const flag_field &field = zone == KOREA ? SMALL_FIELD : LONG_FIELD;
+    const point their_side = between(ours, theirs, 1 - field.flag), our_side = between(ours, theirs, field.flag);
+    const point their_flag = offset(their_side, field.flag_east_ft, 0), our_flag = offset(our_side, field.flag_east_ft, 0);
+    m.tasks = {players(true, ALLIED, between(ours, theirs, field.start), field.facing ? &their_flag : nullptr),
+               players(false, ENEMY, between(ours, theirs, 1 - field.start), field.facing ? &our_flag : nullptr)};
     kit_task respawn = task_of(ALLIED, FORTIFICATIONS);
     respawn.drones.push_back(drone_of(PALLETS, loop_round(between(ours, theirs, 0.3), 30000, FLAG_RESPAWN_POINTS, RESPAWN_ALTITUDE_FT, 0)));
     kit_task flags = task_of(ENEMY, FORTIFICATIONS);
@@ -74,7 +83,7 @@ kit_mission network(int32_t zone, int32_t flow, int32_t number)
     m.tasks.insert(m.tasks.end(), {respawn, flags});
     // Sixteen markers in four enemy sectors round the flag.
     for (int32_t s = 0; s < 4; s++) {
-        const point corner = offset(their_flag, (s % 2) * 16384 - 8192, (s / 2) * 16384 - 8192);
+        const point corner = offset(their_side, (s % 2) * 16384 - 8192, (s / 2) * 16384 - 8192);
         m.sides.push_back(sector_side(corner, ENEMY));
         for (int32_t k = 0; k < 4; k++)
             m.objects.push_back({GP_KEEP, offset(corner, 500 * k, 300)});
