@@ -263,14 +263,9 @@ void secure_resend_from(int32_t s)
 
 int32_t rx_secure(void *buffer, int32_t len, int32_t yield)
 {
-    secure_clock_hold hold;
-    return rx_secure_unheld(buffer, len, yield);
-}
-
-int32_t rx_secure_unheld(void *buffer, int32_t len, int32_t yield)
-{
     if (len < 0 || len + SECURE_FRAME_EXTRA > SECURE_FRAME_MAX)
         return SECURE_NONE;
+    secure_clock_hold hold;
     secure_receiver rx;
     rx.buffer = static_cast<uint8_t *>(buffer);
     rx.len = len;

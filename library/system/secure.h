@@ -45,10 +45,6 @@ void secure_send(const void *data, int32_t len);
 // of the port; without, it waits on the port a tick at a time. While it
 // waits the program's scripted clock is held.
 int32_t rx_secure(void *buffer, int32_t len, int32_t yield);
-// As rx_secure, with the scripted clock left running: for a wait on the
-// other player rather than on the line (the link's idle exchange, which
-// waits for a press on the other machine).
-int32_t rx_secure_unheld(void *buffer, int32_t len, int32_t yield);
 void serial_timeout_long();
 void serial_timeout_short();
 void secure_resend_request();

@@ -70,13 +70,11 @@ void link_send_byte(int32_t byte)
 }
 
 // One byte from the other machine: 0-255, or -1 after a failure (the link
-// is then reset). The idle exchange waits on the other player, not the
-// line: a scripted run's clock goes on meanwhile.
-enum link_clock : int32_t { LINK_CLOCK_HELD = 0, LINK_CLOCK_RUNS = 1 };
-int32_t link_receive_byte(link_clock clock = LINK_CLOCK_HELD)
+// is then reset).
+int32_t link_receive_byte()
 {
     uint8_t b = 0;
-    if (link_rx_result(clock == LINK_CLOCK_RUNS ? rx_secure_unheld(&b, 1, 1) : rx_secure(&b, 1, 1)))
+    if (link_rx_result(rx_secure(&b, 1, 1)))
         return -1;
     return b;
 }
@@ -223,7 +221,7 @@ void link_state_idle()
 {
     link_send_byte(link_button_pending);
     link_button_pending = 0;
-    int32_t b = link_receive_byte(LINK_CLOCK_RUNS);
+    int32_t b = link_receive_byte();
     if (b <= 0)
         return;
     if (b == LINK_BYTE_START)

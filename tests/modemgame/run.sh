@@ -5,13 +5,17 @@
 # DIR/com_b) and the game GAME twice: B on COM2 = DIR/com_b with the script
 # SCRIPTS/CASE_b.txt, and, once B awaits the call, A on COM2 = DIR/com_a
 # with SCRIPTS/CASE_a.txt. Each game runs in its own folder (DIR/a, DIR/b:
-# its preferences, its out.txt and err.txt). With CUT_AFTER=SECONDS in the
+# its preferences, SCRIPTS/CASE_a.cfg or _b.cfg where there, its out.txt
+# and err.txt). With CUT_AFTER=SECONDS in the
 # environment the line between the modems is cut that long after both
 # flights have started. The modems are ended once both games have.
 set -e
 game=$1 testmodem=$2 scripts=$3 dir=$4 case=$5
 rm -rf "$dir"
 mkdir -p "$dir/a" "$dir/b"
+for p in a b; do
+    if [ -f "$scripts/${case}_$p.cfg" ]; then cp "$scripts/${case}_$p.cfg" "$dir/$p/prefs.cfg"; fi
+done
 "$testmodem" "$dir/com_a" "$dir/com_b" > "$dir/modem.txt" 2>&1 &
 modem=$!
 trap 'kill $modem 2> /dev/null || true' EXIT
