@@ -117,14 +117,6 @@ void screen_free(screen_record *screen)
     screen_in_use[slot] = 0;
 }
 
-int32_t screen_pool_in_use()
-{
-    int32_t count = 0;
-    for (int32_t taken : screen_in_use)
-        count += taken != 0;
-    return count;
-}
-
 void screen_select(screen_record *screen)
 {
     gfx_context.screen = screen;

@@ -99,8 +99,6 @@ extern uint32_t gfx_byte_words[256];
 screen_record *screen_create(int32_t width, int32_t height);
 screen_record *screen_wrap(int32_t width, int32_t height, int32_t row_extra, uint8_t *pixels);
 void screen_free(screen_record *screen);
-// How many records of the pool are taken.
-int32_t screen_pool_in_use();
 
 // The current screen and its clip window. screen_select(null) leaves no
 // current screen and changes nothing else.
