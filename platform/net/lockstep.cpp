@@ -274,39 +274,36 @@ void lockstep_note_thread()
     std::exit(2);
 }
 
-// --net-lockstep-port P: the group's own port, so that groups run side by
-// side on one machine never hear each other.
-bool lockstep_port_option(int argc, char **argv, int *index)
+// The whole number after the option at *index, from low to high; anything
+// else (none, a sign of other text, out of range) ends the program through
+// bad.
+long lockstep_number(int argc, char **argv, int *index, long low, long high, void (*bad)(const char *))
 {
-    if (std::strcmp(argv[*index], "--net-lockstep-port") != 0)
-        return false;
     if (*index + 1 >= argc)
-        lockstep_bad_port("");
+        bad("");
     const char *value = argv[++*index];
     char *end = nullptr;
-    long port = std::strtol(value, &end, 10);
-    if (end == value || *end != '\0' || port < 1024 || port > 65535)
-        lockstep_bad_port(value);
-    std::lock_guard<std::mutex> hold(ls().lock);
-    ls().group_port = static_cast<uint16_t>(port);
-    return true;
+    long n = std::strtol(value, &end, 10);
+    if (end == value || *end != '\0' || n < low || n > high)
+        bad(value);
+    return n;
 }
 
 } // namespace
 
 bool lockstep_config_option(int argc, char **argv, int *index)
 {
-    if (lockstep_port_option(argc, argv, index))
+    // --net-lockstep-port P: the group's own port, so that groups run side
+    // by side on one machine never hear each other.
+    if (std::strcmp(argv[*index], "--net-lockstep-port") == 0) {
+        long port = lockstep_number(argc, argv, index, 1024, 65535, lockstep_bad_port);
+        std::lock_guard<std::mutex> hold(ls().lock);
+        ls().group_port = static_cast<uint16_t>(port);
         return true;
+    }
     if (std::strcmp(argv[*index], "--net-lockstep") != 0)
         return false;
-    if (*index + 1 >= argc)
-        lockstep_bad_option("");
-    const char *value = argv[++*index];
-    char *end = nullptr;
-    long n = std::strtol(value, &end, 10);
-    if (end == value || *end != '\0' || n < 1 || n > static_cast<long>(LOCKSTEP_MEMBERS_MAX))
-        lockstep_bad_option(value);
+    long n = lockstep_number(argc, argv, index, 1, static_cast<long>(LOCKSTEP_MEMBERS_MAX), lockstep_bad_option);
     std::lock_guard<std::mutex> hold(ls().lock);
     ls().wanted = ls().expected = static_cast<int32_t>(n);
     return true;
