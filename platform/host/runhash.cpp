@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <mutex>
 
@@ -135,6 +136,18 @@ uint32_t run_hash_frames()
 {
     std::lock_guard<std::mutex> hold(state().lock);
     return state().frames;
+}
+
+void run_hash_say(const char *format, ...)
+{
+    if (!run_hash_enabled())
+        return;
+    std::va_list values;
+    va_start(values, format);
+    std::vprintf(format, values);
+    va_end(values);
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 void run_hash_finish(int32_t ticks)

@@ -29,6 +29,11 @@ void run_hash_add_word(uint32_t word);
 // Adds a presented frame (host_present calls it).
 void run_hash_add_frame(int source, const uint32_t *xrgb, int width, int height, int stride_pixels);
 
+// Prints a line of the run's own report on standard output (a format and
+// its values, as printf), so that two runs compare what they did; nothing
+// while hashing is off.
+void run_hash_say(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 uint64_t run_hash_value();
 // Frames added so far.
 uint32_t run_hash_frames();

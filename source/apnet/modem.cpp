@@ -536,10 +536,7 @@ void modem_message_add(const char *text)
     modem_copy(modem_messages[modem_message_count], text, MODEM_MESSAGE_SIZE);
     // A hashed run reports the screen's lines as they come, so that the
     // runs of two linked machines can be compared line by line.
-    if (run_hash_enabled()) {
-        std::printf("modem message: %s\n", modem_messages[modem_message_count]);
-        std::fflush(stdout);
-    }
+    run_hash_say("modem message: %s", modem_messages[modem_message_count]);
     modem_message_count += 1;
     twoplayer_messages_changed();
 }

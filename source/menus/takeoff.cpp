@@ -4,8 +4,6 @@
 // top-ten table or the network score screens.
 #include "source/menus/takeoff.h"
 
-#include <cstdio>
-
 #include "library/3dvisual/3dpal.h"
 #include "library/3dvisual/mapview.h"
 #include "library/3dvisual/fxfeatur.h"
@@ -136,11 +134,8 @@ void handover_single(int32_t flow)
 void handover_multiplayer()
 {
     // A hashed run reports how the game ended (two machines' runs compare it).
-    if (run_hash_enabled()) {
-        std::printf("multiplayer flight ended: reason %d, game mode %d\n", static_cast<int>(flight_end_reason),
-                    static_cast<int>(game_mode));
-        std::fflush(stdout);
-    }
+    run_hash_say("multiplayer flight ended: reason %d, game mode %d", static_cast<int>(flight_end_reason),
+                 static_cast<int>(game_mode));
     netgame_store_scores();
     bool network_lobby = game_mode == GAME_DEATH_MATCH || game_mode == GAME_CAPTURE_FLAG;
     if (connection_type == CONNECTION_NETWORK && !network_lobby) {
