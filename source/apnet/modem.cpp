@@ -331,6 +331,7 @@ void modem_call_failed(const modem_call &call)
         twoplayer_dial_release();
     twoplayer_connection_buttons_show();
     answer_mode = 0;
+    twoplayer_answer_show();
     modem_step = MODEM_STEP_HANGUP;
     modem_waiting = 0;
     if (call.is_auto) {
@@ -557,6 +558,7 @@ void modem_messages_clear()
 void modem_hangup_reset(int32_t message, int32_t request)
 {
     answer_mode = 0;
+    twoplayer_answer_show();
     if (link_game && link_connection_choice == CONNECTION_MODEM)
         twoplayer_connection_buttons_show();
     serial_flush();

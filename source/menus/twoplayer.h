@@ -17,8 +17,10 @@ void twoplayer_enter(ui_object *object, input_event *event);
 
 // What the modem dialogue asks of the screen: the connection buttons shown
 // again, a pressed button let go, "Start Game" shown, up to count screens
-// opened over this one closed, the message list redrawn.
+// opened over this one closed, the message list redrawn, the answer row
+// shown for the answer mode.
 void twoplayer_connection_buttons_show();
+void twoplayer_answer_show();
 void twoplayer_dial_release();
 void twoplayer_hangup_release();
 void twoplayer_command_release();

@@ -61,7 +61,10 @@ enum : int32_t {
     START_WAIT_TICKS = 2000,     // "Start Game" waits this long for the exchange to take its byte
     REMOTE_PRESS = -1            // an event's y (or the game event's code) from the other machine
 };
-enum : int32_t { ANSWER_NONE = 0, ANSWER_AUTO = 1, ANSWER_MANUAL = 2, ANSWER_DIALLING = 3 };
+enum : int32_t { ANSWER_NONE = 0, ANSWER_AUTO = 1, ANSWER_MANUAL = 2, ANSWER_DIALLING = 3, ANSWER_MODES = 4 };
+// The answer row by answer mode: empty while the modem neither waits for a
+// call nor answers one (none, or dialling out).
+const char *const answer_texts[ANSWER_MODES] = {"", "Auto Answer", "Manual Answer", ""};
 // Menu event sub-codes the choices send to the other machine.
 enum : int32_t {
     MENU_GAME_MODE = 1,
@@ -115,6 +118,10 @@ int32_t baud_text_step = 20;   // the baud text's x step: 20 as loaded, 15 after
 int32_t book_editing = -1;     // the phone book entry being named, -1 none
 
 intptr_t font_tag() { return ui_tag_ptr(menu_font_15); }
+// Chosen: the message list is set in the built-in 5x9 letters. Its twelve
+// lines lie 11 pixels apart to fill the list's 141 pixels; the 15-pixel menu
+// letters ran into the line below.
+intptr_t message_font_tag() { return ui_tag_ptr(&font_large); }
 
 void set_text(ui_object *o, const char *text)
 {
@@ -181,7 +188,10 @@ void refresh_texts()
 {
     char text[32];
     set_text(choice_texts[CHOICE_GAME], game_choice_names[link_game_choice == 2 ? 2 : 1]);
-    set_text(choice_texts[CHOICE_POSITION], link_position == 0 ? "Player 1" : "Player 2");
+    // The position's name in the chosen game, as the exchange's refusal
+    // names it ("Error, both players set to %s!").
+    set_text(choice_texts[CHOICE_POSITION],
+             position_names[link_game_choice == 2 ? 1 : 0][link_position != 0 ? 1 : 0]);
     std::snprintf(text, sizeof text, "%d", static_cast<int>(net_channel));
     set_text(choice_texts[CHOICE_CHANNEL], text);
     set_x(choice_texts[CHOICE_CHANNEL], 89 + 14 * net_channel);
@@ -205,7 +215,7 @@ void refresh_texts()
         fatal_error("Illegal modem type - %d", TWOSCRN_PATH, __LINE__, static_cast<int>(modem_type));
     set_text(choice_texts[CHOICE_MODEM_TYPE], modem_type_names[modem_type]);
     set_text(choice_texts[CHOICE_PHONE_TYPE], phone_type == 1 ? "Pulse Dial" : "Tone Dial");
-    set_text(choice_texts[CHOICE_ANSWER], answer_mode == ANSWER_AUTO ? "Auto Answer" : "Manual Answer");
+    twoplayer_answer_show();
     set_visible(areas[AREA_COMBAT], link_game_choice == 1 ? 1 : 0);
 }
 
@@ -784,7 +794,7 @@ void messages_build()
     for (int32_t i = 0; i < MODEM_MESSAGE_LINES; ++i)
         message_lines[i] = object_create(UI_TEXT, box, "Modem Message Line",
                                          {TAG_POSITION, 4, 4 + MESSAGE_LINE_STEP * i, TAG_SIZE, MESSAGE_LINE_WIDTH,
-                                          MESSAGE_LINE_HEIGHT, TAG_FONT, font_tag(), TAG_NO_BACKGROUND, 1,
+                                          MESSAGE_LINE_HEIGHT, TAG_FONT, message_font_tag(), TAG_NO_BACKGROUND, 1,
                                           TAG_PICKABLE, 0, TAG_TEXT, ui_tag_ptr(""), TAG_END});
 }
 
@@ -891,6 +901,11 @@ void twoplayer_connection_buttons_show()
 }
 
 void twoplayer_dial_release() { set_state(dial_button, 0); }
+void twoplayer_answer_show()
+{
+    const bool known = answer_mode >= 0 && answer_mode < ANSWER_MODES;
+    set_text(choice_texts[CHOICE_ANSWER], known ? answer_texts[answer_mode] : "");
+}
 void twoplayer_hangup_release() { set_state(hangup_button, 0); }
 void twoplayer_command_release() { set_state(command_button, 0); }
 

@@ -5,12 +5,15 @@
 // player 2 following player 1's mission line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "frontend_fixture.h"
 #include "library/config/prefs.h"
+#include "library/graphics/text.h"
 #include "library/system/secure.h"
 #include "library/system/serial.h"
 #include "library/system/thread.h"
@@ -119,11 +122,12 @@ protected:
         ASSERT_NE(o, nullptr) << name;
         frontend_click(o);
     }
-    static std::string text_of(const char *name)
+    static std::string text_of_object(const ui_object *o)
     {
-        const char *t = object_get_text(find(name));
+        const char *t = object_get_text(o);
         return t != nullptr ? t : "";
     }
+    static std::string text_of(const char *name) { return text_of_object(find(name)); }
     static int32_t state_of(const char *name) { return object_get_state(find(name)); }
     static void type(const char *text_object, const std::string &keys)
     {
@@ -183,12 +187,91 @@ TEST_F(TwoPlayerScreen, EnteringShowsTheChoicesAndKeepsOnlyTheLinkGames)
     click("Two player Button");
     EXPECT_EQ(link_game_choice, 1);
     EXPECT_EQ(link_player_number, 2);
-    EXPECT_EQ(text_of("Position text area"), "Player 2");
+    EXPECT_EQ(text_of("Position text area"), "Blue Leader");
     // The weather wraps both ways.
     click("Weather text area minus");
     EXPECT_EQ(text_of("Weather text area"), "Thick Fog");
     click("Weather text area plus");
     EXPECT_EQ(text_of("Weather text area"), "Clear");
+}
+
+// The position row names the position as the exchange's refusal does
+// ("Error, both players set to %s!"), in the game chosen.
+TEST_F(TwoPlayerScreen, ThePositionRowNamesThePositionOfTheChosenGame)
+{
+    const struct {
+        const char *press;
+        int32_t game, position;
+        const char *shown;
+    } steps[] = {
+        {nullptr, 1, 0, "Red Leader"},
+        {"Position text area plus", 1, 1, "Blue Leader"},
+        {"Game mode text area plus", 2, 1, "Wingman"},
+        {"Position text area minus", 2, 0, "Leader"},
+        {"Game mode text area minus", 1, 0, "Red Leader"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.shown);
+        if (step.press != nullptr)
+            click(step.press);
+        EXPECT_EQ(link_game_choice, step.game);
+        EXPECT_EQ(link_position, step.position);
+        EXPECT_EQ(text_of("Position text area"), step.shown);
+        EXPECT_EQ(std::string(position_names[step.game - 1][step.position]), step.shown);
+    }
+}
+
+// Twelve lines of the modem's messages, each set in a font whose lines fit
+// the step between them, the last one inside the list.
+TEST_F(TwoPlayerScreen, TheMessageLinesDoNotRunIntoEachOther)
+{
+    ui_object *box = find("Modem Messages");
+    ASSERT_NE(box, nullptr);
+    for (int32_t i = 0; i < MODEM_MESSAGE_LINES + 2; ++i)
+        modem_message_add(i % 2 ? "Received other machine's menu data" : "jgpqy Error, both players set to Leader!");
+    std::vector<ui_object *> lines;
+    for (ui_object *o = box->first_child; o != nullptr; o = o->next)
+        if (std::string(o->name) == "Modem Message Line")
+            lines.push_back(o);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(MODEM_MESSAGE_LINES));
+    std::sort(lines.begin(), lines.end(),
+              [](ui_object *a, ui_object *b) { return object_y_in_parent(a) < object_y_in_parent(b); });
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const font_record *font = object_get_font(lines[i]);
+        ASSERT_NE(font, nullptr);
+        const int32_t line_height = font->height + 1;
+        EXPECT_NE(text_of_object(lines[i]), "");
+        if (i + 1 < lines.size())
+            EXPECT_LE(line_height, object_y_in_parent(lines[i + 1]) - object_y_in_parent(lines[i]));
+        else
+            EXPECT_LE(object_y_in_parent(lines[i]) + line_height, object_height(box));
+    }
+}
+
+// The answer row says how the modem takes a call: nothing until an answer
+// mode is chosen, nothing while dialling out, nothing again once a call
+// has failed.
+TEST_F(TwoPlayerScreen, TheAnswerRowFollowsTheAnswerMode)
+{
+    modem.reply = [](const std::string &command) {
+        return command == "ATA" ? std::string("NO CARRIER") : command == "ATS0=1" ? std::string() : std::string("OK");
+    };
+    modem_ready();
+    EXPECT_EQ(text_of("modem answer text area"), "");
+    click("modem answer text area plus");
+    EXPECT_EQ(text_of("modem answer text area"), "Auto Answer");
+    ASSERT_TRUE(run_until([this] { return !modem.commands.empty() && modem.commands.back() == "ATS0=1"; }));
+    click("modem answer text area plus");
+    EXPECT_EQ(text_of("modem answer text area"), "Manual Answer");
+    ASSERT_TRUE(run_until([] { return modem_command == MODEM_CMD_NONE; }));
+    EXPECT_TRUE(shown("NO CARRIER"));
+    EXPECT_EQ(answer_mode, 0);
+    EXPECT_EQ(text_of("modem answer text area"), "");
+    std::snprintf(phone_number_text, sizeof phone_number_text, "%s", "5550123");
+    click("Dial number button");
+    EXPECT_EQ(answer_mode, 3);
+    EXPECT_EQ(text_of("modem answer text area"), "");
 }
 
 TEST_F(TwoPlayerScreen, DirectStartGameTestsTheLinkAndExchangesTheChoices)
