@@ -690,6 +690,8 @@ void link_reset()
     }
     link_game = 0;
     twoplayer_connection_buttons_show();
+    // A dialled call is over: its button comes up with the hang-up.
+    twoplayer_dial_release();
     modem_hangup_reset(1, 0);
     link_game = 0;
     modem_step = MODEM_STEP_HANGUP;

@@ -327,6 +327,26 @@ TEST_F(TwoPlayerScreen, ADialThatIsBusyReleasesTheDialButtonAndAConnectShowsStar
     }
 }
 
+// A dialled call that links and then loses its line: the modem is hung up
+// and set up again, and the dial button, down since the dial, comes up.
+TEST_F(TwoPlayerScreen, ADialledLinkLostLetsTheDialButtonGo)
+{
+    modem.reply = [](const std::string &command) {
+        return command.rfind("ATD", 0) == 0 ? std::string("CONNECT 28800") : std::string("OK");
+    };
+    modem_ready();
+    std::snprintf(phone_number_text, sizeof phone_number_text, "%s", "5550123");
+    click("Dial number button");
+    ASSERT_TRUE(run_until([] { return modem_command == MODEM_CMD_EXCHANGE; }));
+    EXPECT_EQ(state_of("Dial number button"), 1);
+    EXPECT_EQ(link_rx_result(SECURE_NONE), 1);
+    EXPECT_TRUE(shown("No response - Timed out"));
+    EXPECT_TRUE(shown("Data link lost - Resetting modem"));
+    EXPECT_EQ(modem_command, MODEM_CMD_INIT);
+    EXPECT_EQ(state_of("Dial number button"), 0);
+    EXPECT_EQ(text_of("modem answer text area"), "");
+}
+
 TEST_F(TwoPlayerScreen, AutoAnswerWaitsForTheRingAndConnects)
 {
     modem.reply = [](const std::string &command) { return command == "ATS0=1" ? std::string() : std::string("OK"); };
