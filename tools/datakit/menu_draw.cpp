@@ -158,7 +158,10 @@ void draw_item(const std::string &cd_root, canvas &c, const rect &origin, const 
     }
 }
 
-void write_area(const std::string &cd_root, canvas &screen_canvas, const menu_layout::screen &s, const item &a)
+// An area's picture, on the screen's background there. The screen's own
+// picture keeps only the background: the program shows an area (and so its
+// controls) only while they apply, over whatever lies under it.
+void write_area(const std::string &cd_root, const canvas &screen_canvas, const menu_layout::screen &s, const item &a)
 {
     canvas c = screen_canvas.crop(a.place);
     art::panel(c, {0, 0, c.width - 1, c.height - 1});
@@ -166,7 +169,6 @@ void write_area(const std::string &cd_root, canvas &screen_canvas, const menu_la
         if (i.area == a.file)
             draw_item(cd_root, c, a.place, i);
     write(cd_root, a.file, c);
-    screen_canvas.paste(c, a.place.x1, a.place.y1);
 }
 
 void write_screen(const std::string &cd_root, const menu_layout::screen &s)

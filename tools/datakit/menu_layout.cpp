@@ -306,8 +306,9 @@ std::vector<screen> twoplayer_screens()
         area("2p_chana.bbm", 0, 160, 319, 191, "Channel"),
         area("2p_booka.bbm", 0, 360, 319, 439, "Phone book"),
         area("2p_setof.bbm", 320, 395, 431, 426, "Set"),
-        // Chosen: the set button lies on its area.
-        button("2p_seton.bbm", 320, 395, 431, 426, "Set"),
+        // Chosen: the set button lies on its area, whose picture is the
+        // button's face when up.
+        button("2p_seton.bbm", 320, 395, 431, 426, "Set", "2p_setof.bbm"),
         // Chosen: the connection kinds and the dial buttons at the top left.
         button("2p_direc.bbm", 10, 40, 100, 63, "Direct"), button("2p_modem.bbm", 110, 40, 200, 63, "Modem"),
         button("2p_netwo.bbm", 210, 40, 309, 63, "Network"),

@@ -13,6 +13,7 @@
 
 #include "frontend_fixture.h"
 #include "library/config/prefs.h"
+#include "library/graphics/colour.h"
 #include "library/graphics/text.h"
 #include "library/system/secure.h"
 #include "library/system/serial.h"
@@ -25,6 +26,7 @@
 #include "source/apnet/links.h"
 #include "source/apnet/modem.h"
 #include "source/fxgloop.h"
+#include "source/initgame.h"
 #include "source/menus/gameflow.h"
 #include "source/menus/maps/mapscrn.h"
 #include "source/menus/menus.h"
@@ -272,6 +274,36 @@ TEST_F(TwoPlayerScreen, TheAnswerRowFollowsTheAnswerMode)
     click("Dial number button");
     EXPECT_EQ(answer_mode, 3);
     EXPECT_EQ(text_of("modem answer text area"), "");
+}
+
+// The screen as the display shows it: a cable chosen for a head-to-head
+// game, then a modem for single missions, the message list full. Only the
+// areas of the choices made show (the others leave the screen's own
+// background), the message lines stand clear of each other, the position
+// row names the position, the answer row is empty with no answer mode.
+TEST_F(TwoPlayerScreen, TheScreenAsShown)
+{
+    ui_palette_set_table(frontend_ui_colours);
+    ui_palette_install();
+    const struct {
+        const char *connection;
+        bool single_missions;
+        const char *golden;
+    } variants[] = {{"Direct", false, "twoplayer_direct"}, {"Modem", true, "twoplayer_modem"}};
+    for (const auto &v : variants) {
+        SCOPED_TRACE(v.golden);
+        if (std::string(v.connection) == "Modem")
+            modem_ready();
+        else
+            click(v.connection);
+        if (v.single_missions)
+            click("Game mode text area plus");
+        modem_messages_clear();
+        for (int32_t i = 0; i < MODEM_MESSAGE_LINES; ++i)
+            modem_message_add(i % 2 ? "Received other machine's menu data" : "Error, both players set to Leader!");
+        frontend_settle();
+        frontend_expect_golden(v.golden);
+    }
 }
 
 TEST_F(TwoPlayerScreen, DirectStartGameTestsTheLinkAndExchangesTheChoices)
