@@ -571,6 +571,9 @@ void joy_calibration_toggle(ui_object *, input_event *event)
 
 void prefs_screens_build()
 {
+    // The new screen has no calibration pass of its own yet.
+    joy_calibration_running = 0;
+    joy_calibration_thread_id = 0;
     preferences_screen_build();
     visual_prefs_screen_build();
     sound_prefs_screen_build();

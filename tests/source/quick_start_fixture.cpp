@@ -26,6 +26,9 @@ void QuickStartMission::load_air_quick_start(int32_t war_zone, const char *world
     user_drone = nullptr;
     setup = {WORLD3D_LOAD_DATA, "3DDATA\\", "", nullptr};
     std::snprintf(setup.world_folder, sizeof setup.world_folder, "%s", world_folder);
+    // The zone's world is in place before its mission loads, as the war
+    // zone's selection leaves it: the waypoints stand on its ground.
+    world3d_load(&setup);
     current_war_zone = war_zone;
     gameflow_state = GAMEFLOW_QUICK_START;
     quickstart_type = QUICKSTART_AIR;

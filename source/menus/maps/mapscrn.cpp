@@ -336,6 +336,9 @@ void map_exit_handler()
 {
     if (map_screen != nullptr && map_screen->check == UI_CHECK_WORD)
         map_screen->picture = nullptr;
+    // The 3D view's panel does not own the picture made for it.
+    if (map_3d_graphic != nullptr && map_3d_graphic->check == UI_CHECK_WORD)
+        object_free_picture(map_3d_graphic);
     for (screen_record **s : {&map_ground_screen, &map_overlay_screen, &map_waypoint_screen, &map_compose_screen,
                               &map_picture_screen}) {
         if (*s != nullptr)

@@ -1,6 +1,7 @@
 #include "war_fixture.h"
 
 #include "source/gameplay/gameplay.h"
+#include "source/warmodel/gndwar.h"
 #include "source/weapons/targets.h"
 
 war_test_world war_world;
@@ -50,6 +51,7 @@ void WarTest::SetUp()
     targets_in_use = 0;
     target_search_start = 0;
     gameplay_clear_sectors();
+    gndwar_start(); // releasing an object keeps its next-fire time; a flight's start clears it
 }
 
 void WarTest::TearDown()

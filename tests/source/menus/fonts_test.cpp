@@ -96,6 +96,7 @@ TEST(MenuFonts, GlyphsAboveByte127AreDrawnInTheTextColour)
     font_draw_string("\xE9");
     EXPECT_EQ(s->pixels[(20 + 5) * 40 + 4], 42);
     EXPECT_EQ(text_cursor.x, 6 + 1) << "the advance is the width plus one";
+    screen_free(s);
 }
 
 } // namespace

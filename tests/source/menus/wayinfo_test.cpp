@@ -11,6 +11,7 @@
 #include "library/3dvisual/fxterr.h"
 #include "library/debug/fatal.h"
 #include "library/graphics/text.h"
+#include "library/system/exit.h"
 #include "library/ui/uoaccess.h"
 #include "source/drone/drone.h"
 #include "source/drone/formation.h"
@@ -385,6 +386,10 @@ TEST_F(TaskBox, ADroneWithoutTypeIsFatalAndAMissingRouteSkipsTheClassReset)
     EXPECT_EXIT(
         {
             debug_init();
+            // The tasks here are the fixture's own, not the pool's: an
+            // earlier test's mission may have put their freeing on the exit
+            // list.
+            exit_unregister(tasks_free_all);
             umaptask_fill(0);
         },
         testing::ExitedWithCode(10), "Unknown Drone Object Number");
