@@ -120,6 +120,32 @@ TEST(DisplayPalette, AWriteShowsAtOnceWithoutAPresent)
     EXPECT_EQ(back[0], 255);
 }
 
+// While the board is shown the display's frames are not made; selecting
+// the display again shows its pixels through the palette as it is then.
+TEST(DisplayPalette, ChangesWhileTheBoardIsShownShowWhenTheDisplayIsSelected)
+{
+    ASSERT_TRUE(gfx_test_start(VMODE_640X480));
+    screen_record *s = screen_create(640, 480);
+    screen_select(s);
+    screen_clear(0x03030303);
+    screen_flip();
+    host_set_output(HOST_SOURCE_BOARD);
+    const uint8_t green[3] = {0, 255, 0}, blue[3] = {0, 0, 255};
+    palette_set_entries(green, 3, 1, 1);
+    screen_clear(0x04040404);
+    screen_flip();
+    palette_set_entries(blue, 4, 1, 1);
+    host_set_output(HOST_SOURCE_DISPLAY);
+    std::vector<uint32_t> frame;
+    int w, h;
+    ASSERT_TRUE(host_latest_frame(frame, w, h));
+    EXPECT_EQ(frame[1234], 0x0000ffu);
+    // Shown, the display presents each change at once again.
+    palette_set_entries(green, 4, 1, 1);
+    ASSERT_TRUE(host_latest_frame(frame, w, h));
+    EXPECT_EQ(frame[1234], 0x00ff00u);
+}
+
 TEST(DisplayPalette, VgaValuesAreScaledByFour)
 {
     ASSERT_TRUE(gfx_test_start(VMODE_640X480));
