@@ -197,8 +197,10 @@ void publish()
     // Workers still looking see the generation move and draw; sleeping
     // ones are woken only for enough drawing to share.
     crew->generation.fetch_add(1);
-    if (queue.rows_unshared >= share_rows && crew->sleepers.load() > 0) {
-        queue.rows_unshared = 0;
+    if (queue.rows_unshared < share_rows)
+        return;
+    queue.rows_unshared = 0;
+    if (crew->sleepers.load() > 0) {
         // Taken and let go: a worker about to sleep either sees the new
         // generation or is already waiting. The wake-up comes after, so the
         // woken do not queue for a lock the caller still holds.
@@ -354,6 +356,11 @@ void board_queue_set_block_bytes(size_t bytes) { queue.next_block_bytes = bytes;
 
 bool board_queue_idle() { return !queue.queued; }
 
+// Room a command needs in a block beside it: a pipeline copy and rounding.
+const size_t command_extra = sizeof(board_pipe) + 32;
+
+size_t board_queue_largest() { return queue.block_bytes - command_extra; }
+
 board_command *board_queue_begin(size_t bytes, board_command_fn draw, bool shaded)
 {
     if (shaded)
@@ -366,7 +373,7 @@ board_command *board_queue_begin(size_t bytes, board_command_fn draw, bool shade
         c = reinterpret_cast<board_command *>(queue.scratch);
         c->pipe = shaded ? &board.pipe : nullptr;
     } else {
-        stream_reserve(bytes + sizeof(board_pipe) + 32);
+        stream_reserve(bytes + command_extra);
         if (shaded && (queue.snapshot == nullptr || queue.snapshot_serial != board.pipe_serial)) {
             queue.snapshot = pipe_snapshot();
             queue.snapshot_serial = board.pipe_serial;
@@ -407,7 +414,9 @@ void board_queue_submit(board_command *command, int first, int end)
         queue.dirty |= (uint64_t)1 << b;
     }
     queue.rows_unshared += end - first;
-    if (++queue.unpublished >= publish_every)
+    // A share's worth goes out at once: the frame's clear, queued before
+    // the simulation runs, is drawn meanwhile rather than at the first lock.
+    if (++queue.unpublished >= publish_every || queue.rows_unshared >= share_rows)
         publish();
 }
 
