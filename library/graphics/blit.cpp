@@ -100,6 +100,8 @@ void blit_copy(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_
 void blit_copy_lfb(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t *source,
                    int32_t source_extra)
 {
+    if (lfb_queue_picture(x, y, width, height, source, width + source_extra, palette_words, false))
+        return;
     blit_board(x, y, width, height, source, source_extra,
                [](uint8_t *row, int32_t px, uint8_t s) { lfb_put(row, px, palette_words[s]); });
 }
@@ -116,6 +118,8 @@ void blit_transparent(int32_t x, int32_t y, int32_t width, int32_t height, const
 void blit_transparent_lfb(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t *source,
                           int32_t source_extra)
 {
+    if (lfb_queue_picture(x, y, width, height, source, width + source_extra, palette_words, true))
+        return;
     blit_board(x, y, width, height, source, source_extra, [](uint8_t *row, int32_t px, uint8_t s) {
         if (s)
             lfb_put(row, px, palette_words[s]);

@@ -70,6 +70,13 @@ uint32_t gfx_byte_words[256];
 void lfb_sync() { board_finish(); }
 void lfb_sync_rows(int32_t first, int32_t last) { board_finish_rows(first, last); }
 
+bool lfb_queue_picture(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t *source,
+                       int32_t source_stride, const uint32_t *words, bool transparent)
+{
+    return board_queue_picture(lfb_pixels, lfb_stride, x, y, width, height, source, source_stride, words,
+                               transparent);
+}
+
 screen_record *screen_create(int32_t width, int32_t height)
 {
     screen_record *s = screen_take();

@@ -92,6 +92,13 @@ void lfb_sync();
 // board drawing of other rows goes on meanwhile.
 void lfb_sync_rows(int32_t first, int32_t last);
 
+// Writes an 8-bit picture into the frame buffer at (x, y) through a table
+// of colour words, a 0 byte left out when transparent, after the board
+// drawing of its rows: queued with that drawing when the board can take it
+// (false otherwise, and the caller writes it itself after lfb_sync_rows).
+bool lfb_queue_picture(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t *source,
+                       int32_t source_stride, const uint32_t *words, bool transparent);
+
 // Entry i holds byte i in each of its four bytes: a solid fill pattern.
 extern uint32_t gfx_byte_words[256];
 

@@ -33,6 +33,17 @@ void board_finish();
 // The frame-buffer writers wait this way for the rows they write.
 void board_finish_rows(int first, int last);
 
+// Queues a copy of an 8-bit picture into the back buffer at (x, y), each
+// byte b written as words[b] (a byte of 0 left out when transparent): it is
+// drawn in order with the 3D drawing, row by row, so the caller goes on at
+// once instead of waiting for the rows it covers. The pixels and the table
+// are copied. dest and stride_bytes are those a write lock handed out, and
+// the lock is held. False, with nothing queued, when the board draws on the
+// caller's thread, when the picture does not lie inside the buffer, or when
+// it is too large to queue: the caller then writes it itself.
+bool board_queue_picture(const uint8_t *dest, int stride_bytes, int x, int y, int width, int height,
+                         const uint8_t *source, int source_stride, const uint32_t *words, bool transparent);
+
 // The brightness of the picture the window shows, 0 (black) to 1 (as
 // drawn), applied at scan-out with the gamma: a change shows at once, on the
 // picture already in the front buffer too. A freshly opened board shows 1.

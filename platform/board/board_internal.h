@@ -174,6 +174,8 @@ int board_queue_workers();
 // otherwise). The caller fills in the rest and submits it before making any
 // other board call.
 board_command *board_queue_begin(size_t bytes, board_command_fn draw, bool shaded);
+// The largest command board_queue_begin takes with workers running.
+size_t board_queue_largest();
 // Queues the command for rows first..end-1 (0 <= first < end <= BOARD_HEIGHT),
 // or draws it at once when there are no workers.
 void board_queue_submit(board_command *command, int first, int end);

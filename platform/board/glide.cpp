@@ -457,6 +457,66 @@ FxBool grLfbUnlock(GrLock_t type, GrBuffer_t buffer)
     return FXTRUE;
 }
 
+// ---- Pictures written in order with the drawing ----
+
+namespace {
+
+// An 8-bit picture through a table of colour words; its rows follow.
+struct picture_command {
+    board_command head;
+    int x, y, width, height;
+    bool transparent;
+    uint32_t words[256];
+};
+
+void picture_rows(const board_command &command, int y0, int y1)
+{
+    const picture_command &c = reinterpret_cast<const picture_command &>(command);
+    const uint8_t *pixels = reinterpret_cast<const uint8_t *>(&c + 1);
+    int first = c.y > y0 ? c.y : y0;
+    int end = c.y + c.height < y1 ? c.y + c.height : y1;
+    for (int y = first; y < end; y++) {
+        const uint8_t *src = pixels + (size_t)(y - c.y) * c.width;
+        uint32_t *row = command.target + (size_t)y * BOARD_STRIDE_PIXELS + c.x;
+        if (c.transparent) {
+            for (int i = 0; i < c.width; i++)
+                if (src[i] != 0)
+                    row[i] = c.words[src[i]];
+        } else {
+            for (int i = 0; i < c.width; i++)
+                row[i] = c.words[src[i]];
+        }
+    }
+}
+
+} // namespace
+
+bool board_queue_picture(const uint8_t *dest, int stride_bytes, int x, int y, int width, int height,
+                         const uint8_t *source, int source_stride, const uint32_t *words, bool transparent)
+{
+    if (!board.open || board_queue_workers() == 0 || board.write_locks == 0 ||
+        dest != reinterpret_cast<const uint8_t *>(board_back_base()) || stride_bytes != BOARD_STRIDE_PIXELS * 4)
+        return false;
+    if (width <= 0 || height <= 0 || x < 0 || y < 0 || width > BOARD_STRIDE_PIXELS - x || height > BOARD_HEIGHT - y ||
+        source_stride < width)
+        return false;
+    size_t bytes = sizeof(picture_command) + (size_t)width * (size_t)height;
+    if (bytes > board_queue_largest())
+        return false;
+    auto *c = reinterpret_cast<picture_command *>(board_queue_begin(bytes, picture_rows, false));
+    c->x = x;
+    c->y = y;
+    c->width = width;
+    c->height = height;
+    c->transparent = transparent;
+    std::memcpy(c->words, words, sizeof c->words);
+    uint8_t *pixels = reinterpret_cast<uint8_t *>(c + 1);
+    for (int r = 0; r < height; r++)
+        std::memcpy(pixels + (size_t)r * width, source + (size_t)r * source_stride, (size_t)width);
+    board_queue_submit(&c->head, y, y + height);
+    return true;
+}
+
 // ---- Pixel pipeline settings ----
 
 namespace {

@@ -37,6 +37,15 @@ const std::chrono::microseconds worker_spin_time(200);
 // menu's few rectangles, so a frame too small to share is drawn by the
 // caller while it waits at the finish.
 const int share_rows = BOARD_HEIGHT;
+// A band whose holder has drawn nothing for this long while the caller
+// waits for it has lost its processor: the machine is busier than the
+// workers, and half of them rest for a while (pixels do not depend on who
+// draws). One more works again after a stretch of full finishes without
+// such a stall: calm_finishes at first, twice as long after each stall (up
+// to calm_finishes_most), half as long after each worker back at work.
+const std::chrono::microseconds stall_time(500);
+const int calm_finishes = 32;
+const int calm_finishes_most = 4096;
 
 static_assert((band_list_size & (band_list_size - 1)) == 0, "band lists wrap by mask");
 
@@ -64,8 +73,11 @@ struct workers {
     std::atomic<bool> stop{false};
     std::atomic<uint64_t> generation{0}; // bumped when work is published
     std::atomic<int> sleepers{0};
+    // Workers of this index and above rest (a stalled band was seen).
+    std::atomic<int> active{0};
     std::mutex lock;
     std::condition_variable wake;
+    std::condition_variable rest; // where the resting workers wait
 };
 
 struct queue_state {
@@ -98,6 +110,9 @@ struct queue_state {
 
     workers *crew = nullptr;
     int worker_count = 0;
+    int stalls = 0; // stalled bands seen since the last full finish
+    int calm = 0;   // full finishes in a row without one
+    int calm_needed = calm_finishes; // before one more worker works again
     bool exit_hook = false;
 };
 
@@ -143,6 +158,52 @@ void wait_a_moment(int &spins)
         std::this_thread::yield();
 }
 
+// Watches the band the caller waits for while another thread holds it: a
+// holder that draws nothing for stall_time counts one stall.
+struct stall_watch {
+    int band = -1;
+    uint32_t consumed = 0;
+    std::chrono::steady_clock::time_point since;
+    bool counted = false;
+};
+
+void watch_band(stall_watch &watch, int b, int spins)
+{
+    if ((spins & 15) != 0)
+        return;
+    uint32_t consumed = queue.bands[b].consumed.load(std::memory_order_relaxed);
+    auto now = std::chrono::steady_clock::now();
+    if (watch.band != b || watch.consumed != consumed) {
+        watch.band = b;
+        watch.consumed = consumed;
+        watch.since = now;
+        watch.counted = false;
+    } else if (!watch.counted && now - watch.since > stall_time) {
+        watch.counted = true;
+        queue.stalls++;
+    }
+}
+
+// After a full finish: half the working workers rest when a band stalled,
+// one more works after a calm stretch.
+void adapt_workers()
+{
+    workers *crew = queue.crew;
+    int active = crew->active.load(std::memory_order_relaxed);
+    if (queue.stalls > 0) {
+        crew->active.store(active / 2, std::memory_order_relaxed);
+        queue.calm = 0;
+        queue.calm_needed = queue.calm_needed * 2 < calm_finishes_most ? queue.calm_needed * 2 : calm_finishes_most;
+    } else if (active < queue.worker_count && ++queue.calm >= queue.calm_needed) {
+        queue.calm = 0;
+        queue.calm_needed = queue.calm_needed / 2 > calm_finishes ? queue.calm_needed / 2 : calm_finishes;
+        std::lock_guard<std::mutex> hold(crew->lock);
+        crew->active.store(active + 1);
+        crew->rest.notify_all();
+    }
+    queue.stalls = 0;
+}
+
 // Draws some band that has work, looking from band first on.
 bool draw_some_band(int first)
 {
@@ -159,6 +220,12 @@ void worker_main(workers *crew, int index, int count)
     // Each worker starts looking at a band of its own.
     int first = index * BOARD_BANDS / count;
     while (!crew->stop.load(std::memory_order_acquire)) {
+        if (index >= crew->active.load(std::memory_order_relaxed)) {
+            std::unique_lock<std::mutex> hold(crew->lock);
+            while (index >= crew->active.load() && !crew->stop.load())
+                crew->rest.wait(hold);
+            continue;
+        }
         // The generation is read before looking: work published after the
         // look bumps it, so the worker does not sleep through it.
         uint64_t seen = crew->generation.load();
@@ -197,8 +264,10 @@ void publish()
     // Workers still looking see the generation move and draw; sleeping
     // ones are woken only for enough drawing to share.
     crew->generation.fetch_add(1);
-    if (queue.rows_unshared >= share_rows && crew->sleepers.load() > 0) {
-        queue.rows_unshared = 0;
+    if (queue.rows_unshared < share_rows)
+        return;
+    queue.rows_unshared = 0;
+    if (crew->sleepers.load() > 0) {
         // Taken and let go: a worker about to sleep either sees the new
         // generation or is already waiting. The wake-up comes after, so the
         // woken do not queue for a lock the caller still holds.
@@ -220,6 +289,7 @@ void wait_for_marks(const uint32_t *marks)
 {
     bool published = false;
     int spins = 0;
+    stall_watch watch;
     for (int b = 0; b < BOARD_BANDS;) {
         if ((int32_t)(queue.bands[b].consumed.load(std::memory_order_acquire) - marks[b]) >= 0) {
             b++;
@@ -230,8 +300,10 @@ void wait_for_marks(const uint32_t *marks)
             publish();
             published = true;
         }
-        if (!draw_some_band(b))
+        if (!draw_some_band(b)) {
             wait_a_moment(spins);
+            watch_band(watch, b, spins);
+        }
     }
 }
 
@@ -287,6 +359,7 @@ void stop_workers()
         std::lock_guard<std::mutex> hold(crew->lock);
         crew->stop.store(true);
         crew->wake.notify_all();
+        crew->rest.notify_all();
     }
     for (std::thread &t : crew->threads)
         t.join();
@@ -337,6 +410,9 @@ void board_queue_open(int count)
     }
     workers *crew = queue.crew;
     crew->threads.reserve((size_t)count);
+    crew->active.store(count);
+    queue.stalls = queue.calm = 0;
+    queue.calm_needed = calm_finishes;
     for (int i = 0; i < count; i++)
         crew->threads.emplace_back(worker_main, crew, i, count);
     queue.worker_count = count;
@@ -354,6 +430,11 @@ void board_queue_set_block_bytes(size_t bytes) { queue.next_block_bytes = bytes;
 
 bool board_queue_idle() { return !queue.queued; }
 
+// Room a command needs in a block beside it: a pipeline copy and rounding.
+const size_t command_extra = sizeof(board_pipe) + 32;
+
+size_t board_queue_largest() { return queue.block_bytes - command_extra; }
+
 board_command *board_queue_begin(size_t bytes, board_command_fn draw, bool shaded)
 {
     if (shaded)
@@ -366,7 +447,7 @@ board_command *board_queue_begin(size_t bytes, board_command_fn draw, bool shade
         c = reinterpret_cast<board_command *>(queue.scratch);
         c->pipe = shaded ? &board.pipe : nullptr;
     } else {
-        stream_reserve(bytes + sizeof(board_pipe) + 32);
+        stream_reserve(bytes + command_extra);
         if (shaded && (queue.snapshot == nullptr || queue.snapshot_serial != board.pipe_serial)) {
             queue.snapshot = pipe_snapshot();
             queue.snapshot_serial = board.pipe_serial;
@@ -397,9 +478,12 @@ void board_queue_submit(board_command *command, int first, int end)
                 queue.rows_unshared = share_rows;
                 publish();
                 int spins = 0;
+                stall_watch watch;
                 while (w.written - (w.consumed = d.consumed.load(std::memory_order_acquire)) == band_list_size)
-                    if (!draw_some_band(b))
+                    if (!draw_some_band(b)) {
                         wait_a_moment(spins);
+                        watch_band(watch, b, spins);
+                    }
             }
         }
         d.list[w.written & (band_list_size - 1)] = command;
@@ -407,7 +491,9 @@ void board_queue_submit(board_command *command, int first, int end)
         queue.dirty |= (uint64_t)1 << b;
     }
     queue.rows_unshared += end - first;
-    if (++queue.unpublished >= publish_every)
+    // A share's worth goes out at once: the frame's clear, queued before
+    // the simulation runs, is drawn meanwhile rather than at the first lock.
+    if (++queue.unpublished >= publish_every || queue.rows_unshared >= share_rows)
         publish();
 }
 
@@ -421,13 +507,16 @@ void wait_for_bands(int first, int last)
     publish();
     bool all = first == 0 && last == BOARD_BANDS;
     int spins = 0;
+    stall_watch watch;
     for (int b = first; b < last;) {
         if (queue.bands[b].consumed.load(std::memory_order_acquire) == queue.writers[b].written) {
             b++;
             continue;
         }
-        if (!(all ? draw_some_band(b) : draw_band(b)))
+        if (!(all ? draw_some_band(b) : draw_band(b))) {
             wait_a_moment(spins);
+            watch_band(watch, b, spins);
+        }
     }
 }
 
@@ -440,6 +529,7 @@ void board_queue_finish()
     wait_for_bands(0, BOARD_BANDS);
     queue.queued = false;
     queue.rows_unshared = 0;
+    adapt_workers();
 }
 
 void board_queue_finish_rows(int first, int end)

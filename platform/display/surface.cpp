@@ -51,10 +51,17 @@ void surface_convert()
 
 void surface_show()
 {
-    if (!surface_ready())
+    if (!surface_ready() || host_present_skip(HOST_SOURCE_DISPLAY))
         return;
     surface_convert();
     host_present(HOST_SOURCE_DISPLAY, display.frame.data(), display.width, display.height, display.width);
+}
+
+// The display selected again after frames it skipped.
+void surface_refresh()
+{
+    std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
+    surface_show();
 }
 
 } // namespace
@@ -62,6 +69,7 @@ void surface_show()
 bool surface_open()
 {
     std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
+    host_set_refresh(HOST_SOURCE_DISPLAY, surface_refresh);
     display.open = true;
     return true;
 }

@@ -22,6 +22,9 @@ struct present_shared {
     std::atomic<int> source{HOST_SOURCE_DISPLAY};
     std::mutex lock;
     present_frame frames[2];
+    // Under the lock: a source's latest frame was skipped (host_present_skip).
+    bool stale[2] = {};
+    std::atomic<void (*)()> refresh[2] = {};
 };
 
 present_shared &present()
@@ -54,9 +57,39 @@ void present_hash_frame(int source, const uint32_t *xrgb, int width, int height,
 
 void host_set_output(int source)
 {
-    if (!present_source_valid(source) || present().source.exchange(source) == source)
+    if (!present_source_valid(source))
         return;
+    bool stale;
+    {
+        // Under the lock, so that a frame skipped meanwhile is either seen
+        // here as out of date or not skipped at all.
+        std::lock_guard<std::mutex> hold(present().lock);
+        if (present().source.exchange(source) == source)
+            return;
+        stale = present().stale[source];
+        present().stale[source] = false;
+    }
+    void (*refresh)() = present().refresh[source].load();
+    if (stale && refresh != nullptr)
+        refresh();
     host_frame_changed();
+}
+
+void host_set_refresh(int source, void (*refresh)())
+{
+    if (present_source_valid(source))
+        present().refresh[source].store(refresh);
+}
+
+bool host_present_skip(int source)
+{
+    if (!present_source_valid(source) || run_hash_enabled() || present().refresh[source].load() == nullptr)
+        return false;
+    std::lock_guard<std::mutex> hold(present().lock);
+    if (present().source.load() == source)
+        return false;
+    present().stale[source] = true;
+    return true;
 }
 
 int host_get_output() { return present().source; }
@@ -76,6 +109,7 @@ void host_present_gamma(int source, const uint32_t *xrgb, int width, int height,
     {
         std::lock_guard<std::mutex> hold(present().lock);
         present_frame &frame = present().frames[source];
+        present().stale[source] = false;
         frame.pixels.resize((size_t)width * (size_t)height);
         for (int y = 0; y < height; y++)
             std::memcpy(frame.pixels.data() + (size_t)y * width, xrgb + (size_t)y * stride_pixels,
@@ -96,6 +130,8 @@ void host_present_clear()
         std::lock_guard<std::mutex> hold(present().lock);
         for (present_frame &frame : present().frames)
             frame = present_frame{};
+        for (bool &stale : present().stale)
+            stale = false;
     }
     host_set_output(HOST_SOURCE_DISPLAY);
 }

@@ -24,6 +24,16 @@ void host_present(int source, const uint32_t *xrgb, int width, int height, int s
 void host_present_gamma(int source, const uint32_t *pixels, int width, int height, int stride_pixels,
                         const uint8_t *table);
 
+// A source whose frames cost work to make (the 8-bit display looks every
+// pixel up in its palette) need not make them while nobody takes them:
+// host_present_skip is true, and marks the source's frame out of date, when
+// the source is not the output and no run hash is kept; selecting the
+// source again then calls its refresh routine, which presents its frame.
+// The routine runs on the thread that selects, holding no lock of this
+// module.
+void host_set_refresh(int source, void (*refresh)());
+bool host_present_skip(int source);
+
 // dst[i] = table[red] << 16 | table[green] << 8 | table[blue] of src[i].
 void host_gamma_row(const uint8_t *table, const uint32_t *src, uint32_t *dst, size_t count);
 

@@ -41,6 +41,24 @@ void show_pattern_screen()
     screen_flip();
 }
 
+// A 640 x 480 screen cleared to one colour word, selected and shown.
+void show_solid_screen(uint32_t word)
+{
+    screen_record *s = screen_create(640, 480);
+    screen_select(s);
+    screen_clear(word);
+    screen_flip();
+}
+
+// Pixel i of the frame the window shows.
+uint32_t shown_pixel(size_t i)
+{
+    std::vector<uint32_t> frame;
+    int w = 0, h = 0;
+    EXPECT_TRUE(host_latest_frame(frame, w, h));
+    return i < frame.size() ? frame[i] : 0xDEADu;
+}
+
 } // namespace
 
 TEST(DisplayCopy, EachShownPixelIsItsPaletteColour)
@@ -104,20 +122,32 @@ TEST(DisplayCopy, APositionedScreenCoversOnlyItsOwnArea)
 TEST(DisplayPalette, AWriteShowsAtOnceWithoutAPresent)
 {
     ASSERT_TRUE(gfx_test_start(VMODE_640X480));
-    screen_record *s = screen_create(640, 480);
-    screen_select(s);
-    screen_clear(0x03030303);
-    screen_flip();
+    show_solid_screen(0x03030303);
     const uint8_t red[3] = {255, 0, 0};
     palette_set_entries(red, 3, 1, 1);
-    std::vector<uint32_t> frame;
-    int w, h;
-    ASSERT_TRUE(host_latest_frame(frame, w, h));
-    EXPECT_EQ(frame[1234], 0xff0000u);
+    EXPECT_EQ(shown_pixel(1234), 0xff0000u);
     // And reads back.
     uint8_t back[3] = {};
     palette_get_request(back, 3, 1);
     EXPECT_EQ(back[0], 255);
+}
+
+// While the board is shown the display's frames are not made; selecting
+// the display again shows its pixels through the palette as it is then.
+TEST(DisplayPalette, ChangesWhileTheBoardIsShownShowWhenTheDisplayIsSelected)
+{
+    ASSERT_TRUE(gfx_test_start(VMODE_640X480));
+    show_solid_screen(0x03030303);
+    host_set_output(HOST_SOURCE_BOARD);
+    const uint8_t green[3] = {0, 255, 0}, blue[3] = {0, 0, 255};
+    palette_set_entries(green, 3, 1, 1);
+    show_solid_screen(0x04040404);
+    palette_set_entries(blue, 4, 1, 1);
+    host_set_output(HOST_SOURCE_DISPLAY);
+    EXPECT_EQ(shown_pixel(1234), 0x0000ffu);
+    // Shown, the display presents each change at once again.
+    palette_set_entries(green, 4, 1, 1);
+    EXPECT_EQ(shown_pixel(1234), 0x00ff00u);
 }
 
 TEST(DisplayPalette, VgaValuesAreScaledByFour)

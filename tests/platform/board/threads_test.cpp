@@ -151,6 +151,43 @@ void take_write_lock(observed &seen, bool write)
     grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
 }
 
+// An 8-bit picture written through a table of colour words over what is
+// drawn, as the panning cockpit's panels are: queued with the drawing when
+// the board takes it, else written here after the rows' drawing, as the
+// frame-buffer writers do.
+void write_picture()
+{
+    int width = 1 + below(300), height = 1 + below(200);
+    int x = below(BOARD_WIDTH - width + 1), y = below(BOARD_HEIGHT - height + 1);
+    bool transparent = below(2) == 0;
+    int extra = below(3);
+    std::vector<uint8_t> source((size_t)(width + extra) * height);
+    for (uint8_t &b : source)
+        b = below(4) == 0 ? 0 : (uint8_t)next();
+    uint32_t words[256];
+    for (uint32_t &w : words)
+        w = next() & 0x00FFFFFF;
+    GrLfbInfo_t info;
+    ASSERT_TRUE(grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT,
+                          FXFALSE, &info));
+    uint8_t *base = (uint8_t *)info.lfbPtr;
+    if (!board_queue_picture(base, (int)info.strideInBytes, x, y, width, height, source.data(), width + extra,
+                             words, transparent)) {
+        EXPECT_EQ(board_threads(), 0) << "a picture inside the buffer is queued with workers running";
+        board_finish_rows(y, y + height - 1);
+        for (int r = 0; r < height; r++)
+            for (int i = 0; i < width; i++) {
+                uint8_t b = source[(size_t)r * (width + extra) + i];
+                if (b != 0 || !transparent)
+                    ((uint32_t *)(base + (size_t)(y + r) * info.strideInBytes))[x + i] = words[b];
+            }
+    }
+    // The caller's copy may change at once: the board keeps its own.
+    std::memset(source.data(), 0x5A, source.size());
+    std::memset(words, 0x5A, sizeof words);
+    grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER);
+}
+
 // A random scene of drawing, state changes, downloads, locks and swaps.
 observed draw_scene(uint32_t scene_seed, int workers)
 {
@@ -170,8 +207,10 @@ observed draw_scene(uint32_t scene_seed, int workers)
     random_state();
     bool outer_lock = false;
     for (int step = 0; step < 700; step++) {
-        int what = below(100);
-        if (what < 45) {
+        int what = below(104);
+        if (what >= 100) {
+            write_picture();
+        } else if (what < 45) {
             float cx = uniform(-40, 680), cy = uniform(-40, 520), spread = below(4) ? 20 : 300;
             GrVertex v[3] = {random_vertex(cx, cy, spread), random_vertex(cx, cy, spread),
                              random_vertex(cx, cy, spread)};
