@@ -7,6 +7,7 @@
 #include "library/graphics/colour.h"
 #include "library/graphics/ddraw.h"
 #include "library/graphics/palette.h"
+#include "library/graphics/polygon.h"
 #include "library/graphics/setmblk.h"
 #include "library/graphics/view.h"
 #include "library/system/memory.h"
@@ -281,6 +282,7 @@ void gfx_reset()
     display_kind = 0;
     display_mode = 0;
     view2d_state = {};
+    poly_set_depth_range(0);
     palette_reset();
     ddraw_reset();
 }
