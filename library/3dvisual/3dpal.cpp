@@ -54,12 +54,15 @@ constexpr int32_t FOG_FLOOR = 0x20000000, DENSE_FOG_FLOOR = 0x30000000;
 int32_t pal3d_current_gradient = -1;
 int32_t pal3d_remap_choice = -1;
 
+// The glass table before a world's: every colour itself.
+void glass_identity()
+{
+    for (int i = 0; i < 256; i++)
+        pal3d_glass_table[i] = (uint8_t)i;
+}
+
 struct glass_initial {
-    glass_initial()
-    {
-        for (int i = 0; i < 256; i++)
-            pal3d_glass_table[i] = (uint8_t)i;
-    }
+    glass_initial() { glass_identity(); }
 };
 
 void pal3d_load(const char *name, uint8_t *buffer, int32_t length, bool shapes_folder, int line)
@@ -302,4 +305,24 @@ void pal3d_set_ramps(int32_t r0, int32_t g0, int32_t b0, int32_t r1, int32_t g1,
     }
     palette_dirty = 1;
     palette_update();
+}
+
+void pal3d_reset()
+{
+    for (palette_effect **effect :
+         {&pal3d_sensor_tint, &pal3d_darkness_fade, &pal3d_glare_fade, &pal3d_colour255_fade, &pal3d_cloud_fade}) {
+        if (*effect != nullptr)
+            palette_effect_free(*effect);
+        *effect = nullptr;
+    }
+    std::memset(pal3d_sky_gradients, 0, sizeof pal3d_sky_gradients);
+    std::memset(pal3d_fog_colours, 0, sizeof pal3d_fog_colours);
+    glass_identity();
+    std::memset(pal3d_line_colours, 0, sizeof pal3d_line_colours);
+    std::memset(pal3d_identity_remap, 0, sizeof pal3d_identity_remap);
+    std::memset(pal3d_sensor_remap, 0, sizeof pal3d_sensor_remap);
+    std::memset(pal3d_remap, 0, sizeof pal3d_remap);
+    pal3d_sun_glare = 0;
+    pal3d_current_gradient = -1;
+    pal3d_remap_choice = -1;
 }

@@ -65,6 +65,9 @@ void pal3d_select_sky_gradient();
 void pal3d_select_remap();
 // The levels of the renderer's palette effects become 0 (flight end).
 void pal3d_effects_off();
+// Test processes only (with world3d_reset, before gfx_reset): the
+// renderer's palette effects freed and its tables as at start.
+void pal3d_reset();
 // The working palette's r, g, b of the colour times ((word >> 23) & 0xFF) / 255.
 void pal3d_colour_rgb(int32_t colour, int32_t word, float *rgb);
 // Entries k = 0..15 of a zone-override ramp become start + k (end - start) /

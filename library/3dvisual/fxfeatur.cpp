@@ -391,3 +391,10 @@ int32_t feature_type_at(int32_t x, int32_t z)
         return 0;
     return feature_search_cell(b, x & CELL_FRACTION, z & CELL_FRACTION);
 }
+
+void feature_free_all()
+{
+    feature_clear_layers();
+    feature_free(feature_tiles);
+    feature_free(feature_supers);
+}

@@ -76,6 +76,9 @@ extern const feature_block *super_layer[FEATURE_SUPERCELLS][FEATURE_SUPERCELLS];
 // Loads the four files from the world folder of the current set-up record
 // (freeing those of an earlier world).
 void feature_load();
+// Frees the loaded files and empties both layers (test processes only: a
+// world load replaces them).
+void feature_free_all();
 // The same from bytes already in memory (the loader's checks and
 // resolution; the file blocks are taken over and freed by the next load).
 // Used by the loader and the fuzzing target.

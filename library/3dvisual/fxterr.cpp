@@ -306,3 +306,28 @@ int32_t terrain_flat_line_test(int32_t x0, int32_t z0, int32_t x1, int32_t z1)
     }
     return 1;
 }
+
+void terrain_reset()
+{
+    std::memset(terrain_posts, 0, sizeof terrain_posts);
+    terrain_max_height = 0;
+    std::memset(terrain_tile_max_heights, 0, sizeof terrain_tile_max_heights);
+    terrain_peak_feet = 0;
+    std::memset(terrain_lookup_32, 0, sizeof terrain_lookup_32);
+    std::memset(terrain_lookup_64, 0, sizeof terrain_lookup_64);
+    std::memset(terrain_special_texture_remap, 0, sizeof terrain_special_texture_remap);
+    std::memset(terrain_dark_tables, 0, sizeof terrain_dark_tables);
+    std::memset(terrain_sky_colours, 0, sizeof terrain_sky_colours);
+    std::memset(terrain_pixels_32, 0, sizeof terrain_pixels_32);
+    std::memset(terrain_pixels_64, 0, sizeof terrain_pixels_64);
+    std::memset(terrain_pixels_special, 0, sizeof terrain_pixels_special);
+    std::memset(terrain_colour_maps, 0, sizeof terrain_colour_maps);
+    std::memset(terrain_textures_32, 0, sizeof terrain_textures_32);
+    std::memset(terrain_textures_64, 0, sizeof terrain_textures_64);
+    std::memset(terrain_textures_special, 0, sizeof terrain_textures_special);
+    std::memset(terrain_post_cache, 0, sizeof terrain_post_cache);
+    std::memset(terrain_cache_origin, 0, sizeof terrain_cache_origin);
+    std::memset(terrain_camera_post, 0, sizeof terrain_camera_post);
+    terrain_fog = {};
+    std::memset(cloud_deck_grid, 0, sizeof cloud_deck_grid);
+}

@@ -101,6 +101,9 @@ extern uint8_t terrain_sky_colours[2];
 // Loads the posts, the three texture sets and the colour maps of the
 // current world and derives the height tables.
 void terrain_load();
+// Test processes only: the ground flat at 0 with no textures, colour maps,
+// heights or fog, as before any load.
+void terrain_reset();
 // Reloads the texture sets (and the board's terrain texture slots) from the
 // record's world folder.
 void terrain_reload_textures(const world3d_setup *setup);

@@ -206,6 +206,12 @@ void gndobj_load()
     publish(block);
 }
 
+void gndobj_free()
+{
+    forget_file();
+    search = {};
+}
+
 void gndobj_add_cell()
 {
     const view_settings &s = view3d_settings;

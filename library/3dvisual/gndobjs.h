@@ -59,6 +59,9 @@ extern gndobj_list gndobj_cells[GNDOBJ_CELLS * GNDOBJ_CELLS];
 // (world load with the data flag); loading again restores the file's
 // objects.
 void gndobj_load();
+// Frees the file and empties the static layer (test processes only: a world
+// load replaces it).
+void gndobj_free();
 // Lists the ground objects of world3d_cell (depth type 1).
 void gndobj_add_cell();
 // Draws one ground object (depth type 1).

@@ -244,6 +244,32 @@ void world3d_free()
     world3d_object_hook = nullptr;
 }
 
+void world3d_reset()
+{
+    world3d_free();
+    pal3d_reset();
+    world3d_current_setup = nullptr;
+    terrain_reset();
+    feature_free_all();
+    gndobj_free();
+    starmap_free();
+    obj3d_free_shapes();
+    mobobj_init();
+    groundmark_init();
+    explosion_init();
+    smoke_init();
+    haze_init();
+    fragment_init();
+    view3d_reset_cells();
+    view3d_settings = view3d_default_settings;
+    view3d_reset_sun();
+    world3d_dt = 0;
+    world3d_dt_ticks = 0;
+    world3d_tile = {};
+    world3d_supercell = {};
+    world3d_cell = {};
+}
+
 void world3d_tick_effects(int32_t dt)
 {
     world3d_dt = dt;

@@ -80,6 +80,11 @@ extern world3d_cell_record world3d_cell;
 void world3d_load(const world3d_setup *setup);
 // Ends a flight's use of the world: hooks, effect pools, palette effects.
 void world3d_free();
+// Test processes only (the program loads a world for each flight and never
+// drops it): no set-up record, flat empty ground with no features, ground
+// objects, stars or shapes, an empty mobile grid, no effects or marks, no
+// hooks, the default settings.
+void world3d_reset();
 // Stores the time step (1.31 seconds) and ages the effects.
 void world3d_tick_effects(int32_t dt);
 

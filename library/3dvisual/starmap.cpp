@@ -20,12 +20,6 @@ constexpr int32_t PATH_SIZE = 160;
 // Darkness each class needs: 0, 0, 0.25, 0.5 and 0.75 of full night.
 constexpr int32_t starmap_thresholds[STAR_CLASSES] = {0, 0, 0x20000000, 0x40000000, 0x60000000};
 
-void starmap_free()
-{
-    memory_free(starmap_stars, STARMAP_PATH, __LINE__);
-    starmap_stars = nullptr;
-    starmap_count = 0;
-}
 
 // Every star's class and direction bytes within their ranges.
 bool starmap_check(const star_record *stars, int32_t count)
@@ -104,4 +98,11 @@ void sky_plot_star(int32_t h, int32_t d, int32_t v, int32_t brightness)
         return;
     view3d_project(&point);
     draw_point(point.sx, point.sy, pal3d_remap[SKY_COLOUR_STAR + brightness]);
+}
+
+void starmap_free()
+{
+    memory_free(starmap_stars, STARMAP_PATH, __LINE__);
+    starmap_stars = nullptr;
+    starmap_count = 0;
 }

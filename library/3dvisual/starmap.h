@@ -23,6 +23,8 @@ extern int32_t starmap_count;
 // one and loads the file whole. A length that is not a multiple of 4, a
 // class above 4 or a direction byte above 64 is fatal.
 void starmap_load();
+// Frees the map: no stars.
+void starmap_free();
 // The darkness from which a star of the class shows.
 int32_t starmap_threshold(int32_t brightness);
 // Plots one star at its view coordinates (h, depth, unscaled v): nothing

@@ -181,6 +181,9 @@ extern int32_t view3d_shadow_slope[2];
 // Recomputes the sun state when the settings' sun moved or the shape
 // database asks for a relight, and relights the fixed-axis shapes.
 void view3d_set_sun();
+// Test processes only (with world3d_reset): no sun vector or shadow slopes,
+// and the next view3d_set_sun computes them whatever the angles.
+void view3d_reset_sun();
 
 // ---------------------------------------------------------------------------
 // The viewport.

@@ -1,6 +1,7 @@
 // The camera of the frame, the multiple tables and the sun (the view module).
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cstdint>
 
 #include "library/3dvisual/fx3dobj1.h"
@@ -49,8 +50,10 @@ constexpr int32_t SUN_FARTHEST = (int32_t)0x871C71C8; // -170 deg
 
 // The sun of the last computation: azimuth 0, elevation 90 deg below the
 // horizon until the first.
-int32_t view3d_sun_azimuth_done = 0;
-int32_t view3d_sun_elevation_done = 0x40000000;
+constexpr int32_t SUN_AZIMUTH_AT_START = 0;
+constexpr int32_t SUN_ELEVATION_AT_START = 0x40000000;
+int32_t view3d_sun_azimuth_done = SUN_AZIMUTH_AT_START;
+int32_t view3d_sun_elevation_done = SUN_ELEVATION_AT_START;
 
 // The view coordinates of a vector from the eye: row a of the camera matrix
 // times the vector, one rounding.
@@ -221,4 +224,12 @@ void view3d_set_sun()
     view3d_sun_azimuth_done = azimuth;
     view3d_sun_elevation_done = elevation;
     obj3d_relight_fixed_shapes();
+}
+
+void view3d_reset_sun()
+{
+    std::fill(std::begin(view3d_sun_vector), std::end(view3d_sun_vector), 0);
+    std::fill(std::begin(view3d_shadow_slope), std::end(view3d_shadow_slope), 0);
+    view3d_sun_azimuth_done = SUN_AZIMUTH_AT_START;
+    view3d_sun_elevation_done = SUN_ELEVATION_AT_START;
 }

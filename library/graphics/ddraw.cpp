@@ -443,6 +443,22 @@ void ddraw_install_requests()
     window_set_request_handler(REQ_DISPLAY_MODES, ddraw_request_modes);
 }
 
+void ddraw_reset()
+{
+    ddraw_request_release(0);
+    surface_reset();
+    ddraw_primary = 0;
+    std::memset(ddraw_palette_entries, 0, sizeof ddraw_palette_entries);
+    std::memset(ddraw_mode_available, 0, sizeof ddraw_mode_available);
+    ddraw_modes_enumerated = 0;
+    pointer_saved[0] = pointer_saved[1] = pointer_area{};
+    ddraw_exclusive = 0;
+    palette_wait_vblank = 0;
+    display_surface_pixels = nullptr;
+    std::memset(display_row_offsets, 0, sizeof display_row_offsets);
+    ddraw_pointer_source = nullptr;
+}
+
 // ---- Senders (drawing threads) ----
 
 int32_t set_video_mode(int32_t mode)

@@ -8,6 +8,10 @@
 // Installs the handlers of requests 4-13, 17, 19 and 21. Start-up calls it
 // before the game thread asks for the display (request 17).
 void ddraw_install_requests();
+// Test processes only (with gfx_reset): the device released, its mode list
+// back to the backend's own and forgotten here, no palette sent, no pointer
+// saved.
+void ddraw_reset();
 
 // Senders (each a blocking window-thread request).
 int32_t set_video_mode(int32_t mode);                                 // 21, 4

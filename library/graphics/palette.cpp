@@ -127,6 +127,31 @@ uint8_t palette_zone_override[PALETTE_ZONE_COUNT][3] = {
     {223, 187, 127}, {235, 191, 135},
 };
 
+namespace {
+// The zone override as the program starts, for palette_reset.
+struct zone_override_table {
+    uint8_t rgb[PALETTE_ZONE_COUNT][3];
+};
+const zone_override_table palette_zone_override_start = [] {
+    zone_override_table table;
+    std::memcpy(table.rgb, palette_zone_override, sizeof table.rgb);
+    return table;
+}();
+} // namespace
+
+void palette_reset()
+{
+    while (gfx_context.palette_effects != nullptr)
+        palette_effect_free(gfx_context.palette_effects);
+    std::memset(palette_shadow, 0, sizeof palette_shadow);
+    std::memset(palette_working, 0, sizeof palette_working);
+    std::memset(palette_words, 0, sizeof palette_words);
+    palette_zone_flag = 0;
+    palette_flight_flag = 0;
+    std::memcpy(palette_zone_override, palette_zone_override_start.rgb, sizeof palette_zone_override);
+    palette_dirty = 0;
+}
+
 void palette_set_entries(const uint8_t *rgb, int32_t first, int32_t count, int32_t apply)
 {
     int32_t start = first;

@@ -49,6 +49,12 @@ void palette_set_entries(const uint8_t *rgb, int32_t first, int32_t count, int32
 void palette_load(const char *name, int32_t first, int32_t count, int32_t apply);
 void palette_read_back();
 void palette_update();
+// Test processes only (with gfx_reset): no effects, the palettes and flags
+// cleared and the zone override as at start.
+void palette_reset();
+// Test processes only (with gfx_reset): the palettes, the flags and the zone
+// override as at start, no effects.
+void palette_reset();
 
 palette_effect *palette_effect_new(int32_t mode, int32_t order_key, int32_t first, int32_t count, int32_t level,
                                    int32_t r, int32_t g, int32_t b);

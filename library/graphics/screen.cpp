@@ -1,10 +1,15 @@
 #include "library/graphics/screen.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "library/debug/fatal.h"
 #include "library/graphics/colour.h"
 #include "library/graphics/ddraw.h"
 #include "library/graphics/palette.h"
+#include "library/graphics/polygon.h"
 #include "library/graphics/setmblk.h"
+#include "library/graphics/view.h"
 #include "library/system/memory.h"
 #include "platform/board/board.h"
 
@@ -122,6 +127,14 @@ void screen_free(screen_record *screen)
         memory_free(screen->pixels, SCREEN_PATH, __LINE__);
     screen->pixels = nullptr;
     screen_in_use[slot] = 0;
+}
+
+int32_t screen_pool_in_use()
+{
+    int32_t count = 0;
+    for (int32_t taken : screen_in_use)
+        count += taken != 0;
+    return count;
 }
 
 void screen_select(screen_record *screen)
@@ -254,4 +267,29 @@ void display_set_clip(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 void display_clip_full()
 {
     display_size.clip = {0, 0, display_size.width - 1, display_size.height - 1};
+}
+
+void gfx_reset()
+{
+    for (screen_record &screen : screen_pool)
+        if (screen_in_use[&screen - screen_pool])
+            screen_free(&screen);
+    memory_free(screen_rows, SCREEN_PATH, __LINE__);
+    screen_rows = nullptr;
+    screen_rows_capacity = 0;
+    gfx_context = gfx_context_initial();
+    display_size = {};
+    page_flip = 0;
+    screen_page = 0;
+    gfx_glide_mode = 0;
+    lfb_pixels = nullptr;
+    lfb_stride = 0;
+    poly_count = 0;
+    std::fill(std::begin(gfx_byte_words), std::end(gfx_byte_words), 0u);
+    display_kind = 0;
+    display_mode = 0;
+    view2d_state = {};
+    poly_set_depth_range(0);
+    palette_reset();
+    ddraw_reset();
 }

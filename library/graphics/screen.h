@@ -106,6 +106,8 @@ extern uint32_t gfx_byte_words[256];
 screen_record *screen_create(int32_t width, int32_t height);
 screen_record *screen_wrap(int32_t width, int32_t height, int32_t row_extra, uint8_t *pixels);
 void screen_free(screen_record *screen);
+// How many records of the pool are taken.
+int32_t screen_pool_in_use();
 
 // The current screen and its clip window. screen_select(null) leaves no
 // current screen and changes nothing else.
@@ -136,3 +138,9 @@ int32_t vmode_get();
 void display_set_size(int32_t width, int32_t height);
 void display_set_clip(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void display_clip_full();
+
+// Test processes only (the program opens the display once): every screen of
+// the pool given back and the drawing context, the display's size and mode,
+// the palettes, the display device and its mode list as a new process finds
+// them.
+void gfx_reset();

@@ -111,6 +111,12 @@ void surface_set_mode_list(const surface_mode_info *modes, int count)
     display.modes.assign(modes, modes + count);
 }
 
+void surface_reset()
+{
+    std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);
+    display = display_state{};
+}
+
 bool surface_set_mode(int32_t width, int32_t height, int32_t depth, bool page_flip)
 {
     std::lock_guard<std::recursive_mutex> hold(display_lock_mutex);

@@ -40,6 +40,9 @@ bool surface_device_open();
 int surface_mode_count();
 surface_mode_info surface_mode_at(int index);
 void surface_set_mode_list(const surface_mode_info *modes, int count);
+// Test processes only: the device closed, the mode list the backend's own,
+// no surfaces, a black palette and no refresh period.
+void surface_reset();
 
 // Sets the mode and makes new cleared surfaces; false when the mode is not
 // offered at depth 8 or the device is closed.

@@ -21,11 +21,17 @@ constexpr int32_t FOOT = 256;
 constexpr int32_t X = 0x8123456, Z = 0x7654321;
 constexpr int32_t TICK = 10737418;
 
+// The sample shapes, empty rings, and a camera over the marks looking along
+// them into a small screen of their own: the marks drawn here land on it.
 struct mark_world {
+    sentinel_screen screen{160, 120};
     mark_world()
     {
         debug_init();
         view3d_test_tables();
+        view3d_set_viewport(0, 0, 160, 120);
+        const camera3d camera = test_camera(X, Z - 2000 * FOOT, 100 * FOOT);
+        view3d_set_camera(&camera);
         const char *cd = std::getenv("Z44_CD");
         obj3d_free_shapes();
         obj3d_load_shapes_from((std::string(cd) + "/3DDATA/").c_str());

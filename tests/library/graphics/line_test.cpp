@@ -172,6 +172,7 @@ TEST(WorldPlot, CircleRadiusUsesTheXScaleOnly)
     draw_test_tables();
     sentinel_screen s(101, 101);
     view2d_set(0, 0, 101, 101, -1000, -4000, 1000, 4000); // y squeezed four times
+    view2d_set_centre(0, 0);
     view2d_set_angle(0);
     view2d_draw_circle(0, 0, 200, 6); // 10 pixels
     pixel_set p = s.pixels_not(0);

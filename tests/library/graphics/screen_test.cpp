@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "gfx_fixture.h"
 #include "library/debug/fatal.h"
@@ -13,12 +14,20 @@ const char *const NOT_ENOUGH = "FATAL \\*\\*\\* Not Enough Screens \\(\\\\librar
 const char *const TOO_MANY = "FATAL \\*\\*\\* Too many Screens \\(\\\\library\\\\graphics\\\\screen:[0-9]+\\)";
 } // namespace
 
+// The pool holds a hundred records, counting those earlier tests keep; the
+// ones made here go back.
 TEST(ScreenPool, HundredScreensFitAndTheNextIsFatal)
 {
     debug_init();
-    for (int i = 0; i < SCREEN_POOL_SIZE; i++)
-        ASSERT_NE(screen_create(4, 4), nullptr);
+    std::vector<screen_record *> made;
+    for (int i = screen_pool_in_use(); i < SCREEN_POOL_SIZE; i++) {
+        made.push_back(screen_create(4, 4));
+        ASSERT_NE(made.back(), nullptr);
+    }
+    EXPECT_EQ(screen_pool_in_use(), SCREEN_POOL_SIZE);
     EXPECT_EXIT(screen_create(4, 4), testing::ExitedWithCode(10), NOT_ENOUGH);
+    for (screen_record *screen : made)
+        screen_free(screen);
 }
 
 TEST(ScreenPool, FreedSlotsAreReusedLowestFirst)
@@ -30,6 +39,8 @@ TEST(ScreenPool, FreedSlotsAreReusedLowestFirst)
     screen_free(s[1]);
     EXPECT_EQ(screen_create(2, 2), s[1]);
     EXPECT_EQ(screen_create(2, 2), s[3]);
+    for (screen_record *screen : s)
+        screen_free(screen);
 }
 
 TEST(ScreenPool, FreeingARecordOutsideThePoolIsFatal)
