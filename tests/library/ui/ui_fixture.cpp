@@ -20,6 +20,22 @@ void ui_test_record(ui_object *object, input_event *event)
 #include "library/system/window.h"
 #include "library/ui/repaint.h"
 #include "library/ui/uimanage.h"
+#include "support/after_each_test.h"
+#include "support/system_reset.h"
+
+namespace {
+// Every test here ends with the toolkit as a new process finds it: no
+// threads, no objects, an empty repaint queue and no recorded events.
+void ui_test_clear()
+{
+    system_test_stop_threads();
+    ui_reset();
+    system_test_clear();
+    ui_test_events.clear();
+}
+
+const bool ui_test_cleared_after_each_test = after_each_test<ui_test_clear>();
+} // namespace
 
 ui_object *ui_test_start_threads()
 {
