@@ -290,10 +290,6 @@ void memory_reset()
         heap_free(node);
     }
     std::lock_guard lock(memory_mutex);
-    for (block_pool *pool = memory_pools; pool->base != nullptr; pool++) {
-        std::memset(pool->bitmap, 0, pool->count / 8);
-        pool->used = 0;
-    }
     // A chunk's blocks may still be held: the chunk is left to them.
     quick_chunk = nullptr;
     quick_left = 0;

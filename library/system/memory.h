@@ -73,9 +73,8 @@ void memory_dump();
 // low priority, forever. Nothing starts it; it is there for hunting a heap
 // fault.
 void heap_check_thread();
-// Test processes only, once nothing holds a pool block: every pool empty,
-// no low-memory handler, no quick chunk and no heap limit. Heap blocks
-// stay with their holders.
+// Test processes only: no low-memory handler, no quick chunk and no heap
+// limit. Pool and heap blocks stay with their holders.
 void memory_reset();
 
 // Empty; the input-block clear and the movie player's file callbacks call it.

@@ -202,6 +202,9 @@ TEST(MouseShapes, CutFromAPictureByTheirFirstTwoColours)
     ASSERT_NE(shape->palette, nullptr);
     const uint8_t rgb[6] = {10, 11, 12, 20, 21, 22};
     EXPECT_EQ(std::memcmp(shape->palette, rgb, 6), 0);
+    memory_free(shape->palette, "test", 0);
+    memory_free(shape->pixels, "test", 0);
+    memory_free(shape, "test", 0);
 }
 
 TEST(MouseShapes, LoadedFromTheSamplePicture)

@@ -1,6 +1,6 @@
 // Every test here ends with the system library as a new process finds it,
 // so the next one, in any order, starts afresh: no threads, an empty exit
-// list, ring and pools, no hooks, and the tick clock at zero.
+// list and ring, no hooks, and the tick clock at zero.
 #include "library/os/file.h"
 #include "library/system/memory.h"
 #include "library/system/mouse.h"
@@ -15,7 +15,6 @@ void system_test_reset()
     system_test_clear();
     mouse_reset();
     cd_reset();
-    // Last: nothing holds a pool block now.
     memory_reset();
 }
 
