@@ -272,3 +272,10 @@ void prefs_exit()
     memory_free(prefs_path, PREFS_PATH, 0);
     prefs_path = nullptr;
 }
+
+void prefs_reset()
+{
+    prefs_free_list();
+    memory_free(prefs_path, PREFS_PATH, 0);
+    prefs_path = nullptr;
+}

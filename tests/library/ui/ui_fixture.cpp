@@ -12,7 +12,9 @@ void ui_test_record(ui_object *object, input_event *event)
 }
 
 #include "../graphics/gfx_fixture.h"
+#include "library/config/prefs.h"
 #include "library/debug/fatal.h"
+#include "library/graphics/text.h"
 #include "library/os/file.h"
 #include "library/system/input.h"
 #include "library/system/thread.h"
@@ -31,6 +33,7 @@ void ui_test_clear()
     system_test_stop_threads();
     ui_reset();
     system_test_clear();
+    prefs_reset();
     ui_test_events.clear();
 }
 
@@ -45,6 +48,7 @@ ui_object *ui_test_start_threads()
     app_active = 1;
     input_init();
     gfx_test_start(VMODE_640X480);
+    font_select(&font_small);
     thread_init();
     ui_init();
     ui_object *root = object_create(UI_BOX, nullptr, "Root",
