@@ -268,9 +268,7 @@ void prefs_save_except(const char *key)
 void prefs_exit()
 {
     prefs_save();
-    prefs_free_list();
-    memory_free(prefs_path, PREFS_PATH, 0);
-    prefs_path = nullptr;
+    prefs_reset();
 }
 
 void prefs_reset()
