@@ -268,6 +268,11 @@ void prefs_save_except(const char *key)
 void prefs_exit()
 {
     prefs_save();
+    prefs_reset();
+}
+
+void prefs_reset()
+{
     prefs_free_list();
     memory_free(prefs_path, PREFS_PATH, 0);
     prefs_path = nullptr;

@@ -41,3 +41,6 @@ void prefs_save_except(const char *key);
 
 // Exit callback: saves, then forgets every entry and the name.
 void prefs_exit();
+// Test processes only: every preference and the file name dropped without
+// saving, as before the first prefs_load.
+void prefs_reset();

@@ -668,6 +668,8 @@ void cd_find_drive(const char *marker)
     cd_set_root("");
 }
 
+void cd_reset() { cd_set_root(""); }
+
 file_record *cd_file_open(const char *name, const char *path, int line)
 {
     if (cd_root == nullptr) {

@@ -138,6 +138,8 @@ char *str_join(char *out, size_t out_size, const char *a, const char *b);
 // mounted media folders that holds the marker file. A null marker leaves
 // the root unset; a root that still holds the marker is kept.
 void cd_find_drive(const char *marker);
+// Test processes only: no CD root, as before the first cd_find_drive.
+void cd_reset();
 // The folder of the build's sample data (checked after $Z44_CD).
 const char *cd_sample_folder();
 

@@ -25,6 +25,8 @@ struct exit_node {
 
 exit_node *exit_list;
 int32_t exit_hooked = 1;
+// The list's first node is the empty callback, which therefore runs last.
+bool exit_first_push = true;
 
 void exit_empty_callback()
 {
@@ -67,6 +69,9 @@ void exit_register(exit_callback callback)
     if (exit_hooked) {
         exit_hooked = 0;
         atexit(exit_from_library);
+    }
+    if (exit_first_push) {
+        exit_first_push = false;
         exit_push(exit_empty_callback);
     }
     exit_push(callback);
@@ -96,6 +101,19 @@ void exit_run()
 void exit_run_again()
 {
     exit_run_list();
+}
+
+void exit_reset()
+{
+    while (exit_list != nullptr) {
+        exit_node *node = exit_list;
+        exit_list = node->next;
+        memory_free(node, EXIT_PATH, 0);
+    }
+    // The empty callback that runs last goes in again at the next register.
+    exit_first_push = true;
+    program_exiting.store(0, std::memory_order_relaxed);
+    exit_process_hook = nullptr;
 }
 
 void exit_process(int32_t code)

@@ -41,3 +41,8 @@ void exit_run_again();
 // anything else, and the hook does not return (it unwinds to the harness),
 // so that the fatal end of a bad input counts as handled.
 extern void (*exit_process_hook)(int32_t code);
+
+// Test processes only (the program's list runs once, at its end): the list
+// emptied without running it, program_exiting and the hook cleared. The
+// standard library's exit stays hooked.
+void exit_reset();

@@ -108,3 +108,16 @@ void input_init()
     timer_tick_handler = input_timer_tick;
     key_init();
 }
+
+void input_reset()
+{
+    std::lock_guard<std::mutex> hold(input_lock);
+    for (int scan = 0; scan < 128; scan++) {
+        input_block.key_down[scan].store(0, std::memory_order_relaxed);
+        input_block.held_count[scan].store(0, std::memory_order_relaxed);
+    }
+    input_block.event_total = 0;
+    input_block.event_count.store(0, std::memory_order_relaxed);
+    input_block.write_index = 0;
+    input_block.read_index = 0;
+}

@@ -91,3 +91,7 @@ void input_timer_tick(int32_t timer_count);
 // Installs the ring's and the keyboard's hooks in the timer and the window
 // procedure. Called once before the window and the timer start.
 void input_init();
+
+// Test processes only (the program's ring lives as long as it does): the
+// ring empty, its counters zero, no key down or held.
+void input_reset();

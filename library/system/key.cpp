@@ -315,3 +315,10 @@ void key_init()
     window_key_down_handler = key_down_message;
     window_key_up_handler = key_up_message;
 }
+
+void key_reset()
+{
+    key_handlers_free_all();
+    key_exit_registered = false;
+    key_shift_release_count.store(0);
+}

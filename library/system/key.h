@@ -101,3 +101,6 @@ int32_t keyboard_controller_command(uint8_t command);
 
 // Installs key_down_message and key_up_message in the window procedure.
 void key_init();
+// Test processes only (with exit_reset): every handler freed and the delayed
+// Shift release off.
+void key_reset();

@@ -282,6 +282,20 @@ void *quick_memory_take(uint32_t size)
     return result;
 }
 
+void memory_reset()
+{
+    while (low_memory_handlers != nullptr) {
+        low_memory_node *node = low_memory_handlers;
+        low_memory_handlers = node->next;
+        heap_free(node);
+    }
+    std::lock_guard lock(memory_mutex);
+    // A chunk's blocks may still be held: the chunk is left to them.
+    quick_chunk = nullptr;
+    quick_left = 0;
+    memory_heap_limit = 0;
+}
+
 void heap_check()
 {
     bool damaged = false;

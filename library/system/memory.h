@@ -73,6 +73,9 @@ void memory_dump();
 // low priority, forever. Nothing starts it; it is there for hunting a heap
 // fault.
 void heap_check_thread();
+// Test processes only: no low-memory handler, no quick chunk and no heap
+// limit. Pool and heap blocks stay with their holders.
+void memory_reset();
 
 // Empty; the input-block clear and the movie player's file callbacks call it.
 void memory_clear_stub(void *address, uint32_t size);

@@ -326,6 +326,28 @@ void mouse_exit()
     pointer_wait_shape = nullptr;
 }
 
+void mouse_reset()
+{
+    mouse_exit();
+    for (pointer_shape *&shape : pointer_shapes) {
+        pointer_shape_free(shape);
+        shape = nullptr;
+    }
+    ddraw_pointer_source = nullptr;
+    file_pointer_update = nullptr;
+    pointer_wait_angle = 0;
+    mouse_x = mouse_y = last_mouse_x = last_mouse_y = 0;
+    pointer_show_count = pointer_drawn = pointer_busy = 0;
+    confined = 0;
+    confine_x1 = confine_y1 = confine_x2 = confine_y2 = 0;
+    confine_origin_x = confine_origin_y = 0;
+    joystick_pointer_x = joystick_pointer_y = 0;
+    pending_move.store(0);
+    pending_x = pending_y = 0;
+    for (int32_t &param : mouse_params)
+        param = 0;
+}
+
 pointer_shape *pointer_shape_new(int32_t width, int32_t height, int32_t hot_x, int32_t hot_y)
 {
     pointer_shape *shape = static_cast<pointer_shape *>(memory_alloc(sizeof(pointer_shape), MOUSE_PATH, __LINE__));

@@ -81,6 +81,10 @@ void mouse_init();
 void mouse_install_requests();
 // Exit callback: frees the arrow and the wait shape.
 void mouse_exit();
+// Test processes only (with the exit list run): every shape freed, the
+// pointer hidden at 0, 0, unconfined, and the display's and file module's
+// hooks gone.
+void mouse_reset();
 
 pointer_shape *pointer_shape_new(int32_t width, int32_t height, int32_t hot_x, int32_t hot_y);
 // Shows a shape (loading its colours unless busy); null is ignored.

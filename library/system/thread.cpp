@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <pthread.h>
+#include <unistd.h>
 
 #include "library/debug/fatal.h"
 #include "library/system/timer.h"
@@ -22,7 +23,7 @@ int32_t thread_used_count = 1;
 int32_t thread_forbid_count;
 int32_t thread_switch_request;
 int32_t thread_last_switch;
-int32_t thread_slice = 5;
+int32_t thread_slice = THREAD_DEFAULT_SLICE;
 std::atomic<int32_t> thread_idle_flag;
 screen_record *thread_last_saved_screen;
 std::atomic<int32_t> thread_stop;
@@ -56,6 +57,20 @@ thread_local uint32_t thread_own_id;
 // The slot the calling system thread occupies; -1 for the window thread,
 // the timer and a thread that has ended.
 thread_local int32_t thread_own_slot = -1;
+
+// Each start of the thread system after thread_reset is a new generation; a
+// thread of an earlier one that gets its baton leaves for good.
+std::atomic<uint32_t> thread_generation;
+thread_local uint32_t thread_own_generation;
+// System threads of this generation that occupy a slot or are about to
+// (thread_init's caller, each thread started): the reset waits until each
+// has ended or taken its leave. Fake slots a test writes into the table
+// have no thread and are not counted.
+std::atomic<int32_t> thread_live_count;
+// The reset's wait for them to leave, on the real clock, and its limit: a
+// thread held anywhere but at its baton fails the reset rather than hang it.
+constexpr long THREAD_RETIRE_PAUSE_US = 100;
+constexpr long THREAD_RETIRE_LIMIT_US = 10000000;
 
 // A rest while the application is inactive, on the real clock.
 constexpr long THREAD_INACTIVE_PAUSE_US = 100000;
@@ -109,10 +124,22 @@ void thread_recount_used()
     thread_used_count = count;
 }
 
+// A thread of an earlier generation: it says so and waits for good (it may
+// be deep in a routine, which is left as it stands rather than unwound).
+[[noreturn]] void thread_retire()
+{
+    thread_own_slot = -1;
+    thread_live_count.fetch_sub(1, std::memory_order_release);
+    for (;;)
+        pause();
+}
+
 void baton_wait(thread_slot &slot)
 {
     while (sem_wait(&slot.semaphore) != 0 && errno == EINTR) {
     }
+    if (thread_own_generation != thread_generation.load(std::memory_order_acquire))
+        thread_retire();
 }
 
 // True when the caller is the cooperative thread that holds the turn.
@@ -164,6 +191,7 @@ void thread_schedule()
 
 struct thread_start_block {
     uint32_t id;
+    uint32_t generation;
     thread_routine routine;
 };
 
@@ -172,6 +200,7 @@ void *thread_start(void *argument)
     thread_start_block block = *static_cast<thread_start_block *>(argument);
     delete static_cast<thread_start_block *>(argument);
     thread_own_id = block.id;
+    thread_own_generation = block.generation;
     thread_entry(block.routine);
     return nullptr;
 }
@@ -231,6 +260,8 @@ void thread_init()
     slot.id = id;
     pthread_mutex_unlock(&thread_table_lock);
     thread_own_slot = 0;
+    thread_own_generation = thread_generation.load(std::memory_order_relaxed);
+    thread_live_count.fetch_add(1, std::memory_order_relaxed);
     thread_current.store(0, std::memory_order_relaxed);
     if (thread_used_count < 1)
         thread_used_count = 1;
@@ -266,7 +297,7 @@ uint32_t thread_create(const char *name, thread_routine routine, uint32_t, intpt
     pthread_attr_init(&attributes);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     pthread_t handle;
-    thread_start_block *block = new thread_start_block{id, routine};
+    thread_start_block *block = new thread_start_block{id, thread_generation.load(std::memory_order_relaxed), routine};
     int failed = pthread_create(&handle, &attributes, thread_start, block);
     pthread_attr_destroy(&attributes);
     if (failed != 0) {
@@ -279,6 +310,7 @@ uint32_t thread_create(const char *name, thread_routine routine, uint32_t, intpt
         return 0;
     }
     slot.handle = (uintptr_t)handle;
+    thread_live_count.fetch_add(1, std::memory_order_relaxed);
     pthread_mutex_unlock(&thread_table_lock);
     return id;
 }
@@ -308,6 +340,8 @@ void thread_end_current()
     thread_own_slot = -1;
     thread_switch_request = 1;
     thread_schedule();
+    // Last: the scheduler's turn above still reads the table.
+    thread_live_count.fetch_sub(1, std::memory_order_release);
 }
 
 void thread_exit()
@@ -325,6 +359,8 @@ void thread_exit()
         thread_switch_request = 1;
         thread_schedule();
     }
+    if (index >= 0)
+        thread_live_count.fetch_sub(1, std::memory_order_release);
     pthread_exit(nullptr);
 }
 
@@ -462,6 +498,43 @@ void thread_terminate_all()
     // cooperative thread is held at its baton for good instead, which is
     // the same for a program about to exit.
     thread_stop.store(1, std::memory_order_relaxed);
+}
+
+void thread_reset()
+{
+    // Every other thread waits at its baton or soon will: the caller holds
+    // the turn, the scheduler has stopped, or the turn is passed among the
+    // others until each has been woken into its leave.
+    uint32_t generation = thread_generation.fetch_add(1, std::memory_order_acq_rel) + 1;
+    if (thread_own_slot >= 0)
+        thread_live_count.fetch_sub(1, std::memory_order_relaxed);
+    pthread_mutex_lock(&thread_table_lock);
+    for (int32_t i = 0; i < THREAD_SLOTS; i++)
+        if (thread_table[i].id != 0 && i != thread_own_slot)
+            sem_post(&thread_table[i].semaphore);
+    pthread_mutex_unlock(&thread_table_lock);
+    for (long waited = 0; thread_live_count.load(std::memory_order_acquire) > 0; waited += THREAD_RETIRE_PAUSE_US) {
+        if (waited >= THREAD_RETIRE_LIMIT_US) {
+            fatal_error("Threads did not stop", THREAD_PATH, __LINE__);
+            return;
+        }
+        thread_pause_us(THREAD_RETIRE_PAUSE_US);
+    }
+    for (thread_slot &slot : thread_table)
+        if (slot.id != 0)
+            sem_destroy(&slot.semaphore);
+    std::memset(thread_table, 0, sizeof thread_table);
+    thread_own_slot = -1;
+    thread_own_generation = generation;
+    thread_current.store(-1, std::memory_order_relaxed);
+    thread_used_count = 1;
+    thread_forbid_count = 0;
+    thread_switch_request = 0;
+    thread_last_switch = 0;
+    thread_slice = THREAD_DEFAULT_SLICE;
+    thread_idle_flag.store(0, std::memory_order_relaxed);
+    thread_last_saved_screen = nullptr;
+    thread_stop.store(0, std::memory_order_relaxed);
 }
 
 void kill_thread(uint32_t)

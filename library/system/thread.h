@@ -16,7 +16,7 @@
 
 struct screen_record;
 
-enum : int32_t { THREAD_SLOTS = 24, THREAD_VIEW2D_WORDS = 21 };
+enum : int32_t { THREAD_SLOTS = 24, THREAD_VIEW2D_WORDS = 21, THREAD_DEFAULT_SLICE = 5 };
 
 struct thread_slot {
     uint32_t id;                       // 0 marks a free slot
@@ -107,6 +107,13 @@ void thread_boost_high(uint32_t id);
 void thread_set_no_graphics();
 // Stops every cooperative thread for good (only the orderly program end).
 void thread_terminate_all();
+// Test processes only (the program starts the thread system once): every
+// other cooperative thread leaves for good at its baton and the table is
+// cleared, so that thread_init may start it again. The caller holds the
+// turn or has no slot (the window thread after a scripted run). A thread
+// held elsewhere (a clock step of a window loop that has ended: close the
+// host first) is fatal "Threads did not stop" after ten seconds.
+void thread_reset();
 // Not supported: always fatal.
 void kill_thread(uint32_t id);
 

@@ -156,6 +156,18 @@ void timer_store_args(int32_t a, int32_t b, int32_t c, int32_t d)
 
 void timer_use_virtual_clock() { timer_virtual = true; }
 
+void timer_reset()
+{
+    timer_stop();
+    timer_virtual = false;
+    timer_phase = 0;
+    timer_count.store(0, std::memory_order_relaxed);
+    tick_word.store(0, std::memory_order_relaxed);
+    ticks_frame_last = 0;
+    timer_tick_handler = nullptr;
+    timer_joystick_pointer_handler = nullptr;
+}
+
 void timer_virtual_advance_ticks(int32_t ticks)
 {
     for (int32_t i = 0; i < ticks; i++)

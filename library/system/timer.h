@@ -78,3 +78,6 @@ void timer_store_args(int32_t a, int32_t b, int32_t c, int32_t d);
 // the host's virtual program clock instead, which the program itself moves.
 void timer_use_virtual_clock();
 void timer_virtual_advance_ticks(int32_t ticks);
+// Test processes only: the timer stopped, back on the program clock, every
+// count zero and the hooks gone.
+void timer_reset();

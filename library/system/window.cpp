@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <pthread.h>
 
 #include "library/system/exit.h"
@@ -313,6 +314,24 @@ void window_restore_small()
 }
 
 void window_draw_frame(int32_t) {}
+
+void window_reset()
+{
+    for (std::atomic<window_request_handler> &handler : request_handlers)
+        handler.store(nullptr);
+    for (std::atomic<window_key_handler> *hook : {&window_key_down_handler, &window_key_up_handler})
+        hook->store(nullptr);
+    window_mouse_move_handler = nullptr;
+    window_mouse_button_handler = nullptr;
+    for (std::atomic<window_hook> *hook : {&window_sound_pause_handler, &window_sound_resume_handler,
+                                           &window_repaint_all_handler, &window_palette_realise_handler})
+        hook->store(nullptr);
+    window_game_main = nullptr;
+    app_active = 0;
+    app_activated_once = 0;
+    window_popup_done = 0;
+    window_devices_released = false;
+}
 
 void window_hide_cursor()
 {

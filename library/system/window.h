@@ -160,6 +160,10 @@ void game_args_split(const char *command_line, game_args *args);
 
 // Releases the devices once: request 20, request 19, then stops the timer.
 void devices_release();
+// Test processes only (the program has one window for its life): no request
+// handler, hook or game routine, the application inactive and never
+// activated, and the devices not yet released.
+void window_reset();
 
 // Makes the window the full-screen display (once, until restored).
 void window_set_popup();

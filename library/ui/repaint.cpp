@@ -19,6 +19,7 @@
 
 namespace {
 const char REPAINT_PATH[] = "\\library\\ui\\repaint";
+constexpr int32_t KEY_CONTINUOUS_MOVE = 4146; // Alt+M
 
 repaint_area *area_take()
 {
@@ -215,6 +216,20 @@ void object_invalidate(ui_object *object, int32_t priority)
         repaint_add_area(object->visible_x1, object->visible_y1, object->visible_x2, object->visible_y2, priority);
 }
 
+void repaint_reset()
+{
+    repaint_exit();
+    exit_unregister(repaint_exit);
+    key_remove_handler(KEY_CONTINUOUS_MOVE);
+    repaint_state.display_active = 0;
+    repaint_state.redisplay = 0;
+    repaint_state.peak = 0;
+    for (int32_t i = 0; i < 4; i++)
+        repaint_state.dirty[i] = repaint_state.previous_dirty[i] = 0;
+    repaint_state.continuous_move = 0;
+    xor_overlay = xor_overlay_record{};
+}
+
 void repaint_all()
 {
     repaint_state.display_active = 1;
@@ -298,7 +313,7 @@ void update_screen_thread()
     monitor_watch("Redisplay Screen Semaphore", 0, &repaint_state.redisplay);
     thread_wait_flag_once(&ui_root_present);
     continuous_move_load();
-    key_add_handler(4146, continuous_move_key);
+    key_add_handler(KEY_CONTINUOUS_MOVE, continuous_move_key);
     thread_set_period(1);
 
     repaint_add_area(0, 0, BACK_SCREEN_WIDTH, BACK_SCREEN_HEIGHT, 1);

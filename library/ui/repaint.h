@@ -51,6 +51,10 @@ void object_invalidate(ui_object *object, int32_t priority = 0);
 void repaint_all();
 // Clears the display-active flag: presenting stops until repaint_all.
 void repaint_all_clear();
+// Test processes only (with ui_reset): the queue empty, the back screen
+// freed, the overlays off and the update thread's key and exit callback
+// gone.
+void repaint_reset();
 // Calls the object's draw handler.
 void object_draw(ui_object *object);
 // Frees every pending area and zeroes both counters.

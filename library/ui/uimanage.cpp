@@ -16,6 +16,7 @@
 #include "library/ui/uclose.h"
 #include "library/ui/uimouse.h"
 #include "library/ui/upicture.h"
+#include "library/ui/uscreen.h"
 
 namespace {
 
@@ -96,6 +97,25 @@ void ui_init()
     ui_display_thread_id = thread_create("Display Screen", display_screen_thread, 0, 0);
     ui_cursor_thread_id = thread_create("Cursor Flash", cursor_flash_thread, 0, 0);
     exit_register(object_destroy_all);
+}
+
+void ui_reset()
+{
+    object_destroy_all();
+    exit_unregister(object_destroy_all);
+    repaint_reset();
+    ui_stock_images_free();
+    exit_unregister(ui_stock_images_free);
+    key_remove_handler(KEY_SCREEN_SHOT);
+    window_repaint_all_handler = nullptr;
+    ui_activation_repaint.store(0);
+    screen_stack_count = 0;
+    for (ui_object *&screen : screen_stack)
+        screen = nullptr;
+    ui_text_cursor.x = ui_text_cursor.y = 0;
+    ui_text_cursor.wanted = ui_text_cursor.drawn = 0;
+    ui_text_cursor.wake.store(0);
+    ui_manager_thread_id = ui_update_thread_id = ui_display_thread_id = ui_cursor_thread_id = 0;
 }
 
 void ui_route_event(input_event *event)

@@ -27,6 +27,10 @@ extern uint32_t ui_cursor_thread_id;
 // Starts the toolkit: stock images, menu font, Alt+S, the first repaint,
 // the low-memory callback, the four threads and the tree's exit callback.
 void ui_init();
+// Test processes only (the program starts the toolkit once), after
+// thread_reset: every object destroyed, the repaint queue and screen stack
+// emptied and ui_init's callbacks gone, so that ui_init may start it again.
+void ui_reset();
 
 // Routes one event taken from the input ring (the manager's work for it).
 void ui_route_event(input_event *event);

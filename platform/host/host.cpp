@@ -508,8 +508,11 @@ intptr_t host_mouse_position(int32_t x, int32_t y)
 
 void host_close()
 {
-    if (host().phase == PHASE_CLOSED)
+    if (host().phase == PHASE_CLOSED) {
+        // The count kept while closed starts again with the next window.
+        host().cursor_count = 0;
         return;
+    }
     if (host().phase == PHASE_OPEN)
         host_end_loop();
     host_timer_kill(host().audio_timer);

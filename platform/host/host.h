@@ -152,6 +152,7 @@ intptr_t host_key_message_data(bool down, bool repeat, uint32_t scan, bool exten
 // Mouse position word of mouse messages: x low 16 bits, y high 16 bits.
 intptr_t host_mouse_position(int32_t x, int32_t y);
 
-// Closes the host (tests): no window, the queue emptied; messages sent
+// Closes the host (tests): no window, the queue emptied, the cursor count
+// zero (also when already closed); messages sent
 // afterwards are served on the calling thread again.
 void host_close();

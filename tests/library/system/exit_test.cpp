@@ -23,9 +23,15 @@ void exit_registers_late()
     exit_register(exit_late);
 }
 
+// Each test starts with an empty trace.
+class ExitList : public testing::Test {
+protected:
+    void SetUp() override { exit_trace.clear(); }
+};
+
 } // namespace
 
-TEST(ExitList, RunsNewestFirstAndOnlyOnce)
+TEST_F(ExitList, RunsNewestFirstAndOnlyOnce)
 {
     exit_register(exit_a);
     exit_register(exit_b);
@@ -37,7 +43,7 @@ TEST(ExitList, RunsNewestFirstAndOnlyOnce)
     EXPECT_EQ(exit_trace, "BA");
 }
 
-TEST(ExitList, RunsCallbacksRegisteredWhileItRuns)
+TEST_F(ExitList, RunsCallbacksRegisteredWhileItRuns)
 {
     exit_register(exit_a);
     exit_register(exit_registers_late);
@@ -45,7 +51,7 @@ TEST(ExitList, RunsCallbacksRegisteredWhileItRuns)
     EXPECT_EQ(exit_trace, "RAL");
 }
 
-TEST(ExitList, UnregisterRemovesEveryNodeOfTheCallback)
+TEST_F(ExitList, UnregisterRemovesEveryNodeOfTheCallback)
 {
     exit_register(exit_a);
     exit_register(exit_b);
@@ -55,7 +61,7 @@ TEST(ExitList, UnregisterRemovesEveryNodeOfTheCallback)
     EXPECT_EQ(exit_trace, "B");
 }
 
-TEST(ExitList, RunAgainRunsWhatIsRegisteredWithoutTheExitingFlag)
+TEST_F(ExitList, RunAgainRunsWhatIsRegisteredWithoutTheExitingFlag)
 {
     exit_register(exit_a);
     exit_run_again();
@@ -73,7 +79,7 @@ void exit_fails_softly()
 }
 } // namespace
 
-TEST(ExitList, TheStandardExitRunsTheList)
+TEST_F(ExitList, TheStandardExitRunsTheList)
 {
     EXPECT_EXIT(
         {
@@ -84,7 +90,7 @@ TEST(ExitList, TheStandardExitRunsTheList)
         ExitedWithCode(0), "^second-callback\nfirst-callback\n$");
 }
 
-TEST(ExitList, AFatalErrorInACallbackReturnsAndTheRunGoesOn)
+TEST_F(ExitList, AFatalErrorInACallbackReturnsAndTheRunGoesOn)
 {
     EXPECT_EXIT(
         {
@@ -96,7 +102,7 @@ TEST(ExitList, AFatalErrorInACallbackReturnsAndTheRunGoesOn)
         ExitedWithCode(0), "^fatal-returned\nfirst-callback\n$");
 }
 
-TEST(ExitList, AFatalErrorRunsTheListAndKeepsItsExitCode)
+TEST_F(ExitList, AFatalErrorRunsTheListAndKeepsItsExitCode)
 {
     EXPECT_EXIT(
         {

@@ -29,7 +29,14 @@ void press(uint8_t scan)
     key_post_event(scan);
 }
 
-TEST(KeyHandlers, LevelsHideTheHandlersBelow)
+// Each test starts with no recorded call.
+class KeyHandlers : public testing::Test {
+protected:
+    void SetUp() override { calls.clear(); }
+};
+using KeyEventHandle = KeyHandlers;
+
+TEST_F(KeyHandlers, LevelsHideTheHandlersBelow)
 {
     key_add_handler(0x1E, record<1>);
     EXPECT_EQ(key_dispatch(0x1E), 1);
@@ -41,7 +48,7 @@ TEST(KeyHandlers, LevelsHideTheHandlersBelow)
     EXPECT_EQ(key_dispatch(0x1E), 1);
 }
 
-TEST(KeyHandlers, NewestHandlerOfALevelWins)
+TEST_F(KeyHandlers, NewestHandlerOfALevelWins)
 {
     key_add_handler(0x1E, record<1>);
     key_add_handler(0x1E, record<2>);
@@ -60,7 +67,10 @@ void PrintTo(const match_case &c, std::ostream *os)
     *os << std::hex << c.handler_code << " " << c.event_code;
 }
 
-class KeyMatch : public testing::TestWithParam<match_case> {};
+class KeyMatch : public testing::TestWithParam<match_case> {
+protected:
+    void SetUp() override { calls.clear(); }
+};
 
 TEST_P(KeyMatch, MatchesByFlags)
 {
@@ -92,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(name);
     });
 
-TEST(KeyHandlers, HeldHandlerNeedsItsModifiersAndClearsTheCount)
+TEST_F(KeyHandlers, HeldHandlerNeedsItsModifiersAndClearsTheCount)
 {
     key_add_handler(0x2202D, record<3>);  // Ctrl+X held
     press(0x2D);
@@ -111,7 +121,7 @@ TEST(KeyHandlers, HeldHandlerNeedsItsModifiersAndClearsTheCount)
     EXPECT_EQ(key_dispatch_held(0), 0);  // nothing held since
 }
 
-TEST(KeyHandlers, HeldDispatchFiresOneHandlerPerCall)
+TEST_F(KeyHandlers, HeldDispatchFiresOneHandlerPerCall)
 {
     key_add_handler(0x2002D, record<1>);
     key_add_handler(0x2001E, record<2>);
@@ -124,7 +134,7 @@ TEST(KeyHandlers, HeldDispatchFiresOneHandlerPerCall)
     EXPECT_EQ(calls.size(), 2u);
 }
 
-TEST(KeyHandlers, RestrictionStopsAssignableHeldKeys)
+TEST_F(KeyHandlers, RestrictionStopsAssignableHeldKeys)
 {
     key_add_handler(0x2002D, record<1>);
     press(0x2D);
@@ -134,7 +144,7 @@ TEST(KeyHandlers, RestrictionStopsAssignableHeldKeys)
     EXPECT_EQ(key_held_count(0x2D), 0);
 }
 
-TEST(KeyHandlers, PushAndEmptyPopClearHeldCounts)
+TEST_F(KeyHandlers, PushAndEmptyPopClearHeldCounts)
 {
     press(0x1E);
     press(0x7F);
@@ -151,7 +161,7 @@ TEST(KeyHandlers, PushAndEmptyPopClearHeldCounts)
     EXPECT_EQ(key_handlers, nullptr);
 }
 
-TEST(KeyHandlers, RemoveTakesTheFirstMatchOfTheCurrentLevel)
+TEST_F(KeyHandlers, RemoveTakesTheFirstMatchOfTheCurrentLevel)
 {
     key_add_handler(0x1E, record<1>);
     key_handlers_push_level();
@@ -168,7 +178,7 @@ TEST(KeyHandlers, RemoveTakesTheFirstMatchOfTheCurrentLevel)
     EXPECT_EQ(key_handlers, nullptr);
 }
 
-TEST(KeyHandlers, TheExitListFreesThem)
+TEST_F(KeyHandlers, TheExitListFreesThem)
 {
     key_add_handler(0x1E, record<1>);
     key_handlers_push_level();
@@ -177,7 +187,7 @@ TEST(KeyHandlers, TheExitListFreesThem)
     EXPECT_EQ(key_handlers, nullptr);
 }
 
-TEST(KeyEventHandle, SystemKeysAreConsumed)
+TEST_F(KeyEventHandle, SystemKeysAreConsumed)
 {
     key_add_handler(0x1001D, record<1>);  // would match Ctrl
     key_add_handler(0x2057, record<2>);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "library/debug/fatal.h"
@@ -27,9 +28,23 @@ int pool_of(void *block)
     return -1;
 }
 
+// Each test counts from the pools as it finds them (other parts may hold
+// blocks) and gives back the pool blocks it takes.
+class MemoryPools : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 20; i++)
+            used_before[i] = memory_pools[i].used;
+    }
+
+    uint32_t used_before[20] = {};
+};
+using MemoryHeap = MemoryPools;
+
 } // namespace
 
-TEST(MemoryPools, TableHoldsTheTwentyPools)
+TEST_F(MemoryPools, TableHoldsTheTwentyPools)
 {
     const uint32_t sizes[] = {4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 3072, 4096,
                               6144, 8192, 12288, 16384, 24576, 32768, 49152, 65536};
@@ -45,7 +60,7 @@ TEST(MemoryPools, TableHoldsTheTwentyPools)
     EXPECT_EQ(total, 3439616u);
 }
 
-TEST(MemoryPools, EachSizeClassComesFromItsPool)
+TEST_F(MemoryPools, EachSizeClassComesFromItsPool)
 {
     for (int i = 0; i < 20; i++) {
         uint32_t size = memory_pools[i].block_size;
@@ -56,13 +71,16 @@ TEST(MemoryPools, EachSizeClassComesFromItsPool)
         memory_free(exact, TEST_PATH, 3);
         memory_free(larger, TEST_PATH, 4);
     }
-    EXPECT_EQ(pool_of(memory_alloc(0, TEST_PATH, 5)), 0);
+    void *smallest = memory_alloc(0, TEST_PATH, 5);
+    EXPECT_EQ(pool_of(smallest), 0);
     for (int i = 0; i < 20; i++)
-        EXPECT_EQ(memory_pools[i].used, i == 0 ? 1u : 0u);
+        EXPECT_EQ(memory_pools[i].used, used_before[i] + (i == 0 ? 1u : 0u)) << i;
+    memory_free(smallest, TEST_PATH, 6);
 }
 
-TEST(MemoryPools, AFullPoolPassesTheRequestToTheNext)
+TEST_F(MemoryPools, AFullPoolPassesTheRequestToTheNext)
 {
+    ASSERT_EQ(used_before[5], 0u);
     std::vector<void *> blocks;
     for (int i = 0; i < 1024; i++) {
         blocks.push_back(memory_alloc(100, TEST_PATH, 1));
@@ -77,10 +95,14 @@ TEST(MemoryPools, AFullPoolPassesTheRequestToTheNext)
     memory_free(blocks[9], TEST_PATH, 3);
     EXPECT_EQ(memory_pools[5].used, 1023u);
     EXPECT_EQ(memory_alloc(100, TEST_PATH, 4), blocks[9]);
+    memory_free(next, TEST_PATH, 5);
+    for (void *block : blocks)
+        memory_free(block, TEST_PATH, 6);
 }
 
-TEST(MemoryPools, FreedFirstBlockIsTakenAgainAndComesBackZeroed)
+TEST_F(MemoryPools, FreedFirstBlockIsTakenAgainAndComesBackZeroed)
 {
+    ASSERT_EQ(used_before[2], 0u);
     auto *first = static_cast<uint8_t *>(memory_alloc(16, TEST_PATH, 1));
     void *second = memory_alloc(16, TEST_PATH, 2);
     EXPECT_EQ(first, memory_pools[2].base);
@@ -91,9 +113,11 @@ TEST(MemoryPools, FreedFirstBlockIsTakenAgainAndComesBackZeroed)
     for (int i = 0; i < 16; i++)
         EXPECT_EQ(again[i], 0);
     EXPECT_NE(second, again);
+    memory_free(again, TEST_PATH, 5);
+    memory_free(second, TEST_PATH, 6);
 }
 
-TEST(MemoryPools, LargeRequestsGoStraightToTheHeap)
+TEST_F(MemoryPools, LargeRequestsGoStraightToTheHeap)
 {
     uint64_t before = memory_heap_used;
     void *block = memory_alloc(65537, TEST_PATH, 1);
@@ -104,7 +128,7 @@ TEST(MemoryPools, LargeRequestsGoStraightToTheHeap)
     EXPECT_EQ(memory_heap_used, before);
 }
 
-TEST(MemoryPools, FreeingInsideABlockIsFatal)
+TEST_F(MemoryPools, FreeingInsideABlockIsFatal)
 {
     EXPECT_EXIT(
         {
@@ -115,7 +139,7 @@ TEST(MemoryPools, FreeingInsideABlockIsFatal)
         ExitedWithCode(10), "FATAL \\*\\*\\* Freeing Buddy Memory \\(\\\\library\\\\system\\\\memory:923\\)");
 }
 
-TEST(MemoryPools, FreeingAFreeBlockIsFatal)
+TEST_F(MemoryPools, FreeingAFreeBlockIsFatal)
 {
     EXPECT_EXIT(
         {
@@ -235,12 +259,17 @@ TEST(MemoryLow, WhileExitingAFailedRequestReturnsNull)
     EXPECT_EQ(memory_alloc(100000, TEST_PATH, 1), nullptr);
 }
 
-TEST(MemoryHeap, CheckFindsABadNodeAndReportsThePools)
+TEST_F(MemoryHeap, CheckFindsABadNodeAndReportsThePools)
 {
-    memory_alloc(4, TEST_PATH, 1);
-    memory_alloc(100, TEST_PATH, 2);
+    void *small = memory_alloc(4, TEST_PATH, 1);
+    void *larger = memory_alloc(100, TEST_PATH, 2);
     heap_check();
-    EXPECT_STREQ(memory_pool_report(), "Buddies 1 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ");
+    std::string report = "Buddies ";
+    for (int i = 0; i < 20; i++)
+        report += std::to_string(used_before[i] + (i == 0 || i == 5 ? 1 : 0)) + " ";
+    EXPECT_EQ(memory_pool_report(), report);
+    memory_free(small, TEST_PATH, 4);
+    memory_free(larger, TEST_PATH, 5);
     EXPECT_EXIT(
         {
             debug_init();
@@ -251,7 +280,7 @@ TEST(MemoryHeap, CheckFindsABadNodeAndReportsThePools)
         ExitedWithCode(10), "FATAL \\*\\*\\* Bad node in heap \\(\\\\library\\\\system\\\\memory:518\\)");
 }
 
-TEST(MemoryHeap, FarPointerFromLinear)
+TEST_F(MemoryHeap, FarPointerFromLinear)
 {
     EXPECT_EQ(far_pointer_from_linear(0x1234ABCDu), 0x1CF0000Du);
 }

@@ -33,10 +33,11 @@ uint32_t at(int32_t x, int32_t y) { return (uint32_t)host_mouse_position(x, y); 
 
 void open_display(int32_t mode) { ASSERT_TRUE(gfx_test_start(mode)); }
 
-// The thread system on the virtual clock, the display when asked for, then
-// the mouse.
+// No current screen, the thread system on the virtual clock, the display
+// when asked for, then the mouse.
 void mouse_start(bool display)
 {
+    screen_select(nullptr);
     timer_use_virtual_clock();
     app_active = 1;
     thread_init();
@@ -201,6 +202,9 @@ TEST(MouseShapes, CutFromAPictureByTheirFirstTwoColours)
     ASSERT_NE(shape->palette, nullptr);
     const uint8_t rgb[6] = {10, 11, 12, 20, 21, 22};
     EXPECT_EQ(std::memcmp(shape->palette, rgb, 6), 0);
+    memory_free(shape->palette, "test", 0);
+    memory_free(shape->pixels, "test", 0);
+    memory_free(shape, "test", 0);
 }
 
 TEST(MouseShapes, LoadedFromTheSamplePicture)
@@ -314,13 +318,19 @@ protected:
     void SetUp() override
     {
         mouse_start(true);
-        screen_record *s = screen_create(640, 480);
+        shown = screen_create(640, 480);
         for (int32_t y = 0; y < 480; y++)
             for (int32_t x = 0; x < 640; x++)
-                s->pixels[y * 640 + x] = (uint8_t)(x * 7 + y * 13);
-        screen_select(s);
+                shown->pixels[y * 640 + x] = (uint8_t)(x * 7 + y * 13);
+        screen_select(shown);
         screen_flip();
         before = visible_bytes();
+    }
+
+    void TearDown() override
+    {
+        screen_select(nullptr);
+        screen_free(shown);
     }
 
     // The bytes with the current shape drawn at (x, y) over what was shown.
@@ -338,6 +348,7 @@ protected:
         return out;
     }
 
+    screen_record *shown = nullptr;
     std::vector<uint8_t> before;
 };
 

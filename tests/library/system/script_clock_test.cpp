@@ -30,6 +30,21 @@ struct delivered {
 
 std::vector<delivered> seen;            // window thread
 std::vector<input_event> ring_events;   // cooperative threads
+std::vector<int32_t> frame_steps, frame_deltas;
+bool with_busy_thread;
+
+// Each test starts with nothing seen, taken or stepped, and no busy thread.
+class ScriptClock : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        seen.clear();
+        ring_events.clear();
+        frame_steps.clear();
+        frame_deltas.clear();
+        with_busy_thread = false;
+    }
+};
 void (*key_module_down)(uint32_t, uint32_t);
 void (*key_module_up)(uint32_t, uint32_t);
 
@@ -81,8 +96,6 @@ void busy_thread()
         thread_sleep(1);
     }
 }
-
-bool with_busy_thread;
 
 int script_game_main(int, char **)
 {
@@ -142,13 +155,13 @@ void expect_delivered_on_their_ticks()
     }
 }
 
-TEST(ScriptClock, EventsLandOnTheTicksTheirTimesName)
+TEST_F(ScriptClock, EventsLandOnTheTicksTheirTimesName)
 {
     run_script(0);
     expect_delivered_on_their_ticks();
 }
 
-TEST(ScriptClock, ABusyProgramOnALoadedMachineGetsTheSameTicks)
+TEST_F(ScriptClock, ABusyProgramOnALoadedMachineGetsTheSameTicks)
 {
     with_busy_thread = true;
     run_script(2);
@@ -158,7 +171,6 @@ TEST(ScriptClock, ABusyProgramOnALoadedMachineGetsTheSameTicks)
 // A scripted frame asks for its time: ticks_step moves the clock by the
 // ticks asked for, whatever else is runnable, and the frame loop's delta
 // reads them.
-std::vector<int32_t> frame_steps, frame_deltas;
 
 void frame_thread()
 {
@@ -181,7 +193,7 @@ int frame_game_main(int, char **)
     thread_exit();
 }
 
-TEST(ScriptClock, AScriptedFrameTakesTheTicksItAsksFor)
+TEST_F(ScriptClock, AScriptedFrameTakesTheTicksItAsksFor)
 {
     test_enter_temp_dir();
     std::ofstream("run.txt") << "500 quit\n";
@@ -196,7 +208,7 @@ TEST(ScriptClock, AScriptedFrameTakesTheTicksItAsksFor)
 // While the application is inactive every thread is held, but the script's
 // clock goes on (else the focus could never come back); the tick count
 // stands still meanwhile.
-TEST(ScriptClock, AFrozenProgramStillFollowsItsScript)
+TEST_F(ScriptClock, AFrozenProgramStillFollowsItsScript)
 {
     test_enter_temp_dir();
     std::ofstream("run.txt") << "100 focus out\n"

@@ -69,6 +69,19 @@ TEST(GameArgs, MoreThanThirtyWordsAreDroppedAndLongWordsCut)
 std::atomic<int> handler_calls;
 std::thread::id handler_thread;
 
+std::vector<std::string> release_order;
+
+// Each test starts with no call counted and no release seen.
+class WindowRequests : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        handler_calls = 0;
+        handler_thread = {};
+        release_order.clear();
+    }
+};
+
 intptr_t counting_handler(intptr_t lparam)
 {
     handler_calls++;
@@ -76,7 +89,7 @@ intptr_t counting_handler(intptr_t lparam)
     return lparam + 1;
 }
 
-TEST(WindowRequests, CodeOneAndCodesAboveTwentyTwoChangeNothing)
+TEST_F(WindowRequests, CodeOneAndCodesAboveTwentyTwoChangeNothing)
 {
     for (uint32_t code = 0; code < REQ_COUNT; code++)
         if (code != REQ_NOTHING)
@@ -96,7 +109,7 @@ TEST(WindowRequests, CodeOneAndCodesAboveTwentyTwoChangeNothing)
     EXPECT_EQ(handler_calls, 2);
 }
 
-TEST(WindowRequests, WithoutHandlerTheResultWordAnswersFailure)
+TEST_F(WindowRequests, WithoutHandlerTheResultWordAnswersFailure)
 {
     const struct {
         uint32_t code;
@@ -119,7 +132,7 @@ intptr_t nested_handler(intptr_t)
     return window_request(REQ_CLIP_CURSOR, 5);
 }
 
-TEST(WindowRequests, ServedOnTheWindowThreadAndSelfRequestsDoNotDeadlock)
+TEST_F(WindowRequests, ServedOnTheWindowThreadAndSelfRequestsDoNotDeadlock)
 {
     ASSERT_TRUE(host_open_headless_script(""));
     host_set_window_proc(window_proc);
@@ -146,9 +159,7 @@ TEST(WindowRequests, ServedOnTheWindowThreadAndSelfRequestsDoNotDeadlock)
     host_close();
 }
 
-std::vector<std::string> release_order;
-
-TEST(WindowRequests, DevicesAreReleasedOnceSoundFirst)
+TEST_F(WindowRequests, DevicesAreReleasedOnceSoundFirst)
 {
     window_set_request_handler(REQ_SOUND_DEVICE_RELEASE, [](intptr_t) -> intptr_t {
         release_order.push_back("sound");
@@ -167,6 +178,12 @@ TEST(WindowRequests, DevicesAreReleasedOnceSoundFirst)
 
 std::vector<std::string> activation_log;
 
+// Each test starts with an empty log.
+class WindowActivation : public testing::Test {
+protected:
+    void SetUp() override { activation_log.clear(); }
+};
+
 void install_activation_hooks()
 {
     window_sound_pause_handler = [] { activation_log.push_back("pause"); };
@@ -179,7 +196,7 @@ void install_activation_hooks()
     };
 }
 
-TEST(WindowActivation, FirstActivationOnlyMarksActive)
+TEST_F(WindowActivation, FirstActivationOnlyMarksActive)
 {
     install_activation_hooks();
     window_popup_done = 1;
@@ -189,7 +206,7 @@ TEST(WindowActivation, FirstActivationOnlyMarksActive)
     EXPECT_TRUE(activation_log.empty());
 }
 
-TEST(WindowActivation, LeavingAndComingBackWithTheDisplayUp)
+TEST_F(WindowActivation, LeavingAndComingBackWithTheDisplayUp)
 {
     install_activation_hooks();
     window_proc(HOST_WM_ACTIVATEAPP, 1, 0);
@@ -204,7 +221,7 @@ TEST(WindowActivation, LeavingAndComingBackWithTheDisplayUp)
               (std::vector<std::string>{"pause", "resume", "repaint", "keyup 12 e0380001"}));
 }
 
-TEST(WindowActivation, ComingBackBeforeTheDisplayIsUpDoesNothingMore)
+TEST_F(WindowActivation, ComingBackBeforeTheDisplayIsUpDoesNothingMore)
 {
     install_activation_hooks();
     window_proc(HOST_WM_ACTIVATEAPP, 1, 0);

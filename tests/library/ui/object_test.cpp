@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/debug/fatal.h"
+#include "library/graphics/text.h"
 #include "library/ui/object.h"
 #include "library/ui/repaint.h"
 #include "library/ui/uoaccess.h"
@@ -23,9 +24,11 @@ std::vector<std::string> child_names(const ui_object *parent)
     return names;
 }
 
+// The display's size, the small font, and a root filling the display.
 ui_object *make_root()
 {
     ui_test_display_size();
+    font_select(&font_small);
     return object_create(UI_BOX, nullptr, "Root", {TAG_BOUNDS, 0, 0, 639, 479, TAG_END});
 }
 

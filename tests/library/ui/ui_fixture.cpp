@@ -12,7 +12,9 @@ void ui_test_record(ui_object *object, input_event *event)
 }
 
 #include "../graphics/gfx_fixture.h"
+#include "library/config/prefs.h"
 #include "library/debug/fatal.h"
+#include "library/graphics/text.h"
 #include "library/os/file.h"
 #include "library/system/input.h"
 #include "library/system/thread.h"
@@ -20,6 +22,23 @@ void ui_test_record(ui_object *object, input_event *event)
 #include "library/system/window.h"
 #include "library/ui/repaint.h"
 #include "library/ui/uimanage.h"
+#include "support/after_each_test.h"
+#include "support/system_reset.h"
+
+namespace {
+// Every test here ends with the toolkit as a new process finds it: no
+// threads, no objects, an empty repaint queue and no recorded events.
+void ui_test_clear()
+{
+    system_test_stop_threads();
+    ui_reset();
+    system_test_clear();
+    prefs_reset();
+    ui_test_events.clear();
+}
+
+const bool ui_test_cleared_after_each_test = after_each_test<ui_test_clear>();
+} // namespace
 
 ui_object *ui_test_start_threads()
 {
@@ -29,6 +48,7 @@ ui_object *ui_test_start_threads()
     app_active = 1;
     input_init();
     gfx_test_start(VMODE_640X480);
+    font_select(&font_small);
     thread_init();
     ui_init();
     ui_object *root = object_create(UI_BOX, nullptr, "Root",

@@ -22,10 +22,10 @@ void ui_test_record(ui_object *object, input_event *event);
 // The "FATAL *** <text> (<path>:<line>)" report of a fatal error of this module.
 #define UI_FATAL(text, module) "FATAL \\*\\*\\* " text " \\(\\\\library\\\\ui\\\\" module ":[0-9]+\\)"
 
-// The toolkit running on the virtual clock: the display device in 640x480,
-// the input hooks, the thread system with the calling thread as "System",
-// ui_init's threads, and a root of the display's size with one screen (a
-// box filling it), which it returns.
+// The toolkit running on the virtual clock: the display device in 640x480
+// with the small font, the input hooks, the thread system with the calling
+// thread as "System", ui_init's threads, and a root of the display's size with one screen (a
+// box filling it), which it returns. All of it is reset at the test's end.
 ui_object *ui_test_start_threads();
 // Lets every other thread run until the input ring is empty, no redraw is
 // outstanding and the display has shown what was drawn.
