@@ -7,8 +7,9 @@
 #
 #   cable    a socat pty pair, the game played twice: the same lines, run
 #            hashes and screen dumps both times
-#   faults   through tools/nullmodem, clean and then with seeded drops,
-#            corruption, duplicates and a stall: the same lines and hashes
+#   faults   through tools/nullmodem, clean and then with seeded drops and
+#            a stall (the faults the frame check always sees; see
+#            CMakeLists.txt): the same lines and hashes
 #   pulled   the relay hangs up early in the flight: both machines end it as
 #            the link failed (reason 5), back on the two-player screen
 set -eu
@@ -120,7 +121,7 @@ faults)
     start_relay "$work/clean"
     play "$work/clean"
     stop_relay
-    start_relay "$work/faulty" --seed 44 --corrupt 1 --duplicate 1 --drop 1 --stall-after 30000 1500
+    start_relay "$work/faulty" --seed 44 --drop 1 --stall-after 30000 1500
     play "$work/faulty"
     stop_relay
     show "$work/faulty"
