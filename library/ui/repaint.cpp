@@ -227,6 +227,10 @@ void repaint_reset()
     for (int32_t i = 0; i < 4; i++)
         repaint_state.dirty[i] = repaint_state.previous_dirty[i] = 0;
     repaint_state.continuous_move = 0;
+    // An area a retired thread held between taking and queuing it is in no
+    // list: every slot is free again.
+    for (repaint_area &a : repaint_state.areas)
+        a = repaint_area{};
     xor_overlay = xor_overlay_record{};
 }
 

@@ -101,7 +101,12 @@ void ui_init()
 
 void ui_reset()
 {
+    // The objects go as at the program's end, without queuing repaints of
+    // the places they covered: no update thread is left to draw them, and
+    // the areas of a whole front end would fill the queue.
+    const int32_t exiting = program_exiting.exchange(1);
     object_destroy_all();
+    program_exiting.store(exiting);
     exit_unregister(object_destroy_all);
     repaint_reset();
     ui_stock_images_free();

@@ -182,6 +182,28 @@ void netlobby_pictures_load()
     }
 }
 
+void netlobby_reset()
+{
+    memory_free(sprite_block, NETLOBBY_PATH, __LINE__);
+    memory_free(bar_block, NETLOBBY_PATH, __LINE__);
+    sprite_block = bar_block = nullptr;
+    for (sprite_header &s : netlobby_sprites)
+        s = sprite_header{};
+    for (sprite_header &s : bar_sprites)
+        s = sprite_header{};
+    // The session ends (its quit goes out) and the transport closes.
+    net_session_end();
+    net_type = NET_TYPE_NONE;
+    net_active = 0;
+    net_player_count = 0;
+    link_game = 0;
+    game_mode = 0;
+    control_mode = CONTROL_PILOT;
+    link_player_number = 0;
+    gameflow_set(GAMEFLOW_NONE);
+    find_players_started = 0;
+}
+
 namespace {
 
 // ---- The own side ----

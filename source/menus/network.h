@@ -105,6 +105,10 @@ enum : int32_t { NETLOBBY_SPRITES = 4, NETLOBBY_SPRITE_BYTES = 800 };
 extern sprite_header netlobby_sprites[NETLOBBY_SPRITES];
 // Loads them (once); a picture of another size is fatal.
 void netlobby_pictures_load();
+// Test processes only: the lobby as a new process has it. The pictures'
+// blocks go back (the next load reads the files again), no session, no
+// transport, no game mode, and the player finder not yet started.
+void netlobby_reset();
 
 // ---- Starting a game and after the flight (netgame.cpp) ----
 

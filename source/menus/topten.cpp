@@ -102,6 +102,16 @@ void topten_load()
     quickstart_score = 0;
 }
 
+void topten_reset()
+{
+    for (topten_entry &e : topten_ground)
+        e = topten_entry{};
+    for (topten_entry &e : topten_air)
+        e = topten_entry{};
+    topten_edit_row = TOPTEN_NO_ROW;
+    quickstart_score = 0;
+}
+
 void topten_save()
 {
     table_save(topten_ground, "Ground");

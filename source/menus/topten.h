@@ -30,6 +30,8 @@ extern ui_object *topten_last_score;
 
 // Start-up: both tables from the preferences ("Blank" for a missing name).
 void topten_load();
+// The tables as a new process holds them: empty, no row edited, no score.
+void topten_reset();
 // Both tables into the preferences (after every redraw).
 void topten_save();
 // The shown table, the edited row and the text cursor brought in line.

@@ -1,6 +1,6 @@
 // Tests that read or write files run in a fresh folder of their own, so that
-// tests running side by side never see each other's files. Each test is its
-// own process, so changing its working folder touches nothing else.
+// tests running side by side never see each other's files. A fixture whose
+// tests run many to a process goes back to the starting folder after each.
 #pragma once
 #include <string>
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "../../library/graphics/gfx_fixture.h"
@@ -11,6 +12,7 @@
 #include "library/maths/trig.h"
 #include "library/os/file.h"
 #include "library/system/input.h"
+#include "library/system/key.h"
 #include "library/system/thread.h"
 #include "library/system/timer.h"
 #include "library/system/window.h"
@@ -20,6 +22,12 @@
 #include "source/apnet/apnet.h"
 #include "source/menus/maps/mapscrn.h"
 #include "source/menus/menus.h"
+#include "support/after_each_test.h"
+#include "support/tempdir.h"
+#include "library/system/exit.h"
+#include "library/config/prefs.h"
+#include "source/menus/network.h"
+#include "source/menus/topten.h"
 
 namespace {
 
@@ -34,22 +42,62 @@ void clock_ticker()
     }
 }
 
+// Every test here ends with the front end as a new process finds it.
+// The folder the process started in: tests that write files move to a
+// folder of their own, and a picture found there would stand in for the
+// sample data's in the next test.
+const std::filesystem::path start_folder = std::filesystem::current_path();
+
+void frontend_clear()
+{
+    std::filesystem::current_path(start_folder);
+    thread_reset();
+    map_exit_handler();
+    exit_unregister(map_exit_handler);
+    ui_reset();
+    key_reset();
+    input_reset();
+    netlobby_reset();
+    topten_reset();
+    prefs_reset();
+    exit_unregister(prefs_exit);
+    frontend_recorded = frontend_calls{};
+    frontend_mission_results.clear();
+    frontend_result_calls.clear();
+    frontend_real_loads = false;
+}
+
+const bool frontend_cleared_after_each_test = after_each_test<frontend_clear>();
+
 } // namespace
 
 void frontend_start()
 {
-    debug_init();
-    cd_find_drive("z44.rop");
-    timer_use_virtual_clock();
+    // The display and the clock start once a process, the threads, the
+    // toolkit and the screens once a test.
+    static bool display_open = false;
+    // The pilot logs and other files the front end writes go into a folder
+    // of the test's own (a test that made one already keeps it).
+    if (std::filesystem::current_path() == start_folder)
+        test_enter_temp_dir();
+    if (!display_open) {
+        debug_init();
+        cd_find_drive("z44.rop");
+        timer_use_virtual_clock();
+    }
     app_active = 1;
     input_init();
-    ASSERT_TRUE(gfx_test_start(VMODE_640X480));
+    if (!display_open) {
+        ASSERT_TRUE(gfx_test_start(VMODE_640X480));
+    }
     thread_init();
     ui_init();
     trig_init();
     menus_build_all();
     screen_stack_goto_locked(main_screen);
-    std::thread(clock_ticker).detach();
+    if (!display_open)
+        std::thread(clock_ticker).detach();
+    display_open = true;
     frontend_settle();
 }
 
