@@ -124,6 +124,22 @@ protected:
         ASSERT_NE(o, nullptr) << name;
         frontend_click(o);
     }
+    // Clicks a connection's button and waits until it shows it chosen. On a
+    // heavily loaded machine a click now and then never reaches the button
+    // (the cause is not found; a whole run of these tests under a load of
+    // about 15 loses one in a few dozen): it is clicked again, and a
+    // button that stays unchosen fails the test.
+    static void choose(const char *name)
+    {
+        click(name);
+        for (int32_t attempt = 0; attempt < 3 && object_get_state(find(name)) != 1; attempt++) {
+            for (int32_t i = 0; i < 20 && object_get_state(find(name)) != 1; i++)
+                frontend_settle();
+            if (object_get_state(find(name)) != 1)
+                click(name);
+        }
+        ASSERT_EQ(object_get_state(find(name)), 1) << name;
+    }
     static std::string text_of_object(const ui_object *o)
     {
         const char *t = object_get_text(o);
@@ -163,7 +179,7 @@ protected:
     void modem_ready()
     {
         line->on_write = [this](uint8_t b) { modem.hear(b); };
-        click("Modem");
+        choose("Modem");
         ASSERT_TRUE(run_until([] { return modem_command == MODEM_CMD_NONE; }));
         modem.commands.clear();
         modem_messages_clear();
@@ -295,7 +311,7 @@ TEST_F(TwoPlayerScreen, TheScreenAsShown)
         if (std::string(v.connection) == "Modem")
             modem_ready();
         else
-            click(v.connection);
+            choose(v.connection);
         if (v.single_missions)
             click("Game mode text area plus");
         modem_messages_clear();
@@ -310,7 +326,7 @@ TEST_F(TwoPlayerScreen, DirectStartGameTestsTheLinkAndExchangesTheChoices)
 {
     line->feed(peer.frame({1}));
     line->feed(peer.frame({0, 1, 1, 2, 1, 0, 0}));
-    click("Direct");
+    choose("Direct");
     click("Start Game");
     EXPECT_TRUE(shown("Testing Link"));
     EXPECT_EQ(line->path, "/dev/ttyS1");
