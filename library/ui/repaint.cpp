@@ -224,8 +224,10 @@ void repaint_reset()
     repaint_state.display_active = 0;
     repaint_state.redisplay = 0;
     repaint_state.peak = 0;
-    for (int32_t i = 0; i < 4; i++)
-        repaint_state.dirty[i] = repaint_state.previous_dirty[i] = 0;
+    for (int32_t &edge : repaint_state.dirty)
+        edge = 0;
+    for (int32_t &edge : repaint_state.previous_dirty)
+        edge = 0;
     repaint_state.continuous_move = 0;
     // An area a retired thread held between taking and queuing it is in no
     // list: every slot is free again.
