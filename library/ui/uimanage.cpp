@@ -6,6 +6,7 @@
 #include "library/graphics/screen.h"
 #include "library/graphics/shot.h"
 #include "library/graphics/text.h"
+#include "library/graphics/view.h"
 #include "library/system/exit.h"
 #include "library/system/input.h"
 #include "library/system/key.h"
@@ -77,12 +78,18 @@ uint32_t ui_cursor_thread_id;
 
 void ui_init()
 {
-    // The scheduler keeps each drawing thread's screen and clip window.
+    // The scheduler keeps each drawing thread's screen, clip window and 2D
+    // view (the planner's layer threads each draw through a view of their
+    // own, turned and scaled to the map, and yield mid-layer).
     if (thread_screen_current_hook == nullptr) {
         thread_screen_current_hook = screen_current;
         thread_screen_select_hook = screen_select;
         thread_clip_save_hook = screen_clip_save;
         thread_clip_restore_hook = screen_clip_restore;
+    }
+    if (thread_view2d_save_hook == nullptr) {
+        thread_view2d_save_hook = view2d_thread_save;
+        thread_view2d_restore_hook = view2d_thread_restore;
     }
     ui_stock_images_load();
     menu_font = &font_large;

@@ -63,6 +63,18 @@ void packet_fill(uint8_t *p, int32_t round)
     p[5] = 0x68;
 }
 
+// A packet, asked for again when a call gives up: ten short waits in one
+// call end it, and on a loaded machine the relay or the far end can be held
+// off the processor that long without a fault on the line. What arrives must
+// still be whole and in order.
+int32_t rx_patient(uint8_t *p)
+{
+    int32_t result = SECURE_NONE;
+    for (int32_t call = 0; call < 5 && result == SECURE_NONE; ++call)
+        result = rx_secure(p, PACKET, 0);
+    return result;
+}
+
 // The far end on COM1: answers each packet with each byte plus one; its
 // exit code is the number of rounds it completed.
 [[noreturn]] void far_end(int32_t rounds)
@@ -73,7 +85,7 @@ void packet_fill(uint8_t *p, int32_t round)
     int32_t done = 0;
     for (; done < rounds; ++done) {
         uint8_t p[PACKET];
-        if (rx_secure(p, PACKET, 0) != SECURE_PACKET)
+        if (rx_patient(p) != SECURE_PACKET)
             break;
         for (uint8_t &b : p)
             b = static_cast<uint8_t>(b + 1);
@@ -131,7 +143,7 @@ TEST_F(SecureRelay, PacketsArriveWholeAndInOrderThroughFaults)
             packet_fill(p, i);
             secure_send(p, PACKET);
             uint8_t back[PACKET] = {};
-            ASSERT_EQ(rx_secure(back, PACKET, 0), SECURE_PACKET) << i;
+            ASSERT_EQ(rx_patient(back), SECURE_PACKET) << i;
             for (int32_t j = 0; j < PACKET; ++j)
                 ASSERT_EQ(back[j], static_cast<uint8_t>(p[j] + 1)) << i << " " << j;
         }

@@ -2,11 +2,14 @@
 // pointer, then repainted into the back screen.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "library/graphics/view.h"
 #include "library/system/input.h"
+#include "library/system/thread.h"
 #include "library/system/timer.h"
 #include "library/system/window.h"
 #include "library/ui/clip.h"
@@ -40,7 +43,7 @@ ui_object *item_with_value(ui_object *menu, int32_t value)
     return nullptr;
 }
 
-} // namespace
+
 
 TEST(UiManager, PushButtonReleasedInsideAndOutside)
 {
@@ -205,3 +208,37 @@ TEST(UiManager, ComingBackToTheApplicationRepaintsTheDisplay)
     EXPECT_EQ(ui_test_back_pixel(10, 10), 0x10);
     (void)screen;
 }
+
+// Two drawing threads of the toolkit, each with a 2D view of its own, yield
+// to each other mid-drawing: each finds its own view again.
+std::atomic<int32_t> view_threads_done;
+std::atomic<int32_t> view_mismatches;
+
+void view_thread(int32_t centre)
+{
+    view2d_set(0, 0, 320, 240, -1000, -1000, 1000, 1000);
+    for (int32_t i = 0; i < 20; i++) {
+        view2d_set_centre(centre + i, -centre);
+        thread_yield();
+        if (view2d_state.centre_x != centre + i || view2d_state.centre_y != -centre)
+            view_mismatches++;
+    }
+    view_threads_done++;
+    for (;;)
+        thread_sleep(1000);
+}
+
+TEST(UiManager, EachDrawingThreadKeepsItsOwn2DView)
+{
+    ui_test_start_threads();
+    view_threads_done = 0;
+    view_mismatches = 0;
+    thread_create("View A", [] { view_thread(0x4000000); }, 0, 0);
+    thread_create("View B", [] { view_thread(0x100); }, 0, 0);
+    for (int32_t i = 0; i < 10000 && view_threads_done.load() < 2; i++)
+        thread_yield();
+    EXPECT_EQ(view_threads_done.load(), 2);
+    EXPECT_EQ(view_mismatches.load(), 0);
+}
+
+} // namespace

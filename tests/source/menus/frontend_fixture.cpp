@@ -21,6 +21,8 @@
 #include "library/ui/uscreen.h"
 #include "source/apnet/apnet.h"
 #include "source/menus/maps/mapscrn.h"
+#include "source/menus/missions/warzone.h"
+#include "source/menus/twoplayer.h"
 #include "source/menus/menus.h"
 #include "support/after_each_test.h"
 #include "support/tempdir.h"
@@ -65,6 +67,12 @@ void frontend_clear()
     frontend_mission_results.clear();
     frontend_result_calls.clear();
     frontend_real_loads = false;
+    // The recorder of the war-zone selection names a zone it never loads:
+    // the next test's real selection of that zone must load it.
+    current_war_zone = 0;
+    // The two-player screen's seat (player 2's position stays for the next
+    // game of a process, not for the next test).
+    link_position = 0;
 }
 
 const bool frontend_cleared_after_each_test = after_each_test<frontend_clear>();

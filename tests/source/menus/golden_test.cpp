@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -61,8 +63,13 @@ void frontend_expect_golden(const char *name)
     ASSERT_EQ(w, 640);
     ASSERT_EQ(h, 480);
     const int n = differing(shown, stored);
-    EXPECT_LE(n, 640 * 480 / 500) << name << ": " << n << " pixels differ from " << path
-                                  << " (Z44_GOLDEN_UPDATE=1 stores the new pictures)";
+    if (n > 640 * 480 / 500) {
+        // What was shown, in the system's temporary folder, to look at.
+        const std::string actual = (std::filesystem::temp_directory_path() / (std::string(name) + "." + std::to_string(getpid()) + ".shown.png")).string();
+        png_write_xrgb(actual.c_str(), shown.data(), width, height, width);
+        ADD_FAILURE() << name << ": " << n << " pixels differ from " << path << "; shown: " << actual
+                      << " (Z44_GOLDEN_UPDATE=1 stores the new pictures)";
+    }
 }
 
 namespace {

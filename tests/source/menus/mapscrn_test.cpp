@@ -10,6 +10,7 @@
 // and look at it before committing it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,17 @@ std::string text_of(ui_object *o)
 
 ui_object *find(const char *name) { return frontend_find(menu_root, name); }
 
-// Until every layer is drawn and the front end is at rest.
+// Until every layer is drawn and the front end is at rest. The layers draw
+// on the program's own threads as fast as the machine lets them: on a
+// loaded machine that takes a while, so the bound is a generous wall time.
 void settle_map()
 {
-    for (int i = 0; i < 200 && map_layers_busy(); i++)
-        frontend_settle();
+    // The events posted last are handled first: a click may ask for the
+    // layers only then.
     frontend_settle();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (map_layers_busy() && std::chrono::steady_clock::now() < give_up)
+        frontend_settle();
     EXPECT_EQ(map_layers_busy(), 0);
 }
 
