@@ -10,6 +10,7 @@
 #include "library/system/input.h"
 #include "library/system/key.h"
 #include "library/system/timer.h"
+#include "platform/board/board.h"
 #include "platform/board/glide.h"
 #include "source/apnet/apnet.h"
 #include "source/apnet/links.h"
@@ -272,6 +273,17 @@ bool back_buffer_lock()
     GrLfbInfo_t info{};
     info.size = sizeof info;
     if (!grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT, 0, &info))
+        return false;
+    lfb_pixels = static_cast<uint8_t *>(info.lfbPtr);
+    lfb_stride = (int32_t)info.strideInBytes;
+    return true;
+}
+
+bool back_buffer_lock_rows()
+{
+    GrLfbInfo_t info{};
+    info.size = sizeof info;
+    if (!board_lfb_lock_rows(&info))
         return false;
     lfb_pixels = static_cast<uint8_t *>(info.lfbPtr);
     lfb_stride = (int32_t)info.strideInBytes;

@@ -200,7 +200,7 @@ void render_frame()
 {
     viewlook_update();
     palette_update();
-    bool locked = back_buffer_lock();
+    bool locked = back_buffer_lock_rows();
     view_update_camera();
     cockpit_draw();
     if (locked)

@@ -134,6 +134,10 @@ void fxgloop_exit_screen();
 // Locks the board's back buffer for 2D drawing (32-bit pixels, the 2D
 // layer's frame-buffer address and stride set); false when it cannot.
 bool back_buffer_lock();
+// The same for the frame's 3D view and cockpit, whose 2D writers each wait
+// for the rows they write: the frame's clear and the drawing queued before
+// go on meanwhile.
+bool back_buffer_lock_rows();
 void back_buffer_unlock();
 // Takes every pending input event and drops it.
 void input_discard_pending();

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/board/glide.h"
+
 enum : int {
     BOARD_WIDTH = 640,
     BOARD_HEIGHT = 480,
@@ -32,6 +34,12 @@ void board_finish();
 // cut to the screen) is in the buffers; drawing elsewhere may still go on.
 // The frame-buffer writers wait this way for the rows they write.
 void board_finish_rows(int first, int last);
+// A write lock of the back buffer (as grLfbLock with GR_LFB_WRITE_ONLY,
+// GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT) for
+// writers that each wait for the rows they write (board_finish_rows): it
+// does not wait for the drawing queued so far, which goes on meanwhile, nor
+// do write locks taken while it is held. Released by grLfbUnlock.
+FxBool board_lfb_lock_rows(GrLfbInfo_t *info);
 
 // Queues a copy of an 8-bit picture into the back buffer at (x, y), each
 // byte b written as words[b] (a byte of 0 left out when transparent): it is

@@ -132,6 +132,20 @@ void clear_rows(const board_command &command, int y0, int y1)
     }
 }
 
+// A frame's copy to the window's room, band by band after its drawing.
+struct present_command {
+    board_command head;
+    uint32_t *room;
+};
+
+void present_rows(const board_command &command, int y0, int y1)
+{
+    const present_command &c = reinterpret_cast<const present_command &>(command);
+    for (int y = y0; y < y1; y++)
+        std::memcpy(c.room + (size_t)y * BOARD_WIDTH, command.target + (size_t)y * BOARD_STRIDE_PIXELS,
+                    BOARD_WIDTH * sizeof(uint32_t));
+}
+
 // Width and height of a texture level and the bytes of all its levels.
 int lod_size(GrLOD_t lod) { return 256 >> lod; }
 
@@ -376,9 +390,22 @@ void grBufferSwap(int swap_interval)
     (void)swap_interval;
     board_require_open();
     BOARD_ASSERT(board.write_locks == 0 && board.read_locks == 0);
+    // The workers copy the finished frame to the window, each band once
+    // drawn, rather than the caller copying it all after the finish.
+    uint32_t *room = board_threads() > 0 && host_get_output() == HOST_SOURCE_BOARD
+                         ? host_present_stage(HOST_SOURCE_BOARD, BOARD_WIDTH, BOARD_HEIGHT)
+                         : nullptr;
+    if (room != nullptr) {
+        auto *c = reinterpret_cast<present_command *>(board_queue_begin(sizeof(present_command), present_rows, false));
+        c->room = room;
+        board_queue_submit(&c->head, 0, BOARD_HEIGHT);
+    }
     board_queue_finish();
     board.back ^= 1;
-    present_front();
+    if (room != nullptr)
+        host_present_commit(HOST_SOURCE_BOARD, board.gamma_table);
+    else
+        present_front();
 }
 
 FxBool grSstControl(FxU32 code)
@@ -397,6 +424,30 @@ FxBool grSstControl(FxU32 code)
 
 // ---- Linear frame buffer ----
 
+namespace {
+
+// Hands out the back buffer for writing.
+void write_lock(GrLfbInfo_t *info)
+{
+    info->size = (int)sizeof *info;
+    info->origin = GR_ORIGIN_UPPER_LEFT;
+    board.write_locks++;
+    info->lfbPtr = board.colour[board.back].data();
+    info->strideInBytes = BOARD_STRIDE_PIXELS * 4;
+    info->writeMode = GR_LFBWRITEMODE_888;
+}
+
+} // namespace
+
+FxBool board_lfb_lock_rows(GrLfbInfo_t *info)
+{
+    if (!board.open)
+        return FXFALSE;
+    BOARD_ASSERT(info != nullptr);
+    write_lock(info);
+    return FXTRUE;
+}
+
 FxBool grLfbLock(GrLock_t type, GrBuffer_t buffer, GrLfbWriteMode_t write_mode,
                  GrOriginLocation_t origin, FxBool pixel_pipeline, GrLfbInfo_t *info)
 {
@@ -411,18 +462,15 @@ FxBool grLfbLock(GrLock_t type, GrBuffer_t buffer, GrLfbWriteMode_t write_mode,
     // so the 3D drawing of other rows goes on meanwhile.
     if (type != GR_LFB_WRITE_ONLY || board.write_locks == 0)
         board_queue_finish();
-    info->size = (int)sizeof *info;
-    info->origin = GR_ORIGIN_UPPER_LEFT;
     if (type == GR_LFB_WRITE_ONLY) {
         BOARD_ASSERT(buffer == GR_BUFFER_BACKBUFFER);
         BOARD_ASSERT(write_mode == GR_LFBWRITEMODE_888);
         BOARD_ASSERT(origin == GR_ORIGIN_UPPER_LEFT);
-        board.write_locks++;
-        info->lfbPtr = board.colour[board.back].data();
-        info->strideInBytes = BOARD_STRIDE_PIXELS * 4;
-        info->writeMode = GR_LFBWRITEMODE_888;
+        write_lock(info);
         return FXTRUE;
     }
+    info->size = (int)sizeof *info;
+    info->origin = GR_ORIGIN_UPPER_LEFT;
     BOARD_ASSERT(type == GR_LFB_READ_ONLY);
     BOARD_ASSERT(buffer == GR_BUFFER_FRONTBUFFER);
     BOARD_ASSERT(write_mode == GR_LFBWRITEMODE_ANY || write_mode == GR_LFBWRITEMODE_565);

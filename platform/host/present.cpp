@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "platform/host/backend.h"
 #include "platform/host/runhash.h"
@@ -24,6 +25,10 @@ struct present_shared {
     present_frame frames[2];
     // Under the lock: a source's latest frame was skipped (host_present_skip).
     bool stale[2] = {};
+    // A frame being filled (host_present_stage), touched only by the thread
+    // that stages it and those it lets fill it; kept apart from the shown
+    // frames, with which it changes places when committed.
+    present_frame staged[2];
     std::atomic<void (*)()> refresh[2] = {};
 };
 
@@ -124,11 +129,48 @@ void host_present_gamma(int source, const uint32_t *xrgb, int width, int height,
         host_frame_changed();
 }
 
+uint32_t *host_present_stage(int source, int width, int height)
+{
+    if (!present_source_valid(source) || width <= 0 || height <= 0 || width > 4096 || height > 4096)
+        return nullptr;
+    present_frame &staged = present().staged[source];
+    staged.pixels.resize((size_t)width * (size_t)height);
+    staged.width = width;
+    staged.height = height;
+    return staged.pixels.data();
+}
+
+void host_present_commit(int source, const uint8_t *table)
+{
+    if (!present_source_valid(source))
+        return;
+    present_frame &staged = present().staged[source];
+    if (staged.width <= 0 || staged.height <= 0 ||
+        staged.pixels.size() != (size_t)staged.width * (size_t)staged.height)
+        return;
+    present_hash_frame(source, staged.pixels.data(), staged.width, staged.height, staged.width, table);
+    staged.gamma = table != nullptr;
+    if (table != nullptr)
+        std::memcpy(staged.table, table, sizeof staged.table);
+    {
+        std::lock_guard<std::mutex> hold(present().lock);
+        present().stale[source] = false;
+        std::swap(present().frames[source], staged);
+    }
+    // The room handed out next time is the frame shown before (its pixels
+    // are overwritten whole).
+    staged.width = staged.height = 0;
+    if (source == present().source)
+        host_frame_changed();
+}
+
 void host_present_clear()
 {
     {
         std::lock_guard<std::mutex> hold(present().lock);
         for (present_frame &frame : present().frames)
+            frame = present_frame{};
+        for (present_frame &frame : present().staged)
             frame = present_frame{};
         for (bool &stale : present().stale)
             stale = false;

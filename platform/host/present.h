@@ -23,6 +23,14 @@ void host_present(int source, const uint32_t *xrgb, int width, int height, int s
 // the table is applied when the frame is taken.
 void host_present_gamma(int source, const uint32_t *pixels, int width, int height, int stride_pixels,
                         const uint8_t *table);
+// The same in two steps, for a source that fills its frame on several
+// threads: host_present_stage hands out room for width x height pixels
+// (rows one after the other; null when the size is refused), which nobody
+// shows until host_present_commit keeps it as the source's latest frame (as
+// host_present_gamma; table may be null). One thread of a source stages and
+// commits; others may fill the room in between.
+uint32_t *host_present_stage(int source, int width, int height);
+void host_present_commit(int source, const uint8_t *table);
 
 // A source whose frames cost work to make (the 8-bit display looks every
 // pixel up in its palette) need not make them while nobody takes them:

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -104,4 +106,46 @@ TEST(HostGamma, RunHashTakesTheFrameAsShown)
     uint64_t raw_hash = fresh_hash_after([&] { host_present(HOST_SOURCE_BOARD, raw, 2, 2, 3); });
     EXPECT_EQ(through_table, as_shown);
     EXPECT_NE(through_table, raw_hash);
+}
+
+// A frame filled in a staged room shows and hashes as the same frame
+// presented at once; the room shows nothing until committed, a refused size
+// hands out no room, and a commit without a room keeps the frame shown.
+TEST(HostGamma, AStagedFrameIsTheFramePresentedAtOnce)
+{
+    uint8_t table[256];
+    for (int i = 0; i < 256; i++)
+        table[i] = (uint8_t)(255 - i);
+    const uint32_t pixels[4] = {0xFF102030, 0x00FFFFFF, 0x80000000, 0x01020304};
+    host_set_output(HOST_SOURCE_BOARD);
+    host_present(HOST_SOURCE_BOARD, pixels, 1, 1, 1);
+    uint32_t *room = host_present_stage(HOST_SOURCE_BOARD, 2, 2);
+    ASSERT_NE(room, nullptr);
+    std::copy(pixels, pixels + 4, room);
+    std::vector<uint32_t> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(host_latest_frame(shown, width, height));
+    EXPECT_EQ(width, 1) << "a staged frame showed before its commit";
+    host_present_commit(HOST_SOURCE_BOARD, table);
+    ASSERT_TRUE(host_latest_frame(shown, width, height));
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(shown, (std::vector<uint32_t>{0x00EFDFCF, 0x00000000, 0x00FFFFFF, 0x00FDFCFB}));
+    // Committed once: a second commit has no room to keep.
+    host_present_commit(HOST_SOURCE_BOARD, nullptr);
+    ASSERT_TRUE(host_latest_frame(shown, width, height));
+    EXPECT_EQ(shown[0], 0x00EFDFCFu);
+    for (auto size : {std::pair<int, int>{0, 2}, {2, 0}, {4097, 1}, {1, 4097}, {-1, 2}})
+        EXPECT_EQ(host_present_stage(HOST_SOURCE_BOARD, size.first, size.second), nullptr)
+            << size.first << " x " << size.second;
+    EXPECT_EQ(host_present_stage(7, 2, 2), nullptr);
+
+    uint64_t staged = fresh_hash_after([&] {
+        uint32_t *r = host_present_stage(HOST_SOURCE_BOARD, 2, 2);
+        std::copy(pixels, pixels + 4, r);
+        host_present_commit(HOST_SOURCE_BOARD, table);
+    });
+    uint64_t at_once = fresh_hash_after([&] { host_present_gamma(HOST_SOURCE_BOARD, pixels, 2, 2, 2, table); });
+    EXPECT_EQ(staged, at_once);
+    host_set_output(HOST_SOURCE_DISPLAY);
 }
