@@ -29,9 +29,11 @@ fi
 
 # Test executables once more, whole and in a shuffled order, so that no
 # test depends on what another left behind (a whole run only; Z44_SHUFFLE=0
-# skips it; scripts/shuffle.sh names the executables).
+# skips it; scripts/shuffle.sh names the executables). They share one
+# virtual display, as ctest's do: virtual displays started side by side can
+# pick the same number, and a process whose display goes away ends.
 if [ $# -eq 0 ] && [ "${Z44_SHUFFLE:-1}" != 0 ]; then
-    scripts/shuffle.sh "$build" "${runner[@]}"
+    "${runner[@]}" scripts/shuffle.sh "$build"
 fi
 
 # The threaded tests once more under ThreadSanitizer, in a build of their own
