@@ -20,6 +20,7 @@
 #include "library/ui/uimanage.h"
 #include "library/ui/uscreen.h"
 #include "source/apnet/apnet.h"
+#include "source/menus/logs/pilotlog.h"
 #include "source/menus/maps/mapscrn.h"
 #include "source/menus/missions/warzone.h"
 #include "source/menus/twoplayer.h"
@@ -63,6 +64,9 @@ void frontend_clear()
     topten_reset();
     prefs_reset();
     exit_unregister(prefs_exit);
+    // The pilot logs are saved at the end of a process that loaded them:
+    // a test's logs, from the folder the process started in.
+    exit_unregister(log_save_all);
     frontend_recorded = frontend_calls{};
     frontend_mission_results.clear();
     frontend_result_calls.clear();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -332,6 +333,11 @@ TEST_F(TwoPlayerScreen, DirectStartGameTestsTheLinkAndExchangesTheChoices)
     EXPECT_EQ(line->path, "/dev/ttyS1");
     ASSERT_TRUE(run_until([] { return modem_command == MODEM_CMD_NONE; }));
     EXPECT_TRUE(shown("Machines Linked"));
+    // The menus are exchanged on the screen's own thread once linked: on a
+    // loaded machine that thread may not have had its turn yet.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!shown("Updating Menu Buttons") && std::chrono::steady_clock::now() < give_up)
+        frontend_settle();
     EXPECT_TRUE(shown("Updating Menu Buttons"));
     EXPECT_EQ(link_game, 1);
     EXPECT_EQ(link_weather_choice, 2);
