@@ -268,26 +268,34 @@ void fxgloop_keys_register()
     key_add_handler(KEY_CODE_CTRL_TAB, time_accel_key);
 }
 
-bool back_buffer_lock()
+namespace {
+
+// The 2D layer's frame-buffer address and stride from a lock taken.
+bool back_buffer_locked(FxBool taken, const GrLfbInfo_t &info)
 {
-    GrLfbInfo_t info{};
-    info.size = sizeof info;
-    if (!grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT, 0, &info))
+    if (!taken)
         return false;
     lfb_pixels = static_cast<uint8_t *>(info.lfbPtr);
     lfb_stride = (int32_t)info.strideInBytes;
     return true;
 }
 
+} // namespace
+
+bool back_buffer_lock()
+{
+    GrLfbInfo_t info{};
+    info.size = sizeof info;
+    return back_buffer_locked(
+        grLfbLock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER, GR_LFBWRITEMODE_888, GR_ORIGIN_UPPER_LEFT, 0, &info),
+        info);
+}
+
 bool back_buffer_lock_rows()
 {
     GrLfbInfo_t info{};
     info.size = sizeof info;
-    if (!board_lfb_lock_rows(&info))
-        return false;
-    lfb_pixels = static_cast<uint8_t *>(info.lfbPtr);
-    lfb_stride = (int32_t)info.strideInBytes;
-    return true;
+    return back_buffer_locked(board_lfb_lock_rows(&info), info);
 }
 
 void back_buffer_unlock() { grLfbUnlock(GR_LFB_WRITE_ONLY, GR_BUFFER_BACKBUFFER); }

@@ -43,6 +43,12 @@ bool present_source_valid(int source)
     return source == HOST_SOURCE_DISPLAY || source == HOST_SOURCE_BOARD;
 }
 
+// A frame of some pixels, at most 4096 x 4096.
+bool present_size_valid(int width, int height)
+{
+    return width > 0 && height > 0 && width <= 4096 && height <= 4096;
+}
+
 // The run hash takes a frame as it is shown: through its table, if any.
 void present_hash_frame(int source, const uint32_t *xrgb, int width, int height, int stride_pixels,
                         const uint8_t *table)
@@ -107,8 +113,8 @@ void host_present(int source, const uint32_t *xrgb, int width, int height, int s
 void host_present_gamma(int source, const uint32_t *xrgb, int width, int height, int stride_pixels,
                         const uint8_t *table)
 {
-    if (!present_source_valid(source) || xrgb == nullptr || width <= 0 || height <= 0 || width > 4096 ||
-        height > 4096 || stride_pixels < width)
+    if (!present_source_valid(source) || xrgb == nullptr || !present_size_valid(width, height) ||
+        stride_pixels < width)
         return;
     present_hash_frame(source, xrgb, width, height, stride_pixels, table);
     {
@@ -131,7 +137,7 @@ void host_present_gamma(int source, const uint32_t *xrgb, int width, int height,
 
 uint32_t *host_present_stage(int source, int width, int height)
 {
-    if (!present_source_valid(source) || width <= 0 || height <= 0 || width > 4096 || height > 4096)
+    if (!present_source_valid(source) || !present_size_valid(width, height))
         return nullptr;
     present_frame &staged = present().staged[source];
     staged.pixels.resize((size_t)width * (size_t)height);
@@ -145,8 +151,7 @@ void host_present_commit(int source, const uint8_t *table)
     if (!present_source_valid(source))
         return;
     present_frame &staged = present().staged[source];
-    if (staged.width <= 0 || staged.height <= 0 ||
-        staged.pixels.size() != (size_t)staged.width * (size_t)staged.height)
+    if (staged.width == 0) // nothing staged since the last commit
         return;
     present_hash_frame(source, staged.pixels.data(), staged.width, staged.height, staged.width, table);
     staged.gamma = table != nullptr;
