@@ -162,12 +162,13 @@ void load_pictures()
     }
 }
 
-// The displays' state zeroed, as a flight start finds it.
+// The displays' state zeroed, as a flight start finds it. The direction of
+// the last page key is kept: the power key of a new flight steps on in it
+// (backward in the program's first flight, before any page key).
 void clear_state()
 {
     mfd_left_page = mfd_right_page = 0;
     mfd_active = 0;
-    mfd_step_forward = 0;
     mfd_left_noise_until = mfd_right_noise_until = 0;
     mfd_left_flicker_page = mfd_right_flicker_page = 0;
     mfd_left_saved_page = mfd_right_saved_page = 0;
@@ -435,7 +436,6 @@ void mfd_init()
     clear_state();
     default_pages();
     mfd_active = MFD_LEFT;
-    mfd_step_forward = 1;
     mfd_fix_active();
     mfd_credits_reset();
     load_pictures();

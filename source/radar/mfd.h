@@ -51,7 +51,7 @@ extern const int32_t mfd_priority_list[9];
 // The displays' state for the flight.
 extern int32_t mfd_left_page, mfd_right_page;                 // 0-14
 extern int32_t mfd_active;                                    // MFD_LEFT or MFD_RIGHT
-extern int32_t mfd_step_forward;                              // 1 when the last page key stepped forward
+extern int32_t mfd_step_forward; // 1 when the last page key stepped forward, 0 backward (kept across flights)
 extern int32_t mfd_left_noise_until, mfd_right_noise_until;   // game time a flicker burst lasts to
 extern int32_t mfd_left_flicker_page, mfd_right_flicker_page; // shown between bursts
 extern int32_t mfd_left_saved_page, mfd_right_saved_page;     // saved at the first flicker (0 none)

@@ -160,6 +160,32 @@ TEST_F(MfdPages, PowerKeysSwitchOffAndBackOnAfterTheMap)
     EXPECT_EQ(mfd_left_page, MFD_WEAPONS) << "skipping the right's radar";
 }
 
+// The direction of the last page key lives in zeroed storage that a flight
+// start leaves alone: before any page key the power key steps backward from
+// the map (flight data); after a forward key, even in an earlier flight,
+// it brings up the radar.
+TEST_F(MfdPages, TheStepDirectionSurvivesAFlightStart)
+{
+    cd_find_drive("z44.rop");
+    ASSERT_NE(cd_root, nullptr) << "the sample data set is missing";
+    game_mode = GAME_SINGLE;
+    mfd_step_forward = 0; // as the program starts
+    mfd_init();
+    EXPECT_EQ(mfd_step_forward, 0);
+    mfd_key_left_power(MFD_KEY_LEFT_POWER, nullptr);
+    mfd_key_left_power(MFD_KEY_LEFT_POWER, nullptr);
+    EXPECT_EQ(mfd_left_page, MFD_FLIGHT_DATA) << "no page key yet: backward from the map";
+    mfd_key_right_page(MFD_KEY_RIGHT_PAGE, nullptr);
+    mfd_init();
+    EXPECT_EQ(mfd_step_forward, 1) << "the next flight keeps the last direction";
+    mfd_key_left_power(MFD_KEY_LEFT_POWER, nullptr);
+    mfd_key_left_power(MFD_KEY_LEFT_POWER, nullptr);
+    EXPECT_EQ(mfd_left_page, MFD_RADAR);
+    mfd_key_left_page(MFD_KEY_LEFT_PAGE_BACK, nullptr);
+    mfd_init();
+    EXPECT_EQ(mfd_step_forward, 0);
+}
+
 TEST_F(MfdPages, ActiveDisplayFollowsTheInteractivePages)
 {
     struct row {
