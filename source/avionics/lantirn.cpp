@@ -40,6 +40,7 @@ int32_t lantirn_rates[4];
 int32_t lantirn_step_request;
 int32_t lantirn_alt_was_held;
 target_record lantirn_target;
+const void *lantirn_watched_object;
 int32_t lantirn_zoom;
 int32_t lantirn_aim_point[3];
 lantirn_world_routines lantirn_world = {terrain_height, terrain_los};
@@ -173,6 +174,7 @@ void lantirn_reset()
     lantirn_step_request = LANTIRN_STEP_NONE;
     lantirn_alt_was_held = 0;
     lantirn_target = {};
+    lantirn_watched_object = nullptr;
 }
 
 void lantirn_register_keys() { key_add_handler(LANTIRN_KEY_DESIGNATE, lantirn_key_designate); }

@@ -22,12 +22,14 @@ extern int32_t lantirn_rates[4];              // slew counters: right, left, up,
 extern int32_t lantirn_step_request;          // LANTIRN_STEP_*: set by the target keys before an acquisition
 extern int32_t lantirn_alt_was_held;          // Alt was held in the last pod frame
 extern target_record lantirn_target;          // the pod target: kind 0 none, 1 ground object, 2 mobile
+extern const void *lantirn_watched_object;    // the object of the player's target the target view last saw
 enum : int32_t { LANTIRN_STEP_NONE = 0, LANTIRN_STEP_NEXT = 1, LANTIRN_STEP_PREVIOUS = 2 };
 enum : int32_t { LANTIRN_RATE_RIGHT = 0, LANTIRN_RATE_LEFT = 1, LANTIRN_RATE_UP = 2, LANTIRN_RATE_DOWN = 3,
                  LANTIRN_RATE_MAX = 30 };
 
 // The pod's zoom factor, 1-64.
 extern int32_t lantirn_zoom;
+enum : int32_t { LANTIRN_ZOOM_MIN = 1, LANTIRN_ZOOM_MAX = 64 };
 // The point the pod or Maverick camera looks at: x, z and the ground height.
 extern int32_t lantirn_aim_point[3];
 

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "library/3dvisual/3dpal.h"
 #include "library/3dvisual/scene.h"
 #include "library/3dvisual/view.h"
 #include "library/graphics/line.h"
+#include "library/graphics/poly2d.h"
+#include "library/graphics/screen.h"
 #include "library/graphics/text.h"
 #include "library/maths/matrix.h"
 #include "library/maths/trig.h"
@@ -28,6 +31,7 @@ namespace {
 constexpr int32_t STICK_LIMIT = 0x7333332C; // 0.9 of full scale
 constexpr int32_t MIN_CAMERA_GAP = 25600;   // 100 ft
 constexpr int32_t FREE_CAP = 0x15555555;     // 30 degrees
+constexpr int64_t ELEVATION_SCALE_FOOT = -0x40000000LL; // -90 degrees: the elevation scale's span ends there
 constexpr int32_t SEEKER_CONE = 357913941;   // 30 degrees
 constexpr int32_t SCAN_SPACE = 0x39, SCAN_ARROW_UP = 0x48, SCAN_ARROW_DOWN = 0x50, SCAN_ARROW_LEFT = 0x4B,
                   SCAN_ARROW_RIGHT = 0x4D;
@@ -211,7 +215,7 @@ void reticle(int32_t azimuth, int32_t elevation, int32_t cap)
         ey = -mfd_unit(0.875);
     else
         ey = (int32_t)(mfd_unit(0.875) - (int64_t)mfd_unit(1.75) * ((int64_t)elevation - cap) /
-                                             ((int64_t)LANTIRN_ELEVATION_MIN - cap));
+                                             (ELEVATION_SCALE_FOOT - cap));
     dot(mfd_unit(0.90625), ey);
 }
 
@@ -220,6 +224,42 @@ void overlay_frame(const mfd_rect &rect)
     mfd_unit_frame(rect);
     font_select(&font_small);
     text_colour = OVERLAY_COLOUR;
+}
+
+// On the 8-bit screen the page under the overlay goes through the 3D
+// palette's active colour remap: a translucent square over the whole page.
+void remap_page()
+{
+    if (gfx_glide_mode)
+        return;
+    clip_vertex v[4] = {};
+    const int32_t corners[4][2] = {{-MFD_UNIT, -MFD_UNIT}, {MFD_UNIT, -MFD_UNIT}, {MFD_UNIT, MFD_UNIT},
+                                   {-MFD_UNIT, MFD_UNIT}};
+    for (int32_t i = 0; i < 4; i++) {
+        v[i].x = corners[i][0];
+        v[i].depth = corners[i][1];
+        v[i].next = i < 3 ? &v[i + 1] : nullptr;
+    }
+    poly2d_draw_translucent(v, pal3d_remap);
+}
+
+// The target view's zoom jumps to its most when the object of the player's
+// target changes.
+void watch_target_object()
+{
+    const target_record *t = user_drone != nullptr ? user_drone->target : nullptr;
+    const void *object = t != nullptr && t->kind != TARGET_NONE ? t->object : nullptr;
+    if (object != lantirn_watched_object) {
+        lantirn_watched_object = object;
+        lantirn_zoom = LANTIRN_ZOOM_MAX;
+    }
+}
+
+// The elevation held to the free view's cap.
+void cap_elevation()
+{
+    if (lantirn_elevation > free_cap())
+        lantirn_elevation = free_cap();
 }
 
 void mode_text(int32_t colour)
@@ -293,21 +333,29 @@ void lantirn_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
         vec_relative_angles(own, &player_position->matrix, look, &bearing, &elevation);
         lantirn_azimuth = bearing;
         lantirn_elevation = elevation;
+        watch_target_object();
         if (user_drone != nullptr && !target_line_of_sight(&user_drone->own_target, &t)) {
-            lantirn_zoom = 1;
+            lantirn_zoom = LANTIRN_ZOOM_MIN;
             obscured = true;
         }
         lantirn_sight_matrix(&sight);
         int32_t pod[3];
         pod_point(sight, pod);
-        const int64_t distance = lantirn_distance3(pod, look);
-        range_shown = distance;
+        int64_t distance = lantirn_distance3(pod, look);
         int32_t camera[3];
-        look_towards(pod, look, &sight);
-        if ((2LL * target_size(t) - distance) / lantirn_zoom < 1)
+        if ((2LL * target_size(t) - distance) / lantirn_zoom < 1) {
+            // From the pod, its line of sight no higher than the free view's.
+            cap_elevation();
+            lantirn_sight_matrix(&sight);
+            pod_point(sight, pod);
+            distance = lantirn_distance3(pod, look);
+            look_towards(pod, look, &sight);
             target_camera(pod, sight, distance, lantirn_zoom, camera);
-        else
+        } else {
+            look_towards(pod, look, &sight);
             std::memcpy(camera, look, sizeof(camera));
+        }
+        range_shown = distance;
         render(rect, camera, sight);
     } else if (kind == VIEW_SPOT) {
         look[0] = lantirn_spot_x;
@@ -332,6 +380,9 @@ void lantirn_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
         range_shown = distance;
         int32_t camera[3];
         if ((2LL * lantirn_aircraft_size() - distance) / lantirn_zoom < 1) {
+            cap_elevation();
+            if (slewed)
+                lantirn_sight_matrix(&sight);
             const int32_t r = lantirn_line_of_sight((int32_t)(distance > INT32_MAX ? INT32_MAX : distance), pod,
                                                     &sight, lantirn_aircraft_size());
             zoomed_camera(pod, sight, (int64_t)r - r / lantirn_zoom - MIN_CAMERA_GAP, camera);
@@ -349,8 +400,7 @@ void lantirn_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
     } else {
         if (lantirn_auto || weapon_air_mode)
             lantirn_azimuth = lantirn_elevation = 0;
-        if (lantirn_elevation > free_cap())
-            lantirn_elevation = free_cap();
+        cap_elevation();
         lantirn_sight_matrix(&sight);
         int32_t pod[3];
         pod_point(sight, pod);
@@ -362,6 +412,7 @@ void lantirn_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
     }
 
     overlay_frame(rect);
+    remap_page();
     if (kind != VIEW_FREE_LOOK) {
         mfd_text_right(mfd_unit(0.875), -mfd_unit(0.75), "LOCKED");
         range_text(range_shown);
