@@ -332,6 +332,7 @@ void brief_start(const char *text)
         brief_parse(text);
         brief_position = 0;
         brief_playing = 1;
+        take_page();
         enter_subtitles();
         show_position_buttons(1);
     } else {

@@ -138,6 +138,12 @@ TEST_F(Briefing, PositionButtonsMoveBetweenTracks)
         EXPECT_EQ(brief_position, r.to) << r.from;
         EXPECT_EQ(brief_playing, r.playing) << r.from;
     }
+    // A briefing starts on its first page: the first ">" goes on to the
+    // second track, not to the first one again.
+    brief_start("{TRACK one}a{TRACK two}b");
+    EXPECT_EQ(brief_position, 1);
+    brief_button_forward(nullptr, nullptr);
+    EXPECT_EQ(brief_position, 3);
     brief_clear();
     brief_position = 0;
     brief_button_back(nullptr, nullptr);
