@@ -65,15 +65,16 @@ std::string level_text(const zone_words &z, int level)
     else
         failure = "The last mission failed. " + std::string(z.enemy) + " " + verb(z, "keep") +
                   " the ground near " + z.place + ".\r\n" + front_at(z, fallen_to);
+    // One line a paragraph: the situation text wraps its lines itself.
     return ":Description\r\n"
            "Campaign in " + std::string(z.name) + ". Your squadron of Z44 fighters holds the line against " +
            enemy_lower + " along " + z.place + ".\r\n"
-           "Each mission won moves the front forward and each one lost moves it back; three steps back\r\n"
-           "from where it starts end the campaign. A pilot killed costs one of the campaign's three lives.\r\n"
+           "Each mission won moves the front forward and each one lost moves it back; three steps back from where "
+           "it starts end the campaign. A pilot killed costs one of the campaign's three lives.\r\n"
            ":Situation\r\n"
            "Campaign in " + z.name + ". " + front_at(z, situation_level) + "\r\n"
-           "Reconnaissance reports " + enemy_lower + " massing near " + z.place + ". Fly the mission on the map\r\n"
-           "screen and bring the aircraft home.\r\n"
+           "Reconnaissance reports " + enemy_lower + " massing near " + z.place +
+           ". Fly the mission on the map screen and bring the aircraft home.\r\n"
            ":Failure\r\n" + failure + "\r\n"
            ":Success\r\n"
            "The campaign in " + z.name + " is won. " + z.enemy + " " + verb(z, "withdraw") + " beyond " + z.place +
