@@ -217,22 +217,33 @@ double segment_distance(double px, double py, point a, point b)
     return std::sqrt(ex * ex + ey * ey);
 }
 
-// Strokes drawn into the cell with their points on whole letter units, so
-// that every stroke is two pixels wide: a line at x = k fills columns k + 1
-// and k + 2, a line at y = k rows k - 1 and k.
+// The letters are set narrow, so that the labels fit the small boxes of the
+// planner and the log: the drawings are squeezed to SQUEEZE of their width
+// and drawn one pixel thin. Every point moves to the centre of a pixel:
+// x = k (after the squeeze, rounded down past a quarter) to column k + 2,
+// y = k (rounded down) to row k. Columns 0 and 1 stay clear: the font's
+// width is the letter's last column, so the next letter's first column
+// comes two further on and a clear column always lies between them.
+constexpr double SQUEEZE = 0.6;
+constexpr double SQUEEZE_ROUND = 0.25;
+constexpr double FIRST_COLUMN = 2.0;
+constexpr double HALF_WIDTH = 0.55; // joins the pixels of a slanted stroke
+
+point snapped(point p)
+{
+    return {std::floor(p.x * SQUEEZE + SQUEEZE_ROUND) + FIRST_COLUMN + 0.5, std::floor(p.y) + 0.5};
+}
+
 void rasterise(cell &out, const std::vector<polyline> &lines)
 {
-    constexpr double HALF_WIDTH = 0.75;
-    std::vector<polyline> snapped = lines;
-    for (polyline &l : snapped)
-        for (point &p : l) {
-            p.x = std::floor(p.x + 0.5);
-            p.y = std::floor(p.y + 0.5);
-        }
+    std::vector<polyline> snapped_lines = lines;
+    for (polyline &l : snapped_lines)
+        for (point &p : l)
+            p = snapped(p);
     for (int row = 0; row < CELL; row++)
         for (int col = 1; col < CELL; col++) {
-            const double px = col - 1.5, py = row + 0.5;
-            for (const polyline &l : snapped) {
+            const double px = col + 0.5, py = row + 0.5;
+            for (const polyline &l : snapped_lines) {
                 bool hit = false;
                 if (l.size() == 1)
                     hit = segment_distance(px, py, l[0], l[0]) <= HALF_WIDTH;

@@ -8,6 +8,7 @@
 
 #include "library/debug/fatal.h"
 #include "library/graphics/screen.h"
+#include "library/graphics/view.h"
 #include "library/maths/trig.h"
 #include "source/drone/drone.h"
 #include "source/drone/waypoint.h"
@@ -153,6 +154,29 @@ TEST_F(MapRoute, ThePreviewLeavesOutFillsAndTheKeyLeavesOutTheRoute)
     map_waypoint_redraw(1);
     map_waypoint_redraw(0);
     EXPECT_EQ(count(251), 0);
+}
+
+// In the layer every symbol is filled in the route's colour: the letters
+// drawn there stand out from the fill (they used to vanish in it); the
+// preview, without fills, keeps them in the route's colour.
+TEST_F(MapRoute, TheLayersLettersStandOutFromTheFills)
+{
+    map_rebuild_waypoints();
+    map_view_set(0x6200000, 0x6040000, 8000, 0x10000000);
+    map_transform_setup();
+    map_waypoint_redraw(1);
+    for (const waypoint &wp : points) {
+        int32_t sx, sy;
+        view2d_world_to_screen(wp.x, wp.z, &sx, &sy);
+        int32_t letter = 0;
+        for (int32_t y = sy - 4; y <= sy + 6; y++)
+            for (int32_t x = sx - 3; x <= sx + 3; x++)
+                letter += bitmap->pixels[y * 640 + x] != 0 && bitmap->pixels[y * 640 + x] != 251;
+        EXPECT_GT(letter, 4) << wp.letter;
+    }
+    screen_clear(0);
+    map_waypoint_redraw(0);
+    EXPECT_EQ(count(252), 0);
 }
 
 TEST_F(MapRoute, AnUnknownCommandAndAnUnknownEventAreFatal)

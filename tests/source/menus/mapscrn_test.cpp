@@ -10,7 +10,9 @@
 // and look at it before committing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "library/graphics/colour.h"
 #include "library/graphics/text.h"
 #include "library/system/input.h"
+#include "library/system/memory.h"
 #include "library/ui/uoaccess.h"
 #include "library/ui/uscreen.h"
 #include "source/drone/drone.h"
@@ -232,6 +235,63 @@ TEST(MapScreen, ThePlannerThroughTheFrontEnd)
     // Exit: back to the list.
     frontend_click(map_exit_button);
     EXPECT_EQ(frontend_top(), "Missions Select Screen");
+    frontend_real_loads = false;
+}
+
+// Combat, Single Missions, Israel, the "Close Support" line, Load Mission;
+// then in the planner Fit, Task, Disable, Restore, Save, Exit: the list
+// holds the same missions as before (Restore used to unlink the mission from
+// the list), and the saved mission is the one the list loads next.
+TEST(MapScreen, ThePlannersToolsKeepEveryMissionInTheList)
+{
+    frontend_start();
+    frontend_real_loads = true;
+    prefs_set_int("Mission Planner", 1);
+    mission_list_load();
+    frontend_click(find("Combat Button"));
+    frontend_click(find("Single Missions Button"));
+    frontend_click(find("Europe Map"));
+    ASSERT_EQ(frontend_top(), "Missions Select Screen");
+    const std::string before = text_of(mselect_list);
+    std::vector<std::string> titles;
+    for (size_t at = 0; at <= before.size();) {
+        const size_t end = std::min(before.find('\n', at), before.size());
+        titles.push_back(before.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(titles.size(), 3u) << before;
+    const auto line = std::find(titles.begin(), titles.end(), "Close Support") - titles.begin();
+    ASSERT_LT(line, 3) << before;
+    font_select(object_get_font(mselect_list));
+    const int32_t line_y = mselect_list->y1 + (int32_t)line * font_height() + font_height() / 2;
+    post(EV_MOUSE_MOVE, 0, 150, line_y);
+    post(EV_MOUSE_CLICK, 1, 150, line_y);
+    frontend_settle();
+    post(EV_MOUSE_CLICK, 0, 150, line_y);
+    frontend_settle();
+    frontend_click(mselect_load_button);
+    ASSERT_EQ(frontend_top(), "Map Screen");
+    mission *chosen = mission_selected_get();
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_STREQ(chosen->title, "Close Support");
+    settle_map();
+
+    for (const char *tool : {"Map Fit", "Map Task Button", "No Tool", "Restore", "Save"}) {
+        frontend_click(find(tool));
+        settle_map();
+    }
+    frontend_click(map_exit_button);
+    ASSERT_EQ(frontend_top(), "Missions Select Screen");
+    frontend_settle();
+    EXPECT_EQ(text_of(mselect_list), before);
+    int32_t listed = 0;
+    for (mission *m = mission_list_head; m != nullptr; m = m->next)
+        listed += m == chosen;
+    EXPECT_EQ(listed, 1);
+    char *base = mission_base_name(chosen->war_zone, chosen->game_flow, chosen->number);
+    EXPECT_TRUE(std::filesystem::exists(std::string("missdata/") + base + ".dta"))
+        << "Save wrote the mission into the working folder";
+    memory_free(base, "test", __LINE__);
     frontend_real_loads = false;
 }
 
