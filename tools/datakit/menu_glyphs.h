@@ -14,8 +14,7 @@ constexpr int BASELINE = 11;
 constexpr int HEIGHT = 15;
 
 // The cell of a character: 1 where the letter has a pixel. Every letter
-// keeps columns 0 and 1 clear, so that letters set side by side (each
-// advancing by its last column) keep a clear column between them.
+// keeps column 0 clear.
 using cell = std::array<uint8_t, CELL * CELL>;
 const cell &glyph(uint8_t character);
 

@@ -247,7 +247,8 @@ TEST(MapScreen, ThePlannersToolsKeepEveryMissionInTheList)
     frontend_start();
     frontend_real_loads = true;
     prefs_set_int("Mission Planner", 1);
-    mission_list_load();
+    if (mission_list_head == nullptr) // an earlier test of the process read it
+        mission_list_load();
     frontend_click(find("Combat Button"));
     frontend_click(find("Single Missions Button"));
     frontend_click(find("Europe Map"));

@@ -24,6 +24,8 @@
 #include "source/menus/menus.h"
 #include "source/menus/missions/misslist.h"
 #include "source/menus/missions/mselect.h"
+#include "source/menus/missions/mload.h"
+#include "source/menus/missions/mwriter.h"
 
 namespace {
 
@@ -106,9 +108,14 @@ void check_rows(const ui_object *parent, const std::string &where, std::vector<s
         }
 }
 
+// The help screen is shown in its own 800 x 600 mode, beyond the root.
+bool own_mode(const ui_object *o) { return std::string(o->name) == "Help Screen"; }
+
 void walk(const ui_object *o, const box &seen, const std::string &where, std::vector<std::string> &faults)
 {
     for (const ui_object *c = o->first_child; c != nullptr; c = c->next) {
+        if (own_mode(c))
+            continue;
         const std::string here = where + "/" + c->name;
         const box mine = inside(seen, {c->x1, c->y1, c->x2, c->y2});
         check_text(c, mine, here, faults);
@@ -137,6 +144,80 @@ TEST(TextFit, EveryLabelFitsItsBox)
     frontend_start();
     const std::vector<std::string> faults = overflowing();
     EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
+// Every object under a screen whose name ends so, depth first.
+void each_named(ui_object *under, const std::string &ending, std::vector<ui_object *> &out)
+{
+    for (ui_object *c = under->first_child; c != nullptr; c = c->next) {
+        const std::string name = c->name;
+        if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            out.push_back(c);
+        each_named(c, ending, out);
+    }
+}
+
+void expect_all_fit(const char *when)
+{
+    const std::vector<std::string> faults = overflowing();
+    EXPECT_TRUE(faults.empty()) << when << ":\n" << listed(faults);
+}
+
+TEST(TextFit, TheFilledInTextsInTheirLongestFormsFit)
+{
+    frontend_start();
+
+    // The mission list with every sample mission's title.
+    if (mission_list_head == nullptr) // an earlier test of the process read it
+        mission_list_load();
+    mission_filter_clear();
+    mission_select_fill();
+    expect_all_fit("every mission title");
+
+    // The log screen with the longest rank, status and call sign the rename
+    // takes, numbers of five digits and every war zone won.
+    // Pilots of earlier tests of the process go.
+    while (pilot_list != nullptr)
+        log_delete(pilot_list);
+    pilot_log *pilot = log_new();
+    ASSERT_NE(pilot, nullptr);
+    log_set_call_sign(pilot, "Maverick Goose Iceman Viper Ja");
+    log_set_rank(pilot, 2); // "2nd Lieutenant"
+    log_set_status(pilot, 5); // "Missing In Action"
+    pilot->total_time = pilot->combat_time = 99 * TICKS_PER_HOUR + 59 * TICKS_PER_MINUTE + 59 * (TICKS_PER_MINUTE / 60);
+    for (int32_t *n : {&pilot->missions_flown, &pilot->missions_outstanding, &pilot->missions_successful,
+                       &pilot->missions_failed, &pilot->air_kills, &pilot->ground_kills, &pilot->friendly_kills,
+                       &pilot->aircraft_lost})
+        *n = 99999;
+    for (int32_t zone = 1; zone <= 3; zone++)
+        log_set_zone_won(pilot, zone);
+    log_set_campaign_zone(pilot, 3);
+    log_set_campaign_level(pilot, 10);
+    log_select_current(pilot);
+    for (int32_t status : {5, 6, 9}) {
+        log_set_status(pilot, status);
+        logscrn_show_details();
+        expect_all_fit(log_status_name(pilot));
+    }
+
+    // The met box with its widest values.
+    mission_wind_speed = 999;
+    mission_wind_direction = 359 * (int32_t)WIND_UNITS_PER_DEGREE;
+    for (int32_t weather = 0; weather < 4; weather++) {
+        mission_weather = weather;
+        met_box_refresh();
+        expect_all_fit("met box");
+    }
+
+    // The two-player screen through every value of each of its choices.
+    std::vector<ui_object *> steps;
+    each_named(frontend_find(menu_root, "Two Player Screen"), " plus", steps);
+    EXPECT_GE(steps.size(), 5u);
+    for (ui_object *step : steps)
+        for (int32_t i = 0; i < 12; i++) {
+            object_send(step, EV_SELECT, 0, 0, 0);
+            expect_all_fit(step->name);
+        }
 }
 
 } // namespace
