@@ -22,10 +22,12 @@
 #include "library/graphics/text.h"
 #include "library/system/input.h"
 #include "library/system/memory.h"
+#include "library/ui/object.h"
 #include "library/ui/uoaccess.h"
 #include "library/ui/uscreen.h"
 #include "source/drone/drone.h"
 #include "source/initgame.h"
+#include "source/menus/brief/brief.h"
 #include "source/menus/maps/map3d.h"
 #include "source/menus/maps/mapkey.h"
 #include "source/menus/maps/maplayer.h"
@@ -235,6 +237,68 @@ TEST(MapScreen, ThePlannerThroughTheFrontEnd)
     // Exit: back to the list.
     frontend_click(map_exit_button);
     EXPECT_EQ(frontend_top(), "Missions Select Screen");
+    frontend_real_loads = false;
+}
+
+namespace {
+// Loads the mission on a line of the select screen's list.
+void load_line(int32_t line)
+{
+    font_select(object_get_font(mselect_list));
+    const int32_t y = mselect_list->y1 + line * font_height() + font_height() / 2;
+    post(EV_MOUSE_MOVE, 0, 150, y);
+    post(EV_MOUSE_CLICK, 1, 150, y);
+    frontend_settle();
+    post(EV_MOUSE_CLICK, 0, 150, y);
+    frontend_settle();
+    frontend_click(mselect_load_button);
+    settle_map();
+}
+
+bool within(const ui_object *o, const ui_object *box)
+{
+    for (; o != nullptr; o = o->parent)
+        if (o == box)
+            return true;
+    return false;
+}
+} // namespace
+
+// The boxes one mission's map leaves open, and the debriefing's enlarged
+// subtitles box, do not come over the next mission's map; the subtitles
+// stay above the key box, which would cover the start of their lines.
+TEST(MapScreen, TheNextMissionsMapOpensWithoutTheLastOnesBoxes)
+{
+    frontend_start();
+    frontend_real_loads = true;
+    prefs_set_int("Mission Planner", 1);
+    if (mission_list_head == nullptr) // an earlier test of the process read it
+        mission_list_load();
+    frontend_click(find("Combat Button"));
+    frontend_click(find("Single Missions Button"));
+    frontend_click(find("Europe Map"));
+    load_line(0);
+    ASSERT_EQ(frontend_top(), "Map Screen");
+    for (const char *tool : {"Map Met Button", "Map Point Data", "Map 3D", "Map Task Button", "Map Payload"})
+        frontend_click(find(tool));
+    ui_object *const boxes[] = {met_box, point_data_box, map_3d_box, task_box, payload_window};
+    EXPECT_EQ(object_visible_flag(payload_window), 1);
+    brief_box_large(); // as the debriefing leaves it
+    object_set_visible(payload_window, 0);
+    settle_map();
+    frontend_click(map_exit_button);
+    ASSERT_EQ(frontend_top(), "Missions Select Screen");
+    load_line(1);
+    ASSERT_EQ(frontend_top(), "Map Screen");
+    for (ui_object *box : boxes)
+        EXPECT_EQ(object_visible_flag(box), 0) << box->name;
+    EXPECT_EQ(object_visible_flag(subtitles_box), 1);
+    EXPECT_EQ(object_height(subtitles_box), 50);
+    // The key box raised (a click in it does that): the subtitles' first
+    // letters are still the subtitles'.
+    object_to_top(map_key_box);
+    EXPECT_TRUE(within(object_at_point(subtitles_title->x1 + 2, subtitles_title->y1 + 4), subtitles_box));
+    EXPECT_TRUE(within(object_at_point(subtitles_text->x1 + 2, subtitles_text->y1 + 4), subtitles_box));
     frontend_real_loads = false;
 }
 
