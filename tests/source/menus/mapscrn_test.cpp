@@ -279,7 +279,26 @@ TEST(MapScreen, TheNextMissionsMapOpensWithoutTheLastOnesBoxes)
     frontend_click(find("Europe Map"));
     load_line(0);
     ASSERT_EQ(frontend_top(), "Map Screen");
-    for (const char *tool : {"Map Met Button", "Map Point Data", "Map 3D", "Map Task Button", "Map Payload"})
+    // The planner with its boxes open (golden/planner_boxes.png): the met,
+    // point data and task boxes and the waypoint tool box over the key.
+    ui_palette_set_table(frontend_ui_colours);
+    ui_palette_install();
+    for (const char *tool : {"Map Met Button", "Map Point Data", "Map Task Button", "Map Waypoint"})
+        frontend_click(find(tool));
+    // They open where they are built (three at 10, 10); moved apart, as a
+    // player drags them, a box opened again stays where it was put.
+    EXPECT_EQ(met_box->x1, 10);
+    EXPECT_EQ(task_box->y1, 10);
+    object_move(met_box, 110, 250);
+    object_move(point_data_box, 330, 250);
+    object_move(task_box, 250, 40);
+    frontend_click(find("Map Met Button"));
+    EXPECT_EQ(met_box->x1, 110);
+    EXPECT_EQ(met_box->y1, 250);
+    post(EV_MOUSE_MOVE, 0, 320, 240);
+    settle_map();
+    frontend_expect_golden("planner_boxes");
+    for (const char *tool : {"Map 3D", "Map Payload"})
         frontend_click(find(tool));
     ui_object *const boxes[] = {met_box, point_data_box, map_3d_box, task_box, payload_window};
     EXPECT_EQ(object_visible_flag(payload_window), 1);

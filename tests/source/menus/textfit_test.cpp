@@ -16,6 +16,9 @@
 #include "frontend_fixture.h"
 #include "library/graphics/text.h"
 #include "library/ui/object.h"
+#include "source/initgame.h"
+#include "library/ui/uscreen.h"
+#include "library/graphics/colour.h"
 #include "library/ui/uoaccess.h"
 #include "library/ui/utext.h"
 #include "source/menus/logs/logscrn.h"
@@ -199,6 +202,13 @@ TEST(TextFit, TheFilledInTextsInTheirLongestFormsFit)
         logscrn_show_details();
         expect_all_fit(log_status_name(pilot));
     }
+    // The log screen as shown, its golden frame (golden/log.png).
+    ui_palette_set_table(frontend_ui_colours);
+    ui_palette_install();
+    screen_stack_goto(log_screen);
+    frontend_settle();
+    expect_all_fit("the log screen shown");
+    frontend_expect_golden("log");
 
     // The met box with its widest values.
     mission_wind_speed = 999;
