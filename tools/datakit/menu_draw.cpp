@@ -290,8 +290,6 @@ canvas sprite(int width, int height, const std::string &drawing)
     } else if (drawing == "highlight") {
         c.frame({0, 0, width - 1, height - 1}, art::YELLOW);
         c.frame({1, 1, width - 2, height - 2}, art::YELLOW);
-    } else if (drawing == "-" || drawing == "+") {
-        art::button_lit(c, {-2, -2, width + 1, height + 1}, drawing);
     } else if (drawing == "blue bar" || drawing == "red bar") {
         const int first = drawing == "blue bar" ? art::SKY : art::RED;
         for (int y = 0; y < height; y++)

@@ -284,15 +284,15 @@ std::vector<screen> payload_screens()
     s.push_back({"psalv_of.lbm", "Salvo",
                  {panel(26, 200, 420, 320), label(35, 210, "Weapon"), label(178, 210, "Pylon"),
                   label(328, 210, "Salvo"), button("accept1.bbm", 108, 326, 212, 356, "Accept"),
-                  button("back1.bbm", 239, 327, 340, 355, "Back")}});
+                  button("back1.bbm", 239, 327, 340, 355, "Back"),
+                  // Each row's salvo steps (the rows 58 apart): the buttons the
+                  // salvo window makes show their pictures only while pressed.
+                  button("minus1.bbm", 286, 233, 305, 250, "-"), button("plus1.bbm", 387, 228, 408, 253, "+"),
+                  button("minus2.bbm", 286, 291, 305, 308, "-"), button("plus2.bbm", 387, 286, 408, 311, "+")}});
     screen pictures{"", "", {}};
     for (const payload_store &w : store_table)
         pictures.items.push_back(sprite(w.file, w.width, w.height, std::string("store:") + w.label));
     pictures.items.push_back(sprite("select.bbm", 35, 70, "highlight"));
-    pictures.items.push_back(sprite("minus1.bbm", 20, 18, "-"));
-    pictures.items.push_back(sprite("minus2.bbm", 20, 18, "-"));
-    pictures.items.push_back(sprite("plus1.bbm", 22, 26, "+"));
-    pictures.items.push_back(sprite("plus2.bbm", 22, 26, "+"));
     s.push_back(pictures);
     return s;
 }
