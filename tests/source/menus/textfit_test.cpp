@@ -15,6 +15,8 @@
 
 #include "frontend_fixture.h"
 #include "library/graphics/text.h"
+#include "library/network/netnode.h"
+#include "source/apnet/netmsg.h"
 #include "library/ui/object.h"
 #include "source/initgame.h"
 #include "library/ui/uscreen.h"
@@ -25,6 +27,7 @@
 #include "source/menus/logs/pilotlog.h"
 #include "source/menus/maps/mapscrn.h"
 #include "source/menus/menus.h"
+#include "source/menus/network.h"
 #include "source/menus/missions/misslist.h"
 #include "source/menus/missions/mselect.h"
 #include "source/menus/missions/mload.h"
@@ -218,6 +221,22 @@ TEST(TextFit, TheFilledInTextsInTheirLongestFormsFit)
         met_box_refresh();
         expect_all_fit("met box");
     }
+
+    // The lobby's rows with names of the widest eight letters, ready, in
+    // flight (the server-ready flag) and waiting, the state beside the name.
+    for (int32_t i = 0; i < 4; i++) {
+        net_nodes[i].in_use = 1;
+        net_player &p = net_player_table[i];
+        std::snprintf(p.name, sizeof p.name, "%s", "MWMWMWMW");
+        p.flags = static_cast<uint32_t>(i) << NET_PLAYER_INDEX_SHIFT |
+                  (i == 1 ? NET_FLAG_READY : i == 2 ? NET_FLAG_SERVER_READY : 0u);
+    }
+    netlobby_players_refresh();
+    expect_all_fit("the lobby's rows");
+    for (int32_t i = 3; i >= 0; i--)
+        net_drop_node(i);
+    for (net_node &n : net_nodes)
+        n = {};
 
     // The two-player screen through every value of each of its choices.
     std::vector<ui_object *> steps;
