@@ -14,24 +14,24 @@
 #include <vector>
 
 #include "frontend_fixture.h"
+#include "library/graphics/colour.h"
 #include "library/graphics/text.h"
 #include "library/network/netnode.h"
-#include "source/apnet/netmsg.h"
 #include "library/ui/object.h"
-#include "source/initgame.h"
-#include "library/ui/uscreen.h"
-#include "library/graphics/colour.h"
 #include "library/ui/uoaccess.h"
+#include "library/ui/uscreen.h"
 #include "library/ui/utext.h"
+#include "source/apnet/netmsg.h"
+#include "source/initgame.h"
 #include "source/menus/logs/logscrn.h"
 #include "source/menus/logs/pilotlog.h"
 #include "source/menus/maps/mapscrn.h"
 #include "source/menus/menus.h"
-#include "source/menus/network.h"
 #include "source/menus/missions/misslist.h"
-#include "source/menus/missions/mselect.h"
 #include "source/menus/missions/mload.h"
+#include "source/menus/missions/mselect.h"
 #include "source/menus/missions/mwriter.h"
+#include "source/menus/network.h"
 
 namespace {
 
@@ -180,15 +180,15 @@ TEST(TextFit, TheFilledInTextsInTheirLongestFormsFit)
     mission_select_fill();
     expect_all_fit("every mission title");
 
-    // The log screen with the longest rank, status and call sign the rename
-    // takes, numbers of five digits and every war zone won.
-    // Pilots of earlier tests of the process go.
+    // The log screen with the longest rank and status, a call sign as long
+    // as the rename takes (30 letters), numbers of five digits and every war
+    // zone won. Pilots of earlier tests of the process go first.
     while (pilot_list != nullptr)
         log_delete(pilot_list);
     pilot_log *pilot = log_new();
     ASSERT_NE(pilot, nullptr);
     log_set_call_sign(pilot, "Maverick Goose Iceman Viper Ja");
-    log_set_rank(pilot, 2); // "2nd Lieutenant"
+    log_set_rank(pilot, 2); // "2nd Lieutenant" (the log promotes by the counts)
     log_set_status(pilot, 5); // "Missing In Action"
     pilot->total_time = pilot->combat_time = 99 * TICKS_PER_HOUR + 59 * TICKS_PER_MINUTE + 59 * (TICKS_PER_MINUTE / 60);
     for (int32_t *n : {&pilot->missions_flown, &pilot->missions_outstanding, &pilot->missions_successful,
