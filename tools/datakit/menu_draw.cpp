@@ -9,6 +9,7 @@
 
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/flight_keys.h"
+#include "tools/datakit/menu_glyphs.h"
 #include "tools/datakit/menu_layout.h"
 
 namespace menu_draw {
@@ -79,12 +80,23 @@ void award_art(canvas &c, const std::string &title)
     art::text_centred(c, {0, 360, 639, 400}, title, art::WHITE, art::steel(2));
 }
 
+// A store's label across the middle of its picture (or slot) on a dark plate.
+void store_label(canvas &c, const rect &r, const std::string &label, uint8_t colour)
+{
+    const int w = art::text_width(label), x = r.x1 + (r.width() - w) / 2 + 1;
+    const int y = r.y1 + r.height() / 2 - menu_glyphs::BASELINE / 2;
+    c.fill({x - 1, y, x + w - 1, y + menu_glyphs::BASELINE + 1}, art::steel(4));
+    art::text(c, x, y, label, colour);
+}
+
 // The aircraft seen from above, with its hardpoints, for the payload screen.
 void payload_art(canvas &c)
 {
+    // A cropped delta whose wings reach past every hardpoint (x 35 to 455
+    // from y 260 to 305).
     const int cx = 245, top = 60;
     for (int y = 0; y < 300; y++) {
-        const int half = y < 60 ? y / 6 : (y < 200 ? 10 + (y - 60) * 170 / 140 : 14);
+        const int half = y < 60 ? y / 6 : (y < 200 ? 10 + (y - 60) * 200 / 140 : (y < 245 ? 210 : 14));
         const int body = y < 260 ? 12 : 8;
         for (int x = -half; x <= half; x++)
             c.put(cx + x, top + y, std::abs(x) <= body ? art::steel(40) : art::steel(30));
@@ -93,6 +105,13 @@ void payload_art(canvas &c)
                                       {394, 298}, {360, 287}, {315, 277}, {285, 222}, {245, 285}};
     for (const auto &p : points)
         c.frame({p[0] - 4, p[1] - 4, p[0] + 4, p[1] + 4}, art::ramp(art::AMBER, 24));
+    // Each store's slot, where its picture shows while the chosen hardpoint
+    // can carry it, with the store's label.
+    for (const menu_layout::payload_store &w : menu_layout::payload_stores()) {
+        const rect slot = {w.x, w.y, w.x + w.width - 1, w.y + w.height - 1};
+        c.frame(slot, art::steel(14));
+        store_label(c, slot, w.label, art::steel(30));
+    }
 }
 
 void backdrop_art(canvas &c)
@@ -265,13 +284,12 @@ canvas sprite(int width, int height, const std::string &drawing)
         const int r = (width < height - (drawing == "medal" ? height / 3 : 0) ? width : height) / 2 - 1;
         const int cy = drawing == "medal" ? height - r - 1 : height / 2;
         emblem(c, width / 2, cy, r > 7 ? r : 7, face, art::ramp(art::RED, 14));
-    } else if (drawing == "store") {
+    } else if (drawing.rfind("store:", 0) == 0) {
         store_drawing(c);
+        store_label(c, {0, 0, width - 1, height - 1}, drawing.substr(6), art::WHITE);
     } else if (drawing == "highlight") {
         c.frame({0, 0, width - 1, height - 1}, art::YELLOW);
         c.frame({1, 1, width - 2, height - 2}, art::YELLOW);
-    } else if (drawing == "-" || drawing == "+") {
-        art::button_lit(c, {-2, -2, width + 1, height + 1}, drawing);
     } else if (drawing == "blue bar" || drawing == "red bar") {
         const int first = drawing == "blue bar" ? art::SKY : art::RED;
         for (int y = 0; y < height; y++)

@@ -252,36 +252,48 @@ std::vector<screen> log_screens()
 
 // ---- The payload planner ----
 
+// The store pictures in weapon id order, each at its place on the payload
+// screen (where the screen shows the weapons a hardpoint can carry) and
+// with the short label it carries.
+const payload_store store_table[] = {
+    {"gepod.bbm", 439, 111, 51, 112, "GUN"},  {"aim-9l.bbm", 321, 400, 34, 71, "9L"},
+    {"amraam.bbm", 368, 376, 39, 95, "120"},  {"lau-3a.bbm", 110, 430, 26, 42, "LAU"},
+    {"mav_tv.bbm", 489, 8, 33, 68, "TV"},     {"mav_ir.bbm", 435, 8, 33, 67, "IR"},
+    {"durandal.bbm", 331, 10, 27, 63, "DUR"}, {"harm.bbm", 370, 9, 41, 107, "HARM"},
+    {"mk_82.bbm", 21, 7, 22, 55, "82"},       {"mk_82ret.bbm", 94, 115, 22, 56, "82R"},
+    {"mk_82pv.bbm", 251, 7, 34, 81, "82L"},   {"mk_83.bbm", 55, 7, 30, 74, "83"},
+    {"mk_83ret.bbm", 54, 106, 32, 77, "83R"}, {"mk_83pv.bbm", 199, 5, 43, 98, "83L"},
+    {"mk_84.bbm", 98, 6, 36, 92, "84"},       {"mk_84ret.bbm", 3, 98, 40, 96, "84R"},
+    {"mk_84pv.bbm", 139, 7, 53, 113, "84L"},  {"cbu-87.bbm", 54, 415, 26, 56, "87"},
+    {"cbu-89.bbm", 6, 413, 26, 56, "89"},     {"alq-131.bbm", 508, 160, 26, 61, "ECM"},
+    {"lant_l.bbm", 193, 403, 29, 67, "L"},    {"lant_r.bbm", 245, 413, 24, 59, "R"},
+    {"orpheus.bbm", 568, 135, 41, 90, "RCN"}, {"fuel_1.bbm", 588, 12, 50, 95, "TANK"},
+    {"fuel_2.bbm", 517, 5, 64, 130, "TANKS"},
+};
+
 std::vector<screen> payload_screens()
 {
     std::vector<screen> s;
-    s.push_back({"pay_off.lbm", "Payload",
-                 {panel(462, 302, 628, 415), panel(462, 415, 628, 441),
+    // The weapons' places fill the top of the screen: no title band there,
+    // the screen's name stands above the info boxes instead.
+    s.push_back({"pay_off.lbm", "",
+                 {label(470, 278, "Payload"), panel(462, 302, 628, 415), panel(462, 415, 628, 441),
                   button("accept.bbm", 534, 446, 636, 475, "Accept"), button("clear.bbm", 427, 446, 530, 475, "Clear")}});
+    // The salvo rows' columns: the weapon's box at x 30, the pylon's at 175
+    // and the salvo's at 326, the first row at y 235.
     s.push_back({"psalv_of.lbm", "Salvo",
-                 {panel(30, 220, 420, 320), button("accept1.bbm", 108, 326, 212, 356, "Accept"),
-                  button("back1.bbm", 239, 327, 340, 355, "Back")}});
-    static const struct {
-        const char *file;
-        int w, h;
-    } weapons[] = {{"gepod.bbm", 51, 112},   {"aim-9l.bbm", 34, 71},    {"amraam.bbm", 39, 95},
-                   {"lau-3a.bbm", 26, 42},   {"mav_tv.bbm", 33, 68},    {"mav_ir.bbm", 33, 67},
-                   {"durandal.bbm", 27, 63}, {"harm.bbm", 41, 107},     {"mk_82.bbm", 22, 55},
-                   {"mk_82ret.bbm", 22, 56}, {"mk_82pv.bbm", 34, 81},   {"mk_83.bbm", 30, 74},
-                   {"mk_83ret.bbm", 32, 77}, {"mk_83pv.bbm", 43, 98},   {"mk_84.bbm", 36, 92},
-                   {"mk_84ret.bbm", 40, 96}, {"mk_84pv.bbm", 53, 113},  {"cbu-87.bbm", 26, 56},
-                   {"cbu-89.bbm", 26, 56},   {"alq-131.bbm", 26, 61},   {"lant_l.bbm", 29, 67},
-                   {"lant_r.bbm", 24, 59},   {"orpheus.bbm", 41, 90},   {"fuel_1.bbm", 50, 95},
-                   {"fuel_2.bbm", 64, 130}};
-    screen stores{"", "", {}};
-    for (const auto &w : weapons)
-        stores.items.push_back(sprite(w.file, w.w, w.h, "store"));
-    stores.items.push_back(sprite("select.bbm", 35, 70, "highlight"));
-    stores.items.push_back(sprite("minus1.bbm", 20, 18, "-"));
-    stores.items.push_back(sprite("minus2.bbm", 20, 18, "-"));
-    stores.items.push_back(sprite("plus1.bbm", 22, 26, "+"));
-    stores.items.push_back(sprite("plus2.bbm", 22, 26, "+"));
-    s.push_back(stores);
+                 {panel(26, 200, 420, 320), label(35, 210, "Weapon"), label(178, 210, "Pylon"),
+                  label(328, 210, "Salvo"), button("accept1.bbm", 108, 326, 212, 356, "Accept"),
+                  button("back1.bbm", 239, 327, 340, 355, "Back"),
+                  // Each row's salvo steps (the rows 58 apart): the buttons the
+                  // salvo window makes show their pictures only while pressed.
+                  button("minus1.bbm", 286, 233, 305, 250, "-"), button("plus1.bbm", 387, 228, 408, 253, "+"),
+                  button("minus2.bbm", 286, 291, 305, 308, "-"), button("plus2.bbm", 387, 286, 408, 311, "+")}});
+    screen pictures{"", "", {}};
+    for (const payload_store &w : store_table)
+        pictures.items.push_back(sprite(w.file, w.width, w.height, std::string("store:") + w.label));
+    pictures.items.push_back(sprite("select.bbm", 35, 70, "highlight"));
+    s.push_back(pictures);
     return s;
 }
 
@@ -461,6 +473,12 @@ const std::string &button_group(const std::string &file)
     static const std::string none;
     const button_place p = locate_button(file);
     return p.group != nullptr ? *p.group : none;
+}
+
+const std::vector<payload_store> &payload_stores()
+{
+    static const std::vector<payload_store> all(std::begin(store_table), std::end(store_table));
+    return all;
 }
 
 } // namespace menu_layout

@@ -147,7 +147,7 @@ bool keyword(const char *command, const char *word)
 void enter_subtitles()
 {
     show(map_tool_box, 0);
-    show(subtitles_box, 1);
+    brief_subtitles_show();
 }
 
 void set_position(int32_t position, int32_t playing)
@@ -328,6 +328,9 @@ void brief_start(const char *text)
     map_planner_boxes_hide();
     debrief_free_records();
     if (text != nullptr) {
+        // A briefing starts in the small box, whatever size the last
+        // debriefing left it at.
+        brief_box_small();
         brief_clear();
         brief_parse(text);
         brief_position = 0;
@@ -414,7 +417,7 @@ void brief_button_briefing(ui_object *object, input_event *event)
                     : flow == GAMEFLOW_CAMPAIGN ? SPEECH_CAMPAIGN_BRIEFING
                                                 : SPEECH_SINGLE_BRIEFING);
     }
-    show(subtitles_box, 1);
+    brief_subtitles_show();
 }
 
 void brief_button_takeoff(ui_object *, input_event *event)
@@ -431,6 +434,19 @@ void brief_box_large()
     if (subtitles_box != nullptr)
         while (object_height(subtitles_box) != BOX_LARGE)
             brief_box_size(nullptr, nullptr);
+}
+
+void brief_box_small()
+{
+    if (subtitles_box != nullptr && object_height(subtitles_box) != BOX_SMALL)
+        brief_box_size(nullptr, nullptr);
+}
+
+void brief_subtitles_show()
+{
+    show(subtitles_box, 1);
+    if (subtitles_box != nullptr)
+        object_to_top(subtitles_box);
 }
 
 void brief_box_size(ui_object *, input_event *)

@@ -183,7 +183,7 @@ void debrief_evaluate()
     set_text(briefing_buttons[BRIEFING_BUTTON_BRIEFING], "Debrief");
     show(briefing_buttons[BRIEFING_BUTTON_TAKEOFF], takeoff_again_offered() ? 1 : 0);
     show(map_tool_box, game_mode == GAME_SINGLE && planner_preference_on() ? 1 : 0);
-    show(subtitles_box, 1);
+    brief_subtitles_show();
     brief_box_large();
     show(debrief_exit_button, 1);
     show(map_exit_button, 0);

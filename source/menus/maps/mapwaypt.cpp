@@ -37,6 +37,9 @@ namespace {
 const char *const SOURCE_PATH = "\\source\\menus\\maps\\mapwaypt";
 
 constexpr int32_t OWN_COLOUR = 251, OTHER_COLOUR = 248;
+// The layer fills every symbol in the route's colour before its letter is
+// drawn there: the letter takes the UI's dark edge colour to stand out.
+constexpr int32_t LETTER_ON_FILL_COLOUR = 252;
 constexpr int32_t DRAG_DEAD_PIXELS = 4;
 constexpr int32_t PREVIEW_MIN = 8, PREVIEW_TRIM = 8;
 constexpr int32_t WAY_RADIUS = 8;
@@ -223,7 +226,7 @@ void map_waypoint_redraw(int32_t to_layer)
             if (enabled) {
                 int32_t sx, sy;
                 view2d_world_to_screen(cx, cy, &sx, &sy);
-                glyph_draw_5x9(e.x & 255, sx + LETTER_DX, sy + LETTER_DY, colour);
+                glyph_draw_5x9(e.x & 255, sx + LETTER_DX, sy + LETTER_DY, to_layer ? LETTER_ON_FILL_COLOUR : colour);
             }
             break;
         case WAYPOINT_DRAW_OWN_SECTION:

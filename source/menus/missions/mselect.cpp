@@ -238,8 +238,10 @@ void mission_selected_set(mission *m) { mission_selected = m; }
 
 void mission_delete_selected()
 {
+    // Unlinking the record as well (the list's own delete) lost the mission
+    // from every list until the next start.
     if (mission_selected != nullptr)
-        mission_delete(mission_selected);
+        mission_delete_data(mission_selected);
 }
 
 void mission_select_create()
