@@ -218,7 +218,8 @@ TEST_F(ApserTest, TheFramesPacketListsAndChatMatchTheWireLayout)
     designated_target.position[2] = -7;
     weapon_round round{};
     round.type = 5;
-    round.distance = 77;
+    round.distance = 5000;
+    round.seed = 77;   // the launch's second value: the seed the other machine fires with
     weapon_current_type = 5;
     link_queue_launch(&round);
     link_queue_flare();
