@@ -15,10 +15,11 @@ for player in red blue; do
     mkdir -p "$out/$player"
     printf 'Animations=0\r\nQuick Start Game Runs=1\r\n' > "$out/$player/prefs.cfg"
 done
-# The lobby burst comes once both are named (13 s), the flight's while RED
-# flies, is shot down and flies again (22 s to 35 s).
+# The lobby's bursts come once both are named (13.5 s, 16 s), the flight's
+# while RED flies, is shot down and flies again (22 s to 35 s); RED's
+# take-off is at 17 s (tick 3400).
 "$intruder" --net-lockstep 3 --net-lockstep-port 4680 --net-port 4600 --server 4681 --client 4682 \
-    --bursts 2700,3200,4400,5000,5800,6500,7000 --end 7200 > "$out/intruder.txt" 2>&1 &
+    --bursts 2700,3200,4400,5000,5800,6500,7000 --started 3500 --end 7200 > "$out/intruder.txt" 2>&1 &
 pest=$!
 (cd "$out/red" && exec "$program" --net-lockstep 3 --net-lockstep-port 4680 --net-port 4681 \
     --script "$scripts/red.txt" --hash > out.txt 2> err.txt) &
@@ -36,4 +37,7 @@ done
 if grep lockstep "$out/red/err.txt" "$out/blue/err.txt"; then fail "a process was left behind"; fi
 for player in red blue; do
     cmp "$out/$player/out.txt" "$runs/one/$player/out.txt" || fail "$player did not end as without the intruder"
+    # The intruder's traffic reached the player, and was dropped.
+    dropped=$(sed -n 's/^net dropped //p' "$out/$player/err.txt")
+    test "${dropped:-0}" -gt 1000 || fail "$player dropped only ${dropped:-0} messages"
 done

@@ -490,4 +490,30 @@ TEST_F(ApserTest, AChatLineIsCutAndListsTooLongForAFrameEndTheFlight)
     EXPECT_EQ(flight_running, 0);
 }
 
+// In flight, a far end that goes on sending its packets but reads none of
+// ours ends the flight as a silent one does (reason 5) once our bytes have
+// stood still for the frame's time-out; no frame waits for it.
+TEST_F(ApserTest, AFarEndThatStopsReadingEndsTheFlight)
+{
+    serial_timeout_short();
+    line->full = 1;
+    peer_frames peer;
+    for (int i = 0; i < 100; ++i)
+        peer.add(bytes(APSER_PACKET_SIZE, 0));
+    line->feed(peer.line);
+    int32_t frames = 0;
+    const int64_t frame_us = 50000;
+    while (flight_end_reason == 0 && frames < 100) {
+        int64_t before = line->clock_us;
+        apser_send();
+        apser_receive();
+        EXPECT_EQ(line->clock_us, before);
+        line->clock_us += frame_us;
+        frames++;
+    }
+    EXPECT_EQ(flight_end_reason, FLIGHT_END_LINK_FAILED);
+    // The short time-out: 200 ticks, 1 s.
+    EXPECT_LE(frames * frame_us, 1000000 + 2 * frame_us);
+}
+
 } // namespace
