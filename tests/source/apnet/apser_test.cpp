@@ -490,6 +490,29 @@ TEST_F(ApserTest, AChatLineIsCutAndListsTooLongForAFrameEndTheFlight)
     EXPECT_EQ(flight_running, 0);
 }
 
+// A launch carries the round's random seed to the other machine, whose copy
+// of the round fires with it (the remote fire seeds each round from
+// launch_aux), so that both machines' rounds draw the same numbers.
+TEST_F(ApserTest, ALaunchCarriesTheRoundsSeedToTheOtherMachine)
+{
+    machine_state one, two;
+    two.self_index = 1;
+    for (int32_t seed : {0x1234567, 0x7FFFFFFF, 5}) {
+        SCOPED_TRACE(seed);
+        enter(one);
+        weapon_round round{};
+        round.type = 5;
+        round.distance = 4096;
+        round.seed = seed;
+        link_queue_launch(&round);
+        leave(&one);
+        bytes packet = built(&one);
+        applied(&two, packet);
+        EXPECT_EQ(net_player_table[0].launch_weapon, 5);
+        EXPECT_EQ(net_player_table[0].launch_aux, seed);
+    }
+}
+
 // In flight, a far end that goes on sending its packets but reads none of
 // ours ends the flight as a silent one does (reason 5) once our bytes have
 // stood still for the frame's time-out; no frame waits for it.
