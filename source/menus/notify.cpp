@@ -233,8 +233,9 @@ void restore_local_control()
     set_pickable(mselect_list, 1);
     set_visible(map_tool_box, 1);
     set_visible(map_takeoff_button, 1);
-    set_visible(map_exit_button, 1);
-    set_visible(debrief_exit_button, 1);
+    // One exit on the map: the debriefing's while one shows.
+    set_visible(map_exit_button, debrief_showing ? 0 : 1);
+    set_visible(debrief_exit_button, debrief_showing ? 1 : 0);
     set_visible(warzone_remote_message, 0);
     set_visible(mselect_remote_message, 0);
     set_visible(map_remote_message, 0);

@@ -22,6 +22,7 @@
 #include "source/gameplay/gameplay.h"
 #include "source/menus/debrief/dbrecord.h"
 #include "source/menus/debrief/objective.h"
+#include "source/menus/gameflow.h"
 #include "source/menus/logs/pilotlog.h"
 #include "source/menus/missions/mload.h"
 #include "source/models/models.h"
@@ -620,6 +621,24 @@ void judge_landing()
     }
 }
 
+// A campaign's pilot killed in a lost aircraft costs one of the campaign's
+// lives when he is logged and stays on its roll: the report says so beside
+// the fate, as the log will keep it.
+void judge_campaign_life_text()
+{
+    if (gameflow_get() != GAMEFLOW_CAMPAIGN || !debrief_lost || debrief_pilot_fate != FATE_KILLED)
+        return;
+    const int32_t lives = log_get_campaign_lives(current_pilot);
+    if (lives > 2)
+        debrief_print("The campaign goes on with %d lives left.", lives - 1);
+    else if (lives == 2)
+        debrief_print("The campaign goes on with one life left.");
+    else if (lives == 1)
+        debrief_print("The campaign goes on with no lives left.");
+    else
+        debrief_print("No lives were left: the campaign is lost.");
+}
+
 void judge_fate_text()
 {
     static const char *const lines[] = {nullptr,
@@ -630,6 +649,7 @@ void judge_fate_text()
                                         "%s landed in enemy territory, but fortunately escaped."};
     if (debrief_pilot_fate > FATE_NONE && debrief_pilot_fate <= FATE_ESCAPED)
         debrief_print(lines[debrief_pilot_fate], log_rank_and_name(current_pilot));
+    judge_campaign_life_text();
 }
 
 void judge_kill_lists()

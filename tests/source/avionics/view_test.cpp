@@ -24,6 +24,7 @@
 #include "source/fxgloop.h"
 #include "source/initgame.h"
 #include "source/models/models.h"
+#include "source/radar/nightvis.h"
 #include "source/radar/radar.h"
 #include "source/weapons/rounds.h"
 
@@ -444,6 +445,47 @@ TEST_F(Views, TheChaseColourDarkensWithTheScene)
         palette_effect_free(made);
         pal3d_colour255_fade = nullptr;
     }
+}
+
+// Night vision through one flight: the brightening follows the light level
+// frame by frame, the free camera's exit takes the look away and the next
+// frame brings it back while the request stands; a cleared request removes
+// it.
+TEST_F(Views, NightVisionFollowsTheLightAndComesBackAfterTheFreeCamera)
+{
+    night_vision_palettes();
+    const view_settings saved = game_view_settings;
+    const int32_t full = 0x7fffffff;
+    auto brightening = [] { return night_vision_effects[NIGHT_FADE_1]->level; };
+    game_view_settings.cloud_mode = CLOUD_CLEAR;
+    game_view_settings.darkness = full; // night: light level 0
+    night_vision_word = NIGHT_VISION_REQUESTED;
+    frame();
+    EXPECT_EQ(brightening(), (int32_t)(full * 0.8333333));
+    EXPECT_EQ(game_view_settings.view_type, VIEW_TYPE_SENSOR);
+    for (const int32_t darkness : {full / 4 * 3, full / 2, full / 4, 0}) {
+        game_view_settings.darkness = darkness; // dawn breaks
+        frame();
+        const int32_t light = full - darkness;
+        EXPECT_EQ(brightening(), (int32_t)((double)(full - light) * 0.8333333)) << darkness;
+        EXPECT_EQ(night_vision_effects[NIGHT_FADE_4]->level, light / 4) << darkness;
+    }
+    game_view_settings.darkness = full / 2;
+    ASSERT_EQ(view_set_mode(VIEW_FREE), 1);
+    frame();
+    EXPECT_EQ(game_view_settings.view_type, VIEW_TYPE_SENSOR) << "the free camera shows it too";
+    ASSERT_EQ(view_set_mode(VIEW_COCKPIT), 1);
+    EXPECT_EQ(game_view_settings.view_type, VIEW_TYPE_NORMAL) << "leaving the free camera removed it";
+    EXPECT_EQ(brightening(), 0);
+    frame();
+    EXPECT_EQ(game_view_settings.view_type, VIEW_TYPE_SENSOR) << "and the next frame brings it back";
+    EXPECT_EQ(brightening(), (int32_t)((double)(full - (full - full / 2)) * 0.8333333));
+    night_vision_word = 0;
+    frame();
+    EXPECT_EQ(game_view_settings.view_type, VIEW_TYPE_NORMAL);
+    for (int32_t e = 0; e < NIGHT_VISION_EFFECTS; e++)
+        EXPECT_EQ(night_vision_effects[e]->level, 0) << e;
+    game_view_settings = saved;
 }
 
 TEST_F(Views, KeysChooseTheirViews)

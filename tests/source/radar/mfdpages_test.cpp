@@ -114,7 +114,7 @@ TEST_F(MfdPixels, TitlePagesSayTheirNames)
 {
     std::vector<std::vector<uint8_t>> seen;
     for (int32_t page : {MFD_OFF, MFD_TACTICAL, MFD_FLIGHT_PLAN, MFD_ENGINES}) {
-        mfd_draw_title(PAGE, page);
+        mfd_page_table[page](PAGE, page);
         EXPECT_GT(count(MFD_TEXT, 0, 0, MFD_SIZE, 20), 0);
         EXPECT_EQ(count(MFD_TEXT, 0, 20, MFD_SIZE, MFD_SIZE), 0);
         for (const auto &other : seen)
