@@ -429,7 +429,7 @@ void apser_build_packet(uint8_t packet[APSER_PACKET_SIZE])
     if (link_launch_pending) {
         flags |= APSER_FLAG_LAUNCH;
         netwire_put(packet, APSER_WEAPON, link_launch_round.type);
-        netwire_put(packet, APSER_LAUNCH_AUX, link_launch_round.distance);
+        netwire_put(packet, APSER_LAUNCH_AUX, link_launch_round.seed);
         if (apser_viewpoint_weapon(weapon_current_type))
             if (const obj_position *v = weapon_launch_viewpoint(21))
                 for (int32_t c = 0; c < 3; c++)

@@ -122,6 +122,52 @@ TEST_F(NetNodeTest, CompactionOffKeepsGapsAndIndices)
     EXPECT_EQ(net_nodes[0].address[9], 4000 & 0xFF);
 }
 
+// A received packet stays with the machine that sent it while the table is
+// compacted around it (a newcomer sorting first moves every index), and
+// loses its sender when that node is dropped.
+TEST_F(NetNodeTest, QueuedPacketsFollowTheirSenders)
+{
+    auto blue = address_of(0x7F000001, 5000);
+    int32_t node = net_register_sender(blue.data());
+    ASSERT_EQ(node, 0);
+    const uint8_t data[24] = {41};
+    net_queue_received(node, data, sizeof data);
+    EXPECT_EQ(net_register_sender(address_of(0x7F000001, 4000).data()), 0);
+    ASSERT_EQ(net_nodes[1].address[9], 5000 & 0xFF);
+    auto green = address_of(0x7F000001, 6000);
+    net_queue_received(net_register_sender(green.data()), data, sizeof data);
+    net_drop_node(2);
+    net_type = NET_TYPE_IPX;
+    net_set_receive_callback(keep_packet);
+    net_deliver();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].node, 1);
+    EXPECT_EQ(received[1].node, -1);
+}
+
+// With an admission rule, an unknown address gets a node only for the
+// datagrams it lets in; a known one is heard whatever it sends.
+TEST_F(NetNodeTest, AdmissionDecidesWhoGetsANode)
+{
+    net_set_admission([](const uint8_t *data, int32_t) -> int32_t { return data[0] == 2 ? 1 : 0; });
+    const uint8_t other[24] = {37};
+    const uint8_t hello[24] = {2};
+    auto low = address_of(0x7F000001, 1000);
+    EXPECT_EQ(net_register_sender(low.data(), other, sizeof other), -1);
+    EXPECT_FALSE(net_node_in_use(0));
+    EXPECT_EQ(net_register_sender(low.data(), hello, sizeof hello), 0);
+    EXPECT_EQ(net_register_sender(low.data(), other, sizeof other), 0);
+    net_node_greet(0);
+    EXPECT_TRUE(net_node_greeted(0));
+    // The greeting moves with its node and goes with it.
+    EXPECT_EQ(net_register_sender(address_of(0x7F000001, 500).data(), hello, sizeof hello), 0);
+    EXPECT_FALSE(net_node_greeted(0));
+    EXPECT_TRUE(net_node_greeted(1));
+    net_drop_node(1);
+    EXPECT_FALSE(net_node_greeted(1));
+    net_set_admission(nullptr);
+}
+
 TEST_F(NetNodeTest, SelfFlaggedAndNamedInHex)
 {
     auto own = address_of(0x7F000001, 0x1234);

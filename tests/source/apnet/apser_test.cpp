@@ -218,7 +218,8 @@ TEST_F(ApserTest, TheFramesPacketListsAndChatMatchTheWireLayout)
     designated_target.position[2] = -7;
     weapon_round round{};
     round.type = 5;
-    round.distance = 77;
+    round.distance = 5000;
+    round.seed = 77;   // the launch's second value: the seed the other machine fires with
     weapon_current_type = 5;
     link_queue_launch(&round);
     link_queue_flare();
@@ -487,6 +488,55 @@ TEST_F(ApserTest, AChatLineIsCutAndListsTooLongForAFrameEndTheFlight)
     apser_receive();
     EXPECT_EQ(flight_end_reason, FLIGHT_END_LINK_FAILED);
     EXPECT_EQ(flight_running, 0);
+}
+
+// A launch carries the round's random seed to the other machine, whose copy
+// of the round fires with it (the remote fire seeds each round from
+// launch_aux), so that both machines' rounds draw the same numbers.
+TEST_F(ApserTest, ALaunchCarriesTheRoundsSeedToTheOtherMachine)
+{
+    machine_state one, two;
+    two.self_index = 1;
+    for (int32_t seed : {0x1234567, 0x7FFFFFFF, 5}) {
+        SCOPED_TRACE(seed);
+        enter(one);
+        weapon_round round{};
+        round.type = 5;
+        round.distance = 4096;
+        round.seed = seed;
+        link_queue_launch(&round);
+        leave(&one);
+        bytes packet = built(&one);
+        applied(&two, packet);
+        EXPECT_EQ(net_player_table[0].launch_weapon, 5);
+        EXPECT_EQ(net_player_table[0].launch_aux, seed);
+    }
+}
+
+// In flight, a far end that goes on sending its packets but reads none of
+// ours ends the flight as a silent one does (reason 5) once our bytes have
+// stood still for the frame's time-out; no frame waits for it.
+TEST_F(ApserTest, AFarEndThatStopsReadingEndsTheFlight)
+{
+    serial_timeout_short();
+    line->full = 1;
+    peer_frames peer;
+    for (int i = 0; i < 100; ++i)
+        peer.add(bytes(APSER_PACKET_SIZE, 0));
+    line->feed(peer.line);
+    int32_t frames = 0;
+    const int64_t frame_us = 50000;
+    while (flight_end_reason == 0 && frames < 100) {
+        int64_t before = line->clock_us;
+        apser_send();
+        apser_receive();
+        EXPECT_EQ(line->clock_us, before);
+        line->clock_us += frame_us;
+        frames++;
+    }
+    EXPECT_EQ(flight_end_reason, FLIGHT_END_LINK_FAILED);
+    // The short time-out: 200 ticks, 1 s.
+    EXPECT_LE(frames * frame_us, 1000000 + 2 * frame_us);
 }
 
 } // namespace

@@ -275,9 +275,20 @@ protected:
         game_mode = GAME_DEATH_MATCH;
         flight_running = 1;
         net_self_index = 0;
+        // Player 1 on node 1: he has said hello and is in the game.
+        for (uint8_t last : {0x10, 0x20}) {
+            const uint8_t address[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, last, 0};
+            net_register_sender(address);
+        }
+        net_node_greet(1);
+        net_player_table[1].flags = 1u << NET_PLAYER_INDEX_SHIFT;
     }
     void TearDown() override
     {
+        for (int32_t i = NET_NODES_MAX - 1; i >= 0; i--)
+            if (net_nodes[i].in_use)
+                net_drop_node(i);
+        net_player_table[1] = net_player{};
         flight_running = 0;
         net_self_index = -1;
         MsglineTest::TearDown();
