@@ -1,6 +1,7 @@
 // Draws and writes the front end's pictures of one group of the layout.
 #include "tools/datakit/menu_draw.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <cmath>
@@ -39,18 +40,12 @@ void main_art(canvas &c)
 
 // The in-flight help pages: every key of a flight on its page, from the one
 // table of the flight's keys; the key at the left, what it does beside it,
-// on the page's panel (20, 40, 619, 430).
-void help_art(canvas &c, int page)
+// on the page's panel (help_rows).
+void help_art(canvas &c, int page, const rect &panel)
 {
-    constexpr int LEFT = 34, ACTION = 250, FIRST_Y = 45, LINE = 16;
-    int y = FIRST_Y;
-    for (int32_t i = 0; i < flight_keys::row_count; i++) {
-        const flight_keys::row &r = flight_keys::rows[i];
-        if (r.page != page)
-            continue;
-        art::text(c, LEFT, y, r.key, art::ramp(art::AMBER, 20));
-        art::text(c, ACTION, y, r.action, art::steel(58));
-        y += LINE;
+    for (const help_row &r : help_rows(page, panel)) {
+        art::text(c, r.key_x, r.y, r.key, art::ramp(art::AMBER, 20));
+        art::text(c, r.action_x, r.y, r.action, art::steel(58));
     }
 }
 
@@ -205,7 +200,11 @@ void write_screen(const std::string &cd_root, const menu_layout::screen &s)
             draw_item(cd_root, c, whole, i);
     // The help pages' keys stand on their panel.
     if (s.file.size() == 10 && s.file[0] == 'h' && s.file.substr(2) == "_off.lbm")
-        help_art(c, s.file[1] - '1');
+        for (const item &i : s.items)
+            if (i.kind == item_kind::panel) {
+                help_art(c, s.file[1] - '1', i.place);
+                break;
+            }
     if (!s.file.empty())
         write(cd_root, s.file, c);
 }
@@ -257,6 +256,34 @@ canvas digits_column(int width, int height)
 }
 
 } // namespace
+
+std::vector<help_row> help_rows(int page, const rect &panel)
+{
+    constexpr int MARGIN = 14, FIRST_DY = 5, LINE = 16, ACTION_DX = 230, GAP = 16;
+    std::vector<help_row> out;
+    int widest_key = 0;
+    for (int32_t i = 0; i < flight_keys::row_count; i++)
+        if (flight_keys::rows[i].page == page) {
+            out.push_back({0, 0, 0, flight_keys::rows[i].key, flight_keys::rows[i].action});
+            widest_key = std::max(widest_key, art::text_width(flight_keys::rows[i].key));
+        }
+    // As many rows a column as the panel holds, the last one's letters
+    // inside its frame; a page with more rows shares them out over columns.
+    const int first_y = panel.y1 + FIRST_DY;
+    const int per_column = (panel.y2 - 1 - menu_glyphs::HEIGHT - first_y) / LINE + 1;
+    const int count = (int)out.size();
+    const int columns = count > per_column ? (count + per_column - 1) / per_column : 1;
+    const int in_column = (count + columns - 1) / columns;
+    const int column_width = (panel.width() - 2 * MARGIN) / columns;
+    for (int n = 0; n < count; n++) {
+        const int column = n / in_column;
+        help_row &r = out[n];
+        r.key_x = panel.x1 + MARGIN + column * column_width;
+        r.action_x = columns == 1 ? panel.x1 + ACTION_DX : r.key_x + widest_key + GAP;
+        r.y = first_y + (n % in_column) * LINE;
+    }
+    return out;
+}
 
 canvas sprite(int width, int height, const std::string &drawing)
 {

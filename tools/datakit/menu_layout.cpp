@@ -3,6 +3,7 @@
 // "chosen".
 #include "tools/datakit/menu_layout.h"
 
+#include <iterator>
 #include <map>
 
 #include "tools/datakit/flight_keys.h"
@@ -126,7 +127,8 @@ std::vector<screen> front_screens()
     s.push_back({"fcross.lbm", "Flying Cross", {}});
     s.push_back({"honor.lbm", "Medal of Honor", {}});
     s.push_back({"tv_demo.lbm", "Scores", {panel(437, 200, 613, 250), button("qs_quit.bbm", 526, 445, 637, 476, "Quit")}});
-    s.push_back({"topten.lbm", "Top Ten", {panel(60, 86, 352, 292)}});
+    // Nothing shows the top ten screen and nothing lies on it: only its title.
+    s.push_back({"topten.lbm", "Top Ten", {}});
     s.push_back({"", "", {sprite("tv_score.bbm", 44, 500, "digits")}});
     return s;
 }
@@ -183,10 +185,26 @@ std::vector<screen> prefs_screens()
                        panel(336, 388, 410, 404), label(440, 300, "Stick"), label(536, 300, "Hat")},
                       bottom("pr", {{"help", "Help"}, {"main", "Main"}, {"logs", "Log"}, {"recog", "Recog"},
                                     {"back", "Back"}, {"quit", "Quit"}}))});
+    // The visual preferences screen has no controls but its bottom row: its
+    // picture says where the detail of the 3D view is set instead ("" leaves
+    // a line's gap).
+    const std::string keys_page = flight_keys::page_titles[flight_keys::PAGE_AVIONICS];
+    const std::string visual_lines[] = {
+        "In flight the keys of the help page \"" + keys_page + "\"",
+        "change the visual range, the clouds, the shadows,",
+        "the terrain detail and the objects' range and textures.",
+        "",
+        "When the game starts it reads the detail from prefs.cfg:",
+        "    Visual Detail=9",
+        "picks a preset from 0 (the least detail) to 9 (the most),",
+        "and lines such as Visual Range, Clouds and Shadows refine it."};
+    std::vector<item> visual = {label(40, 70, "Visual detail")};
+    for (size_t i = 0; i < std::size(visual_lines); i++)
+        if (!visual_lines[i].empty())
+            visual.push_back(label(40, 110 + 24 * (int)i, visual_lines[i]));
     s.push_back({"vis_3dfx.lbm", "Visual Preferences",
-                 join({panel(20, 40, 619, 430)},
-                      bottom("vp", {{"help", "Help"}, {"main", "Main"}, {"logs", "Log"}, {"recog", "Recog"},
-                                    {"back", "Back"}, {"quit", "Quit"}}))});
+                 join(visual, bottom("vp", {{"help", "Help"}, {"main", "Main"}, {"logs", "Log"}, {"recog", "Recog"},
+                                            {"back", "Back"}, {"quit", "Quit"}}))});
     // The sound card screen nothing leads to (chosen places).
     std::vector<item> sound = {button("sp_accep.bbm", 528, 395, 639, 426, "Accept")};
     const char *const rows[5] = {"Sound card", "Address", "Interrupt", "DMA channel", "Volume"};

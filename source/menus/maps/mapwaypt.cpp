@@ -127,6 +127,17 @@ drone *route_owner()
     return selected_drone;
 }
 
+// A waypoint on the very point of an earlier one of its route (the landing
+// back at the take-off point) leaves its letter out: two letters printed
+// over each other read as neither ("A" over "E" reads as a "B").
+bool letter_covered(const waypoint *first, const waypoint *w)
+{
+    for (const waypoint *e = first; e != w; e = e->next)
+        if (e->x == w->x && e->z == w->z)
+            return true;
+    return false;
+}
+
 void show(ui_object *o, int32_t on)
 {
     if (o != nullptr)
@@ -179,7 +190,8 @@ void map_rebuild_waypoints()
                 waypoint_draw_target_outline(w->x, w->z);
             else
                 waypoint_draw_way_outline(w->x, w->z);
-            waypoint_draw_letter(w->letter);
+            if (!letter_covered(first, w))
+                waypoint_draw_letter(w->letter);
         }
     }
     map_redraw();
