@@ -1,6 +1,7 @@
 // Draws and writes the front end's pictures of one group of the layout.
 #include "tools/datakit/menu_draw.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <cmath>
@@ -37,19 +38,14 @@ void main_art(canvas &c)
 }
 
 // The in-flight help pages: every key of a flight on its page, from the one
-// table of the flight's keys; the key at the left, what it does beside it,
-// on the page's panel (20, 40, 619, 430).
+// table of the flight's keys; the key at the left, what it does beside it.
 void help_art(canvas &c, int page)
 {
-    constexpr int LEFT = 34, ACTION = 250, FIRST_Y = 45, LINE = 16;
-    int y = FIRST_Y;
-    for (int32_t i = 0; i < flight_keys::row_count; i++) {
-        const flight_keys::row &r = flight_keys::rows[i];
-        if (r.page != page)
-            continue;
-        art::text(c, LEFT, y, r.key, art::ramp(art::AMBER, 20));
-        art::text(c, ACTION, y, r.action, art::steel(58));
-        y += LINE;
+    const std::vector<flight_keys::help_line> lines = flight_keys::help_lines(page);
+    const std::vector<help_place> places = help_layout(page);
+    for (size_t i = 0; i < lines.size() && i < places.size(); i++) {
+        art::text(c, places[i].x, places[i].y, lines[i].key, art::ramp(art::AMBER, 20));
+        art::text(c, places[i].action_x, places[i].action_y, lines[i].action, art::steel(58));
     }
 }
 
@@ -302,6 +298,40 @@ void write_group(const std::string &cd_root, const std::string &group)
             if (i.kind == item_kind::sprite)
                 write(cd_root, i.file, sprite(i.place.width(), i.place.height(), i.label));
     }
+}
+
+std::vector<help_place> help_layout(int page)
+{
+    constexpr int MARGIN = 10, FIRST_Y = HELP_PANEL.y1 + 5, LINE = 15, GAP = 8, INDENT = 24;
+    const std::vector<flight_keys::help_line> lines = flight_keys::help_lines(page);
+    const int rows_per_column = (HELP_PANEL.y2 - FIRST_Y + 1) / LINE;
+    // Two columns when one does not hold the page. In a column the actions
+    // line up after its widest key; an action too long for that takes the
+    // next row, indented.
+    for (int columns = 1; columns <= 2; columns++) {
+        const int width = (HELP_PANEL.width() - MARGIN * (columns + 1)) / columns;
+        const int per_column = ((int)lines.size() + columns - 1) / columns;
+        std::vector<help_place> places;
+        int rows_used = 0;
+        for (int column = 0; column < columns; column++) {
+            const int first = column * per_column, last = std::min((int)lines.size(), first + per_column);
+            const int x = HELP_PANEL.x1 + MARGIN + column * (width + MARGIN), right = x + width - 1;
+            int key_width = 0;
+            for (int i = first; i < last; i++)
+                key_width = std::max(key_width, art::text_width(lines[i].key));
+            int row = 0;
+            for (int i = first; i < last; i++) {
+                const int y = FIRST_Y + row * LINE;
+                const bool fits = x + key_width + GAP + art::text_width(lines[i].action) - 1 <= right;
+                places.push_back({x, fits ? x + key_width + GAP : x + INDENT, y, fits ? y : y + LINE, right});
+                row += fits ? 1 : 2;
+            }
+            rows_used = std::max(rows_used, row);
+        }
+        if (rows_used <= rows_per_column || columns == 2)
+            return places;
+    }
+    return {};
 }
 
 } // namespace menu_draw

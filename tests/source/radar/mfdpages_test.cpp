@@ -14,6 +14,8 @@
 #include "library/maths/trig.h"
 #include "library/os/file.h"
 #include "source/apnet/apnet.h"
+#include "source/avionics/avionics.h"
+#include "source/drone/userdr.h"
 #include "source/drone/drone.h"
 #include "source/fxgloop.h"
 #include "source/radar/mfd.h"
@@ -121,6 +123,32 @@ TEST_F(MfdPixels, TitlePagesSayTheirNames)
             EXPECT_NE(pixels(), other);
         seen.push_back(pixels());
     }
+}
+
+// The flight data page's "Airspeed (I)" line is the indicated airspeed: with
+// the true airspeed and the rest held, a change of the indicated airspeed
+// changes the page and a change of the airspeed the model publishes as true
+// does not.
+TEST_F(MfdPixels, FlightDataPageReadsTheIndicatedAirspeed)
+{
+    const cockpit_data_record saved = cockpit_data;
+    const int32_t saved_gear = gear_state;
+    gear_state = GEAR_UP;
+    cockpit_data = {};
+    cockpit_data.true_airspeed = cockpit_data.airspeed = 768;
+    cockpit_data.equivalent_airspeed = 590;
+    cockpit_data.altitude = 19260 * 256;
+    cockpit_data.height_above_ground = 19000 * 256;
+    mfd_draw_flight_data(PAGE, MFD_FLIGHT_DATA);
+    const std::vector<uint8_t> indicated_590 = pixels();
+    cockpit_data.airspeed = 700;
+    mfd_draw_flight_data(PAGE, MFD_FLIGHT_DATA);
+    EXPECT_EQ(pixels(), indicated_590);
+    cockpit_data.equivalent_airspeed = 768;
+    mfd_draw_flight_data(PAGE, MFD_FLIGHT_DATA);
+    EXPECT_NE(pixels(), indicated_590);
+    cockpit_data = saved;
+    gear_state = saved_gear;
 }
 
 TEST(MfdEndurance, MatchesAReferenceInDoubles)
