@@ -18,7 +18,14 @@ const polled_row polled_rows[] = {
     {"Left / Right arrow", "stick left / right", PAGE_FLYING},
     {"Z / X or Ins / Del", "rudder left / right", PAGE_FLYING},
     {"= / - or keypad + / -", "throttle up / down (held)", PAGE_FLYING},
-    {"Take-off", "W off, = to full, Down arrow", PAGE_FLYING},
+    // The nose comes up from about 90 knots (below, the wheels hold it
+    // down); at the 14 degrees the ground allows, the wings lift the
+    // aircraft (26,000 lb, clean) at about 165 knots, 175 with stores.
+    // The flight model lets the nose up from about 90 knots (below, the
+    // wheels hold it down); at the 14 degrees the ground allows, the wings
+    // lift the aircraft (26,000 lb clean) at about 165 knots, 175 with stores.
+    {"Take-off", "W (brake off), = held to full", PAGE_FLYING},
+    {"Rotate", "Down arrow at 100 kt, off at 170", PAGE_FLYING},
     {"F1 to F4 (held)", "outside views: turn the camera", PAGE_VIEWS},
     {", / . (held)", "chase views: camera out / in", PAGE_VIEWS},
 };
