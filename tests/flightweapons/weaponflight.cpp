@@ -20,8 +20,9 @@
 // its sequence end the flight.
 // --incoming: 3 s into the two fighters' flight an R-73 comes from 20,000 ft
 // to the player's right, flying his heading, homing on him: he stands 90
-// degrees off its nose, outside its seeker's cone. The run prints how long
-// the round flew and when the missile warning's tone sounded.
+// degrees off its nose, outside its seeker's cone. --incoming-ahead: an
+// R-27 comes from 20,000 ft ahead, head-on, and strikes him. The run prints
+// how long the round flew and when the missile warning's tone sounded.
 // Every run prints the loudest sample the sound mixed and the longest run
 // of full-scale samples (--wav FILE keeps the sound itself).
 #include <cstdio>
@@ -30,6 +31,7 @@
 
 #include "library/config/libinit.h"
 #include "library/3dvisual/fxterr.h"
+#include "library/maths/matrix.h"
 #include "library/maths/random.h"
 #include "library/system/devices.h"
 #include "library/system/exit.h"
@@ -96,10 +98,11 @@ void lay_target_step()
     designated_target = lay_point;
 }
 
-bool incoming = false;
-constexpr int32_t R73 = 74;
+bool incoming = false, incoming_ahead = false;
+constexpr int32_t R73 = 74, R27 = 73;
 constexpr int32_t INCOMING_TIME = 600;      // game time of the launch, ticks
-constexpr int32_t INCOMING_RIGHT_FT = 20000;
+constexpr int32_t INCOMING_RIGHT_FT = 20000; // or ahead
+constexpr uint32_t HEADING_SOUTH = 0x80000000u;
 constexpr int32_t TONE_SAMPLE = 30;
 struct incoming_record {
     drone *launcher = nullptr;
@@ -126,14 +129,20 @@ void incoming_step()
         if (game_time < INCOMING_TIME || player_position == nullptr || user_drone == nullptr)
             return;
         obj_position from = *player_position;
-        from.x += INCOMING_RIGHT_FT * FEET;
-        in.round = round_launched(round_launch_guided(R73, &from, &in.launcher->own_target, nullptr,
-                                                      &user_drone->own_target, in.launcher));
+        if (incoming_ahead) {
+            from.z += INCOMING_RIGHT_FT * FEET;
+            matrix_from_angles(HEADING_SOUTH, 0, 0, &from.matrix);
+        } else {
+            from.x += INCOMING_RIGHT_FT * FEET;
+        }
+        in.round = round_launched(round_launch_guided(incoming_ahead ? R27 : R73, &from, &in.launcher->own_target,
+                                                      nullptr, &user_drone->own_target, in.launcher));
         in.launched = game_time;
         return;
     }
     const int32_t after = game_time - in.launched;
-    if (in.round != nullptr && in.round->type == R73 && (in.round->flags & ROUND_ACTIVE))
+    const bool flying = in.round != nullptr && (in.round->type == R73 || in.round->type == R27);
+    if (flying && (in.round->flags & ROUND_ACTIVE))
         in.flew = after;
     else
         in.round = nullptr;
@@ -225,9 +234,12 @@ int weaponflight_game(int, char **)
     std::printf("audio: peak %d, longest full-scale run %llu\n", audio_headless_peak(),
                 (unsigned long long)audio_headless_full_scale_run());
     if (incoming)
-        std::printf("incoming: launched %s, flew %d ticks, missile tone from %d to %d ticks after the launch\n",
+        std::printf("incoming: launched %s, flew %d ticks, missile tone from %d to %d ticks after the launch, "
+                    "%d past the round\n",
                     incoming_round.launched >= 0 ? "yes" : "no", incoming_round.flew, incoming_round.tone_first,
-                    incoming_round.tone_last);
+                    incoming_round.tone_last,
+                    incoming_round.tone_last > incoming_round.flew ? incoming_round.tone_last - incoming_round.flew
+                                                                   : 0);
     std::printf("flight ended: reason %d, game time %d, frames %d\n", flight_end_reason, game_time, frame_count);
     exit_process(0);
 }
@@ -254,8 +266,9 @@ static bool weaponflight_option(int argc, char **argv, int *i)
         series = true;
         return true;
     }
-    if (std::string(argv[*i]) == "--incoming") {
+    if (std::string(argv[*i]) == "--incoming" || std::string(argv[*i]) == "--incoming-ahead") {
         incoming = true;
+        incoming_ahead = std::string(argv[*i]) == "--incoming-ahead";
         return true;
     }
     if (std::string(argv[*i]) == "--crash") {
