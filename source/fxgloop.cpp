@@ -396,7 +396,7 @@ void loop_start_body()
     humans_picked_up = humans_dropped_off = 0;
     recon_sent_count = 0;
     vcockpit.tracking = 0;
-    msgline_hidden = 1;
+    msgline_flight_start();
     time_accel = 1;
     autoland_active = 0;
     max_visual_range = game_view_settings.visual_range;
