@@ -190,6 +190,13 @@ void typed_key(int32_t code)
 
 } // namespace
 
+void msgline_flight_start()
+{
+    msgline_hidden = 1;
+    for (char *line : msgline_text)
+        line_blanks(line);
+}
+
 void msgline_add(const char *text)
 {
     if (text == nullptr)

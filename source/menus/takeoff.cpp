@@ -252,6 +252,10 @@ void flight_thread()
     flight_shutdown();
     key_handlers_pop_level();
     frontend_display_back();
+    // The keys of the flight's last moments, and those still held, type
+    // nothing into the screen that comes back (the top ten's name).
+    key_ignore_held();
+    input_discard_pending();
     handover(flow);
     map_redraw();
     pal3d_build();

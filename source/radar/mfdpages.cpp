@@ -387,13 +387,22 @@ void mfd_draw_warnings(const mfd_rect &rect, int32_t)
     mfd_unit_frame(rect);
     mfd_clear(MFD_BACKGROUND);
     const int32_t half_w = mfd_unit(1.0 / 3 - 0.03), half_h = mfd_unit(0.125 - 0.03);
+    // The rows stand a quarter of the unit apart and fill the page, as the
+    // columns stand two thirds apart with their half widths a third less
+    // 0.03: at the eighth given, each box's edges ran through the names of
+    // the rows above and below and the lower half of the page stayed empty.
+    constexpr double ROW_PITCH = 0.25;
+    // The name stands in the middle of its box: its top half the font's
+    // height above the centre (the 0.04 given fits a font of 5 rows; the 9
+    // rows of ours met the box's lower edge).
+    const int32_t name_above = mfd_unit(font_current.height / (double)MFD_SIZE);
     for (int32_t row = 0; row < 8; row++) {
         for (int32_t col = 0; col < 3; col++) {
             const lamp &l = LAMPS[row][col];
-            const int32_t x = mfd_unit((col - 1) * 2.0 / 3), y = mfd_unit(0.875 - 0.125 * row);
+            const int32_t x = mfd_unit((col - 1) * 2.0 / 3), y = mfd_unit(0.875 - ROW_PITCH * row);
             const int32_t colour = lamp_lit(l) ? MFD_WARNING : MFD_TEXT;
             text_colour = colour;
-            mfd_text_centred(x, y + mfd_unit(0.04), l.name);
+            mfd_text_centred(x, y + name_above, l.name);
             mfd_line(x - half_w, y - half_h, x + half_w, y - half_h, colour);
             mfd_line(x + half_w, y - half_h, x + half_w, y + half_h, colour);
             mfd_line(x + half_w, y + half_h, x - half_w, y + half_h, colour);

@@ -75,8 +75,9 @@ show() {
 }
 
 # Both machines linked and played; player 1 shot player 2 down (9: the
-# opponent is gone; 10: the other machine saw this one destroyed), and both
-# show the scores back on the two-player screen.
+# opponent is gone; 10: the other machine saw this one destroyed), each
+# said why on its message line, and both show the scores back on the
+# two-player screen.
 check_game() {
     for n in 1 2; do
         out=$1/$n/out.txt
@@ -84,6 +85,9 @@ check_game() {
         grep -q '^run hash ' "$out"
         grep -q '^exit 0$' "$out"
     done
+    # Each machine said in flight why the game ended.
+    grep -q '^flight end: PLAYER 2 - DEAD$' "$1/1/out.txt"
+    grep -q '^flight end: Mission Failed - Z44 destroyed[.]$' "$1/2/out.txt"
     grep -q '^multiplayer flight ended: reason 9, game mode 1$' "$1/1/out.txt"
     grep -q '^modem message: Your score = 1$' "$1/1/out.txt"
     grep -q '^modem message: Their score = 0$' "$1/1/out.txt"

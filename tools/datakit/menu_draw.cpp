@@ -39,13 +39,14 @@ void main_art(canvas &c)
 }
 
 // The in-flight help pages: every key of a flight on its page, from the one
-// table of the flight's keys; the key at the left, what it does beside it,
-// on the page's panel (help_rows).
-void help_art(canvas &c, int page, const rect &panel)
+// table of the flight's keys; the key at the left, what it does beside it.
+void help_art(canvas &c, int page)
 {
-    for (const help_row &r : help_rows(page, panel)) {
-        art::text(c, r.key_x, r.y, r.key, art::ramp(art::AMBER, 20));
-        art::text(c, r.action_x, r.y, r.action, art::steel(58));
+    const std::vector<flight_keys::help_line> lines = flight_keys::help_lines(page);
+    const std::vector<help_place> places = help_layout(page);
+    for (size_t i = 0; i < lines.size() && i < places.size(); i++) {
+        art::text(c, places[i].x, places[i].y, lines[i].key, art::ramp(art::AMBER, 20));
+        art::text(c, places[i].action_x, places[i].action_y, lines[i].action, art::steel(58));
     }
 }
 
@@ -202,7 +203,7 @@ void write_screen(const std::string &cd_root, const menu_layout::screen &s)
     if (s.file.size() == 10 && s.file[0] == 'h' && s.file.substr(2) == "_off.lbm")
         for (const item &i : s.items)
             if (i.kind == item_kind::panel) {
-                help_art(c, s.file[1] - '1', i.place);
+                help_art(c, s.file[1] - '1');
                 break;
             }
     if (!s.file.empty())
@@ -256,34 +257,6 @@ canvas digits_column(int width, int height)
 }
 
 } // namespace
-
-std::vector<help_row> help_rows(int page, const rect &panel)
-{
-    constexpr int MARGIN = 14, FIRST_DY = 5, LINE = 16, ACTION_DX = 230, GAP = 16;
-    std::vector<help_row> out;
-    int widest_key = 0;
-    for (int32_t i = 0; i < flight_keys::row_count; i++)
-        if (flight_keys::rows[i].page == page) {
-            out.push_back({0, 0, 0, flight_keys::rows[i].key, flight_keys::rows[i].action});
-            widest_key = std::max(widest_key, art::text_width(flight_keys::rows[i].key));
-        }
-    // As many rows a column as the panel holds, the last one's letters
-    // inside its frame; a page with more rows shares them out over columns.
-    const int first_y = panel.y1 + FIRST_DY;
-    const int per_column = (panel.y2 - 1 - menu_glyphs::HEIGHT - first_y) / LINE + 1;
-    const int count = (int)out.size();
-    const int columns = count > per_column ? (count + per_column - 1) / per_column : 1;
-    const int in_column = (count + columns - 1) / columns;
-    const int column_width = (panel.width() - 2 * MARGIN) / columns;
-    for (int n = 0; n < count; n++) {
-        const int column = n / in_column;
-        help_row &r = out[n];
-        r.key_x = panel.x1 + MARGIN + column * column_width;
-        r.action_x = columns == 1 ? panel.x1 + ACTION_DX : r.key_x + widest_key + GAP;
-        r.y = first_y + (n % in_column) * LINE;
-    }
-    return out;
-}
 
 canvas sprite(int width, int height, const std::string &drawing)
 {
@@ -347,6 +320,40 @@ void write_group(const std::string &cd_root, const std::string &group)
             if (i.kind == item_kind::sprite)
                 write(cd_root, i.file, sprite(i.place.width(), i.place.height(), i.label));
     }
+}
+
+std::vector<help_place> help_layout(int page)
+{
+    constexpr int MARGIN = 10, FIRST_Y = HELP_PANEL.y1 + 5, LINE = 15, GAP = 8, INDENT = 24;
+    const std::vector<flight_keys::help_line> lines = flight_keys::help_lines(page);
+    const int rows_per_column = (HELP_PANEL.y2 - FIRST_Y + 1) / LINE;
+    // Two columns when one does not hold the page. In a column the actions
+    // line up after its widest key; an action too long for that takes the
+    // next row, indented.
+    for (int columns = 1; columns <= 2; columns++) {
+        const int width = (HELP_PANEL.width() - MARGIN * (columns + 1)) / columns;
+        const int per_column = ((int)lines.size() + columns - 1) / columns;
+        std::vector<help_place> places;
+        int rows_used = 0;
+        for (int column = 0; column < columns; column++) {
+            const int first = column * per_column, last = std::min((int)lines.size(), first + per_column);
+            const int x = HELP_PANEL.x1 + MARGIN + column * (width + MARGIN), right = x + width - 1;
+            int key_width = 0;
+            for (int i = first; i < last; i++)
+                key_width = std::max(key_width, art::text_width(lines[i].key));
+            int row = 0;
+            for (int i = first; i < last; i++) {
+                const int y = FIRST_Y + row * LINE;
+                const bool fits = x + key_width + GAP + art::text_width(lines[i].action) - 1 <= right;
+                places.push_back({x, fits ? x + key_width + GAP : x + INDENT, y, fits ? y : y + LINE, right});
+                row += fits ? 1 : 2;
+            }
+            rows_used = std::max(rows_used, row);
+        }
+        if (rows_used <= rows_per_column || columns == 2)
+            return places;
+    }
+    return {};
 }
 
 } // namespace menu_draw

@@ -11,17 +11,18 @@ namespace menu_draw {
 
 void write_group(const std::string &cd_root, const std::string &group);
 
-// A row of an in-flight help page as its picture places it: the key and
-// what it does, their left edges and the letters' top.
-struct help_row {
-    int key_x, action_x, y;
-    std::string key, action;
-};
-// The rows of help page 0-3 on the page's panel, in the order of the
-// flight's key table.
-std::vector<help_row> help_rows(int page, const menu_art::rect &panel);
-
 // The drawing of a small picture by its name in the layout.
 menu_art::canvas sprite(int width, int height, const std::string &drawing);
+
+// The panel of the in-flight help pages, and where each line of a page
+// (flight_keys::help_lines) stands on it: in two columns when one does not
+// hold them all, the key at (x, y), the action at (action_x, action_y) (the
+// next row when it does not fit beside the key), ending at right at the
+// most.
+constexpr menu_art::rect HELP_PANEL = {20, 40, 619, 430};
+struct help_place {
+    int x, action_x, y, action_y, right;
+};
+std::vector<help_place> help_layout(int page);
 
 } // namespace menu_draw

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "tools/datakit/flight_keys.h"
+#include "tools/datakit/menu_draw.h"
 
 namespace menu_layout {
 
@@ -119,7 +120,8 @@ std::vector<screen> front_screens()
     for (int page = 1; page <= 4; page++)
         s.push_back({std::string("h").append(std::to_string(page)).append("_off.lbm"),
                      std::string("Help ").append(std::to_string(page)).append(" of 4: ").append(flight_keys::page_titles[page - 1]),
-                     {panel(20, 40, 619, 430), button("hl_forwa.bbm", 320, 445, 413, 476, "Next"),
+                     {panel(menu_draw::HELP_PANEL.x1, menu_draw::HELP_PANEL.y1, menu_draw::HELP_PANEL.x2, menu_draw::HELP_PANEL.y2),
+                      button("hl_forwa.bbm", 320, 445, 413, 476, "Next"),
                       button("hl_back.bbm", 425, 445, 536, 476, "Previous"),
                       button("hl_exit.bbm", 526, 445, 637, 476, "Exit")}});
     s.push_back({"prm_lt.lbm", "Promotion", {}});

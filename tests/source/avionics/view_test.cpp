@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "avionics_fixture.h"
+#include "hud_fakes.h"
 #include "library/3dvisual/3dbuild.h"
 #include "library/3dvisual/3dpal.h"
+#include "library/3dvisual/fxexplod.h"
 #include "library/3dvisual/fxterr.h"
+#include "library/3dvisual/scene.h"
 #include "library/3dvisual/view.h"
 #include "library/graphics/palette.h"
 #include "library/maths/matrix.h"
@@ -264,6 +267,37 @@ TEST_F(Views, TheCrashEndsTheFlightAfterFourSeconds)
     EXPECT_EQ(view_state.crash.timer, SECOND);
     EXPECT_EQ(flight_running, 0);
     EXPECT_EQ(view_crash_fade->level, SECOND);
+}
+
+// A crash above the ground (a dive at 500 knots that hits the hills, a
+// shoot-down): the fireball is an air explosion that burns where the camera
+// circles, not one that races on with the aircraft's speed out of the view.
+TEST_F(Views, AnAirborneCrashBurnsAtTheCrashPoint)
+{
+    hud_fakes = {};
+    hud_fakes.on = 1;
+    hud_fakes.velocity[1] = 500 * 432;
+    hud_fakes.velocity[2] = -200 * 432;
+    explosion_init();
+    const int32_t ground = terrain_height(test_aircraft.x, test_aircraft.z);
+    test_aircraft.altitude = ground + 30 * 256;
+    view_enter_crash();
+    ASSERT_EQ(view_mode, VIEW_CRASH);
+    EXPECT_TRUE(view_state.crash.airborne);
+    const explosion_record &e = explosion_ring.slots[0];
+    ASSERT_EQ(e.type, EXPLOSION_AIR);
+    EXPECT_EQ(e.velocity[0], 0);
+    EXPECT_EQ(e.velocity[1], 0);
+    EXPECT_EQ(e.velocity[2], 0);
+    for (int k = 0; k < 10; k++) {
+        world3d_tick_effects(SECOND / 100);
+        frame();
+    }
+    EXPECT_EQ(e.x, view_state.crash.point[0]);
+    EXPECT_EQ(e.z, view_state.crash.point[1]);
+    EXPECT_EQ(e.altitude, ground + e.size) << "held its size above the ground under the crash";
+    hud_fakes.on = 0;
+    explosion_init();
 }
 
 TEST_F(Views, AShotDownDeathMatchPlayerFliesAgainOutOfTheFade)

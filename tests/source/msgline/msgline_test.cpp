@@ -58,15 +58,17 @@ TEST_F(MsglineTest, LinesScrollAndWipeOnTheClock)
     }
 }
 
+// Nothing shows before the flight's first message, and then nothing of the
+// last flight: its lines do not move up above the new one.
 TEST_F(MsglineTest, NothingShowsBeforeTheFlightsFirstMessage)
 {
     msgline_add("last flight");
-    msgline_hidden = 1;
+    msgline_flight_start();
     EXPECT_EQ(msgline_update(), 0);
     msgline_add("first");
     EXPECT_EQ(msgline_hidden, 0);
     EXPECT_EQ(msgline_update(), 1);
-    EXPECT_EQ(shown().back(), "first");
+    EXPECT_EQ(shown(), (std::vector<std::string>{BLANKS, BLANKS, BLANKS, BLANKS, "first"}));
 }
 
 // Typing: keys pressed after Shift+M, the line typed and what Enter does.

@@ -98,24 +98,29 @@ TEST(DatakitMenus, EveryHelpPageKeepsItsKeysInsideItsPanel)
             if (i.kind == menu_layout::item_kind::panel && panel == nullptr)
                 panel = &i;
         ASSERT_NE(panel, nullptr) << s.file;
-        const std::vector<menu_draw::help_row> rows = menu_draw::help_rows(page, panel->place);
+        const std::vector<flight_keys::help_line> lines = flight_keys::help_lines(page);
+        const std::vector<menu_draw::help_place> places = menu_draw::help_layout(page);
         int keys = 0;
         for (int32_t i = 0; i < flight_keys::row_count; i++)
             keys += flight_keys::rows[i].page == page;
-        EXPECT_EQ((int)rows.size(), keys) << s.file;
+        EXPECT_GE((int)lines.size(), keys) << s.file;
+        ASSERT_EQ(places.size(), lines.size()) << s.file;
         // The letters' boxes of every key and action, inside the frame.
         std::vector<menu_art::rect> boxes;
-        for (const menu_draw::help_row &r : rows) {
-            const menu_art::rect key = {r.key_x, r.y, r.key_x + menu_art::text_width(r.key) - 1,
+        for (size_t n = 0; n < lines.size(); n++) {
+            const menu_draw::help_place &r = places[n];
+            const menu_art::rect key = {r.x, r.y, r.x + menu_art::text_width(lines[n].key) - 1,
                                         r.y + menu_glyphs::HEIGHT - 1};
-            const menu_art::rect action = {r.action_x, r.y, r.action_x + menu_art::text_width(r.action) - 1,
-                                           r.y + menu_glyphs::HEIGHT - 1};
-            EXPECT_LT(key.x2, action.x1) << r.key;
+            const menu_art::rect action = {r.action_x, r.action_y,
+                                           r.action_x + menu_art::text_width(lines[n].action) - 1,
+                                           r.action_y + menu_glyphs::HEIGHT - 1};
+            if (action.y1 == key.y1)
+                EXPECT_LT(key.x2, action.x1) << lines[n].key;
             for (const menu_art::rect &b : {key, action}) {
-                EXPECT_GT(b.x1, panel->place.x1) << s.file << ": " << r.key;
-                EXPECT_LT(b.x2, panel->place.x2) << s.file << ": " << r.key;
-                EXPECT_GT(b.y1, panel->place.y1) << s.file << ": " << r.key;
-                EXPECT_LT(b.y2, panel->place.y2) << s.file << ": " << r.key;
+                EXPECT_GT(b.x1, panel->place.x1) << s.file << ": " << lines[n].key;
+                EXPECT_LT(b.x2, panel->place.x2) << s.file << ": " << lines[n].key;
+                EXPECT_GT(b.y1, panel->place.y1) << s.file << ": " << lines[n].key;
+                EXPECT_LT(b.y2, panel->place.y2) << s.file << ": " << lines[n].key;
                 boxes.push_back(b);
             }
         }
