@@ -19,12 +19,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/host/backend.h"
 #include "platform/host/host.h"
 #include "platform/host/present.h"
 #include "support/case_name.h"
@@ -270,7 +270,40 @@ struct desktop_case {
 
 void PrintTo(const desktop_case &c, std::ostream *out) { *out << c.name; }
 
-class HostWindowDesktop : public testing::TestWithParam<desktop_case> {};
+// Each test starts and ends with the host closed and nothing presented,
+// and gives the process its display back (the window opens on the screen
+// of the test, which goes only after the window).
+class HostWindowDesktop : public testing::TestWithParam<desktop_case> {
+protected:
+    void SetUp() override
+    {
+        const char *display = std::getenv("DISPLAY");
+        had_display = display != nullptr;
+        if (had_display)
+            old_display = display;
+        clear();
+    }
+    void TearDown() override
+    {
+        clear();
+        if (had_display)
+            setenv("DISPLAY", old_display.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+    static void clear()
+    {
+        if (host_is_open())
+            host_close();
+        host_present_clear();
+        window_log = nullptr;
+    }
+
+    std::unique_ptr<private_screen> screen;
+    message_log log;
+    bool had_display = false;
+    std::string old_display;
+};
 
 // On the checking thread, while the window thread runs its loop: the window
 // covers the desktop (or is the picture scaled and centred); each point of
@@ -336,17 +369,12 @@ void check_window(const desktop_case &c, const std::string &display_name)
 TEST_P(HostWindowDesktop, TheWholePictureShowsAndClicksLandOnIt)
 {
     const desktop_case &c = GetParam();
-    private_screen screen(c.width, c.height);
-    if (!screen.started())
+    screen = std::make_unique<private_screen>(c.width, c.height);
+    if (!screen->started())
         GTEST_SKIP() << "no Xvfb to make a screen with";
-    ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
-    if (host_is_open())
-        host_close();
-    const char *was = std::getenv("DISPLAY");
-    const std::string old_display = was != nullptr ? was : "";
-    setenv("DISPLAY", screen.name().c_str(), 1);
+    ASSERT_FALSE(screen->name().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", screen->name().c_str(), 1);
 
-    message_log log;
     window_log = &log;
     host_config config;
     config.windowed = c.windowed;
@@ -360,20 +388,13 @@ TEST_P(HostWindowDesktop, TheWholePictureShowsAndClicksLandOnIt)
     host_present(HOST_SOURCE_DISPLAY, picture.data(), PICTURE_WIDTH, PICTURE_HEIGHT, PICTURE_WIDTH);
 
     std::thread checker([&] {
-        check_window(c, screen.name());
+        check_window(c, screen->name());
         host_post_message(HOST_WM_CLOSE, 0, 0);
     });
     host_message message;
     while (host_get_message(&message))
         logging_proc(message.message, message.wparam, message.lparam);
     checker.join();
-    host_close();
-    host_present_clear();
-    window_log = nullptr;
-    if (was != nullptr)
-        setenv("DISPLAY", old_display.c_str(), 1);
-    else
-        unsetenv("DISPLAY");
 }
 
 const desktop_case desktop_cases[] = {
