@@ -7,6 +7,16 @@ cd "$(dirname "$0")"
 . scripts/setup.sh
 z44_setup_packages
 
+# What the working tree holds now (changed and untracked files not ignored),
+# to be compared at the end: tests and tools write only in temporary and
+# build folders.
+tree_before=""
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    tree_before=$(mktemp)
+    trap 'rm -f "$tree_before"' EXIT
+    git status --porcelain --untracked-files=all > "$tree_before"
+fi
+
 build=build/test
 cmake -S . -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
@@ -56,5 +66,17 @@ if [ "${Z44_TSAN:-1}" != 0 ]; then
         TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" \
         taskset -c "$two" "${runner[@]}" ctest --test-dir "$tsan" --output-on-failure -j 2 \
             -R '^(TsanUiDemo|WinMain|ScriptClock)\.'
+    fi
+fi
+
+# The working tree as it was at the start: a file that a test, a tool or the
+# build wrote into it (or changed there) fails the run, by name. Silent when
+# the tree is clean, so that the tests' summary still closes the output.
+if [ -n "$tree_before" ]; then
+    written=$(git status --porcelain --untracked-files=all | grep -vxF -f "$tree_before" || true)
+    if [ -n "$written" ]; then
+        echo "test.sh: the run changed the working tree:"
+        echo "$written"
+        exit 1
     fi
 fi
