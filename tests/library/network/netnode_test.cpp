@@ -266,9 +266,19 @@ TEST_F(NetNodeTest, FourProcessesListAllNodesAlike)
                 net_send_broadcast(message, sizeof message);
                 net_poll();
                 net_deliver();
+                // Ready once every node is in and named by its own broadcast:
+                // a datagram read in the same poll as a newcomer's first one
+                // is delivered under the node number it had before the table
+                // was sorted again, and names the wrong node until that node's
+                // next broadcast.
                 int32_t named = 0;
-                for (int32_t i = 0; i < NET_NODES_MAX; i++)
-                    named += net_node_in_use(i) && net_node_has_name(i);
+                for (const char *n : names) {
+                    bool found = false;
+                    for (int32_t i = 0; i < NET_NODES_MAX; i++)
+                        found = found || (net_node_in_use(i) && net_node_has_name(i) &&
+                                          std::strcmp(net_node_text(i), n) == 0 && (n == names[c]) == (net_nodes[i].self != 0));
+                    named += found ? 1 : 0;
+                }
                 if (named == 4 && !told) {
                     (void)!write(ready[c][1], "r", 1);
                     told = true;
