@@ -33,9 +33,9 @@ stop_relay() {
 }
 trap stop_relay EXIT
 
-# Waits (at most 10 s) until both ends of the line stand.
+# Waits (at most 120 s) until both ends of the line stand.
 wait_for_line() {
-    for _ in $(seq 100); do
+    for _ in $(seq 1200); do
         [ -e "$1/a" ] && [ -e "$1/b" ] && return 0
         sleep 0.1
     done

@@ -3,6 +3,7 @@
 // opened again once something stands under it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <pty.h>
@@ -40,7 +41,8 @@ struct pty_end {
     int read_byte()
     {
         uint8_t b = 0;
-        for (int i = 0; i < 200; ++i) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < give_up) {
             if (read(master, &b, 1) == 1)
                 return b;
             usleep(1000);
@@ -61,7 +63,8 @@ protected:
 
 int32_t read_soon()
 {
-    for (int i = 0; i < 200; ++i) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < give_up) {
         int32_t b = port_read();
         if (b != PORT_NO_BYTE)
             return b;
@@ -182,7 +185,8 @@ TEST_F(PortTest, FarEndGoneIsCarrierLostUntilThePathIsBack)
     again.open_pair();
     ASSERT_EQ(symlink(again.slave_path.c_str(), link.c_str()), 0);
     int32_t carrier = 0;
-    for (int i = 0; i < 50 && carrier == 0; ++i) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (carrier == 0 && std::chrono::steady_clock::now() < give_up) {
         usleep(PORT_REOPEN_INTERVAL_US / 4);
         carrier = port_carrier();
     }

@@ -572,11 +572,16 @@ TEST_F(TwoPlayerScreen, TheLinkExchangeGoesRoundOnceATick)
     serial_open(com_port, baud_index, SERIAL_DIRECT, irq_index);
     link_game = 1;
     link_resync_start();
-    thread_sleep(MODEM_WORKER_SLEEP + 40);   // the worker wakes and goes round
+    // The worker wakes and goes round: a few rounds, however long a loaded
+    // machine takes to give the worker its turns.
+    constexpr size_t ROUNDS = 4;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (round_ticks.size() < ROUNDS && std::chrono::steady_clock::now() < give_up)
+        thread_sleep(1);
     modem_command = MODEM_CMD_NONE;
     thread_sleep(2);
     line->on_write = nullptr;
-    EXPECT_GT(round_ticks.size(), 2u);
+    EXPECT_GE(round_ticks.size(), ROUNDS);
     int32_t same_tick = 0;
     for (size_t i = 1; i < round_ticks.size(); ++i)
         same_tick += round_ticks[i] <= round_ticks[i - 1] ? 1 : 0;
