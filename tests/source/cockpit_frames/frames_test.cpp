@@ -309,12 +309,11 @@ TEST_F(CockpitFrames, TheCockpitWithTheGearDown)
     view_init();
 }
 
-// The crash's fire: the ground blast of a crash on the ground ages a picture
-// a frame through its 32 pictures, so at 15 frames a second (13 ticks) it
-// still burns 1 s after the impact, its dome of fire under the earth and
-// dust it throws up (the frame's seed picks that set), with the fragments
-// thrown round the wreck.
-TEST_F(CockpitFrames, TheCrashBurnsAtOneSecond)
+namespace {
+
+// The aircraft on the ground as the player's object, with the effects and
+// the views started afresh: the crash's scene before its first frame.
+void crash_scene_start(obj_instance &wreck)
 {
     place_the_world();
     time_accel = 1;
@@ -322,7 +321,6 @@ TEST_F(CockpitFrames, TheCrashBurnsAtOneSecond)
     int32_t parts[USERDR_PART_LIST_SIZE];
     userdr_build_part_list(parts);
     const obj3d_part_list list = {parts, USERDR_PART_LIST_SIZE};
-    obj_instance wreck{};
     obj3d_build_instance(USERDR_SHAPE, &wreck, &aircraft, &list);
     wreck.shape = USERDR_SHAPE;
     wreck.position = &aircraft;
@@ -332,6 +330,29 @@ TEST_F(CockpitFrames, TheCrashBurnsAtOneSecond)
     fragment_init();
     view_init();
     game_time = 1000;
+}
+
+void crash_scene_end(obj_instance &wreck)
+{
+    player_object = nullptr;
+    obj3d_free_instance(&wreck);
+    explosion_init();
+    smoke_init();
+    fragment_init();
+    view_init();
+}
+
+} // namespace
+
+// The crash's fire: the ground blast of a crash on the ground ages a picture
+// a frame through its 32 pictures, so at 15 frames a second (13 ticks) it
+// still burns 1 s after the impact, its dome of fire under the earth and
+// dust it throws up (the frame's seed picks that set), with the fragments
+// thrown round the wreck.
+TEST_F(CockpitFrames, TheCrashBurnsAtOneSecond)
+{
+    obj_instance wreck{};
+    crash_scene_start(wreck);
     constexpr int32_t FRAME_TICKS = 13;
     frame_time_set(FRAME_TICKS);
     random_seed = 5;
@@ -346,12 +367,7 @@ TEST_F(CockpitFrames, TheCrashBurnsAtOneSecond)
     EXPECT_EQ(blast.type, EXPLOSION_GROUND);
     EXPECT_LT(blast.frame, 16) << "the fire dome burns for the blast's first 16 pictures";
     expect_golden("crash-fire-1s", picture);
-    player_object = nullptr;
-    obj3d_free_instance(&wreck);
-    explosion_init();
-    smoke_init();
-    fragment_init();
-    view_init();
+    crash_scene_end(wreck);
 }
 
 // The crash on the ground (mode 11): the aircraft, shape 606 with its parts,
@@ -361,22 +377,8 @@ TEST_F(CockpitFrames, TheCrashBurnsAtOneSecond)
 // frame drawn.
 TEST_F(CockpitFrames, TheCrashSequenceAtOneAndThreeSeconds)
 {
-    place_the_world();
-    time_accel = 1;
-    aircraft.altitude = terrain_height(aircraft.x, aircraft.z);
-    int32_t parts[USERDR_PART_LIST_SIZE];
-    userdr_build_part_list(parts);
-    const obj3d_part_list list = {parts, USERDR_PART_LIST_SIZE};
     obj_instance wreck{};
-    obj3d_build_instance(USERDR_SHAPE, &wreck, &aircraft, &list);
-    wreck.shape = USERDR_SHAPE;
-    wreck.position = &aircraft;
-    player_object = &wreck;
-    explosion_init();
-    smoke_init();
-    fragment_init();
-    view_init();
-    game_time = 1000;
+    crash_scene_start(wreck);
     frame_time_set(4); // 1/50 s
     random_seed = 5;
     ASSERT_EQ(view_set_mode(VIEW_COCKPIT), 1);
@@ -400,12 +402,7 @@ TEST_F(CockpitFrames, TheCrashSequenceAtOneAndThreeSeconds)
         expect_golden("crash-" + std::to_string(seconds) + "s", picture);
     }
     palette_effect_set_level(view_crash_fade, 0, 1);
-    player_object = nullptr;
-    obj3d_free_instance(&wreck);
-    explosion_init();
-    smoke_init();
-    fragment_init();
-    view_init();
+    crash_scene_end(wreck);
 }
 
 // The pause at its darkest: the fade the pause key sets after its 51 steps
