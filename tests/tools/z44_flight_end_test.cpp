@@ -16,33 +16,9 @@
 
 #include "platform/image/png_read.h"
 #include "support/tempdir.h"
+#include "tests/tools/z44_run.h"
 
 namespace {
-
-struct run_result {
-    int exit_code;
-    std::string output;
-};
-
-run_result run_z44(const std::string &arguments)
-{
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-    const char *binary_dir = std::getenv("Z44_BINARY_DIR");
-    const std::string command =
-        std::string(binary_dir ? binary_dir : ".") + "/program/z44 " + arguments + " 2>&1";
-    run_result result{-1, ""};
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    std::array<char, 256> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-        result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-void write_file(const std::string &name, const std::string &text) { std::ofstream(name) << text; }
 
 // The value of a key of the preferences file the run left ("" when absent).
 std::string pref_value(const std::string &key)

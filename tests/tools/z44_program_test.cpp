@@ -20,39 +20,9 @@
 #include "library/system/memory.h"
 #include "platform/image/png_read.h"
 #include "support/tempdir.h"
+#include "tests/tools/z44_run.h"
 
 namespace {
-
-struct run_result {
-    int exit_code;
-    std::string output;
-};
-
-run_result run_z44(const std::string &arguments)
-{
-    // The program keeps its pools and threads to the end: no leak report.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-    const char *binary_dir = std::getenv("Z44_BINARY_DIR");
-    std::string command = std::string(binary_dir ? binary_dir : ".") + "/program/z44 " + arguments + " 2>&1";
-    run_result result{-1, ""};
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    std::array<char, 256> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-        result.output += buffer.data();
-    int status = pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-void write_file(const std::string &name, const std::string &text) { std::ofstream(name) << text; }
-
-std::string read_file(const std::string &name)
-{
-    std::ifstream in(name);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // When the main screen is up: the loading fade, and the intro (logo and
 // title, 4 s each with movies off, each with its fades of 50 frames) is

@@ -1,0 +1,45 @@
+// Runs the built z44 program (Z44_BINARY_DIR/program/z44) with arguments in
+// the working folder and keeps what it printed and its exit status; small
+// file helpers for the folder a run leaves.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+struct run_result {
+    int exit_code;
+    std::string output;
+};
+
+inline run_result run_z44(const std::string &arguments)
+{
+    // The program keeps its pools and threads to the end: no leak report.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+    const char *binary_dir = std::getenv("Z44_BINARY_DIR");
+    const std::string command =
+        std::string(binary_dir ? binary_dir : ".") + "/program/z44 " + arguments + " 2>&1";
+    run_result result{-1, ""};
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    std::array<char, 256> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+inline void write_file(const std::string &name, const std::string &text) { std::ofstream(name) << text; }
+
+inline std::string read_file(const std::string &name)
+{
+    std::ifstream in(name);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
