@@ -149,7 +149,10 @@ void apply_pilot_gunner()
 void apply_lobby_game()
 {
     control_mode = CONTROL_BOTH;
+    // Every machine of a lobby game flies as player 1: the rank a peer of an
+    // earlier two-player game took is no peer's here.
     link_player_number = 1;
+    link_peer_number = 0;
     mission_wind_speed = 0;
     mission_wind_direction = 0;
     mission_weather = 0;

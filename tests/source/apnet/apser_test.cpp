@@ -115,7 +115,7 @@ protected:
         net_player_table[1].flown = &drone_pool[1];
         flight_running = 1;
         flight_end_reason = 0;
-        end_countdown = end_countdown_running = 0;
+        end_countdown = end_countdown_running = end_hold_until = 0;
         link_frame_ticks = 0;
         frame_ticks = 20;
         player_airspeed = 0;
@@ -146,7 +146,7 @@ protected:
         control_mode = CONTROL_PILOT;
         flight_running = 0;
         flight_end_reason = 0;
-        end_countdown = end_countdown_running = 0;
+        end_countdown = end_countdown_running = end_hold_until = 0;
         radio_set = RADIO_SET_NONE;
         std::memset(msgline_previous, 0, sizeof msgline_previous);
         msgline_link_chat = 0;

@@ -83,6 +83,11 @@ struct Judge : ::testing::Test {
         selected_waypoint = nullptr;
         selected_drone = nullptr;
         current_task = nullptr;
+        // The zone and mission a campaign row flew: the next test's log
+        // entries are of no zone and mission 0, as in a new process.
+        current_war_zone = 0;
+        mission_number = 0;
+        random_seed = 0;
     }
 };
 
@@ -380,7 +385,6 @@ TEST_F(Judge, AKilledCampaignPilotIsReportedAndLoggedAlike)
         EXPECT_EQ(lines[12], "1") << "the aircraft lost";
         EXPECT_EQ(current_pilot->rank, 3) << "a campaign mission earns no promotion";
     }
-    current_war_zone = 0;
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "library/ui/uimanage.h"
 #include "library/ui/uscreen.h"
 #include "source/apnet/apnet.h"
+#include "source/apnet/netmsg.h"
 #include "source/menus/logs/pilotlog.h"
 #include "source/menus/maps/mapscrn.h"
 #include "source/menus/missions/warzone.h"
@@ -83,6 +84,8 @@ void frontend_clear()
     // The two-player screen's seat (player 2's position stays for the next
     // game of a process, not for the next test).
     link_position = 0;
+    // The rank the other machine of a two-player game took.
+    link_peer_number = 0;
 }
 
 const bool frontend_cleared_after_each_test = after_each_test<frontend_clear>();

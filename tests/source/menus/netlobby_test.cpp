@@ -429,6 +429,32 @@ TEST_F(NetLobby, OnlyTheServerTakesOffWithEveryoneNamedAndBothTeams)
     }
 }
 
+// A two-player game over the network whose other machine took the first
+// position leaves its rank known; the server's start of a lobby game
+// afterwards (every machine flies as player 1) still flies, as the start it
+// sent makes the others fly.
+TEST_F(NetLobby, APeersRankFromAnEarlierTwoPlayerGameDoesNotStopALobbyStart)
+{
+    for (int32_t mode : {GAME_DEATH_MATCH, GAME_CAPTURE_FLAG}) {
+        nodes_clear();
+        net_reset_players();
+        nodes(three_players);
+        net_self_index = 0;
+        net_server_index = 0;
+        net_active = 1;
+        link_game_choice = mode;
+        game_mode = mode;
+        connection_type = CONNECTION_NETWORK;
+        link_player_number = 1;
+        link_peer_number = 1;
+        modem_messages_clear();
+        frontend_recorded = {};
+        press_takeoff();
+        EXPECT_EQ(frontend_recorded.flights, 1) << mode;
+        EXPECT_STREQ(modem_messages[0], "") << mode;
+    }
+}
+
 struct start_row {
     const char *what;
     int32_t connection, mode, others;
