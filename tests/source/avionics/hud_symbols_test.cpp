@@ -361,6 +361,33 @@ TEST_F(HudSymbols, ClosureFromTheRecordsRelativeVelocity)
     EXPECT_EQ(hud_closure_knots(), 0);
 }
 
+// The weapon text's count: the rounds aboard; with unlimited weapons
+// (a quick start's) "INF" in place of a count that would never fall; NAV
+// and no weapon read "Unarmed".
+TEST_F(HudSymbols, WeaponTextSaysWhenWeaponsAreUnlimited)
+{
+    struct {
+        int32_t mode, type, unlimited;
+        const char *count;
+    } cases[] = {
+        {HUD_MRM, 24, 0, "2 "},
+        {HUD_MRM, 24, 1, "INF "},
+        {HUD_NAV, 24, 1, "Unarmed"},
+        {HUD_MRM, 0, 1, "Unarmed"},
+    };
+    for (const auto &c : cases) {
+        hud_mode = c.mode;
+        weapon_current_type = c.type;
+        weapon_counts[24] = 2;
+        weapons_unlimited = c.unlimited;
+        hud_recording recording;
+        hud_draw_weapon_text();
+        EXPECT_EQ(texts().count(c.count), 1u) << c.count;
+    }
+    weapons_unlimited = 0;
+    weapon_counts[24] = 0;
+}
+
 TEST_F(HudSymbols, EegsRangeDots)
 {
     hud_mode = HUD_EEGS;
