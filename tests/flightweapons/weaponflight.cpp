@@ -18,8 +18,14 @@
 // --crash flies the quick-start flight 300 ft over the airfield with no
 // enemy, for a script that pushes the nose into the ground: the crash and
 // its sequence end the flight.
+// --head-on flies the quick-start flight at an enemy fighter 25 nm ahead,
+// 3,000 ft above and 2 nm to the right, which flies straight at him, and
+// prints at every radar step whether the radar held it designated with the
+// AMRAAM in range (the HUD's LOCK), the range and the HUD's closure, and
+// at the end how those held against the range's own rate of fall.
 // Every run prints the loudest sample the sound mixed and the longest run
 // of full-scale samples (--wav FILE keeps the sound itself).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,7 +43,9 @@
 #include "source/menus/gameflow.h"
 #include "source/menus/takeoff.h"
 #include "source/models/models.h"
+#include "source/avionics/avionics.h"
 #include "source/radar/hud.h"
+#include "source/weapons/fire.h"
 #include "support/weapon_recorder.h"
 #include "tools/datakit/zone_layout.h"
 #include "tools/flightrun/quickflight.h"
@@ -87,6 +95,47 @@ void lay_target_step()
         lay_point.position[2] = terrain_height(x, z);
     }
     designated_target = lay_point;
+}
+
+bool head_on = false;
+// The head-on fighter: 25 nm ahead, 2 nm to the right, 3,000 ft above the
+// player's 5,000 ft, flying south (at him) at 420 knots.
+constexpr fighter_start HEAD_ON_FIGHTER = {151904, 12152, 8000, 0, -1, 420};
+drone *head_on_target = nullptr;
+
+struct head_on_record {
+    int steps = 0, locked = 0, closing = 0, matching = 0;
+    double last_range = -1;
+    int32_t last_time = 0;
+} head_on_log;
+
+// At each radar step: LOCK (the fighter designated, the AMRAAM in range),
+// the range and the closure against the rate at which the range fell since
+// the last radar step.
+void head_on_step()
+{
+    if (!avionics_state.radar_scan_now || head_on_target == nullptr)
+        return;
+    head_on_record &h = head_on_log;
+    const obj_position &t = head_on_target->position, &p = *player_position;
+    const double dx = (double)t.x - p.x, dz = (double)t.z - p.z, dy = (double)t.altitude - p.altitude;
+    const double range = std::sqrt(dx * dx + dz * dz + dy * dy);
+    const bool locked = designated_target.kind == TARGET_MOBILE && designated_target.object == &head_on_target->object &&
+                        weapon_in_range_get();
+    const int32_t closure = hud_closure_knots();
+    if (h.last_range >= 0 && game_time > h.last_time) {
+        const double falling = (h.last_range - range) / ((game_time - h.last_time) / 200.0) / KNOTS;
+        h.steps++;
+        h.locked += locked;
+        h.closing += closure > 0;
+        // Within 5% of the range's own rate of fall (the designation's
+        // record is a quarter of a second old at most).
+        h.matching += std::fabs(closure - falling) <= 0.05 * falling;
+        std::printf("radar step %d: lock %d, range %.2f nm, closure %+dK, range falling %.0f kt\n", h.steps, locked,
+                    range / 1555456.0, closure, falling);
+    }
+    h.last_range = range;
+    h.last_time = game_time;
 }
 
 bool series = false;
@@ -146,6 +195,13 @@ int weaponflight_game(int, char **)
         // its sight manual. The flight starts in CCIP all the same.
         hud_bomb_mode = HUD_BOMB_LOFT;
         hud_gun_auto = 0;
+    } else if (head_on) {
+        quickflight_mission();
+        quickflight_air_stores();
+        task *t = task_alloc();
+        task_set_side(t, SIDE_ENEMY);
+        head_on_target = enemy_fighter(t, HEAD_ON_FIGHTER);
+        weapon_recorder_name({head_on_target});
     } else if (crash) {
         quickflight_mission(CRASH_START_FT);
         quickflight_air_stores();
@@ -163,6 +219,9 @@ int weaponflight_game(int, char **)
     int32_t score_before = quickstart_score;
     flight_thread();
     weapon_recorder_report(stdout);
+    if (head_on)
+        std::printf("head-on: %d radar steps, locked %d, closing %d, closure at the range rate %d\n",
+                    head_on_log.steps, head_on_log.locked, head_on_log.closing, head_on_log.matching);
     std::printf("score %d -> %d\n", score_before, quickstart_score);
     std::printf("sound: effects %d, %llu frames mixed, hash %016llx\n", sound_effects_on,
                 (unsigned long long)audio_headless_frames(), (unsigned long long)audio_headless_hash());
@@ -194,6 +253,10 @@ static bool weaponflight_option(int argc, char **argv, int *i)
         series = true;
         return true;
     }
+    if (std::string(argv[*i]) == "--head-on") {
+        head_on = true;
+        return true;
+    }
     if (std::string(argv[*i]) == "--crash") {
         crash = true;
         return true;
@@ -220,6 +283,8 @@ void __real__Z16sound_play_radioi(int32_t sample);
 void __wrap__Z22weapon_in_range_updatev()
 {
     weapon_recorder_step();
+    if (head_on)
+        head_on_step();
     if (lay_target)
         lay_target_step();
     __real__Z22weapon_in_range_updatev();
