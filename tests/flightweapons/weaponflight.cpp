@@ -8,7 +8,8 @@
 // sets the shared random seed before the flight (the kill calls draw from
 // the generator it starts). --ground flies Korea's ground-attack quick start
 // instead, as the front end loads it (mission loader, its stores, the weapon
-// its start selects), after a flight that left the bomb mode in LOFT.
+// its start selects), after a flight that left the bomb mode in LOFT; the
+// recorder names the enemy's vehicles as its targets.
 // --lay-target (with --ground) designates a point on the ground 12,000 ft
 // ahead of the start instead, for the laydown steering.
 // --series flies Korea's air and ground quick starts in turn, three of
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "library/config/libinit.h"
 #include "library/3dvisual/fxterr.h"
@@ -159,6 +161,23 @@ void series_flight(int32_t n)
     std::printf("\n");
 }
 
+// The ground quick start's enemy vehicles, leaders and members in the
+// order of their tasks, as the recorder names its targets.
+std::vector<drone *> enemy_column()
+{
+    std::vector<drone *> all;
+    for (task *t = task_first(); t != nullptr; t = task_next(t)) {
+        if (t->side != SIDE_ENEMY)
+            continue;
+        for (drone *lead = task_first_drone(t); lead != nullptr; lead = lead->next) {
+            all.push_back(lead);
+            for (drone *m = lead->first_member; m != nullptr; m = m->next)
+                all.push_back(m);
+        }
+    }
+    return all;
+}
+
 drone *enemy_fighter(task *t, const fighter_start &f)
 {
     const zone_layout::point base = zone_layout::zones[0].airfields[0].centre;
@@ -195,6 +214,7 @@ int weaponflight_game(int, char **)
         // its sight manual. The flight starts in CCIP all the same.
         hud_bomb_mode = HUD_BOMB_LOFT;
         hud_gun_auto = 0;
+        weapon_recorder_name(enemy_column());
     } else if (head_on) {
         quickflight_mission();
         quickflight_air_stores();
