@@ -19,8 +19,8 @@ constexpr int32_t FIGHTER_CIRCLE_FT = 12000, FIGHTER_LAPS = 3, FIGHTER_ALTITUDE_
 constexpr int32_t AHEAD_FT = 80000, BESIDE_FT = 10000, CLEARANCE_FT = 2000;
 
 // The ground attack starts this far short of its target waypoint, on the
-// leg to it (chosen): the tank column, which begins its drive 8,000 ft on
-// from the target, stands inside the ground map's and the targeting pod's
+// leg to it (chosen), at 6,000 ft: the tank column, which begins its
+// drive 8,000 ft north of the target, stands inside the ground map's and the targeting pod's
 // 10 nm and within the AGM-65G's reach from the start.
 constexpr int32_t GROUND_START_FT = 42000, RUN_IN_FT = 6000;
 
