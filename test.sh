@@ -7,6 +7,23 @@ cd "$(dirname "$0")"
 . scripts/setup.sh
 z44_setup_packages
 
+# What the working tree holds now, to be compared at the end: changed and
+# untracked files, and the ignored ones outside the build folders (a file
+# the program writes, such as a maths table or a pilot log, is ignored at
+# the root but must not be written there either). Tests and tools write
+# only in temporary and build folders.
+tree_state() {
+    git status --porcelain --untracked-files=all
+    git status --porcelain --ignored --untracked-files=normal |
+        grep '^!! ' | grep -v -e '^!! build/$' -e '^!! run-data/$' -e '\.swp$' || true
+}
+tree_before=""
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    tree_before=$(mktemp)
+    trap 'rm -f "$tree_before"' EXIT
+    tree_state > "$tree_before"
+fi
+
 build=build/test
 cmake -S . -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
@@ -56,5 +73,17 @@ if [ "${Z44_TSAN:-1}" != 0 ]; then
         TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" \
         taskset -c "$two" "${runner[@]}" ctest --test-dir "$tsan" --output-on-failure -j 2 \
             -R '^(TsanUiDemo|WinMain|ScriptClock)\.'
+    fi
+fi
+
+# The working tree as it was at the start: a file that a test, a tool or the
+# build wrote into it (or changed there) fails the run, by name. Silent when
+# the tree is clean, so that the tests' summary still closes the output.
+if [ -n "$tree_before" ]; then
+    written=$(tree_state | grep -vxF -f "$tree_before" || true)
+    if [ -n "$written" ]; then
+        echo "test.sh: the run changed the working tree:"
+        echo "$written"
+        exit 1
     fi
 fi

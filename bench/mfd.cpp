@@ -45,9 +45,9 @@ void open_cockpit()
 void BM_CockpitWithDisplays(benchmark::State &state)
 {
     open_cockpit();
-    mfd_state.left_page = MFD_MAP;
-    mfd_state.right_page = state.range(0) == 0 ? MFD_WEAPONS : MFD_LANTIRN;
-    mfd_state.active = MFD_RIGHT;
+    mfd_left_page = MFD_MAP;
+    mfd_right_page = state.range(0) == 0 ? MFD_WEAPONS : MFD_LANTIRN;
+    mfd_active = MFD_RIGHT;
     lantirn_zoom = 8;
     for (auto _ : state) {
         avionics_cockpit_draw();

@@ -6,10 +6,11 @@
 # those named in $Z44_SHUFFLE_TESTS); a new executable's tests set up and
 # clear what they use from the start. The seed is printed;
 # Z44_SHUFFLE_SEED=N repeats an order; Z44_SHUFFLE_JOBS=N runs N at once
-# (default: one per processor).
+# (default: one per processor). Each runs in a folder of its own under
+# BUILD-DIR/shuffle (what a test writes in its working folder stays there).
 # Usage: scripts/shuffle.sh BUILD-DIR [RUNNER...]
 set -uo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 shift
 tests=${Z44_SHUFFLE_TESTS:-all}
 seed=${Z44_SHUFFLE_SEED:-$(( $(date +%s) % 99999 + 1 ))}
@@ -24,7 +25,8 @@ echo "Test executables whole, shuffled (seed $seed)"
 for t in $tests; do echo "$build/tests/$t"; done |
     xargs -P "$jobs" -I{} sh -c '
         name=$(basename "$0"); seed=$1; logs=$2; shift 2
-        if "$@" "$0" --gtest_shuffle --gtest_random_seed="$seed" > "$logs/$name.log" 2>&1; then
+        mkdir -p "$logs/$name.run"
+        if (cd "$logs/$name.run" && exec "$@" "$0" --gtest_shuffle --gtest_random_seed="$seed") > "$logs/$name.log" 2>&1; then
             echo "  passed: $name"
         else
             echo "  FAILED: $name (see $logs/$name.log)"

@@ -74,6 +74,30 @@ int32_t take_held(int32_t scan)
     return n;
 }
 
+// An axis key (or its pair, the main key and the keypad's): the timer
+// periods counted since the last step, and whether one is down now.
+struct axis_keys {
+    int32_t count;
+    bool down;
+};
+
+axis_keys take_keys(int32_t scan, int32_t other = 0)
+{
+    axis_keys keys{take_held(scan), key_is_down(scan) != 0};
+    if (other != 0) {
+        keys.count += take_held(other);
+        keys.down = keys.down || key_is_down(other) != 0;
+    }
+    return keys;
+}
+
+bool held(const axis_keys &keys) { return keys.count > 0 || keys.down; }
+
+int32_t axis_step(int32_t value, const axis_keys &up, const axis_keys &down, double rate)
+{
+    return control_axis_step(value, up.count, down.count, rate, up.down, down.down);
+}
+
 void post_key(int32_t code)
 {
     input_event event{};
@@ -99,15 +123,17 @@ int32_t outside_look_view() { return view_mode != VIEW_COCKPIT && view_look_allo
 
 } // namespace
 
-int32_t control_axis_step(int32_t value, int32_t n_up, int32_t n_down, double rate)
+int32_t control_axis_step(int32_t value, int32_t n_up, int32_t n_down, double rate, bool up_down, bool down_down)
 {
     // Summed in double precision: no signed overflow, and the result
-    // saturates at full deflection.
-    if (n_up > 0) {
+    // saturates at full deflection. A key that is down holds the axis even
+    // when no timer period has counted since the last step: a frame shorter
+    // than 10 ms would otherwise drop the axis to 0 every other step.
+    if (n_up > 0 || up_down) {
         double v = (value < 0 ? 0.0 : (double)value) + (double)n_up * rate;
         return v >= 2147483647.0 ? 0x7fffffff : (int32_t)v;
     }
-    if (n_down > 0) {
+    if (n_down > 0 || down_down) {
         double v = (value > 0 ? 0.0 : (double)value) - (double)n_down * rate;
         return v <= -2147483647.0 ? -0x7fffffff : (int32_t)v;
     }
@@ -207,25 +233,24 @@ void control_read()
         zero_model(false);
         return;
     }
-    int32_t throttle_up = take_held(SCAN_EQUALS) + take_held(SCAN_PAD_PLUS);
-    int32_t throttle_down = take_held(SCAN_MINUS) + take_held(SCAN_PAD_MINUS);
-    int32_t heading_up = take_held(SCAN_Z) + take_held(SCAN_INSERT);
-    int32_t heading_down = take_held(SCAN_X) + take_held(SCAN_DELETE);
-    int32_t pitch_up = take_held(SCAN_DOWN), pitch_down = take_held(SCAN_UP);
-    int32_t roll_up = take_held(SCAN_RIGHT), roll_down = take_held(SCAN_LEFT);
-    int32_t f1 = take_held(SCAN_F1), f4 = take_held(SCAN_F4);
-    int32_t f2 = take_held(SCAN_F2), f3 = take_held(SCAN_F3);
-    int32_t zoom_up = take_held(SCAN_STOP), zoom_down = take_held(SCAN_COMMA);
+    const axis_keys throttle_up = take_keys(SCAN_EQUALS, SCAN_PAD_PLUS);
+    const axis_keys throttle_down = take_keys(SCAN_MINUS, SCAN_PAD_MINUS);
+    const axis_keys heading_up = take_keys(SCAN_Z, SCAN_INSERT), heading_down = take_keys(SCAN_X, SCAN_DELETE);
+    const axis_keys pitch_up = take_keys(SCAN_DOWN), pitch_down = take_keys(SCAN_UP);
+    const axis_keys roll_up = take_keys(SCAN_RIGHT), roll_down = take_keys(SCAN_LEFT);
+    const axis_keys f1 = take_keys(SCAN_F1), f4 = take_keys(SCAN_F4);
+    const axis_keys f2 = take_keys(SCAN_F2), f3 = take_keys(SCAN_F3);
+    const axis_keys zoom_up = take_keys(SCAN_STOP), zoom_down = take_keys(SCAN_COMMA);
     bool ctrl = key_is_down(SCAN_CTRL) != 0, alt = key_is_down(SCAN_ALT) != 0;
 
     if (!ctrl)
-        key_throttle = control_axis_step(key_throttle, throttle_up, throttle_down, CONTROL_THROTTLE_RATE);
-    key_heading = control_axis_step(key_heading, heading_up, heading_down, CONTROL_AXIS_RATE);
-    key_pitch = control_axis_step(key_pitch, pitch_up, pitch_down, CONTROL_AXIS_RATE);
-    key_roll = control_axis_step(key_roll, roll_up, roll_down, CONTROL_AXIS_RATE);
-    hat_yaw = control_axis_step(hat_yaw, f4, f1, CONTROL_AXIS_RATE);
-    hat_pitch = control_axis_step(hat_pitch, f3, f2, CONTROL_AXIS_RATE);
-    look_zoom = control_axis_step(look_zoom, zoom_up, zoom_down, CONTROL_AXIS_RATE);
+        key_throttle = axis_step(key_throttle, throttle_up, throttle_down, CONTROL_THROTTLE_RATE);
+    key_heading = axis_step(key_heading, heading_up, heading_down, CONTROL_AXIS_RATE);
+    key_pitch = axis_step(key_pitch, pitch_up, pitch_down, CONTROL_AXIS_RATE);
+    key_roll = axis_step(key_roll, roll_up, roll_down, CONTROL_AXIS_RATE);
+    hat_yaw = axis_step(hat_yaw, f4, f1, CONTROL_AXIS_RATE);
+    hat_pitch = axis_step(hat_pitch, f3, f2, CONTROL_AXIS_RATE);
+    look_zoom = axis_step(look_zoom, zoom_up, zoom_down, CONTROL_AXIS_RATE);
 
     int32_t throttle = key_throttle, rudder = key_heading;
     if (control_type == CONTROL_KEYBOARD) {
@@ -248,21 +273,21 @@ void control_read()
         return;
     }
     if (view_look_allowed && (view_mode == VIEW_COCKPIT || view_mode == VIEW_FREE || view_mode == VIEW_PARKED)) {
-        hat_counts[0] = f1;
-        hat_counts[1] = f4;
-        hat_counts[2] = f2;
-        hat_counts[3] = f3;
+        hat_counts[0] = f1.count;
+        hat_counts[1] = f4.count;
+        hat_counts[2] = f2.count;
+        hat_counts[3] = f3.count;
     }
     model_pitch = stick_y;
     model_roll = stick_x;
     model_heading = rudder;
     model_throttle = throttle;
     extrn_pitch = extrn_roll = extrn_heading = extrn_throttle = 0;
-    bool hat_held = f1 + f4 + f2 + f3 > 0;
-    if (hat_held && outside_look_view() && !alt) {
-        if (f1 + f4 > 0)
+    const bool yaw_held = held(f1) || held(f4), pitch_held = held(f2) || held(f3);
+    if ((yaw_held || pitch_held) && outside_look_view() && !alt) {
+        if (yaw_held)
             extrn_roll = hat_yaw;
-        if (f2 + f3 > 0)
+        if (pitch_held)
             extrn_pitch = hat_pitch;
         extrn_heading = rudder;
         extrn_throttle = throttle;

@@ -49,8 +49,11 @@ void control_read();
 // The joystick's buttons and hat as key events.
 void control_buttons();
 // One keyboard axis: n_up ticks of the raising key, n_down of the lowering
-// key (n_up wins), rate per tick; saturates at +-0x7fffffff.
-int32_t control_axis_step(int32_t value, int32_t n_up, int32_t n_down, double rate);
+// key (n_up wins), rate per tick; saturates at +-0x7fffffff. up_down and
+// down_down: the key is down now, so it counts as held in a step that fell
+// between two of the timer's 10 ms periods (no tick counted).
+int32_t control_axis_step(int32_t value, int32_t n_up, int32_t n_down, double rate, bool up_down = false,
+                          bool down_down = false);
 // The repeat gate: 1 (and closes for 60 ticks) when open, else 0.
 int32_t control_repeat_gate();
 void control_get_stick(int32_t *y, int32_t *x);

@@ -222,6 +222,12 @@ void debug_frames_overlay()
         gfx_glide_mode = 1;
         font_select(&font_small);
         const int32_t colour = text_colour;
+        // A black shadow a pixel down and right keeps the line readable
+        // over bright haze as over the dark sky.
+        text_colour = FRAMES_OVERLAY_SHADOW;
+        text_cursor.x = 1;
+        text_cursor.y = 1;
+        font_draw_string(text);
         text_colour = FRAMES_OVERLAY_COLOUR;
         text_cursor.x = 0;
         text_cursor.y = 0;

@@ -25,7 +25,8 @@ enum : int32_t {
     VIEWKEY_F7 = 0x1041
 };
 // The statistics line needs this debug level.
-enum : int32_t { FRAMES_OVERLAY_DEBUG_LEVEL = 5, FRAMES_OVERLAY_COLOUR = 1 };
+enum : int32_t { FRAMES_OVERLAY_DEBUG_LEVEL = 5, FRAMES_OVERLAY_COLOUR = 1,
+               FRAMES_OVERLAY_SHADOW = 0 };
 
 // The display keys (visual range, clouds, textures, terrain detail,
 // shadows, screen shot, drone inspector) and the display settings keys.

@@ -34,6 +34,7 @@
 #include "source/menus/missions/warzone.h"
 #include "source/menus/prefscrn.h"
 #include "source/menus/topten.h"
+#include "source/models/models.h"
 #include "source/prefload.h"
 #include "source/sound/music.h"
 #include "source/sound/sound.h"
@@ -49,6 +50,7 @@ view_settings game_view_in_force()
     view_settings s = game_view_settings;
     if (s.cloud_mode == CLOUD_CLEAR)
         s.flags &= ~VIEW_CLOUDS;
+    s.hidden_instance = player_object;
     return s;
 }
 

@@ -30,10 +30,14 @@ extern int32_t graphics_mode;
 // keys write and every flight renders with.
 extern view_settings game_view_settings;
 // The settings a flight renders with: the game's, without the clouds switch
-// in clear weather. Clear weather has no cloud layer, so the switch has
-// nothing to show; left on, the renderer would lay the settings' default
-// layer (25,000 to 27,000 ft) across the clear sky: a flat band under the
-// blue from below and white in place of the ground from above.
+// in clear weather, and the player's own aircraft as the hidden instance.
+// Clear weather has no cloud layer, so the switch has nothing to show; left
+// on, the renderer would lay the settings' default layer (25,000 to 27,000
+// ft) across the clear sky: a flat band under the blue from below and white
+// in place of the ground from above. The views with cockpit art clear the
+// flag that shows the hidden instance: from the seat the jet's own gear,
+// stores and the undersides of its wings are not drawn across the
+// windscreen (its shadow still falls).
 view_settings game_view_in_force();
 
 // The front end's quit keys: Ctrl+Q and Ctrl+Alt+Del.

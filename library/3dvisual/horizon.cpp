@@ -33,6 +33,12 @@ int32_t horizon_end(int sign, const int32_t a[3], const int32_t b[3], const int3
     const int32_t p[3] = {sign * HORIZON_SIDE, HORIZON_AHEAD, 0};
     const int32_t h = fixed_dot3(a, p);
     const int32_t d = fixed_dot3(b, p);
+    // Straight up or down (an attitude picture of a jet pulled through the
+    // vertical) the point lies in the eye's plane: no end point.
+    if (d == 0) {
+        out[0] = out[1] = 0;
+        return 0;
+    }
     const int32_t v = view3d_scale_height(fixed_dot3(c, p));
     out[0] = (int32_t)((int64_t)h * sky_horizon.half_width / d);
     out[1] = (int32_t)((int64_t)v * sky_horizon.half_height / d);
@@ -110,8 +116,8 @@ void sky_build_horizon(uint32_t pitch, uint32_t roll)
     const int32_t a[3] = {cR, fixed_mul(sR, sP), fixed_neg(fixed_mul(sR, cP))};
     const int32_t b[3] = {0, cP, sP};
     const int32_t c[3] = {sR, fixed_neg(fixed_mul(cR, sP)), fixed_mul(cR, cP)};
-    // d is cos pitch x 25600: never 0 within the 80 deg limits the callers
-    // keep.
+    // d is cos pitch x 25600: 0 only straight up or down (the cockpit's
+    // attitude pictures follow the jet there).
     if (horizon_end(-1, a, b, c, s.left) == 0 || horizon_end(1, a, b, c, s.right) == 0)
         s.left[0] = s.left[1] = s.right[0] = s.right[1] = 0;
     s.up[0] = fixed_mul(fixed_neg(sR), HORIZON_UP_SHIFT_UNIT);

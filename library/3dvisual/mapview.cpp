@@ -318,8 +318,96 @@ void mapview_draw_tile()
     });
 }
 
+namespace {
+
+// The relief colour of a pixel from its scaled height value.
+void relief_point(int32_t x, int32_t y, double value, int32_t most)
+{
+    const int32_t s = std::abs((int32_t)value);
+    int32_t colour_step = s / 4;
+    if (relief_dither[x & 1][y & 1] < s % 4 && s / 4 < most)
+        colour_step++;
+    draw_point(x, y, mapview_relief_base + std::clamp(colour_step, 0, most));
+}
+
+double relief_scale()
+{
+    const int32_t peak = terrain_peak_feet != 0 ? terrain_peak_feet : RELIEF_PEAK_UNKNOWN;
+    // A peak of exactly 500 ft would scale by infinity: the scale is taken
+    // from at least one foot of difference.
+    return RELIEF_TOP / std::max(std::abs(peak - RELIEF_PEAK_MARGIN), 1);
+}
+
+int32_t relief_most()
+{
+    return mapview_relief_base == MAPVIEW_RELIEF_BASE_WIDE ? RELIEF_STEPS_WIDE : RELIEF_STEPS_NARROW;
+}
+
+// A turned view: a cell's corners no longer span an upright rectangle from
+// its first post to its last, so the rectangle fill would leave the cell
+// empty. The cell is filled as its two triangles instead, each pixel inside
+// taking the height the triangle's corners give it.
+bool relief_view_turned() { return view2d_state.sine != 0 || view2d_state.cosine < 0; }
+
+struct relief_corner {
+    double x, y, value;
+};
+
+void relief_fill_triangle(const relief_corner &a, const relief_corner &b, const relief_corner &c, int32_t most)
+{
+    const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (area == 0)
+        return;
+    const view2d_record &v = view2d_state;
+    const int32_t x1 = std::max(v.viewport_x1, (int32_t)std::floor(std::min({a.x, b.x, c.x})));
+    const int32_t x2 = std::min(v.viewport_x2, (int32_t)std::ceil(std::max({a.x, b.x, c.x})));
+    const int32_t y1 = std::max(v.viewport_y1, (int32_t)std::floor(std::min({a.y, b.y, c.y})));
+    const int32_t y2 = std::min(v.viewport_y2, (int32_t)std::ceil(std::max({a.y, b.y, c.y})));
+    // A hair of slack on the shared edges, so that no pixel between two
+    // triangles is left out.
+    constexpr double EDGE_SLACK = -1e-6;
+    for (int32_t y = y1; y <= y2; y++)
+        for (int32_t x = x1; x <= x2; x++) {
+            const double wa = ((b.x - x) * (c.y - y) - (b.y - y) * (c.x - x)) / area;
+            const double wb = ((c.x - x) * (a.y - y) - (c.y - y) * (a.x - x)) / area;
+            const double wc = 1.0 - wa - wb;
+            if (wa < EDGE_SLACK || wb < EDGE_SLACK || wc < EDGE_SLACK)
+                continue;
+            relief_point(x, y, wa * a.value + wb * b.value + wc * c.value, most);
+        }
+}
+
+void mapview_draw_relief_tile_turned()
+{
+    mapview_place_posts(mapview_partly());
+    const double k = relief_scale();
+    const int32_t most = relief_most();
+    for (int32_t a = 0; a < TILE_POSTS; a++)
+        for (int32_t b = 0; b < TILE_POSTS; b++) {
+            const grid_post &post = mapview_cell_post(a, b);
+            if ((post.texture1 & TERRAIN_DRAW_AT_ONCE) && (post.texture2 & TERRAIN_DRAW_AT_ONCE))
+                continue;
+            const map_post *c[4] = {&mapview_posts[a][b], &mapview_posts[a + 1][b], &mapview_posts[a + 1][b + 1],
+                                    &mapview_posts[a][b + 1]};
+            if (c[0]->code & c[1]->code & c[2]->code & c[3]->code)
+                continue;
+            relief_corner r[4];
+            for (int i = 0; i < 4; i++)
+                r[i] = {(double)view2d_window_to_screen_x(c[i]->window[0]),
+                        (double)view2d_window_to_screen_y(c[i]->window[1]), k * c[i]->height};
+            relief_fill_triangle(r[0], r[1], r[2], most);
+            relief_fill_triangle(r[0], r[2], r[3], most);
+        }
+}
+
+} // namespace
+
 void mapview_draw_relief_tile()
 {
+    if (relief_view_turned()) {
+        mapview_draw_relief_tile_turned();
+        return;
+    }
     const bool partly = mapview_partly();
     mapview_place_posts(partly);
     for (int32_t a = 0; a < TILE_POSTS; a++)
@@ -343,11 +431,8 @@ void mapview_relief_fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t
 {
     if (y0 == y1)
         return;
-    const int32_t peak = terrain_peak_feet != 0 ? terrain_peak_feet : RELIEF_PEAK_UNKNOWN;
-    // A peak of exactly 500 ft would scale by infinity: the scale is taken
-    // from at least one foot of difference.
-    const double k = RELIEF_TOP / std::max(std::abs(peak - RELIEF_PEAK_MARGIN), 1);
-    const int32_t most = mapview_relief_base == MAPVIEW_RELIEF_BASE_WIDE ? RELIEF_STEPS_WIDE : RELIEF_STEPS_NARROW;
+    const double k = relief_scale();
+    const int32_t most = relief_most();
     const double rows = (double)y0 - y1;
     double left = k * h00, right = k * h10;
     const double left_step = (k * h01 - k * h00) / rows, right_step = (k * h11 - k * h10) / rows;
@@ -360,11 +445,7 @@ void mapview_relief_fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t
         for (int32_t x = x0; x < x1; x++, value += step) {
             if (!mapview_in_viewport(x, y))
                 continue;
-            const int32_t s = std::abs((int32_t)value);
-            int32_t colour_step = s / 4;
-            if (relief_dither[x & 1][y & 1] < s % 4 && s / 4 < most)
-                colour_step++;
-            draw_point(x, y, mapview_relief_base + std::clamp(colour_step, 0, most));
+            relief_point(x, y, value, most);
         }
         left += left_step;
         right += right_step;

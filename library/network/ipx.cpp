@@ -119,7 +119,7 @@ void ipx_receive()
         }
         if (std::memcmp(address, ipx.own_address, NET_ADDRESS_SIZE) == 0)
             net_mark_self(address);
-        int32_t node = net_register_sender(address);
+        int32_t node = net_register_sender(address, buffer, static_cast<int32_t>(length));
         if (node < 0) {
             net_dropped++;
             continue;

@@ -31,6 +31,7 @@ struct net_state {
     net_queue broadcast;
     net_queue received;
     net_receiver receiver = nullptr;
+    net_admission admission = nullptr;
     int32_t socket_number = NET_SOCKET_BASE;
     int32_t open_socket = 0;   // the socket number the transport is open on
     bool exit_registered = false;
@@ -114,6 +115,24 @@ bool net_node_greater(const net_node &a, const net_node &b)
                        NET_NODE_NUMBER_SIZE) > 0;
 }
 
+// The packets waiting on the receive queue follow their nodes: a swap of
+// two entries swaps their packets' node indices.
+void net_received_follow_swap(int32_t a, int32_t b)
+{
+    for (net_packet *p = net.received.head; p != nullptr; p = p->next) {
+        if (p->node == a)
+            p->node = b;
+        else if (p->node == b)
+            p->node = a;
+    }
+}
+
+void net_swap_nodes(int32_t i)
+{
+    std::swap(net_nodes[i], net_nodes[i + 1]);
+    net_received_follow_swap(i, i + 1);
+}
+
 // Used nodes to the front, in ascending node-number order, so that every
 // machine on the channel numbers the nodes alike.
 void net_compact()
@@ -124,7 +143,7 @@ void net_compact()
         moved = false;
         for (int32_t i = 0; i + 1 < NET_NODES_MAX; i++) {
             if (!net_nodes[i].in_use && net_nodes[i + 1].in_use) {
-                std::swap(net_nodes[i], net_nodes[i + 1]);
+                net_swap_nodes(i);
                 moved = true;
             }
         }
@@ -133,11 +152,19 @@ void net_compact()
         moved = false;
         for (int32_t i = 0; i + 1 < NET_NODES_MAX; i++) {
             if (net_nodes[i].in_use && net_nodes[i + 1].in_use && net_node_greater(net_nodes[i], net_nodes[i + 1])) {
-                std::swap(net_nodes[i], net_nodes[i + 1]);
+                net_swap_nodes(i);
                 moved = true;
             }
         }
     }
+}
+
+// A dropped node's waiting packets have no sender any more.
+void net_received_orphan(int32_t node)
+{
+    for (net_packet *p = net.received.head; p != nullptr; p = p->next)
+        if (p->node == node)
+            p->node = -1;
 }
 
 int32_t net_find_address(const uint8_t address[NET_ADDRESS_SIZE])
@@ -186,7 +213,7 @@ int32_t net_open()
         return 0;
     net_type = NET_TYPE_IPX;
     for (net_node &n : net_nodes)
-        n.in_use = 0;
+        net_node_clear(n);
     if (!net.exit_registered) {
         exit_register(net_close);
         net.exit_registered = true;
@@ -253,6 +280,7 @@ void net_drop_node(int32_t node)
     if (!net_valid_node(node))
         return;
     net_node_clear(net_nodes[node]);
+    net_received_orphan(node);
     net_compact();
 }
 
@@ -264,6 +292,11 @@ void net_set_compaction(int32_t flag)
 void net_set_receive_callback(net_receiver receiver)
 {
     net.receiver = receiver;
+}
+
+void net_set_admission(net_admission admission)
+{
+    net.admission = admission;
 }
 
 void net_send(int32_t node, const void *data, int32_t length)
@@ -376,6 +409,23 @@ int32_t net_node_in_use(int32_t node)
     return net_valid_node(node) && net_nodes[node].in_use ? 1 : 0;
 }
 
+void net_node_greet(int32_t node)
+{
+    if (net_valid_node(node) && net_nodes[node].in_use)
+        net_nodes[node].greeted = 1;
+}
+
+int32_t net_node_greeted(int32_t node)
+{
+    return net_valid_node(node) && net_nodes[node].in_use && net_nodes[node].greeted ? 1 : 0;
+}
+
+void net_nodes_forget_greetings()
+{
+    for (net_node &n : net_nodes)
+        n.greeted = 0;
+}
+
 int32_t net_find_self_node()
 {
     for (int32_t i = 0; i < NET_NODES_MAX; i++)
@@ -406,13 +456,15 @@ void net_drop_silent(int32_t limit)
             net_drop_node(i);
 }
 
-int32_t net_register_sender(const uint8_t address[NET_ADDRESS_SIZE])
+int32_t net_register_sender(const uint8_t address[NET_ADDRESS_SIZE], const uint8_t *data, int32_t length)
 {
     int32_t found = net_find_address(address);
     if (found >= 0) {
         net_nodes[found].last_receive = ticks_now();
         return found;
     }
+    if (net.admission != nullptr && data != nullptr && !net.admission(data, length))
+        return -1;
     if (net_fill_free(address, 0) < 0)
         return -1;
     net_compact();

@@ -36,6 +36,7 @@ struct net_node {
     char *name;                  // owned copy, or null
     net_packet *send_queue;
     int32_t last_receive;        // ticks
+    int32_t greeted;             // the machine has introduced itself (the session says so)
 };
 
 extern net_node net_nodes[NET_NODES_MAX];
@@ -51,6 +52,9 @@ extern int32_t net_dropped;
 extern int32_t net_datagrams_received;
 
 using net_receiver = void (*)(net_packet *packet);
+// Whether a datagram from an address not in the table may take a node:
+// the session's rule (none registered: every datagram may).
+using net_admission = int32_t (*)(const uint8_t *data, int32_t length);
 
 int32_t net_open();
 void net_init();
@@ -62,6 +66,7 @@ void net_close_transport(int32_t socket_number);
 void net_drop_node(int32_t node);
 void net_set_compaction(int32_t flag);
 void net_set_receive_callback(net_receiver receiver);
+void net_set_admission(net_admission admission);
 
 void net_send(int32_t node, const void *data, int32_t length);
 void net_send_all(const void *data, int32_t length);
@@ -76,15 +81,23 @@ const char *net_node_text(int32_t node);
 void net_node_set_name(int32_t node, const char *text);
 int32_t net_node_has_name(int32_t node);
 int32_t net_node_in_use(int32_t node);
+// The session's mark on a node that has introduced itself; it moves with
+// the node when the table is compacted and goes with it when dropped.
+void net_node_greet(int32_t node);
+int32_t net_node_greeted(int32_t node);
+void net_nodes_forget_greetings();
 int32_t net_find_self_node();
 int32_t net_count_others();
 int32_t net_broadcast_pending();
 void net_drop_silent(int32_t limit);
 
 // Called by the transport for each datagram: the node index of the sender
-// (a new entry when unknown; -1 when the table is full), and marking the
-// sender as this machine.
-int32_t net_register_sender(const uint8_t address[NET_ADDRESS_SIZE]);
+// (a new entry when unknown and the admission lets the datagram in; -1 when
+// it does not or the table is full), and marking the sender as this
+// machine. A compaction carries the packets waiting on the receive queue
+// along with their nodes (a dropped node's packets are dropped).
+int32_t net_register_sender(const uint8_t address[NET_ADDRESS_SIZE], const uint8_t *data = nullptr,
+                            int32_t length = 0);
 void net_mark_self(const uint8_t address[NET_ADDRESS_SIZE]);
 // Queues a received datagram (length bytes, zeros after them) under a node.
 void net_queue_received(int32_t node, const uint8_t *data, int32_t length);

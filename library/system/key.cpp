@@ -14,6 +14,10 @@ const char key_path[] = "\\library\\system\\key";
 
 bool key_exit_registered;
 
+// Keys held when key_ignore_held ran: their repeats and their release are
+// not posted (changed under input_lock).
+bool key_ignored[128];
+
 // Scan codes 0x00-0x57 (every later code has no character).
 const uint8_t key_chars_normal[128] = {
     0, 0x1B, '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '-', '=', 0x08, 0x09,
@@ -124,8 +128,21 @@ void key_post_event(uint8_t byte)
 {
     std::lock_guard<std::mutex> hold(input_lock);
     input_block.key_down[byte & 0x7F].store((byte & KEY_RELEASE) ? 0 : 1, std::memory_order_relaxed);
+    if (byte != KEY_EXTENDED && key_ignored[byte & 0x7F]) {
+        if (byte & KEY_RELEASE)
+            key_ignored[byte & 0x7F] = false;
+        return;
+    }
     input_event event = {EV_KEY, byte + key_modifiers(), 0, 0, input_time_now()};
     event_post_locked(&event);
+}
+
+void key_ignore_held()
+{
+    std::lock_guard<std::mutex> hold(input_lock);
+    for (int scan = 1; scan < 128; scan++)
+        key_ignored[scan] = scan != (KEY_EXTENDED & 0x7F) &&
+                            input_block.key_down[scan].load(std::memory_order_relaxed) != 0;
 }
 
 void key_shift_release_tick()
@@ -321,4 +338,7 @@ void key_reset()
     key_handlers_free_all();
     key_exit_registered = false;
     key_shift_release_count.store(0);
+    std::lock_guard<std::mutex> hold(input_lock);
+    for (bool &ignored : key_ignored)
+        ignored = false;
 }

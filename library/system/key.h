@@ -56,6 +56,11 @@ void key_up_message(uint32_t virtual_key, uint32_t key_data);
 // EV_KEY with the modifier flags of the table.
 void key_post_event(uint8_t byte);
 
+// Every key held now posts no more events, neither its
+// repeats nor its release, until it is released: a screen that takes over
+// (the front end after a flight) does not get the keys of the one before.
+void key_ignore_held();
+
 // Once per frame: Windows may leave a Shift down around keypad keys, so the
 // release of a keypad key sends a release of the right Shift two frames later.
 void key_shift_release_tick();

@@ -20,6 +20,7 @@ const char *const SECURE_PATH = "\\library\\system\\secure";
 enum : int32_t {
     SECURE_FRAME_EXTRA = 5,
     SECURE_TIMED_OUT = -1,   // stands for the byte after a time-out: matches none
+    SECURE_STALLED = -2,     // the far end takes none of our bytes
     SECURE_WINDOW = 5
 };
 
@@ -181,7 +182,8 @@ struct secure_receiver {
     }
 };
 
-// Waits for a byte: 0-255, SECURE_TIMED_OUT, or SECURE_CARRIER_LOST.
+// Waits for a byte: 0-255, SECURE_TIMED_OUT, SECURE_STALLED or
+// SECURE_CARRIER_LOST.
 int32_t secure_wait_byte(int32_t yield)
 {
     int32_t start = serial_ticks();
@@ -190,6 +192,8 @@ int32_t secure_wait_byte(int32_t yield)
             thread_yield();
         if (!serial_carrier())
             return SECURE_CARRIER_LOST;
+        if (serial_output_stalled())
+            return SECURE_STALLED;
         int32_t b = serial_read_byte();
         if (b != SERIAL_NO_BYTE)
             return b & 0xFF;
@@ -274,6 +278,8 @@ int32_t rx_secure(void *buffer, int32_t len, int32_t yield)
         int32_t b = secure_wait_byte(yield);
         if (b == SECURE_CARRIER_LOST)
             return SECURE_CARRIER_LOST;
+        if (b == SECURE_STALLED)
+            return SECURE_NONE;
         if (b == SECURE_TIMED_OUT) {
             rx.errors += 1;
             secure_resend_request();

@@ -40,8 +40,9 @@ void secure_reset();
 // "MAX_PACKET_SIZE exceeded".
 void secure_send(const void *data, int32_t len);
 // Receives one packet of exactly len bytes (0-255) into buffer: 256 a
-// packet, 257 none (ten errors; a time-out counts two), 258 the carrier
-// lost. With yield the calling cooperative thread yields before every poll
+// packet, 257 none (ten errors; a time-out counts two; or the far end
+// has taken none of our bytes for the time-out: it has stopped reading),
+// 258 the carrier lost. With yield the calling cooperative thread yields before every poll
 // of the port; without, it waits on the port a tick at a time. While it
 // waits the program's scripted clock is held.
 int32_t rx_secure(void *buffer, int32_t len, int32_t yield);

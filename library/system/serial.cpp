@@ -31,11 +31,39 @@ enum : int32_t {
 int32_t serial_open_flag;
 int32_t serial_write_timeout = SERIAL_WRITE_TIMEOUT_DEFAULT;
 
+// Bytes the device has not taken yet, oldest first.
+struct serial_output {
+    uint8_t bytes[SERIAL_OUTPUT_QUEUE];
+    int32_t head;
+    int32_t count;
+    int32_t moved_at;    // line ticks when a byte last left (or the queue began)
+    int32_t overflowed;  // bytes lost since serial_events last looked
+};
+serial_output serial_out;
+
+void serial_output_clear()
+{
+    serial_out.head = 0;
+    serial_out.count = 0;
+}
+
+// Hands the device what it takes now, never waiting.
+void serial_output_drain()
+{
+    while (serial_out.count > 0 && serial_open_flag) {
+        if (!serial_device_current->write(serial_out.bytes[serial_out.head], 0))
+            return;
+        serial_out.head = (serial_out.head + 1) % SERIAL_OUTPUT_QUEUE;
+        serial_out.count -= 1;
+        serial_out.moved_at = serial_ticks();
+    }
+}
+
 } // namespace
 
 const serial_device serial_device_termios = {
     port_open, port_close, port_is_open, port_write, port_read,
-    port_wait, port_carrier, port_flush, port_wall_us,
+    port_wait, port_carrier, port_flush, port_wall_us, port_events,
 };
 
 const serial_device *serial_device_current = &serial_device_termios;
@@ -88,14 +116,26 @@ void serial_close()
     if (serial_open_flag)
         serial_device_current->close();
     serial_open_flag = 0;
+    serial_output_clear();
 }
 
 int32_t serial_is_open() { return serial_open_flag; }
 
 void serial_write_byte(uint8_t byte)
 {
-    if (serial_open_flag)
-        serial_device_current->write(byte, static_cast<int64_t>(serial_write_timeout) * SERIAL_TICK_US);
+    if (!serial_open_flag)
+        return;
+    serial_output_drain();
+    if (serial_out.count == 0 && serial_device_current->write(byte, 0))
+        return;
+    if (serial_out.count == SERIAL_OUTPUT_QUEUE) {
+        serial_out.overflowed += 1;
+        return;
+    }
+    if (serial_out.count == 0)
+        serial_out.moved_at = serial_ticks();
+    serial_out.bytes[(serial_out.head + serial_out.count) % SERIAL_OUTPUT_QUEUE] = byte;
+    serial_out.count += 1;
 }
 
 void serial_write_block(const char *text)
@@ -110,11 +150,13 @@ int32_t serial_read_byte()
 {
     if (!serial_open_flag)
         return SERIAL_NO_BYTE;
+    serial_output_drain();
     return serial_device_current->read();
 }
 
 void serial_wait_byte(int32_t ticks)
 {
+    serial_output_drain();
     serial_device_current->wait(static_cast<int64_t>(ticks) * SERIAL_TICK_US);
 }
 
@@ -127,10 +169,26 @@ int32_t serial_carrier()
     return serial_device_current->carrier();
 }
 
-int32_t serial_events() { return 0; }
+int32_t serial_events()
+{
+    int32_t bits = 0;
+    if (serial_open_flag && serial_device_current->events != nullptr)
+        bits = serial_device_current->events();
+    if (serial_out.overflowed != 0)
+        bits |= SERIAL_EVENT_TX_FULL;
+    serial_out.overflowed = 0;
+    return bits;
+}
+
+int32_t serial_output_stalled()
+{
+    serial_output_drain();
+    return serial_out.count > 0 && serial_ticks() - serial_out.moved_at > serial_write_timeout ? 1 : 0;
+}
 
 void serial_flush()
 {
+    serial_output_clear();
     if (serial_open_flag)
         serial_device_current->flush();
 }

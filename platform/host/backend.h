@@ -39,6 +39,21 @@ struct host_backend_table {
 // at least 1.
 int host_window_scale(int desktop_width, int desktop_height, int width, int height);
 
+// Where a picture of width x height shows in a window (or its pixels) of
+// area_width x area_height: as large as fits, its shape kept, centred, the
+// rest black bars.
+struct host_picture_fit {
+    int x, y, width, height;
+};
+host_picture_fit host_fit_picture(int area_width, int area_height, int width, int height);
+// Along one axis of a fit (start and size on the window, size in the
+// picture): the picture's point that the window's pixel shows (the one
+// under the pixel's middle), kept inside the picture for a pixel on the
+// bars; and the window's pixel that shows a point, the middle one of its
+// block, so that the two agree.
+int host_picture_coordinate(int window_position, int fit_start, int fit_size, int size);
+int host_window_coordinate(int picture_position, int fit_start, int fit_size, int size);
+
 const host_backend_table *host_backend_sdl();
 const host_backend_table *host_backend_headless();
 

@@ -56,33 +56,54 @@ void sdl_joystick_open(int device)
         host_joystick_set_pov(host_joystick_pov_from_hat(SDL_JoystickGetHat(sdl.joystick, 0)));
 }
 
+// Where the window opens and how big: the whole desktop, or the picture
+// scaled by the largest whole factor that fits the desktop's usable area
+// (its panels left out), centred: 1280 x 960 on a 1280 x 1024 desktop.
+struct sdl_window_place {
+    int x, y, width, height;
+    uint32_t flags;
+};
+
+sdl_window_place sdl_window_placement(const host_config &config)
+{
+    SDL_Rect desktop = {0, 0, config.width, config.height};
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayBounds(0, &desktop) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        desktop.w = mode.w;
+        desktop.h = mode.h;
+    }
+    if (!config.windowed) {
+        // A full-screen window is made at the desktop's size and place, not
+        // made small and then enlarged: without a window manager nobody
+        // enlarges it, while SDL takes it for as big as the desktop and
+        // scales the picture for a window that is not there (the player saw
+        // a part of a bigger picture, and the pointer missed).
+        return {desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_FULLSCREEN_DESKTOP};
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = desktop;
+    const int scale = host_window_scale(usable.w, usable.h, config.width, config.height);
+    return {(int)SDL_WINDOWPOS_CENTERED, (int)SDL_WINDOWPOS_CENTERED, config.width * scale, config.height * scale,
+            SDL_WINDOW_RESIZABLE};
+}
+
 bool sdl_open(const host_config &config, const char *title, const host_script *)
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A click that gives the window the focus is a click, as in the window
+    // system the game was made for (SDL drops a click that comes within a
+    // few milliseconds of the focus, which is how a click lands on a window
+    // with no window manager: the focus follows the pointer).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "z44: SDL video: %s\n", SDL_GetError());
         return false;
     }
-    int width = config.width, height = config.height;
-    uint32_t flags = SDL_WINDOW_RESIZABLE;
-    if (config.windowed) {
-        // The largest whole scale that fits the desktop's usable area (its
-        // panels left out): 1280 x 960 on a 1280 x 1024 desktop.
-        SDL_Rect usable;
-        SDL_DisplayMode mode;
-        int scale = 1;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            scale = host_window_scale(usable.w, usable.h, width, height);
-        else if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
-            scale = host_window_scale(mode.w, mode.h, width, height);
-        width *= scale;
-        height *= scale;
-    } else {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
-    sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    sdl_window_place place = sdl_window_placement(config);
+    sdl.window = SDL_CreateWindow(title, place.x, place.y, place.width, place.height, place.flags);
     if (sdl.window != nullptr)
         sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
     if (sdl.renderer == nullptr) {
@@ -95,7 +116,6 @@ bool sdl_open(const host_config &config, const char *title, const host_script *)
     }
     sdl.frame_width = config.width;
     sdl.frame_height = config.height;
-    SDL_RenderSetLogicalSize(sdl.renderer, sdl.frame_width, sdl.frame_height);
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
     SDL_RenderPresent(sdl.renderer);
@@ -122,20 +142,37 @@ void sdl_present()
             sdl.texture_width = width;
             sdl.texture_height = height;
         }
-        if (width != sdl.frame_width || height != sdl.frame_height) {
-            sdl.frame_width = width;
-            sdl.frame_height = height;
-            SDL_RenderSetLogicalSize(sdl.renderer, width, height);
-        }
-        if (sdl.texture != nullptr) {
+        sdl.frame_width = width;
+        sdl.frame_height = height;
+        int output_width, output_height;
+        if (sdl.texture != nullptr &&
+            SDL_GetRendererOutputSize(sdl.renderer, &output_width, &output_height) == 0) {
+            const host_picture_fit fit = host_fit_picture(output_width, output_height, width, height);
+            const SDL_Rect where = {fit.x, fit.y, fit.width, fit.height};
             SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), width * 4);
-            SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+            SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &where);
         }
     }
     SDL_RenderPresent(sdl.renderer);
 }
 
-int32_t sdl_clamp(int32_t v, int32_t size) { return v < 0 ? 0 : v >= size ? size - 1 : v; }
+// Where the latest frame shows in the window (in the window's own
+// coordinates, which the mouse and the warp use).
+host_picture_fit sdl_window_fit()
+{
+    int width = sdl.frame_width, height = sdl.frame_height;
+    if (sdl.window != nullptr)
+        SDL_GetWindowSize(sdl.window, &width, &height);
+    return host_fit_picture(width, height, sdl.frame_width, sdl.frame_height);
+}
+
+// The pointer at (x, y) of the window, on the picture point shown there.
+void sdl_post_mouse_move(int32_t x, int32_t y)
+{
+    const host_picture_fit fit = sdl_window_fit();
+    host_post_mouse_move(host_picture_coordinate(x, fit.x, fit.width, sdl.frame_width),
+                         host_picture_coordinate(y, fit.y, fit.height, sdl.frame_height));
+}
 
 void sdl_event(const SDL_Event &event)
 {
@@ -159,13 +196,12 @@ void sdl_event(const SDL_Event &event)
             host_post_key(event.type == SDL_KEYDOWN, virtual_key, scan, extended, event.key.repeat != 0);
         break;
     case SDL_MOUSEMOTION:
-        host_post_mouse_move(sdl_clamp(event.motion.x, sdl.frame_width), sdl_clamp(event.motion.y, sdl.frame_height));
+        sdl_post_mouse_move(event.motion.x, event.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
-            host_post_mouse_move(sdl_clamp(event.button.x, sdl.frame_width),
-                                 sdl_clamp(event.button.y, sdl.frame_height));
+            sdl_post_mouse_move(event.button.x, event.button.y);
             host_post_mouse_button(event.button.button == SDL_BUTTON_LEFT ? 0 : 1,
                                    event.type == SDL_MOUSEBUTTONDOWN);
         }
@@ -231,14 +267,14 @@ void sdl_cursor_select(int32_t shape)
         SDL_SetCursor(sdl.cursors[shape]);
 }
 
-// The picture's (x, y) on the window, through the scaling of the picture.
+// The picture's (x, y) on the window: the middle of the point's block.
 void sdl_cursor_warp(int32_t x, int32_t y)
 {
-    if (sdl.window == nullptr || sdl.renderer == nullptr)
+    if (sdl.window == nullptr)
         return;
-    int window_x, window_y;
-    SDL_RenderLogicalToWindow(sdl.renderer, (float)x + 0.5f, (float)y + 0.5f, &window_x, &window_y);
-    SDL_WarpMouseInWindow(sdl.window, window_x, window_y);
+    const host_picture_fit fit = sdl_window_fit();
+    SDL_WarpMouseInWindow(sdl.window, host_window_coordinate(x, fit.x, fit.width, sdl.frame_width),
+                          host_window_coordinate(y, fit.y, fit.height, sdl.frame_height));
 }
 
 void sdl_desktop_size(int32_t *width, int32_t *height)

@@ -604,3 +604,38 @@ int host_window_scale(int desktop_width, int desktop_height, int width, int heig
     const int scale = std::min(desktop_width / width, desktop_height / height);
     return scale > 1 ? scale : 1;
 }
+
+host_picture_fit host_fit_picture(int area_width, int area_height, int width, int height)
+{
+    if (width <= 0 || height <= 0 || area_width <= 0 || area_height <= 0)
+        return {0, 0, area_width > 0 ? area_width : 0, area_height > 0 ? area_height : 0};
+    host_picture_fit fit;
+    // Compared as area_width / width against area_height / height.
+    if ((int64_t)area_width * height <= (int64_t)area_height * width) {
+        fit.width = area_width;
+        fit.height = (int)((int64_t)height * area_width / width);
+    } else {
+        fit.height = area_height;
+        fit.width = (int)((int64_t)width * area_height / height);
+    }
+    fit.x = (area_width - fit.width) / 2;
+    fit.y = (area_height - fit.height) / 2;
+    return fit;
+}
+
+int host_picture_coordinate(int window_position, int fit_start, int fit_size, int size)
+{
+    if (fit_size <= 0 || size <= 0 || window_position < fit_start)
+        return 0;
+    // The pixel's middle, (position - start + 1/2) * size / fit_size.
+    const int64_t point = ((int64_t)(window_position - fit_start) * 2 + 1) * size / ((int64_t)fit_size * 2);
+    return point >= size ? size - 1 : (int)point;
+}
+
+int host_window_coordinate(int picture_position, int fit_start, int fit_size, int size)
+{
+    if (fit_size <= 0 || size <= 0)
+        return fit_start;
+    // The point's middle, (position + 1/2) * fit_size / size.
+    return fit_start + (int)(((int64_t)picture_position * 2 + 1) * fit_size / ((int64_t)size * 2));
+}

@@ -429,7 +429,7 @@ void apser_build_packet(uint8_t packet[APSER_PACKET_SIZE])
     if (link_launch_pending) {
         flags |= APSER_FLAG_LAUNCH;
         netwire_put(packet, APSER_WEAPON, link_launch_round.type);
-        netwire_put(packet, APSER_LAUNCH_AUX, link_launch_round.distance);
+        netwire_put(packet, APSER_LAUNCH_AUX, link_launch_round.seed);
         if (apser_viewpoint_weapon(weapon_current_type))
             if (const obj_position *v = weapon_launch_viewpoint(21))
                 for (int32_t c = 0; c < 3; c++)
@@ -515,7 +515,7 @@ void link_peer_reason(int32_t reason)
     case FLIGHT_END_DITCHED:
         if (apser_head_to_head()) {
             flight_end_request(FLIGHT_END_OPPONENT_GONE);
-            flight_end_countdown(FLIGHT_END_OPPONENT_GONE);
+            flight_end_countdown_after(END_HOLD_TICKS);
             if (link_die_flag == 0)
                 link_die_flag = 1;
         }
@@ -524,7 +524,7 @@ void link_peer_reason(int32_t reason)
     case FLIGHT_END_OPPONENT_GONE:
         flight_end_request(FLIGHT_END_SHARED_DESTROYED);
         if (!apser_head_to_head() || view_mode != VIEW_CRASH)
-            flight_end_countdown(FLIGHT_END_SHARED_DESTROYED);
+            flight_end_countdown_after(END_HOLD_TICKS);
         if (apser_head_to_head() && link_die_flag == 0)
             link_die_flag = -1;
         break;

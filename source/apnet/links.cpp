@@ -91,6 +91,7 @@ void links_allocate_drones()
 void links_start_network()
 {
     server_scores_report_register();
+    net_leaves_clear();
     if (net_client_server) {
         server_reset();
         server_deadline = ticks_now() + SERVER_SILENT_TICKS;

@@ -446,6 +446,23 @@ void modem_run_typed()
     modem_end_command();
 }
 
+// A blank line, then a line for each event the port reported.
+void modem_port_events_show(int32_t events)
+{
+    static const struct {
+        int32_t bit;
+        const char *text;
+    } lines[] = {
+        {SERIAL_EVENT_OVERRUN, "UART Overrun Error!"},     {SERIAL_EVENT_PARITY, "UART Parity Error!"},
+        {SERIAL_EVENT_FRAMING, "UART Framing Error!"},     {SERIAL_EVENT_BREAK, "UART Break Command!"},
+        {SERIAL_EVENT_TX_FULL, "Transmit Buffer Overflow!"}, {SERIAL_EVENT_RX_FULL, "Receive Buffer Overflow!"},
+    };
+    modem_message_add("");
+    for (const auto &line : lines)
+        if ((events & line.bit) != 0)
+            modem_message_add(line.text);
+}
+
 } // namespace
 
 void modem_dial_filter(const char *text, char *out, int32_t size)
@@ -474,8 +491,8 @@ int32_t modem_read_reply(char *line)
         modem_line_cr = 0;
         line[0] = 0;
     }
-    if (serial_events() != 0) {
-        modem_message_add("");
+    if (int32_t events = serial_events(); events != 0) {
+        modem_port_events_show(events);
         serial_flush();
         return modem_line_done(MODEM_PORT_ERROR, 0);
     }

@@ -190,6 +190,13 @@ void typed_key(int32_t code)
 
 } // namespace
 
+void msgline_flight_start()
+{
+    msgline_hidden = 1;
+    for (char *line : msgline_text)
+        line_blanks(line);
+}
+
 void msgline_add(const char *text)
 {
     if (text == nullptr)
@@ -204,9 +211,14 @@ void msgline_add_peer(const void *bytes, int32_t size)
 {
     if (bytes == nullptr || size <= 0)
         return;
+    // Only the characters a line can be typed with (32-126) are kept.
     const char *text = static_cast<const char *>(bytes);
     char line[MSGLINE_TEXT_SIZE];
-    line_set(line, text, strnlen(text, (size_t)size));
+    size_t kept = 0;
+    for (int32_t i = 0; i < size && text[i] != 0 && kept < MSGLINE_TEXT_SIZE - 1; i++)
+        if (text[i] >= ' ' && text[i] <= '~')
+            line[kept++] = text[i];
+    line[kept] = 0;
     msgline_add(line);
 }
 

@@ -39,9 +39,14 @@ extern int32_t msgline_link_chat;
 // Extra lines such as the network game's obituaries are shown ("/quack").
 extern int32_t msgline_info_on;
 
+// The frame loop's start: nothing shows until the flight's first message,
+// and every line is blank, so that the last flight's lines do not come
+// back above it.
+void msgline_flight_start();
 // Adds a line at the bottom: at most 99 characters of the text are kept.
 void msgline_add(const char *text);
-// Adds a line a peer sent in a field of size bytes, ended or not.
+// Adds a line a peer sent in a field of size bytes, ended or not; only its
+// characters 32-126 are kept.
 void msgline_add_peer(const void *bytes, int32_t size);
 // Every frame after the 3D frame: scrolls, wipes and draws the lines (and
 // the typed line while typing) on the board's frame buffer.

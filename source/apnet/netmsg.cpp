@@ -302,6 +302,7 @@ void net_send_respawn()
 {
     if (!net_active)
         return;
+    net_self_respawned();
     netmsg_out m(NETMSG_RESPAWN);
     if (player_position != nullptr)
         netmsg_put_position(m, NETMSG_POSITION, *player_position);

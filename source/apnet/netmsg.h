@@ -193,8 +193,14 @@ void net_connecting_banner();
 void net_session_end();
 void net_start_barrier();
 void net_wait_all();
-// Leaves seen this flight: cleared at the start of each.
+// Leaves seen this flight and the players down (shot down, crashed or
+// gone since their last respawn): cleared at the start of each flight.
 void net_leaves_clear();
+// This machine's player flies again (a kill may name him again).
+void net_self_respawned();
+// The session's admission of a datagram from an address not yet in the
+// node table: a hello, outside a flight.
+int32_t netrecv_admits(const uint8_t *data, int32_t length);
 // The player who flies the drone of that task and number, or -1.
 int32_t net_player_of_drone(int32_t task_number, int32_t drone_number);
 
@@ -223,6 +229,11 @@ const char *twoplayer_message_current();
 void twoplayer_message_add(const char *text);
 void twoplayer_start_from_peer(input_event *event);
 void netmenu_deliver(const char *control, int32_t sub_code, input_event *event);
+// Whether a menu event of the other machine can be taken now: its screen
+// shown, and the rest the press needs (the menus' rule).
+int32_t netmenu_accepts(int32_t sub_code);
+// A flight thread has been started and has not ended.
+int32_t flight_thread_pending();
 extern int32_t link_game_choice;
 extern int32_t link_position;
 extern int32_t link_peer_number;

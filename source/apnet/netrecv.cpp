@@ -63,6 +63,9 @@ struct netrecv_message {
 
 // Leaves counted once per player and flight.
 int32_t net_leave_seen[NET_PLAYERS_MAX];
+// A player shot down, crashed or gone since his last respawn: a kill that
+// names him cannot have hit him.
+int32_t net_player_down[NET_PLAYERS_MAX];
 
 bool net_flying() { return flight_running != 0; }
 bool net_peer_to_peer() { return net_client_server == 0; }
@@ -92,6 +95,115 @@ bool netmsg_carries_index(int32_t type)
 
 bool net_world_xz(int32_t x, int32_t z) { return netwire_world_xz(x, z); }
 
+// Where a message can have been sent from: the phase of this machine it is
+// taken in, and who may send it.
+enum netrecv_phase : int32_t {
+    PHASE_ANY,
+    PHASE_FRONT_END,   // no flight runs
+    PHASE_FLIGHT       // a flight runs
+};
+enum netrecv_sender : int32_t {
+    FROM_ANY_NODE,     // also a node that has not introduced itself
+    FROM_GREETED,      // a node whose hello has been heard
+    FROM_PLAYER,       // ... and whose player is in the game (slot alive)
+    FROM_SERVER        // ... and that is the session's server
+};
+struct netrecv_rule {
+    int32_t type;
+    int32_t phase;
+    int32_t sender;
+};
+constexpr netrecv_rule netrecv_rules[] = {
+    {NETMSG_HELLO, PHASE_FRONT_END, FROM_ANY_NODE},
+    {NETMSG_COUNT_ANSWER, PHASE_FRONT_END, FROM_ANY_NODE},
+    {NETMSG_RECOUNT, PHASE_FRONT_END, FROM_ANY_NODE},
+    {NETMSG_RENAME, PHASE_FRONT_END, FROM_ANY_NODE},
+    {NETMSG_FRONTEND_STATE, PHASE_FRONT_END, FROM_GREETED},
+    {NETMSG_MENU_EVENT, PHASE_FRONT_END, FROM_GREETED},
+    {NETMSG_WIND, PHASE_FRONT_END, FROM_SERVER},
+    {NETMSG_READY_RESET, PHASE_ANY, FROM_SERVER},
+    {NETMSG_RESYNC, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_STATE, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_LAUNCH, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_KILL, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_DRONE_DESTROYED, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_LEAVE, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_QUIT, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_RESPAWN, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_CRASH, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_COLLISION, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_CHAFF, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_FLARE, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_PILOT_PACKET, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_KILLS, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_HITS, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_FLAG_STATE, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_CLIENT_STATE, PHASE_FLIGHT, FROM_PLAYER},
+    {NETMSG_SERVER_STATES, PHASE_ANY, FROM_SERVER},
+    {NETMSG_SERVER_READY, PHASE_ANY, FROM_SERVER},
+    {NETMSG_HOST_END, PHASE_ANY, FROM_SERVER},
+    {NETMSG_CLIENT_END, PHASE_ANY, FROM_PLAYER},
+    {NETMSG_NEW_SERVER, PHASE_ANY, FROM_SERVER},
+    {NETMSG_SERVER_START, PHASE_ANY, FROM_SERVER},
+    {NETMSG_SCORES, PHASE_ANY, FROM_SERVER},
+    {NETMSG_START_GAME, PHASE_FRONT_END, FROM_SERVER},
+    {NETMSG_CLIENT_HELLO, PHASE_ANY, FROM_PLAYER},
+    {NETMSG_MENU_SETTINGS, PHASE_FRONT_END, FROM_GREETED},
+    {NETMSG_CHAT, PHASE_FLIGHT, FROM_PLAYER},
+};
+
+const netrecv_rule *netrecv_rule_of(int32_t type)
+{
+    for (const netrecv_rule &r : netrecv_rules)
+        if (r.type == type)
+            return &r;
+    return nullptr;
+}
+
+// A player of the game: his slot holds his own index (not waiting, gone or
+// taken out of the world).
+bool net_in_game(int32_t index)
+{
+    return index >= 0 && index < NET_PLAYERS_MAX &&
+           ((net_player_table[index].flags & NET_PLAYER_INDEX_MASK) >> NET_PLAYER_INDEX_SHIFT) ==
+               static_cast<uint32_t>(index);
+}
+
+bool netrecv_phase_ok(int32_t phase)
+{
+    if (phase == PHASE_FRONT_END)
+        return !net_flying();
+    if (phase == PHASE_FLIGHT)
+        return net_flying();
+    return true;
+}
+
+bool netrecv_sender_ok(int32_t sender, int32_t node)
+{
+    switch (sender) {
+    case FROM_ANY_NODE:
+        return true;
+    case FROM_GREETED:
+        return net_node_greeted(node) != 0;
+    case FROM_PLAYER:
+        return net_node_greeted(node) != 0 && net_in_game(node);
+    default:
+        return net_node_greeted(node) != 0 && node == net_server_index;
+    }
+}
+
+// Bytes other than 32-126 leave a received text, as they never enter a
+// typed one; the field is zero-filled after what is kept.
+void netrecv_printable(uint8_t *text, int32_t size)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < size && text[i] != 0; i++)
+        if (text[i] >= ' ' && text[i] <= '~')
+            text[kept++] = text[i];
+    for (int32_t i = kept; i < size; i++)
+        text[i] = 0;
+}
+
 bool netrecv_position_ok(const netrecv_message &m) { return net_position_in_world(m.bytes, NETMSG_POSITION); }
 
 obj_position netrecv_position(const netrecv_message &m, const obj_position &last)
@@ -116,10 +228,12 @@ bool netrecv_menu_ok(netrecv_message &m)
         return false;
     // The receiving control must not send the event back.
     netwire_put(m.bytes, NETMSG_MENU_EVENT_AT + 12, -1);
-    if (code == NETMENU_CLOSED)
-        return game_mode == GAME_HEAD_TO_HEAD || game_mode == GAME_LEADER_WINGMAN ||
-               game_mode == GAME_PILOT_GUNNER || game_mode == GAME_LINK_LEADER_WINGMAN;
-    return true;
+    // Menu events belong to the two-player games; each only while its
+    // screen is shown (the menus say which).
+    if (game_mode != GAME_HEAD_TO_HEAD && game_mode != GAME_LEADER_WINGMAN && game_mode != GAME_PILOT_GUNNER &&
+        game_mode != GAME_LINK_LEADER_WINGMAN)
+        return false;
+    return code == NETMENU_CLOSED || netmenu_accepts(code);
 }
 
 bool netrecv_settings_ok(const netrecv_message &m)
@@ -142,10 +256,14 @@ bool netrecv_check(netrecv_message &m)
     if (m.type != NETMSG_SERVER_STATES && m.type != NETMSG_MENU_SETTINGS) {
         m.bytes[NETMSG_NAME_END] = 0;
         m.bytes[NETMSG_NAME_END + 1] = m.bytes[NETMSG_NAME_END + 2] = m.bytes[NETMSG_NAME_END + 3] = 0;
+        netrecv_printable(m.bytes + NETMSG_NAME, NET_NAME_SIZE - 1);
     }
     if ((m.index == -1 && m.type == NETMSG_HELLO) || m.type == NETMSG_SERVER_STATES)
         m.index = m.node;
     if (netmsg_carries_index(m.type) && m.index != m.node)
+        return false;
+    const netrecv_rule *rule = netrecv_rule_of(m.type);
+    if (rule == nullptr || !netrecv_phase_ok(rule->phase) || !netrecv_sender_ok(rule->sender, m.node))
         return false;
     int32_t kind = m.get(NETMSG_TARGET_KIND);
     if ((m.type == NETMSG_STATE || m.type == NETMSG_LAUNCH) && kind != NET_TARGET_GROUND && kind != NET_TARGET_DRONE)
@@ -164,22 +282,35 @@ bool netrecv_check(netrecv_message &m)
         return netrecv_position_ok(m) && net_aircraft_valid(m.get(NETMSG_AIRCRAFT));
     case NETMSG_LAUNCH:
         return m.get(NETMSG_WEAPON) >= 0 && m.get(NETMSG_WEAPON) < WEAPON_TYPE_COUNT;
-    case NETMSG_KILL:
-        return m.get(NETMSG_TARGET) >= 0 && m.get(NETMSG_TARGET) < NET_PLAYERS_MAX;
+    case NETMSG_KILL: {
+        // A victim the sender could have hit: another player of the game,
+        // not down since his last respawn.
+        int32_t victim = m.get(NETMSG_TARGET);
+        return victim != m.index && net_in_game(victim) && !net_player_down[victim];
+    }
     case NETMSG_FLAG_STATE:
         return game_mode == GAME_CAPTURE_FLAG && net_flying();
     case NETMSG_START_GAME:
-        return m.node == net_server_index && (game_mode == GAME_DEATH_MATCH || game_mode == GAME_CAPTURE_FLAG) &&
-               !net_flying();
+        // Once: a start while a flight is on its way does nothing.
+        return (game_mode == GAME_DEATH_MATCH || game_mode == GAME_CAPTURE_FLAG) && !flight_thread_pending();
     case NETMSG_MENU_SETTINGS:
         return netrecv_settings_ok(m);
     case NETMSG_CHAT:
         // The line's 80 characters, ended after the field.
         m.bytes[NETMSG_CHAT_TEXT + NETMSG_CHAT_SIZE] = 0;
+        netrecv_printable(m.bytes + NETMSG_CHAT_TEXT, NETMSG_CHAT_SIZE);
         return true;
     case NETMSG_KILLS:
+        // Kill lists travel in the cooperative games, hit lists also in
+        // capture the flag.
+        return net_peer_to_peer() &&
+               (game_mode == GAME_LEADER_WINGMAN || game_mode == GAME_PILOT_GUNNER ||
+                game_mode == GAME_LINK_LEADER_WINGMAN) &&
+               killpass_list_ok(m.bytes, true);
     case NETMSG_HITS:
-        return killpass_list_ok(m.bytes, m.type == NETMSG_KILLS);
+        return (game_mode == GAME_LEADER_WINGMAN || game_mode == GAME_PILOT_GUNNER ||
+                game_mode == GAME_LINK_LEADER_WINGMAN || game_mode == GAME_CAPTURE_FLAG) &&
+               killpass_list_ok(m.bytes, false);
     case NETMSG_CLIENT_STATE:
     case NETMSG_SERVER_STATES:
     case NETMSG_SERVER_READY:
@@ -281,6 +412,8 @@ bool net_two_player_mode()
 
 void on_hello(const netrecv_message &m)
 {
+    // The node has introduced itself: its other messages count from now.
+    net_node_greet(m.node);
     if (net_flying() || !(net_not_self(m) || net_self_index == -1))
         return;
     net_player &p = net_player_table[m.index];
@@ -374,6 +507,8 @@ void on_menu_event(const netrecv_message &m)
     } else if (code >= NETMENU_WEATHER_FIRST && code <= NETMENU_WEATHER_LAST) {
         link_weather_choice = weather_before[code - NETMENU_WEATHER_FIRST];
     } else if (code >= NETMENU_POSITION_FIRST && code <= NETMENU_POSITION_LAST) {
+        // The sender's position; the plus button toggles it, so this machine
+        // takes the other one.
         link_position = code - NETMENU_POSITION_FIRST;
     }
     netmenu_deliver(net_menu_control(code), code, &event);
@@ -456,6 +591,7 @@ void on_kill(const netrecv_message &m)
 {
     int32_t victim = m.get(NETMSG_TARGET);
     net_victim_index = victim;
+    net_player_down[victim] = 1;
     if (net_is_server())
         server_receive_kill(m.index);
     if (!net_not_self(m) || !net_flying())
@@ -514,6 +650,7 @@ void on_leave(const netrecv_message &m)
     if (net_leave_seen[m.index])
         return;
     net_leave_seen[m.index] = 1;
+    net_player_down[m.index] = 1;
     if (net_player_count > 0)
         net_player_count--;
     const char *name = net_player_table[m.index].name;
@@ -553,6 +690,7 @@ void on_respawn(const netrecv_message &m)
 {
     if (!net_flying() || !net_not_self(m))
         return;
+    net_player_down[m.index] = 0;
     if (game_mode == GAME_PILOT_GUNNER)
         net_stop_flight();
     drone *d = net_sender_drone(m);
@@ -573,6 +711,7 @@ void on_crash(const netrecv_message &m)
 {
     if (!net_flying() || !net_not_self(m))
         return;
+    net_player_down[m.index] = 1;
     const char *name = net_player_table[m.index].name;
     if (game_mode == GAME_HEAD_TO_HEAD || game_mode == GAME_DEATH_MATCH || game_mode == GAME_CAPTURE_FLAG) {
         net_panel(NET_PANEL_INFO, NET_PANEL_SHORT, "%s crashed", name);
@@ -752,6 +891,22 @@ obj_position net_position_read(const uint8_t *message, int32_t offset, const obj
 void net_leaves_clear()
 {
     std::memset(net_leave_seen, 0, sizeof net_leave_seen);
+    std::memset(net_player_down, 0, sizeof net_player_down);
+}
+
+void net_self_respawned()
+{
+    if (net_self_index >= 0 && net_self_index < NET_PLAYERS_MAX)
+        net_player_down[net_self_index] = 0;
+}
+
+int32_t netrecv_admits(const uint8_t *data, int32_t length)
+{
+    // In flight the table of players is closed; in the front end a machine
+    // joins with its hello.
+    return !net_flying() && data != nullptr && length >= NETMSG_SIZE && netwire_get(data, NETMSG_TYPE) == NETMSG_HELLO
+               ? 1
+               : 0;
 }
 
 int32_t net_player_of_drone(int32_t task_number, int32_t drone_number)

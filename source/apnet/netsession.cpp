@@ -115,6 +115,10 @@ void net_session_start()
         for (net_player &p : net_player_table)
             p.flags &= ~(NET_FLAG_READY | NET_FLAG_SERVER_READY);
         net_leaves_clear();
+        // A machine takes part once it has said hello in this session; an
+        // unknown address gets a node only with its hello.
+        net_nodes_forget_greetings();
+        net_set_admission(netrecv_admits);
     }
     net_reset_players();
     // Once: a list entry per start would end the session again and again.

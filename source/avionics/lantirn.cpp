@@ -29,7 +29,18 @@
 #include "source/weapons/apweapon.h"
 #include "source/weapons/damage.h"
 
-lantirn_state_record lantirn_state;
+int32_t lantirn_auto;
+int32_t lantirn_azimuth, lantirn_elevation;
+int32_t lantirn_slew_azimuth, lantirn_slew_elevation;
+int32_t lantirn_spot_valid, lantirn_spot_x, lantirn_spot_z;
+int32_t lantirn_spot_hold;
+int32_t lantirn_designating;
+int32_t lantirn_key_flag;
+int32_t lantirn_rates[4];
+int32_t lantirn_step_request;
+int32_t lantirn_alt_was_held;
+target_record lantirn_target;
+const void *lantirn_watched_object;
 int32_t lantirn_zoom;
 int32_t lantirn_aim_point[3];
 lantirn_world_routines lantirn_world = {terrain_height, terrain_los};
@@ -104,8 +115,8 @@ void lantirn_sight_matrix(matrix3 *m)
     matrix3 roll;
     matrix_from_angles_yx(0, (uint32_t)player_roll, &roll);
     matrix_multiply(&roll, m, m);
-    matrix_premul_z(m, (uint32_t)lantirn_state.azimuth);
-    matrix_premul_x(m, (uint32_t)lantirn_state.elevation);
+    matrix_premul_z(m, (uint32_t)lantirn_azimuth);
+    matrix_premul_x(m, (uint32_t)lantirn_elevation);
 }
 
 int32_t lantirn_line_of_sight(int32_t range, const int32_t start[3], const matrix3 *direction, int32_t size)
@@ -152,27 +163,37 @@ int32_t lantirn_line_of_sight(int32_t range, const int32_t start[3], const matri
 
 void lantirn_reset()
 {
-    lantirn_state = {};
+    lantirn_auto = 0;
+    lantirn_azimuth = lantirn_elevation = 0;
+    lantirn_slew_azimuth = lantirn_slew_elevation = 0;
+    lantirn_spot_valid = lantirn_spot_x = lantirn_spot_z = 0;
+    lantirn_spot_hold = 0;
+    lantirn_designating = 0;
+    lantirn_key_flag = 0;
+    lantirn_clear_rates();
+    lantirn_step_request = LANTIRN_STEP_NONE;
+    lantirn_alt_was_held = 0;
+    lantirn_target = {};
+    lantirn_watched_object = nullptr;
 }
 
 void lantirn_register_keys() { key_add_handler(LANTIRN_KEY_DESIGNATE, lantirn_key_designate); }
 
-void lantirn_clear_rates() { std::memset(lantirn_state.rates, 0, sizeof(lantirn_state.rates)); }
+void lantirn_clear_rates() { std::memset(lantirn_rates, 0, sizeof(lantirn_rates)); }
 
 int32_t lantirn_key_designate(int32_t, key_handler *)
 {
-    lantirn_state_record &s = lantirn_state;
-    s.key_flag = 1;
+    lantirn_key_flag = 1;
     if (lantirn_active_page() != MFD_LANTIRN || lantirn_pod_failed() || weapon_air_mode || lantirn_laser_failed())
         return 1;
-    if (s.spot_valid) {
+    if (lantirn_spot_valid) {
         // A second press releases the spot.
-        s.spot_valid = 0;
-        s.spot_hold = 0;
+        lantirn_spot_valid = 0;
+        lantirn_spot_hold = 0;
         lantirn_clear_rates();
         return 1;
     }
-    if (s.automatic || player_position == nullptr || player_position->altitude >= LANTIRN_CEILING)
+    if (lantirn_auto || player_position == nullptr || player_position->altitude >= LANTIRN_CEILING)
         return 1;
     designated_target.kind = TARGET_NONE;
     matrix3 sight;
@@ -182,26 +203,25 @@ int32_t lantirn_key_designate(int32_t, key_handler *)
     const int32_t distance = lantirn_line_of_sight(LANTIRN_RANGE, start, &sight, lantirn_aircraft_size());
     int32_t spot[3];
     lantirn_point_along(start, sight.m[1], distance, spot);
-    s.spot_x = spot[0];
-    s.spot_z = spot[1];
-    s.spot_valid = 1;
-    s.spot_hold = 1;
-    s.designating = 1;
+    lantirn_spot_x = spot[0];
+    lantirn_spot_z = spot[1];
+    lantirn_spot_valid = 1;
+    lantirn_spot_hold = 1;
+    lantirn_designating = 1;
     lantirn_clear_rates();
     return 1;
 }
 
 int32_t lantirn_laser_spot(int32_t *x, int32_t *z, int32_t *altitude)
 {
-    const lantirn_state_record &s = lantirn_state;
     if (lantirn_laser_failed())
         return -1;
     if (lantirn_page_shown()) {
-        if (!s.spot_valid)
+        if (!lantirn_spot_valid)
             return -1;
-        *x = s.spot_x;
-        *z = s.spot_z;
-        *altitude = lantirn_world.terrain_height(s.spot_x, s.spot_z);
+        *x = lantirn_spot_x;
+        *z = lantirn_spot_z;
+        *altitude = lantirn_world.terrain_height(lantirn_spot_x, lantirn_spot_z);
         return 0;
     }
     if (designated_target.kind != TARGET_NONE && lantirn_ground_target(&designated_target) && pod_targeting_fitted()) {
@@ -223,30 +243,29 @@ bool lantirn_ground_target(target_record *t)
 
 void lantirn_set_auto(int32_t flag)
 {
-    lantirn_state_record &s = lantirn_state;
     lantirn_zoom = 1;
     if (weapon_current_type >= LANTIRN_LGB_FIRST && weapon_current_type <= LANTIRN_LGB_LAST) {
         if (!flag && designated_target.kind != TARGET_NONE)
-            s.spot_hold = 1;
-        if (flag && !s.automatic && designated_target.kind == TARGET_NONE)
+            lantirn_spot_hold = 1;
+        if (flag && !lantirn_auto && designated_target.kind == TARGET_NONE)
             lantirn_acquire();
-        s.automatic = flag;
+        lantirn_auto = flag;
     } else {
-        s.automatic = 1;
-        s.spot_hold = 0;
+        lantirn_auto = 1;
+        lantirn_spot_hold = 0;
     }
 }
 
-int32_t lantirn_get_auto() { return lantirn_state.automatic; }
-int32_t lantirn_get_designating() { return lantirn_state.designating; }
+int32_t lantirn_get_auto() { return lantirn_auto; }
+int32_t lantirn_get_designating() { return lantirn_designating; }
 
 void lantirn_hold_spot(int32_t flag)
 {
-    if (!lantirn_state.automatic)
-        lantirn_state.spot_hold = flag;
+    if (!lantirn_auto)
+        lantirn_spot_hold = flag;
 }
 
-void lantirn_drop_spot() { lantirn_state.spot_valid = 0; }
+void lantirn_drop_spot() { lantirn_spot_valid = 0; }
 
 // ---- The update ----
 
@@ -272,31 +291,30 @@ bool designation_lost()
 
 void lantirn_update()
 {
-    lantirn_state_record &s = lantirn_state;
     if (player_position == nullptr)
         return;
     const bool lost = designation_lost();
     if (weapon_air_mode) {
-        s.spot_valid = 0;
+        lantirn_spot_valid = 0;
         target_step_request = 0;
         if (lantirn_active_page() == MFD_LANTIRN)
             designated_target.kind = TARGET_NONE;
     }
-    if (s.automatic && (!radar_on || !weapon_air_mode) && !lantirn_laser_failed() &&
+    if (lantirn_auto && (!radar_on || !weapon_air_mode) && !lantirn_laser_failed() &&
         lantirn_active_page() == MFD_LANTIRN) {
-        if (designated_target.kind == TARGET_NONE || s.step_request != LANTIRN_STEP_NONE || lost ||
+        if (designated_target.kind == TARGET_NONE || lantirn_step_request != LANTIRN_STEP_NONE || lost ||
             !lantirn_ground_target(&designated_target))
             lantirn_acquire();
     }
     if (player_position->altitude >= LANTIRN_CEILING) {
         designated_target.kind = TARGET_NONE;
-        s.spot_valid = 0;
+        lantirn_spot_valid = 0;
     }
-    if (view_mode != VIEW_COCKPIT && lantirn_page_shown() && s.spot_valid && designated_target.kind != TARGET_NONE) {
+    if (view_mode != VIEW_COCKPIT && lantirn_page_shown() && lantirn_spot_valid && designated_target.kind != TARGET_NONE) {
         int32_t p[3];
         if (target_get_position(&designated_target, p)) {
-            s.spot_x = p[0];
-            s.spot_z = p[1];
+            lantirn_spot_x = p[0];
+            lantirn_spot_z = p[1];
         }
     }
 }
@@ -398,22 +416,21 @@ void acquire_by_waypoint(int32_t count)
 
 void lantirn_acquire()
 {
-    lantirn_state_record &s = lantirn_state;
     const int32_t count = gndradar_contact_count();
     // 1. The pod target, kept while the radar shows it ahead and in range.
-    if (s.target.kind != TARGET_NONE && pod_target_dropped(s.target)) {
-        s.target.kind = TARGET_NONE;
+    if (lantirn_target.kind != TARGET_NONE && pod_target_dropped(lantirn_target)) {
+        lantirn_target.kind = TARGET_NONE;
         const int32_t i = first_marked(0, count, 1);
         if (i >= 0)
-            s.target = *gndradar_contact(i);
+            lantirn_target = *gndradar_contact(i);
     }
     // 2. A step to the next or previous marked contact; from the head (next)
     // or the tail (previous) when none lies beyond the designation or the
     // designation is not in the list.
-    if (s.target.kind != TARGET_NONE && s.step_request != LANTIRN_STEP_NONE && count > 0) {
+    if (lantirn_target.kind != TARGET_NONE && lantirn_step_request != LANTIRN_STEP_NONE && count > 0) {
         const int32_t at = contact_index(designated_target.object);
         int32_t choice;
-        if (s.step_request == LANTIRN_STEP_NEXT) {
+        if (lantirn_step_request == LANTIRN_STEP_NEXT) {
             choice = at >= 0 ? first_marked(at + 1, count, 1) : -1;
             if (choice < 0)
                 choice = first_marked(0, at >= 0 ? at + 1 : count, 1);
@@ -423,16 +440,16 @@ void lantirn_acquire()
                 choice = first_marked(count - 1, at >= 0 ? at - 1 : -1, -1);
         }
         if (choice >= 0)
-            s.target = *gndradar_contact(choice);
+            lantirn_target = *gndradar_contact(choice);
     }
-    if (s.target.kind != TARGET_NONE) {
-        designated_target = s.target;
+    if (lantirn_target.kind != TARGET_NONE) {
+        designated_target = lantirn_target;
     } else if (!arm_threat_targeting) {
         if (count == 0) {
             designated_target.kind = TARGET_NONE;
             target_step_request = 0;
-            if (s.automatic)
-                s.spot_valid = 0;
+            if (lantirn_auto)
+                lantirn_spot_valid = 0;
         } else if (target_auto_choose) {
             acquire_by_waypoint(count);
         } else {
@@ -440,9 +457,9 @@ void lantirn_acquire()
             if (at < 0) {
                 designate(0);
                 target_auto_choose = 1;
-            } else if (s.step_request == LANTIRN_STEP_NEXT) {
+            } else if (lantirn_step_request == LANTIRN_STEP_NEXT) {
                 designate(at + 1 < count ? at + 1 : 0);
-            } else if (s.step_request == LANTIRN_STEP_PREVIOUS) {
+            } else if (lantirn_step_request == LANTIRN_STEP_PREVIOUS) {
                 designate(at > 0 ? at - 1 : count - 1);
             } else {
                 designate(at);
@@ -451,5 +468,5 @@ void lantirn_acquire()
     }
     if (!auto_target_enabled())
         target_auto_choose = 0;
-    s.step_request = LANTIRN_STEP_NONE;
+    lantirn_step_request = LANTIRN_STEP_NONE;
 }

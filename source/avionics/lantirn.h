@@ -11,26 +11,25 @@ struct key_handler;
 struct matrix3;
 
 // The pod's state for a flight (lantirn_reset zeroes it).
-struct lantirn_state_record {
-    int32_t automatic;           // 1 tracking ("LTG AUTO"), 0 manual ("LTG MAN")
-    int32_t azimuth, elevation;  // line of sight relative to the aircraft (binary angles)
-    int32_t slew_azimuth, slew_elevation; // pending slews made while the spot is held
-    int32_t spot_valid, spot_x, spot_z;   // the laser spot (its height from the terrain)
-    int32_t spot_hold;           // the spot moves with the slews
-    int32_t designating;         // the designate key cast the line of sight
-    int32_t key_flag;            // set by the designate key
-    int32_t rates[4];            // slew counters: right, left, up, down (0-30)
-    int32_t step_request;        // LANTIRN_STEP_*: set by the target keys before an acquisition
-    int32_t alt_was_held;        // Alt was held in the last pod frame
-    target_record target;        // the pod target: kind 0 none, 1 ground object, 2 mobile
-};
-extern lantirn_state_record lantirn_state;
+extern int32_t lantirn_auto;                  // 1 tracking ("LTG AUTO"), 0 manual ("LTG MAN")
+extern int32_t lantirn_azimuth, lantirn_elevation; // line of sight relative to the aircraft (binary angles)
+extern int32_t lantirn_slew_azimuth, lantirn_slew_elevation; // pending slews made while the spot is held
+extern int32_t lantirn_spot_valid, lantirn_spot_x, lantirn_spot_z; // the laser spot (its height from the terrain)
+extern int32_t lantirn_spot_hold;             // the spot moves with the slews
+extern int32_t lantirn_designating;           // the designate key cast the line of sight
+extern int32_t lantirn_key_flag;              // set by the designate key
+extern int32_t lantirn_rates[4];              // slew counters: right, left, up, down (0-30)
+extern int32_t lantirn_step_request;          // LANTIRN_STEP_*: set by the target keys before an acquisition
+extern int32_t lantirn_alt_was_held;          // Alt was held in the last pod frame
+extern target_record lantirn_target;          // the pod target: kind 0 none, 1 ground object, 2 mobile
+extern const void *lantirn_watched_object;    // the object of the player's target the target view last saw
 enum : int32_t { LANTIRN_STEP_NONE = 0, LANTIRN_STEP_NEXT = 1, LANTIRN_STEP_PREVIOUS = 2 };
 enum : int32_t { LANTIRN_RATE_RIGHT = 0, LANTIRN_RATE_LEFT = 1, LANTIRN_RATE_UP = 2, LANTIRN_RATE_DOWN = 3,
                  LANTIRN_RATE_MAX = 30 };
 
 // The pod's zoom factor, 1-64.
 extern int32_t lantirn_zoom;
+enum : int32_t { LANTIRN_ZOOM_MIN = 1, LANTIRN_ZOOM_MAX = 64 };
 // The point the pod or Maverick camera looks at: x, z and the ground height.
 extern int32_t lantirn_aim_point[3];
 

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "library/3dvisual/3dpal.h"
 #include "library/3dvisual/scene.h"
 #include "library/3dvisual/view.h"
 #include "library/graphics/line.h"
+#include "library/graphics/poly2d.h"
+#include "library/graphics/screen.h"
 #include "library/graphics/text.h"
 #include "library/maths/matrix.h"
 #include "library/maths/trig.h"
@@ -28,6 +31,7 @@ namespace {
 constexpr int32_t STICK_LIMIT = 0x7333332C; // 0.9 of full scale
 constexpr int32_t MIN_CAMERA_GAP = 25600;   // 100 ft
 constexpr int32_t FREE_CAP = 0x15555555;     // 30 degrees
+constexpr int64_t ELEVATION_SCALE_FOOT = -0x40000000LL; // -90 degrees: the elevation scale's span ends there
 constexpr int32_t SEEKER_CONE = 357913941;   // 30 degrees
 constexpr int32_t SCAN_SPACE = 0x39, SCAN_ARROW_UP = 0x48, SCAN_ARROW_DOWN = 0x50, SCAN_ARROW_LEFT = 0x4B,
                   SCAN_ARROW_RIGHT = 0x4D;
@@ -66,7 +70,7 @@ void look_towards(const int32_t from[3], const int32_t to[3], matrix3 *m)
 
 int32_t free_cap()
 {
-    return (int32_t)((int64_t)FREE_CAP * trig_cosine((uint32_t)lantirn_state.azimuth) / ONE);
+    return (int32_t)((int64_t)FREE_CAP * trig_cosine((uint32_t)lantirn_azimuth) / ONE);
 }
 
 void render(const mfd_rect &rect, int32_t camera_point[3], const matrix3 &orientation)
@@ -118,8 +122,7 @@ void target_camera(const int32_t start[3], const matrix3 &sight, int64_t distanc
 
 void slew(bool alt)
 {
-    lantirn_state_record &s = lantirn_state;
-    if (s.automatic || lantirn_active_page() != MFD_LANTIRN || !alt) {
+    if (lantirn_auto || lantirn_active_page() != MFD_LANTIRN || !alt) {
         lantirn_clear_rates();
         return;
     }
@@ -127,7 +130,7 @@ void slew(bool alt)
     control_get_stick(&pitch, &roll);
     pitch = pitch > STICK_LIMIT ? STICK_LIMIT : pitch < -STICK_LIMIT ? -STICK_LIMIT : pitch;
     roll = roll > STICK_LIMIT ? STICK_LIMIT : roll < -STICK_LIMIT ? -STICK_LIMIT : roll;
-    int32_t *r = s.rates;
+    int32_t *r = lantirn_rates;
     auto count = [r](bool held, int32_t mine, int32_t opposite) {
         if (held) {
             r[mine]++;
@@ -161,11 +164,11 @@ void slew(bool alt)
     auto clamp_el = [](int64_t e) {
         return (int32_t)(e < LANTIRN_ELEVATION_MIN ? LANTIRN_ELEVATION_MIN : e > INT32_MAX ? INT32_MAX : e);
     };
-    s.azimuth = (int32_t)((uint32_t)s.azimuth + (uint32_t)d_az);
-    s.elevation = clamp_el((int64_t)s.elevation + d_el);
-    if (s.spot_hold) {
-        s.slew_azimuth = (int32_t)((uint32_t)s.slew_azimuth + (uint32_t)d_az);
-        s.slew_elevation = clamp_el((int64_t)s.slew_elevation + d_el);
+    lantirn_azimuth = (int32_t)((uint32_t)lantirn_azimuth + (uint32_t)d_az);
+    lantirn_elevation = clamp_el((int64_t)lantirn_elevation + d_el);
+    if (lantirn_spot_hold) {
+        lantirn_slew_azimuth = (int32_t)((uint32_t)lantirn_slew_azimuth + (uint32_t)d_az);
+        lantirn_slew_elevation = clamp_el((int64_t)lantirn_slew_elevation + d_el);
     }
 }
 
@@ -212,7 +215,7 @@ void reticle(int32_t azimuth, int32_t elevation, int32_t cap)
         ey = -mfd_unit(0.875);
     else
         ey = (int32_t)(mfd_unit(0.875) - (int64_t)mfd_unit(1.75) * ((int64_t)elevation - cap) /
-                                             ((int64_t)LANTIRN_ELEVATION_MIN - cap));
+                                             (ELEVATION_SCALE_FOOT - cap));
     dot(mfd_unit(0.90625), ey);
 }
 
@@ -223,10 +226,46 @@ void overlay_frame(const mfd_rect &rect)
     text_colour = OVERLAY_COLOUR;
 }
 
+// On the 8-bit screen the page under the overlay goes through the 3D
+// palette's active colour remap: a translucent square over the whole page.
+void remap_page()
+{
+    if (gfx_glide_mode)
+        return;
+    clip_vertex v[4] = {};
+    const int32_t corners[4][2] = {{-MFD_UNIT, -MFD_UNIT}, {MFD_UNIT, -MFD_UNIT}, {MFD_UNIT, MFD_UNIT},
+                                   {-MFD_UNIT, MFD_UNIT}};
+    for (int32_t i = 0; i < 4; i++) {
+        v[i].x = corners[i][0];
+        v[i].depth = corners[i][1];
+        v[i].next = i < 3 ? &v[i + 1] : nullptr;
+    }
+    poly2d_draw_translucent(v, pal3d_remap);
+}
+
+// The target view's zoom jumps to its most when the object of the player's
+// target changes.
+void watch_target_object()
+{
+    const target_record *t = user_drone != nullptr ? user_drone->target : nullptr;
+    const void *object = t != nullptr && t->kind != TARGET_NONE ? t->object : nullptr;
+    if (object != lantirn_watched_object) {
+        lantirn_watched_object = object;
+        lantirn_zoom = LANTIRN_ZOOM_MAX;
+    }
+}
+
+// The elevation held to the free view's cap.
+void cap_elevation()
+{
+    if (lantirn_elevation > free_cap())
+        lantirn_elevation = free_cap();
+}
+
 void mode_text(int32_t colour)
 {
     const bool current = lantirn_active_page() == MFD_LANTIRN;
-    const char *text = lantirn_state.automatic ? (current ? "LTG AUTO CUR" : "LTG AUTO")
+    const char *text = lantirn_auto ? (current ? "LTG AUTO CUR" : "LTG AUTO")
                                                : (current ? "LTG MAN CUR" : "LTG MAN");
     text_colour = colour;
     text_at(-875, 875, text);
@@ -237,7 +276,6 @@ void mode_text(int32_t colour)
 void lantirn_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     const mfd_rect rect = {x, y, width, height};
-    lantirn_state_record &s = lantirn_state;
     if (lantirn_pod_failed() || player_position == nullptr) {
         mfd_unit_frame(rect);
         mfd_clear(MFD_BACKGROUND);
@@ -250,28 +288,28 @@ void lantirn_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
     lantirn_update();
     const bool alt = key_is_down(SCAN_ALT) != 0;
     if (!alt && !key_is_down(SCAN_SPACE))
-        s.key_flag = 0;
-    if (alt && !s.alt_was_held)
-        s.slew_azimuth = s.slew_elevation = 0;
+        lantirn_key_flag = 0;
+    if (alt && !lantirn_alt_was_held)
+        lantirn_slew_azimuth = lantirn_slew_elevation = 0;
     slew(alt);
     if (weapon_current_type < LANTIRN_LGB_FIRST || weapon_current_type > LANTIRN_LGB_LAST) {
-        s.automatic = 1;
-        s.spot_hold = 0;
+        lantirn_auto = 1;
+        lantirn_spot_hold = 0;
     }
     if (lantirn_laser_failed()) {
-        s.automatic = 0;
-        s.spot_hold = 0;
-        s.spot_valid = 0;
+        lantirn_auto = 0;
+        lantirn_spot_hold = 0;
+        lantirn_spot_valid = 0;
     }
     target_record &t = designated_target;
     const bool ground = t.kind != TARGET_NONE && lantirn_ground_target(&t);
     const bool pod_active = lantirn_active_page() == MFD_LANTIRN;
     view_kind kind;
-    if (ground && !weapon_air_mode && !lantirn_laser_failed() && (s.automatic || !pod_active))
+    if (ground && !weapon_air_mode && !lantirn_laser_failed() && (lantirn_auto || !pod_active))
         kind = VIEW_TARGET;
-    else if (s.spot_valid && (!radar_on || t.kind == TARGET_NONE || pod_active))
+    else if (lantirn_spot_valid && (!radar_on || t.kind == TARGET_NONE || pod_active))
         kind = VIEW_SPOT;
-    else if (radar_on && (s.spot_valid || ground))
+    else if (radar_on && (lantirn_spot_valid || ground))
         kind = VIEW_NOTHING;
     else
         kind = VIEW_FREE_LOOK;
@@ -287,45 +325,53 @@ void lantirn_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
     if (kind == VIEW_TARGET) {
         if (!target_get_position(&t, look))
             return;
-        s.spot_valid = 1;
-        s.designating = 0;
-        s.spot_x = look[0];
-        s.spot_z = look[1];
+        lantirn_spot_valid = 1;
+        lantirn_designating = 0;
+        lantirn_spot_x = look[0];
+        lantirn_spot_z = look[1];
         int32_t bearing = 0, elevation = 0;
         vec_relative_angles(own, &player_position->matrix, look, &bearing, &elevation);
-        s.azimuth = bearing;
-        s.elevation = elevation;
+        lantirn_azimuth = bearing;
+        lantirn_elevation = elevation;
+        watch_target_object();
         if (user_drone != nullptr && !target_line_of_sight(&user_drone->own_target, &t)) {
-            lantirn_zoom = 1;
+            lantirn_zoom = LANTIRN_ZOOM_MIN;
             obscured = true;
         }
         lantirn_sight_matrix(&sight);
         int32_t pod[3];
         pod_point(sight, pod);
-        const int64_t distance = lantirn_distance3(pod, look);
-        range_shown = distance;
+        int64_t distance = lantirn_distance3(pod, look);
         int32_t camera[3];
-        look_towards(pod, look, &sight);
-        if ((2LL * target_size(t) - distance) / lantirn_zoom < 1)
+        if ((2LL * target_size(t) - distance) / lantirn_zoom < 1) {
+            // From the pod, its line of sight no higher than the free view's.
+            cap_elevation();
+            lantirn_sight_matrix(&sight);
+            pod_point(sight, pod);
+            distance = lantirn_distance3(pod, look);
+            look_towards(pod, look, &sight);
             target_camera(pod, sight, distance, lantirn_zoom, camera);
-        else
+        } else {
+            look_towards(pod, look, &sight);
             std::memcpy(camera, look, sizeof(camera));
+        }
+        range_shown = distance;
         render(rect, camera, sight);
     } else if (kind == VIEW_SPOT) {
-        look[0] = s.spot_x;
-        look[1] = s.spot_z;
-        look[2] = lantirn_world.terrain_height(s.spot_x, s.spot_z);
+        look[0] = lantirn_spot_x;
+        look[1] = lantirn_spot_z;
+        look[2] = lantirn_world.terrain_height(lantirn_spot_x, lantirn_spot_z);
         lantirn_sight_matrix(&sight);
         int32_t pod[3];
         pod_point(sight, pod);
-        const bool slewed = s.spot_hold && (s.slew_azimuth != 0 || s.slew_elevation != 0);
+        const bool slewed = lantirn_spot_hold && (lantirn_slew_azimuth != 0 || lantirn_slew_elevation != 0);
         if (slewed) {
             // The pending slews turn the line of sight first.
             int32_t bearing = 0, elevation = 0;
             vec_relative_angles(own, &player_position->matrix, look, &bearing, &elevation);
-            s.azimuth = (int32_t)((uint32_t)bearing + (uint32_t)s.slew_azimuth);
-            s.elevation = elevation + s.slew_elevation;
-            s.slew_azimuth = s.slew_elevation = 0;
+            lantirn_azimuth = (int32_t)((uint32_t)bearing + (uint32_t)lantirn_slew_azimuth);
+            lantirn_elevation = elevation + lantirn_slew_elevation;
+            lantirn_slew_azimuth = lantirn_slew_elevation = 0;
             lantirn_sight_matrix(&sight);
         } else {
             look_towards(pod, look, &sight);
@@ -334,6 +380,9 @@ void lantirn_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
         range_shown = distance;
         int32_t camera[3];
         if ((2LL * lantirn_aircraft_size() - distance) / lantirn_zoom < 1) {
+            cap_elevation();
+            if (slewed)
+                lantirn_sight_matrix(&sight);
             const int32_t r = lantirn_line_of_sight((int32_t)(distance > INT32_MAX ? INT32_MAX : distance), pod,
                                                     &sight, lantirn_aircraft_size());
             zoomed_camera(pod, sight, (int64_t)r - r / lantirn_zoom - MIN_CAMERA_GAP, camera);
@@ -345,14 +394,13 @@ void lantirn_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
             const int32_t r = lantirn_line_of_sight(LANTIRN_RANGE, pod, &sight, lantirn_aircraft_size());
             int32_t spot[3];
             lantirn_point_along(pod, sight.m[1], r, spot);
-            s.spot_x = spot[0];
-            s.spot_z = spot[1];
+            lantirn_spot_x = spot[0];
+            lantirn_spot_z = spot[1];
         }
     } else {
-        if (s.automatic || weapon_air_mode)
-            s.azimuth = s.elevation = 0;
-        if (s.elevation > free_cap())
-            s.elevation = free_cap();
+        if (lantirn_auto || weapon_air_mode)
+            lantirn_azimuth = lantirn_elevation = 0;
+        cap_elevation();
         lantirn_sight_matrix(&sight);
         int32_t pod[3];
         pod_point(sight, pod);
@@ -364,6 +412,7 @@ void lantirn_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
     }
 
     overlay_frame(rect);
+    remap_page();
     if (kind != VIEW_FREE_LOOK) {
         mfd_text_right(mfd_unit(0.875), -mfd_unit(0.75), "LOCKED");
         range_text(range_shown);
@@ -376,20 +425,20 @@ void lantirn_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
         mfd_text_centred(0, -mfd_unit(0.5), "Target Obscured");
     else if (kind == VIEW_FREE_LOOK && weapon_air_mode)
         mfd_text_centred(0, -mfd_unit(0.5), "Invalid Weapon");
-    else if (kind == VIEW_FREE_LOOK && s.automatic)
+    else if (kind == VIEW_FREE_LOOK && lantirn_auto)
         mfd_text_centred(0, -mfd_unit(0.5), "No Target");
     // The aim point the head-up display marks.
-    if ((s.spot_hold && alt) || (!s.spot_valid && t.kind == TARGET_NONE)) {
+    if ((lantirn_spot_hold && alt) || (!lantirn_spot_valid && t.kind == TARGET_NONE)) {
         lantirn_aim_point[0] = look[0];
         lantirn_aim_point[1] = look[1];
         lantirn_aim_point[2] = lantirn_world.terrain_height(look[0], look[1]);
     } else {
-        lantirn_aim_point[0] = s.spot_x;
-        lantirn_aim_point[1] = s.spot_z;
-        lantirn_aim_point[2] = lantirn_world.terrain_height(s.spot_x, s.spot_z);
+        lantirn_aim_point[0] = lantirn_spot_x;
+        lantirn_aim_point[1] = lantirn_spot_z;
+        lantirn_aim_point[2] = lantirn_world.terrain_height(lantirn_spot_x, lantirn_spot_z);
     }
-    s.alt_was_held = alt ? 1 : 0;
-    reticle(s.azimuth, s.elevation, free_cap());
+    lantirn_alt_was_held = alt ? 1 : 0;
+    reticle(lantirn_azimuth, lantirn_elevation, free_cap());
 }
 
 void maverick_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
@@ -419,8 +468,8 @@ void maverick_draw_page(int32_t x, int32_t y, int32_t width, int32_t height)
     int32_t camera[3];
     int64_t distance = 0;
     if (locked) {
-        lantirn_state.spot_x = look[0];
-        lantirn_state.spot_z = look[1];
+        lantirn_spot_x = look[0];
+        lantirn_spot_z = look[1];
         lantirn_aim_point[0] = look[0];
         lantirn_aim_point[1] = look[1];
         lantirn_aim_point[2] = lantirn_world.terrain_height(look[0], look[1]);

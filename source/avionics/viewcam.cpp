@@ -577,17 +577,16 @@ void hand_over_listener(const listener &l)
         sound_engine_frequency(l.frequency);
 }
 
-// The night-vision look follows its request word in every view.
-int32_t night_look_on;
-
+// The night-vision look follows its request word in every view: applied
+// every frame while it is requested, so its levels follow the light level
+// through the flight (and it comes back after a view that removed it),
+// and removed once the request is gone.
 void night_look_follow()
 {
-    const int32_t wanted = night_vision_word & NIGHT_VISION_REQUESTED;
-    if (wanted && !night_look_on)
+    if (night_vision_word & NIGHT_VISION_REQUESTED)
         night_vision_look_on();
-    else if (!wanted && night_look_on)
+    else if (game_view_settings.view_type == VIEW_TYPE_SENSOR)
         night_vision_look_off();
-    night_look_on = wanted;
 }
 
 // The frame's camera becomes the parked (fly-by) camera.

@@ -156,10 +156,11 @@ void view_crash_start()
     if (net_active)
         links_send_mission_end();
     c.airborne = a->altitude - terrain_height(a->x, a->z) > CRASH_AIRBORNE_HEIGHT;
+    // The camera circles the crash point: the fireball burns there (an air
+    // explosion, held its size above the ground) instead of racing on with
+    // the aircraft's speed out of the picture.
     if (c.airborne) {
-        int32_t velocity[3];
-        models_get_world_velocity(velocity);
-        explosion_spawn_moving(c.point, CRASH_EXPLOSION, velocity, 0);
+        explosion_spawn_moving(c.point, CRASH_EXPLOSION, nullptr, 0);
     } else {
         explosion_spawn(c.point, CRASH_EXPLOSION);
     }

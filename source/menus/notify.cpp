@@ -123,11 +123,16 @@ void start_flight_thread()
     thread_sleep(FLIGHT_START_SLEEP_TICKS);
 }
 
+// The entries of the one-machine games leave any network or link game,
+// its game mode with it: the lobby and the two-player screen set the mode
+// as they open, and the briefing of a mission chosen afterwards took it for
+// a multiplayer game (no planner's tool box) until the flight set it again.
 void leave_network()
 {
     net_active = 0;
     net_type = 0;
     link_game = 0;
+    game_mode = GAME_SINGLE;
 }
 
 ui_object *help_page_of(const ui_object *button)
@@ -233,8 +238,9 @@ void restore_local_control()
     set_pickable(mselect_list, 1);
     set_visible(map_tool_box, 1);
     set_visible(map_takeoff_button, 1);
-    set_visible(map_exit_button, 1);
-    set_visible(debrief_exit_button, 1);
+    // One exit on the map: the debriefing's while one shows.
+    set_visible(map_exit_button, debrief_showing ? 0 : 1);
+    set_visible(debrief_exit_button, debrief_showing ? 1 : 0);
     set_visible(warzone_remote_message, 0);
     set_visible(mselect_remote_message, 0);
     set_visible(map_remote_message, 0);

@@ -205,7 +205,21 @@ int32_t forces_type_preference()
 
 } // namespace
 
-void flight_thread_start() { thread_create("Game Thread", flight_thread, FLIGHT_THREAD_STACK, 0); }
+namespace {
+// A flight thread has been created and has not ended: a second start (a
+// peer's start repeated) must not create another.
+int32_t flight_thread_started;
+} // namespace
+
+int32_t flight_thread_pending() { return flight_thread_started; }
+
+void flight_thread_start()
+{
+    if (flight_thread_started)
+        return;
+    flight_thread_started = 1;
+    thread_create("Game Thread", flight_thread, FLIGHT_THREAD_STACK, 0);
+}
 
 void flight_thread()
 {
@@ -238,11 +252,16 @@ void flight_thread()
     flight_shutdown();
     key_handlers_pop_level();
     frontend_display_back();
+    // The keys of the flight's last moments, and those still held, type
+    // nothing into the screen that comes back (the top ten's name).
+    key_ignore_held();
+    input_discard_pending();
     handover(flow);
     map_redraw();
     pal3d_build();
     pointer_show();
     flight_active = 0;
+    flight_thread_started = 0;
     thread_permit();
     screen_fade_reset();
     weapons_unlimited = saved.weapons_unlimited;

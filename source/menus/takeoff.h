@@ -15,6 +15,8 @@ extern screen_record *flight_screen;
 
 // Creates the "Game Thread" running flight_thread.
 void flight_thread_start();
+// A flight thread has been started and has not ended.
+int32_t flight_thread_pending();
 // The thread's entry: the whole flight and its hand-over.
 void flight_thread();
 void flight_init();

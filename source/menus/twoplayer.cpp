@@ -79,8 +79,18 @@ int32_t link_receive_byte()
     return b;
 }
 
+// A run of stray bytes shows one line: the run ends when the exchange acts
+// on a byte or starts again (a far end that answers every byte would add a
+// line a byte).
+int32_t link_ignoring;
+
+void link_acted() { link_ignoring = 0; }
+
 void link_ignored(int32_t byte)
 {
+    if (link_ignoring)
+        return;
+    link_ignoring = 1;
     char text[64];
     std::snprintf(text, sizeof text, "Ignored link byte %d in state %d", static_cast<int>(byte),
                   static_cast<int>(link_exchange_state));
@@ -167,6 +177,7 @@ void link_state_follow()
     switch (link_exchange_state) {
     case LINK_STATE_ZONE:
         if (b >= LINK_BYTE_ZONE_FIRST && b <= LINK_BYTE_ZONE_LAST) {
+            link_acted();
             twoplayer_press_zone(b - LINK_BYTE_ZONE_FIRST + 1);
             link_exchange_state = LINK_STATE_MISSION;
             return;
@@ -174,17 +185,20 @@ void link_state_follow()
         break;
     case LINK_STATE_MISSION:
         if (b == LINK_BYTE_MISSION_LIST) {
+            link_acted();
             twoplayer_press_mission_list();
             link_exchange_state = LINK_STATE_TAKEOFF;
             return;
         }
         if (b >= LINK_BYTE_LINE_FIRST) {
+            link_acted();
             twoplayer_click_mission(b - LINK_BYTE_LINE_BASE);
             return;
         }
         break;
     default:
         if (b == LINK_BYTE_TAKEOFF) {
+            link_acted();
             twoplayer_press_takeoff();
             modem_command = MODEM_CMD_NONE;
             link_exchange_state = LINK_STATE_HELLO;
@@ -224,12 +238,15 @@ void link_state_idle()
     int32_t b = link_receive_byte();
     if (b <= 0)
         return;
-    if (b == LINK_BYTE_START)
+    if (b == LINK_BYTE_START) {
+        link_acted();
         twoplayer_press_start();
-    else if (b == LINK_BYTE_LEFT_DEBRIEF)
+    } else if (b == LINK_BYTE_LEFT_DEBRIEF) {
+        link_acted();
         twoplayer_leave_debrief();
-    else
+    } else {
         link_ignored(b);
+    }
 }
 
 } // namespace
@@ -251,6 +268,7 @@ int32_t link_exchange_idle() { return link_exchange_state == LINK_STATE_HELLO ? 
 
 void link_resync_start()
 {
+    link_acted();
     link_exchange_state = LINK_STATE_IDLE;
     modem_command = MODEM_CMD_EXCHANGE;
 }
@@ -268,6 +286,7 @@ void link_test_start()
         return;
     }
     modem_message_add("Testing Link");
+    link_acted();
     modem_command = MODEM_CMD_EXCHANGE;
     link_exchange_state = LINK_STATE_HELLO;
     secure_reset();

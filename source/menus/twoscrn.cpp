@@ -24,8 +24,11 @@
 #include "source/apnet/links.h"
 #include "source/apnet/modem.h"
 #include "source/apnet/netmsg.h"
+#include "source/drone/drone.h"
 #include "source/fxgloop.h"
+#include "source/menus/gameflow.h"
 #include "source/menus/maps/mapscrn.h"
+#include "source/menus/takeoff.h"
 #include "source/menus/menus.h"
 #include "source/menus/missions/mselect.h"
 #include "source/menus/network.h"
@@ -74,7 +77,11 @@ enum : int32_t {
     MENU_NO_CRASHING = 8,
     MENU_CRASHING = 9,
     MENU_POSITION_FIRST = 10,
-    MENU_START = 12
+    MENU_START = 12,
+    MENU_ZONE_FIRST = 13,
+    MENU_MISSION_CLICK = 16,
+    MENU_MISSION_CHOICE = 17,
+    MENU_TAKEOFF = 18
 };
 
 const char *const weather_names[WEATHER_COUNT] = {"Clear", "Overcast", "Light Fog", "Thick Fog"};
@@ -988,6 +995,42 @@ void twoplayer_message_add(const char *text) { modem_message_add(text); }
 
 void twoplayer_start_from_peer(input_event *event) { start_press(start_button, event); }
 
+namespace {
+
+bool screen_on_top(const ui_object *screen)
+{
+    return screen != nullptr && screen_stack_count > 0 && screen_stack[screen_stack_count - 1] == screen;
+}
+
+} // namespace
+
+int32_t netmenu_accepts(int32_t sub_code)
+{
+    if (sub_code >= MENU_GAME_MODE && sub_code < MENU_START)
+        return twoplayer_screen_shown();
+    // The rest follow player 1's presses, on player 2's machine.
+    if (link_player_number != 2)
+        return 0;
+    const int32_t flow = gameflow_get();
+    switch (sub_code) {
+    case MENU_ZONE_FIRST:
+    case MENU_ZONE_FIRST + 1:
+    case MENU_ZONE_FIRST + 2:
+        // The war-zone screen of a game flow that has one.
+        return screen_on_top(warzone_screen) &&
+               (flow == GAMEFLOW_QUICK_START || flow == GAMEFLOW_SINGLE || flow == GAMEFLOW_CAMPAIGN);
+    case MENU_MISSION_CLICK:
+    case MENU_MISSION_CHOICE:
+        return screen_on_top(mselect_screen);
+    case MENU_TAKEOFF:
+        // A mission loaded on the map screen, no flight on its way.
+        return screen_on_top(map_screen) && user_drone != nullptr && user_drone->task_of != nullptr &&
+               !flight_thread_pending();
+    default:
+        return 0;
+    }
+}
+
 void netmenu_deliver(const char *control, int32_t sub_code, input_event *event)
 {
     input_event pass = *event;
@@ -1006,6 +1049,8 @@ void netmenu_deliver(const char *control, int32_t sub_code, input_event *event)
     }
     if (std::strcmp(control, "Game mode plus button") == 0)
         game_mode_toggle(nullptr, &pass);
+    else if (std::strcmp(control, "Position plus button") == 0)
+        position_toggle(nullptr, &pass);
     else if (std::strcmp(control, "Weather plus button") == 0)
         weather_step(1, &pass);
     else if (std::strcmp(control, "Start time plus button") == 0)

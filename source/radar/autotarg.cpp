@@ -421,7 +421,7 @@ void target_step(int32_t request)
     }
     target_auto_choose = 0;
     if (radar_active_page() == MFD_LANTIRN && !radar_air_mode) {
-        lantirn_state.step_request = request;
+        lantirn_step_request = request;
         lantirn_acquire();
         return;
     }

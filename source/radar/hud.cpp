@@ -309,7 +309,7 @@ int32_t hud_init()
     if (light == 0)
         hud_colour = HUD_COLOUR_NIGHT;
     else if (game_view_settings.view_type == VIEW_TYPE_SENSOR)
-        hud_colour = HUD_COLOUR_BLACK;
+        hud_colour = HUD_COLOUR_ONE;
     else
         hud_colour = light < HUD_DAY_LIGHT ? HUD_COLOUR_NIGHT : HUD_COLOUR_DAY;
     return 1;
@@ -328,14 +328,14 @@ void hud_get_fpm(int32_t *x, int32_t *y)
 int32_t hud_key_colour(int32_t, key_handler *)
 {
     switch (hud_colour) {
-    case HUD_COLOUR_BLACK:
+    case HUD_COLOUR_ONE:
         hud_colour = HUD_COLOUR_NIGHT;
         break;
     case HUD_COLOUR_NIGHT:
         hud_colour = HUD_COLOUR_DAY;
         break;
     case HUD_COLOUR_DAY:
-        hud_colour = HUD_COLOUR_BLACK;
+        hud_colour = HUD_COLOUR_ONE;
         break;
     default:
         break;

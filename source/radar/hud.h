@@ -31,9 +31,10 @@ enum : int32_t {
 // Bomb delivery modes: the weapon keys step them.
 enum : int32_t { HUD_BOMB_CCIP = 0, HUD_BOMB_LAY = 1, HUD_BOMB_LOFT = 2 };
 
-// The three colours of the HUD's lines and texts (palette indexes), and the
-// light level from which the day colour is chosen at a flight start.
-enum : uint8_t { HUD_COLOUR_BLACK = 1, HUD_COLOUR_NIGHT = 208, HUD_COLOUR_DAY = 223 };
+// The three colours of the HUD's lines and texts (palette indexes: colour 1
+// is the palette's white, drawn over its black outline), and the light
+// level from which the day colour is chosen at a flight start.
+enum : uint8_t { HUD_COLOUR_ONE = 1, HUD_COLOUR_NIGHT = 208, HUD_COLOUR_DAY = 223 };
 constexpr int32_t HUD_DAY_LIGHT = 0x29000001;
 
 // Flicker states of a failed display.

@@ -45,6 +45,9 @@ void hud_text(int64_t x, int64_t y, int32_t dx, int32_t dy, const char *text);
 void hud_text_more(const char *text);
 // A readout "4 pixels up" at the anchor: the usual placement.
 enum : int32_t { HUD_TEXT_UP = -4, HUD_TEXT_GAP = 2 };
+// The colour of the texts' shadow (the palette's black, as the message
+// line's outline).
+enum : int32_t { HUD_TEXT_SHADOW = 0 };
 inline void hud_readout(int64_t x, int64_t y, const char *text) { hud_text(x, y, 0, HUD_TEXT_UP, text); }
 // Centred below-style placement: moved left by half the string's width.
 void hud_text_centred(int64_t x, int64_t y, int32_t dy, const char *text);

@@ -56,18 +56,34 @@ void board_triangle(const int32_t xs[3], const int32_t ys[3])
     draw_line(xs[1], ys[1], xs[2], ys[2], hud_colour);
 }
 
+// A text over a copy in the shadow colour a pixel down and right, so that
+// it reads against bright haze and cloud as against the dark sky; the
+// cursor ends after the text.
+void shadowed_string(const char *text)
+{
+    const text_position at = text_cursor;
+    const int32_t colour = text_colour;
+    text_colour = HUD_TEXT_SHADOW;
+    text_cursor.x = at.x + 1;
+    text_cursor.y = at.y + 1;
+    font_draw_string(text);
+    text_colour = colour;
+    text_cursor = at;
+    font_draw_string(text);
+}
+
 void board_text(int32_t x, int32_t y, int32_t dx, int32_t dy, const char *text)
 {
     view2d_set_text_pos(x, y);
     text_cursor.x += dx;
     text_cursor.y += dy;
-    font_draw_string(text);
+    shadowed_string(text);
 }
 
 void board_text_more(int32_t left, const char *text)
 {
     text_cursor.x -= left;
-    font_draw_string(text);
+    shadowed_string(text);
 }
 
 int32_t board_text_width(const char *text) { return font_string_width(text); }

@@ -25,7 +25,13 @@
 #include "source/weapons/damage.h"
 #include "source/weapons/targets.h"
 
-mfd_state_record mfd_state;
+int32_t mfd_left_page, mfd_right_page;
+int32_t mfd_active;
+int32_t mfd_step_forward;
+int32_t mfd_left_noise_until, mfd_right_noise_until;
+int32_t mfd_left_flicker_page, mfd_right_flicker_page;
+int32_t mfd_left_saved_page, mfd_right_saved_page;
+int32_t mfd_left_hidden_page, mfd_right_hidden_page;
 uint32_t mfd_flicker_seed;
 uint8_t *mfd_pictures[MFD_PICTURES];
 mfd_icon_place mfd_station_layout[MFD_ICON_PLACES];
@@ -156,19 +162,31 @@ void load_pictures()
     }
 }
 
+// The displays' state zeroed, as a flight start finds it. The direction of
+// the last page key is kept: the power key of a new flight steps on in it
+// (backward in the program's first flight, before any page key).
+void clear_state()
+{
+    mfd_left_page = mfd_right_page = 0;
+    mfd_active = 0;
+    mfd_left_noise_until = mfd_right_noise_until = 0;
+    mfd_left_flicker_page = mfd_right_flicker_page = 0;
+    mfd_left_saved_page = mfd_right_saved_page = 0;
+    mfd_left_hidden_page = mfd_right_hidden_page = 0;
+}
+
 void default_pages()
 {
-    mfd_state_record &s = mfd_state;
     if (gameflow_get() == GAMEFLOW_QUICK_START &&
         (quickstart_type == QUICKSTART_AIR || quickstart_type == QUICKSTART_GROUND)) {
-        s.left_page = MFD_RADAR;
-        s.right_page = MFD_WEAPONS;
+        mfd_left_page = MFD_RADAR;
+        mfd_right_page = MFD_WEAPONS;
     } else if (game_mode == GAME_HEAD_TO_HEAD || game_mode == GAME_DEATH_MATCH || game_mode == GAME_CAPTURE_FLAG) {
-        s.left_page = MFD_RADAR;
-        s.right_page = MFD_MAP;
+        mfd_left_page = MFD_RADAR;
+        mfd_right_page = MFD_MAP;
     } else {
-        s.left_page = MFD_WEAPONS;
-        s.right_page = MFD_MAP;
+        mfd_left_page = MFD_WEAPONS;
+        mfd_right_page = MFD_MAP;
     }
 }
 
@@ -192,26 +210,25 @@ void flicker(int32_t &page, int32_t &noise_until, int32_t &flicker_page, int32_t
 
 void electrical_flicker()
 {
-    mfd_state_record &s = mfd_state;
     if (!(failure_flags[FAILURE_ELECTRIC_BYTE] & FAILURE_ELECTRIC_BIT))
         return;
     const int32_t since_first = (int32_t)((uint32_t)game_time - (uint32_t)electric_fail_time[0]);
     const int32_t since_second = (int32_t)((uint32_t)game_time - (uint32_t)electric_fail_time[1]);
     if (since_first < FLICKER_FIRST || since_second > FLICKER_AGAIN) {
-        if (s.left_saved_page == 0)
-            s.left_saved_page = s.left_page;
-        if (s.right_saved_page == 0)
-            s.right_saved_page = s.right_page;
+        if (mfd_left_saved_page == 0)
+            mfd_left_saved_page = mfd_left_page;
+        if (mfd_right_saved_page == 0)
+            mfd_right_saved_page = mfd_right_page;
         const int32_t r = flicker_draw();
         if (r % 3 >= 2)
-            flicker(s.left_page, s.left_noise_until, s.left_flicker_page, s.left_hidden_page, r);
-        flicker(s.right_page, s.right_noise_until, s.right_flicker_page, s.right_hidden_page, r);
+            flicker(mfd_left_page, mfd_left_noise_until, mfd_left_flicker_page, mfd_left_hidden_page, r);
+        flicker(mfd_right_page, mfd_right_noise_until, mfd_right_flicker_page, mfd_right_hidden_page, r);
         return;
     }
-    if (s.left_page == MFD_NOISE && s.left_saved_page != 0)
-        s.left_page = s.left_saved_page;
-    if (s.right_page == MFD_NOISE && s.right_saved_page != 0)
-        s.right_page = s.right_saved_page;
+    if (mfd_left_page == MFD_NOISE && mfd_left_saved_page != 0)
+        mfd_left_page = mfd_left_saved_page;
+    if (mfd_right_page == MFD_NOISE && mfd_right_saved_page != 0)
+        mfd_right_page = mfd_right_saved_page;
 }
 
 // A failed display shows noise; once neither its failure nor an electrical
@@ -253,7 +270,7 @@ int32_t next_page_skipping(int32_t p, int32_t other)
 // The page key of one display.
 int32_t key_page(int32_t code, int32_t &page, int32_t other)
 {
-    mfd_state.step_forward = (code & KEY_SHIFT) ? 0 : 1;
+    mfd_step_forward = (code & KEY_SHIFT) ? 0 : 1;
     page = next_page_skipping(list_index(mfd_cycle_list, page) >= 0 ? page : MFD_MAP, other);
     mfd_fix_active();
     sound_play_cockpit_click();
@@ -275,8 +292,8 @@ int32_t key_power(int32_t &page, int32_t other)
 } // namespace
 
 const mfd_painter mfd_page_table[MFD_PAGES] = {
-    mfd_draw_title,    mfd_draw_noise,    mfd_draw_map,       draw_radar_page,  mfd_draw_title,
-    draw_pod_page,     draw_maverick_page, mfd_draw_title,    mfd_draw_weapons, mfd_draw_title,
+    mfd_draw_off,      mfd_draw_noise,    mfd_draw_map,       draw_radar_page,  mfd_draw_tactical,
+    draw_pod_page,     draw_maverick_page, mfd_draw_flight_plan, mfd_draw_weapons, mfd_draw_engines,
     mfd_draw_warnings, mfd_draw_credits,  mfd_draw_credits2,  mfd_draw_frag_plan, mfd_draw_flight_data,
 };
 
@@ -301,9 +318,9 @@ int32_t mfd_page_available(int32_t page)
 int32_t mfd_next_page(int32_t p)
 {
     mfd_credits_record &c = mfd_credits;
-    if (mfd_state.left_page != MFD_CREDITS1 && c.state[0] != 0 && c.shown[0] != 0)
+    if (mfd_left_page != MFD_CREDITS1 && c.state[0] != 0 && c.shown[0] != 0)
         c.state[0] = c.shown[0] = 0;
-    if (mfd_state.right_page != MFD_CREDITS2 && c.state[1] != 0 && c.shown[1] != 0)
+    if (mfd_right_page != MFD_CREDITS2 && c.state[1] != 0 && c.shown[1] != 0)
         c.state[1] = c.shown[1] = 0;
     const int32_t n = list_length(mfd_cycle_list);
     int32_t i = list_index(mfd_cycle_list, p);
@@ -312,7 +329,7 @@ int32_t mfd_next_page(int32_t p)
     // Pages 2, 3, 8, 10 and 14 are always offered: the search ends within
     // one round.
     for (int32_t tries = 0; tries < n; tries++) {
-        i = mfd_state.step_forward ? (i + 1) % n : (i + n - 1) % n;
+        i = mfd_step_forward ? (i + 1) % n : (i + n - 1) % n;
         if (mfd_page_available(mfd_cycle_list[i]))
             return mfd_cycle_list[i];
     }
@@ -321,81 +338,78 @@ int32_t mfd_next_page(int32_t p)
 
 void mfd_fix_active()
 {
-    mfd_state_record &s = mfd_state;
-    if (s.left_page == MFD_RADAR && s.active == MFD_RIGHT) {
-        if (s.right_page != MFD_MAP && s.right_page != MFD_LANTIRN)
-            s.active = MFD_LEFT;
+    if (mfd_left_page == MFD_RADAR && mfd_active == MFD_RIGHT) {
+        if (mfd_right_page != MFD_MAP && mfd_right_page != MFD_LANTIRN)
+            mfd_active = MFD_LEFT;
         return;
     }
-    const int32_t mine = s.active == MFD_RIGHT ? s.right_page : s.left_page;
-    const int32_t other = s.active == MFD_RIGHT ? s.left_page : s.right_page;
+    const int32_t mine = mfd_active == MFD_RIGHT ? mfd_right_page : mfd_left_page;
+    const int32_t other = mfd_active == MFD_RIGHT ? mfd_left_page : mfd_right_page;
     if (interactive(mine))
         return;
     if (interactive(other))
-        s.active = s.active == MFD_RIGHT ? MFD_LEFT : MFD_RIGHT;
+        mfd_active = mfd_active == MFD_RIGHT ? MFD_LEFT : MFD_RIGHT;
     else
-        s.active = MFD_LEFT;
+        mfd_active = MFD_LEFT;
 }
 
 void mfd_radar_to_front()
 {
-    mfd_state_record &s = mfd_state;
     auto rank = [](int32_t page) {
         const int32_t i = list_index(mfd_priority_list, page);
         return i >= 0 ? i : list_length(mfd_priority_list);
     };
-    if (rank(s.right_page) < rank(s.left_page)) {
-        s.right_page = MFD_RADAR;
-        s.active = MFD_RIGHT;
+    if (rank(mfd_right_page) < rank(mfd_left_page)) {
+        mfd_right_page = MFD_RADAR;
+        mfd_active = MFD_RIGHT;
     } else {
-        s.left_page = MFD_RADAR;
-        s.active = MFD_LEFT;
+        mfd_left_page = MFD_RADAR;
+        mfd_active = MFD_LEFT;
     }
 }
 
 void mfd_show_credits()
 {
-    mfd_state.left_page = MFD_CREDITS1;
-    mfd_state.right_page = MFD_CREDITS2;
+    mfd_left_page = MFD_CREDITS1;
+    mfd_right_page = MFD_CREDITS2;
 }
 
-int32_t mfd_get_active() { return mfd_state.active; }
-int32_t mfd_get_left_page() { return mfd_state.left_page; }
-int32_t mfd_get_right_page() { return mfd_state.right_page; }
+int32_t mfd_get_active() { return mfd_active; }
+int32_t mfd_get_left_page() { return mfd_left_page; }
+int32_t mfd_get_right_page() { return mfd_right_page; }
 
 int32_t mfd_key_left_page(int32_t code, key_handler *)
 {
-    return key_page(code, mfd_state.left_page, mfd_state.right_page);
+    return key_page(code, mfd_left_page, mfd_right_page);
 }
 
 int32_t mfd_key_right_page(int32_t code, key_handler *)
 {
-    return key_page(code, mfd_state.right_page, mfd_state.left_page);
+    return key_page(code, mfd_right_page, mfd_left_page);
 }
 
-int32_t mfd_key_left_power(int32_t, key_handler *) { return key_power(mfd_state.left_page, mfd_state.right_page); }
-int32_t mfd_key_right_power(int32_t, key_handler *) { return key_power(mfd_state.right_page, mfd_state.left_page); }
+int32_t mfd_key_left_power(int32_t, key_handler *) { return key_power(mfd_left_page, mfd_right_page); }
+int32_t mfd_key_right_power(int32_t, key_handler *) { return key_power(mfd_right_page, mfd_left_page); }
 
 int32_t mfd_key_switch_active(int32_t, key_handler *)
 {
     sound_play_cockpit_click();
-    mfd_state_record &s = mfd_state;
     int32_t other_page;
     int32_t other;
-    if (s.active == MFD_LEFT) {
-        other_page = s.right_page;
+    if (mfd_active == MFD_LEFT) {
+        other_page = mfd_right_page;
         other = MFD_RIGHT;
-    } else if (s.active == MFD_RIGHT) {
-        other_page = s.left_page;
+    } else if (mfd_active == MFD_RIGHT) {
+        other_page = mfd_left_page;
         other = MFD_LEFT;
     } else {
         fatal_error("Which mfd are we talking about here, like????", MFD_PATH, __LINE__);
         return 1;
     }
     if ((other_page == MFD_RADAR && radar_on) || other_page == MFD_MAP) {
-        s.active = other;
+        mfd_active = other;
     } else if (other_page == MFD_LANTIRN) {
-        s.active = other;
+        mfd_active = other;
         if (lantirn_get_designating())
             designated_target.kind = TARGET_NONE;
     }
@@ -419,10 +433,9 @@ void mfd_init()
     lantirn_zoom = 1;
     std::memset(lantirn_aim_point, 0, sizeof(lantirn_aim_point));
     // Nothing of an earlier flight's bursts or saved pages survives.
-    mfd_state = {};
+    clear_state();
     default_pages();
-    mfd_state.active = MFD_LEFT;
-    mfd_state.step_forward = 1;
+    mfd_active = MFD_LEFT;
     mfd_fix_active();
     mfd_credits_reset();
     load_pictures();
@@ -432,10 +445,9 @@ void mfd_init()
 
 void mfd_flicker_step()
 {
-    mfd_state_record &s = mfd_state;
     electrical_flicker();
-    display_failure(s.left_page, s.left_hidden_page, FAILURE_LEFT_MFD);
-    display_failure(s.right_page, s.right_hidden_page, FAILURE_RIGHT_MFD);
+    display_failure(mfd_left_page, mfd_left_hidden_page, FAILURE_LEFT_MFD);
+    display_failure(mfd_right_page, mfd_right_hidden_page, FAILURE_RIGHT_MFD);
 }
 
 void mfd_update()
@@ -449,9 +461,9 @@ void mfd_update()
     gfx_glide_mode = 0;
     font_select(&font_large);
     mfd_flicker_step();
-    paint(mfd_left_rect, mfd_state.left_page);
+    paint(mfd_left_rect, mfd_left_page);
     font_select(&font_large);
-    paint(mfd_right_rect, mfd_state.right_page);
+    paint(mfd_right_rect, mfd_right_page);
     screen_clip_full();
     gfx_glide_mode = glide;
     screen_select(remembered);

@@ -49,16 +49,13 @@ extern const int32_t mfd_cycle_list[11];
 extern const int32_t mfd_priority_list[9];
 
 // The displays' state for the flight.
-struct mfd_state_record {
-    int32_t left_page, right_page;   // 0-14
-    int32_t active;                  // MFD_LEFT or MFD_RIGHT
-    int32_t step_forward;            // 1 when the last page key stepped forward
-    int32_t left_noise_until, right_noise_until;     // game time a flicker burst lasts to
-    int32_t left_flicker_page, right_flicker_page;   // shown between bursts
-    int32_t left_saved_page, right_saved_page;       // saved at the first flicker (0 none)
-    int32_t left_hidden_page, right_hidden_page;     // the page the noise covers (0 none)
-};
-extern mfd_state_record mfd_state;
+extern int32_t mfd_left_page, mfd_right_page;                 // 0-14
+extern int32_t mfd_active;                                    // MFD_LEFT or MFD_RIGHT
+extern int32_t mfd_step_forward; // 1 when the last page key stepped forward, 0 backward (kept across flights)
+extern int32_t mfd_left_noise_until, mfd_right_noise_until;   // game time a flicker burst lasts to
+extern int32_t mfd_left_flicker_page, mfd_right_flicker_page; // shown between bursts
+extern int32_t mfd_left_saved_page, mfd_right_saved_page;     // saved at the first flicker (0 none)
+extern int32_t mfd_left_hidden_page, mfd_right_hidden_page;   // the page the noise covers (0 none)
 // The generator of the flicker (never reset).
 extern uint32_t mfd_flicker_seed;
 
@@ -179,7 +176,10 @@ enum : int32_t { MFD_CREW_COUNT = 16 };
 extern const char *const mfd_crew_names[MFD_CREW_COUNT];
 
 // The painters.
-void mfd_draw_title(const mfd_rect &rect, int32_t page); // pages 0, 4, 7, 9
+void mfd_draw_off(const mfd_rect &rect, int32_t page);         // the title pages
+void mfd_draw_tactical(const mfd_rect &rect, int32_t page);
+void mfd_draw_flight_plan(const mfd_rect &rect, int32_t page);
+void mfd_draw_engines(const mfd_rect &rect, int32_t page);
 void mfd_draw_noise(const mfd_rect &rect, int32_t page);
 void mfd_draw_map(const mfd_rect &rect, int32_t page);
 void mfd_draw_weapons(const mfd_rect &rect, int32_t page);
@@ -188,6 +188,32 @@ void mfd_draw_credits(const mfd_rect &rect, int32_t page);
 void mfd_draw_credits2(const mfd_rect &rect, int32_t page);
 void mfd_draw_frag_plan(const mfd_rect &rect, int32_t page);
 void mfd_draw_flight_data(const mfd_rect &rect, int32_t page);
+
+// The map's symbols: the player's route with the waypoints' letters, the
+// other players of a network game, and the own aircraft at the centre.
+void mfd_draw_route();
+void mfd_draw_players();
+void mfd_draw_own_symbol();
+// The map view's set-up for the moving map.
+struct mapview_setup_record;
+extern const mapview_setup_record mfd_map_setup;
+
+// The stores page's tables: each station's sensor slot (-1 none) and icon
+// place, and each weapon or pod type's icon cell and size class (ended by
+// MFD_TABLE_END).
+struct mfd_station_row {
+    int32_t station, slot;
+};
+struct mfd_place_row {
+    int32_t station, place;
+};
+struct mfd_icon_row {
+    int32_t type, cell, size_class;
+};
+enum : int32_t { MFD_STATIONS = 10, MFD_ICON_ROWS = 25, MFD_TABLE_END = -1 };
+extern const mfd_station_row mfd_station_map[MFD_STATIONS];
+extern const mfd_place_row mfd_station_place[MFD_STATIONS];
+extern const mfd_icon_row mfd_icon_table[MFD_ICON_ROWS];
 
 // The endurance text and its colour for fuel (lb) and fuel flow (lb per
 // hour): "--:--" without flow ("00:00" with no fuel either), else minutes

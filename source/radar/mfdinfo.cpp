@@ -150,7 +150,7 @@ void mfd_draw_flight_data(const mfd_rect &rect, int32_t)
     const cockpit_data_record &d = cockpit_data;
     const int32_t header_colour = mfd_night() ? MFD_TEXT : MFD_OWN_ROW;
     line_y = mfd_unit(0.6);
-    data_line("Airspeed (I):  %d", d.airspeed < 0 ? 0 : d.airspeed);
+    data_line("Airspeed (I):  %d", d.equivalent_airspeed < 0 ? 0 : d.equivalent_airspeed);
     const int32_t gear = userdr_gear_state();
     const int32_t radar_altitude = d.height_above_ground;
     if (gear >= 1 && gear <= 3) {

@@ -27,6 +27,20 @@
 int32_t mfd_map_half_width = 0x1000000;
 int32_t mfd_map_players = 1;
 uint32_t mfd_noise_seed;
+// Terrain tiles and ground objects as outlines; no contours, no yield.
+const mapview_setup_record mfd_map_setup = {1000, MAPVIEW_TERRAIN | MAPVIEW_OUTLINES};
+
+const mfd_station_row mfd_station_map[MFD_STATIONS] = {{0, 0},  {1, 5},  {2, 6},  {3, 3},  {4, 4},
+                                                        {5, -1}, {6, -1}, {7, -1}, {8, -1}, {9, -1}};
+const mfd_place_row mfd_station_place[MFD_STATIONS] = {{0, 4}, {1, 3}, {2, 5}, {3, 2}, {4, 6},
+                                                        {5, 1}, {6, 7}, {7, 0}, {8, 8}, {9, 9}};
+static_assert((int32_t)MFD_STATIONS == (int32_t)STATION_COUNT, "a row for each weapon station");
+const mfd_icon_row mfd_icon_table[MFD_ICON_ROWS] = {
+    {27, 0, 0}, {28, 1, 0}, {25, 2, 0}, {26, 3, 0}, {36, 4, 0}, {30, 5, 0}, {33, 6, 0}, {40, 7, 0},
+    {39, 8, 0}, {29, 9, 0}, {1, 10, 0}, {24, 0, 1}, {3, 1, 1},  {37, 2, 1}, {23, 3, 1}, {31, 4, 1},
+    {34, 5, 1}, {5, 0, 2},  {4, 1, 2},  {22, 2, 2}, {35, 3, 2}, {32, 4, 2}, {38, 5, 2}, {41, 6, 2},
+    {MFD_TABLE_END, 0, 0},
+};
 
 namespace {
 
@@ -83,53 +97,9 @@ bool player_present(const net_player &p)
 }
 constexpr uint32_t NET_FLAG_CARRIER = 0x80000;
 
-void draw_players()
-{
-    for (int32_t i = 0; i < NET_PLAYERS_MAX; i++) {
-        const net_player &p = net_player_table[i];
-        if (i == net_self_index || !player_present(p))
-            continue;
-        const int32_t colour =
-            game_mode == GAME_CAPTURE_FLAG && (p.flags & NET_FLAG_CARRIER) ? MFD_FLAG_CARRIER : MFD_WARNING;
-        mfd_draw_outline(p.position.x, p.position.z, mfd_map_half_width / 2, matrix_heading(&p.position.matrix),
-                         colour);
-    }
-}
-
-void draw_route()
-{
-    if (user_drone == nullptr || user_drone->current_waypoint == nullptr)
-        return;
-    const bool night = mfd_night();
-    waypoint *first = waypoint_first(user_drone->current_waypoint);
-    for (waypoint *w = first; w != nullptr && w->next != nullptr; w = waypoint_next(w))
-        mfd_line(w->x, w->z, w->next->x, w->next->z, night ? MFD_NIGHT_TEXT : MFD_DIM);
-    text_colour = night ? MFD_NIGHT_TEXT : MFD_TEXT;
-    for (waypoint *w = first; w != nullptr; w = waypoint_next(w)) {
-        const char name[2] = {(char)w->letter, 0};
-        view2d_set_text_pos(w->x, w->z);
-        text_cursor.y -= 3;
-        text_cursor.x -= font_string_width(name) / 2 - 1;
-        font_draw_string(name);
-    }
-}
-
 // ---- The stores ----
 
-// The sensor slot beside each station (-1 none), and each station's icon place.
-constexpr int32_t STATION_SLOT[STATION_COUNT] = {0, 5, 6, 3, 4, -1, -1, -1, -1, -1};
-constexpr int32_t STATION_PLACE[STATION_COUNT] = {4, 3, 5, 2, 6, 1, 7, 0, 8, 9};
 constexpr int32_t ROCKETS_HE = 25, ROCKETS_AT = 26;
-
-
-struct icon_row {
-    int32_t type, cell, size_class;
-};
-constexpr icon_row ICON_TABLE[] = {
-    {27, 0, 0}, {28, 1, 0}, {25, 2, 0}, {26, 3, 0}, {36, 4, 0}, {30, 5, 0}, {33, 6, 0}, {40, 7, 0},
-    {39, 8, 0}, {29, 9, 0}, {1, 10, 0}, {24, 0, 1}, {3, 1, 1},  {37, 2, 1}, {23, 3, 1}, {31, 4, 1},
-    {34, 5, 1}, {5, 0, 2},  {4, 1, 2},  {22, 2, 2}, {35, 3, 2}, {32, 4, 2}, {38, 5, 2}, {41, 6, 2},
-};
 
 struct weapon_name {
     int32_t type;
@@ -252,19 +222,63 @@ const char *mfd_map_scale_text(int32_t half_width)
     return SCALE_LABELS[0].text;
 }
 
+// ---- The map's symbols ----
+
+void mfd_draw_players()
+{
+    for (int32_t i = 0; i < NET_PLAYERS_MAX; i++) {
+        const net_player &p = net_player_table[i];
+        if (i == net_self_index || !player_present(p))
+            continue;
+        const int32_t colour =
+            game_mode == GAME_CAPTURE_FLAG && (p.flags & NET_FLAG_CARRIER) ? MFD_FLAG_CARRIER : MFD_WARNING;
+        mfd_draw_outline(p.position.x, p.position.z, mfd_map_half_width / 2, matrix_heading(&p.position.matrix),
+                         colour);
+    }
+}
+
+void mfd_draw_route()
+{
+    if (user_drone == nullptr || user_drone->current_waypoint == nullptr)
+        return;
+    const bool night = mfd_night();
+    waypoint *first = waypoint_first(user_drone->current_waypoint);
+    for (waypoint *w = first; w != nullptr && w->next != nullptr; w = waypoint_next(w))
+        mfd_line(w->x, w->z, w->next->x, w->next->z, night ? MFD_NIGHT_TEXT : MFD_DIM);
+    text_colour = night ? MFD_NIGHT_TEXT : MFD_TEXT;
+    for (waypoint *w = first; w != nullptr; w = waypoint_next(w)) {
+        const char name[2] = {(char)w->letter, 0};
+        view2d_set_text_pos(w->x, w->z);
+        text_cursor.y -= 3;
+        text_cursor.x -= font_string_width(name) / 2 - 1;
+        font_draw_string(name);
+    }
+}
+
+void mfd_draw_own_symbol()
+{
+    mfd_draw_outline(0, 0, MFD_UNIT, (uint32_t)player_heading, mfd_night() ? MFD_NIGHT_TEXT : MFD_MAP_TEXT);
+}
+
 // ---- Pages ----
 
-void mfd_draw_title(const mfd_rect &rect, int32_t page)
+namespace {
+
+// A page that shows only its title.
+void title_page(const mfd_rect &rect, const char *title)
 {
     mfd_unit_frame(rect);
     mfd_clear(MFD_BACKGROUND);
     text_colour = MFD_TEXT;
-    const char *title = page == MFD_TACTICAL ? "Tactical"
-                        : page == MFD_FLIGHT_PLAN ? "Flight Plan"
-                        : page == MFD_ENGINES ? "Engines"
-                                               : "MFD Off";
     mfd_text(mfd_unit(-0.9), mfd_unit(0.9), title);
 }
+
+} // namespace
+
+void mfd_draw_off(const mfd_rect &rect, int32_t) { title_page(rect, "MFD Off"); }
+void mfd_draw_tactical(const mfd_rect &rect, int32_t) { title_page(rect, "Tactical"); }
+void mfd_draw_flight_plan(const mfd_rect &rect, int32_t) { title_page(rect, "Flight Plan"); }
+void mfd_draw_engines(const mfd_rect &rect, int32_t) { title_page(rect, "Engines"); }
 
 void mfd_draw_noise(const mfd_rect &rect, int32_t)
 {
@@ -285,14 +299,13 @@ void mfd_draw_map(const mfd_rect &rect, int32_t)
 {
     if (player_position == nullptr)
         return;
-    const bool night = mfd_night();
     map_window(rect);
-    mapview_set_origin(&MAPVIEW_COCKPIT);
+    mapview_set_origin(&mfd_map_setup);
     mapview_draw();
     ils_draw_runway();
     if (mfd_map_players && (game_mode == GAME_HEAD_TO_HEAD || game_mode == GAME_DEATH_MATCH ||
                             game_mode == GAME_CAPTURE_FLAG))
-        draw_players();
+        mfd_draw_players();
     mfd_unit_frame(rect);
     text_colour = night_vision_word == NIGHT_VISION_REQUESTED ? MFD_NIGHT_TEXT : MFD_MAP_TEXT;
     mfd_text(mfd_unit(-0.9), mfd_unit(-0.8), mfd_map_scale_text(mfd_map_half_width));
@@ -300,9 +313,9 @@ void mfd_draw_map(const mfd_rect &rect, int32_t)
     if (active_page == MFD_MAP)
         mfd_text(mfd_unit(-0.875), mfd_unit(0.875), "CUR");
     map_window(rect);
-    draw_route();
+    mfd_draw_route();
     mfd_unit_frame(rect);
-    mfd_draw_outline(0, 0, MFD_UNIT, (uint32_t)player_heading, night ? MFD_NIGHT_TEXT : MFD_MAP_TEXT);
+    mfd_draw_own_symbol();
 }
 
 const char *mfd_weapon_name(int32_t type)
@@ -318,10 +331,10 @@ void mfd_draw_weapon_icon(int32_t type, int32_t x, int32_t y)
 {
     if (type == WEAPON_GUN)
         return;
-    const icon_row *row = nullptr;
-    for (const icon_row &r : ICON_TABLE)
-        if (r.type == type)
-            row = &r;
+    const mfd_icon_row *row = nullptr;
+    for (const mfd_icon_row *r = mfd_icon_table; r->type != MFD_TABLE_END; r++)
+        if (r->type == type)
+            row = r;
     if (row == nullptr) {
         fatal_error("what's this then, how can size be -1, your having a laugh aint ya", PAGES_PATH, __LINE__);
         return;
@@ -342,7 +355,7 @@ void mfd_draw_weapons(const mfd_rect &rect, int32_t)
     text_colour = MFD_DIM;
     font_select(&font_small);
     for (int32_t station = 0; station < STATION_COUNT; station++) {
-        const mfd_icon_place &place = mfd_station_layout[STATION_PLACE[station]];
+        const mfd_icon_place &place = mfd_station_layout[mfd_station_place[station].place];
         const int32_t type = weapon_stations[station].weapon_type;
         if (type != 0) {
             const int32_t c = station_rounds_left(station);
@@ -350,10 +363,10 @@ void mfd_draw_weapons(const mfd_rect &rect, int32_t)
                 mfd_draw_weapon_icon(type, rect.x + place.icon_x, rect.y + place.icon_y);
                 station_count(place, c, station == weapon_current_station ? MFD_TEXT : MFD_DIM);
             }
-        } else if (STATION_SLOT[station] >= 0) {
+        } else if (mfd_station_map[station].slot >= 0) {
             // A targeting pod has no icon: a payload that put one beside a
             // station shows nothing there.
-            const int32_t kind = sensor_slots[STATION_SLOT[station]].pod_kind;
+            const int32_t kind = sensor_slots[mfd_station_map[station].slot].pod_kind;
             if (kind != POD_NONE && kind != POD_TARGETING && kind != POD_LEFT_TARGETING)
                 mfd_draw_weapon_icon(kind, rect.x + place.icon_x, rect.y + place.icon_y);
         }
@@ -374,13 +387,22 @@ void mfd_draw_warnings(const mfd_rect &rect, int32_t)
     mfd_unit_frame(rect);
     mfd_clear(MFD_BACKGROUND);
     const int32_t half_w = mfd_unit(1.0 / 3 - 0.03), half_h = mfd_unit(0.125 - 0.03);
+    // The rows stand a quarter of the unit apart and fill the page, as the
+    // columns stand two thirds apart with their half widths a third less
+    // 0.03: at the eighth given, each box's edges ran through the names of
+    // the rows above and below and the lower half of the page stayed empty.
+    constexpr double ROW_PITCH = 0.25;
+    // The name stands in the middle of its box: its top half the font's
+    // height above the centre (the 0.04 given fits a font of 5 rows; the 9
+    // rows of ours met the box's lower edge).
+    const int32_t name_above = mfd_unit(font_current.height / (double)MFD_SIZE);
     for (int32_t row = 0; row < 8; row++) {
         for (int32_t col = 0; col < 3; col++) {
             const lamp &l = LAMPS[row][col];
-            const int32_t x = mfd_unit((col - 1) * 2.0 / 3), y = mfd_unit(0.875 - 0.125 * row);
+            const int32_t x = mfd_unit((col - 1) * 2.0 / 3), y = mfd_unit(0.875 - ROW_PITCH * row);
             const int32_t colour = lamp_lit(l) ? MFD_WARNING : MFD_TEXT;
             text_colour = colour;
-            mfd_text_centred(x, y + mfd_unit(0.04), l.name);
+            mfd_text_centred(x, y + name_above, l.name);
             mfd_line(x - half_w, y - half_h, x + half_w, y - half_h, colour);
             mfd_line(x + half_w, y - half_h, x + half_w, y + half_h, colour);
             mfd_line(x + half_w, y + half_h, x - half_w, y + half_h, colour);

@@ -45,8 +45,12 @@ const char THREAT_PATH[] = "\\source\\radar\\threat";
 constexpr int32_t nm(int32_t miles) { return miles * RADAR_NM; }
 constexpr int32_t NM_2_5 = RADAR_NM * 5 / 2;
 
-// A whole-degree binary angle, rounded up.
-constexpr int32_t deg(int64_t d) { return radar_degrees(d); }
+// The sectors' limits as binary angles, as the receiver's table holds
+// them (15, 68, 158 and 165 degrees are rounded up, 23 and 113 down; 45 and
+// 135 are exact, 75 and 105 rounded up).
+constexpr int32_t DEG_15 = 178956971, DEG_23 = 274400688, DEG_45 = 0x20000000, DEG_68 = 811271601,
+                  DEG_75 = 894784854, DEG_105 = 1252698795, DEG_113 = 1348142512, DEG_135 = 0x60000000,
+                  DEG_158 = 1885013425, DEG_165 = 1968526678;
 
 } // namespace
 
@@ -78,13 +82,13 @@ struct slot_row {
     int32_t x, y, low, high;
 };
 const slot_row SLOT_TABLE[THREAT_SLOTS] = {
-    {0, P128, -deg(15), deg(15)},      {P64, P112, deg(15), deg(45)},     {P112, P64, deg(45), deg(75)},
-    {P128, 0, deg(75), deg(105)},      {P112, -P64, deg(105), deg(135)},  {P64, -P112, deg(135), deg(165)},
-    {0, -P128, deg(165), -deg(165)},   {-P64, -P112, -deg(165), -deg(135)}, {-P112, -P64, -deg(135), -deg(105)},
-    {-P128, 0, -deg(105), -deg(75)},   {-P112, P64, -deg(75), -deg(45)},  {-P64, P112, -deg(45), -deg(15)},
-    {0, P64, -deg(23), deg(23)},       {P48, P48, deg(23), deg(68)},      {P64, 0, deg(68), deg(113)},
-    {P48, -P48, deg(113), deg(158)},   {0, -P64, deg(158), -deg(158)},    {-P48, -P48, -deg(158), -deg(113)},
-    {-P64, 0, -deg(113), -deg(68)},    {-P48, P48, -deg(68), -deg(23)}};
+    {0, P128, -DEG_15, DEG_15},      {P64, P112, DEG_15, DEG_45},     {P112, P64, DEG_45, DEG_75},
+    {P128, 0, DEG_75, DEG_105},      {P112, -P64, DEG_105, DEG_135},  {P64, -P112, DEG_135, DEG_165},
+    {0, -P128, DEG_165, -DEG_165},   {-P64, -P112, -DEG_165, -DEG_135}, {-P112, -P64, -DEG_135, -DEG_105},
+    {-P128, 0, -DEG_105, -DEG_75},   {-P112, P64, -DEG_75, -DEG_45},  {-P64, P112, -DEG_45, -DEG_15},
+    {0, P64, -DEG_23, DEG_23},       {P48, P48, DEG_23, DEG_68},      {P64, 0, DEG_68, DEG_113},
+    {P48, -P48, DEG_113, DEG_158},   {0, -P64, DEG_158, -DEG_158},    {-P48, -P48, -DEG_158, -DEG_113},
+    {-P64, 0, -DEG_113, -DEG_68},    {-P48, P48, -DEG_68, -DEG_23}};
 constexpr int32_t OUTER_REAR = 6, INNER_REAR = 16;
 
 int32_t ring_slot(int32_t bearing, int32_t first, int32_t last, int32_t rear)

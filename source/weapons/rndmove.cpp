@@ -310,6 +310,19 @@ void lead_point(const weapon_round *r, const target_record *followed, int32_t ai
     intercept_point(position_of(r), r->speed, at, direction, target_get_speed(followed), INTERCEPT_EXACT, aim);
 }
 
+// The drone a missile follows is warned while the round flies out to its
+// arming distance and, once armed, while the drone stays inside the seeker's
+// cone. A round that has dropped the lock (the drone off its cone) or missed
+// no longer counts as coming at it, though it may take the lock again.
+void warn_followed(const target_record *followed, weapon_round *r)
+{
+    if (followed == nullptr)
+        return;
+    drone *d = drone_of(followed);
+    if (d != nullptr)
+        round_world.drone_missile_warning(d, r);
+}
+
 // Explodes at the closest point of its last step to the aim point when that
 // lies within 3 blast radii; otherwise the lock is lost for good.
 bool burst_or_miss(weapon_round *r, const winfo_row &w, const int32_t aim[3])
@@ -345,18 +358,15 @@ void round_steer_missile(weapon_round *r, int32_t step[3])
     bool lit = lit_aim(followed, w.guidance == GUIDANCE_LASER && r->type != MAVERICK_G, aim);
     if (r->type == MAVERICK_E && laser_failed())
         followed = nullptr;
-    if (followed != nullptr) {
-        drone *d = drone_of(followed);
-        if (d != nullptr)
-            round_world.drone_missile_warning(d, r);
-    }
     if (followed == nullptr || r->distance < w.arming_distance) {
+        warn_followed(followed, r);
         if (r->distance >= w.arming_distance)
             round_gravity_turn(r);
         step_forward(r, step);
         return;
     }
     if (!lit && !target_get_position(followed, aim)) {
+        warn_followed(followed, r);
         step_forward(r, step);
         return;
     }
@@ -366,6 +376,7 @@ void round_steer_missile(weapon_round *r, int32_t step[3])
     int32_t eh = angle_diff(to_h, r->heading), ep = angle_diff(to_p, r->pitch);
     int32_t cone = w.cone;
     if (abs32(eh) <= cone && abs32(ep) <= cone && eh != INT32_MIN && ep != INT32_MIN) {
+        warn_followed(followed, r);
         lead_point(r, followed, aim);
         int64_t dx = (int64_t)aim[0] - r->position.x, dz = (int64_t)aim[1] - r->position.z;
         if (aim[2] < LOW_AIM && (double)dx * dx + (double)dz * dz > 4.0 * r->speed * (double)r->speed)

@@ -24,6 +24,11 @@
 // prints at every radar step whether the radar held it designated with the
 // AMRAAM in range (the HUD's LOCK), the range and the HUD's closure, and
 // at the end how those held against the range's own rate of fall.
+// --incoming: 3 s into the two fighters' flight an R-73 comes from 20,000 ft
+// to the player's right, flying his heading, homing on him: he stands 90
+// degrees off its nose, outside its seeker's cone. --incoming-ahead: an
+// R-27 comes from 20,000 ft ahead, head-on, and strikes him. The run prints
+// how long the round flew and when the missile warning's tone sounded.
 // Every run prints the loudest sample the sound mixed and the longest run
 // of full-scale samples (--wav FILE keeps the sound itself).
 #include <cmath>
@@ -34,6 +39,7 @@
 
 #include "library/config/libinit.h"
 #include "library/3dvisual/fxterr.h"
+#include "library/maths/matrix.h"
 #include "library/maths/random.h"
 #include "library/system/devices.h"
 #include "library/system/exit.h"
@@ -48,6 +54,9 @@
 #include "source/avionics/avionics.h"
 #include "source/radar/hud.h"
 #include "source/weapons/fire.h"
+#include "source/sound/sound.h"
+#include "source/weapons/launch.h"
+#include "source/weapons/rounds.h"
 #include "support/weapon_recorder.h"
 #include "tools/datakit/zone_layout.h"
 #include "tools/flightrun/quickflight.h"
@@ -138,6 +147,61 @@ void head_on_step()
     }
     h.last_range = range;
     h.last_time = game_time;
+}
+
+bool incoming = false, incoming_ahead = false;
+constexpr int32_t R73 = 74, R27 = 73;
+constexpr int32_t INCOMING_TIME = 600;      // game time of the launch, ticks
+constexpr int32_t INCOMING_RIGHT_FT = 20000; // or ahead
+constexpr uint32_t HEADING_SOUTH = 0x80000000u;
+constexpr int32_t TONE_SAMPLE = 30;
+struct incoming_record {
+    drone *launcher = nullptr;
+    weapon_round *round = nullptr;
+    int32_t launched = -1;                  // game time
+    int32_t flew = 0;                       // ticks the round was seen in flight
+    int32_t tone_first = -1, tone_last = -1; // ticks after the launch
+} incoming_round;
+
+bool missile_tone_sounds()
+{
+    for (int32_t channel = 0; channel < SOUND_CHANNELS; channel++)
+        if (sound_channels[channel].sample == TONE_SAMPLE && sound_channel_status(channel) == SOUND_PLAYING)
+            return true;
+    return false;
+}
+
+// Each step: the launch when its time comes, then the round's flight and
+// the tone.
+void incoming_step()
+{
+    incoming_record &in = incoming_round;
+    if (in.launched < 0) {
+        if (game_time < INCOMING_TIME || player_position == nullptr || user_drone == nullptr)
+            return;
+        obj_position from = *player_position;
+        if (incoming_ahead) {
+            from.z += INCOMING_RIGHT_FT * FEET;
+            matrix_from_angles(HEADING_SOUTH, 0, 0, &from.matrix);
+        } else {
+            from.x += INCOMING_RIGHT_FT * FEET;
+        }
+        in.round = round_launched(round_launch_guided(incoming_ahead ? R27 : R73, &from, &in.launcher->own_target,
+                                                      nullptr, &user_drone->own_target, in.launcher));
+        in.launched = game_time;
+        return;
+    }
+    const int32_t after = game_time - in.launched;
+    const bool flying = in.round != nullptr && (in.round->type == R73 || in.round->type == R27);
+    if (flying && (in.round->flags & ROUND_ACTIVE))
+        in.flew = after;
+    else
+        in.round = nullptr;
+    if (missile_tone_sounds()) {
+        if (in.tone_first < 0)
+            in.tone_first = after;
+        in.tone_last = after;
+    }
 }
 
 bool series = false;
@@ -233,6 +297,7 @@ int weaponflight_game(int, char **)
         drone *gun_target = enemy_fighter(t, GUN_FIGHTER);
         drone *missile_target = enemy_fighter(t, MISSILE_FIGHTER);
         weapon_recorder_name({gun_target, missile_target});
+        incoming_round.launcher = missile_target;
     }
     if (seed_given)
         random_srand(seed);
@@ -247,6 +312,13 @@ int weaponflight_game(int, char **)
                 (unsigned long long)audio_headless_frames(), (unsigned long long)audio_headless_hash());
     std::printf("audio: peak %d, longest full-scale run %llu\n", audio_headless_peak(),
                 (unsigned long long)audio_headless_full_scale_run());
+    if (incoming)
+        std::printf("incoming: launched %s, flew %d ticks, missile tone from %d to %d ticks after the launch, "
+                    "%d past the round\n",
+                    incoming_round.launched >= 0 ? "yes" : "no", incoming_round.flew, incoming_round.tone_first,
+                    incoming_round.tone_last,
+                    incoming_round.tone_last > incoming_round.flew ? incoming_round.tone_last - incoming_round.flew
+                                                                   : 0);
     std::printf("flight ended: reason %d, game time %d, frames %d\n", flight_end_reason, game_time, frame_count);
     exit_process(0);
 }
@@ -275,6 +347,11 @@ static bool weaponflight_option(int argc, char **argv, int *i)
     }
     if (std::string(argv[*i]) == "--head-on") {
         head_on = true;
+        return true;
+    }
+    if (std::string(argv[*i]) == "--incoming" || std::string(argv[*i]) == "--incoming-ahead") {
+        incoming = true;
+        incoming_ahead = std::string(argv[*i]) == "--incoming-ahead";
         return true;
     }
     if (std::string(argv[*i]) == "--crash") {
@@ -307,6 +384,8 @@ void __wrap__Z22weapon_in_range_updatev()
         head_on_step();
     if (lay_target)
         lay_target_step();
+    if (incoming)
+        incoming_step();
     __real__Z22weapon_in_range_updatev();
 }
 

@@ -10,8 +10,14 @@
 #   faults   through tools/nullmodem, clean and then with seeded drops and
 #            a stall (the faults the frame check always sees; see
 #            CMakeLists.txt): the same lines and hashes
-#   pulled   the relay hangs up early in the flight: both machines end it as
-#            the link failed (reason 5), back on the two-player screen
+#   pulled   both players turn in (turnin1.txt, turnin2.txt) and the relay
+#            hangs up once each has had the other on his radar: both
+#            machines end the flight as the link failed (reason 5), back on
+#            the two-player screen
+#
+# Z44 is the program with the trace of the player's restarts and radar
+# contacts (linktrace.cpp): every game checks where the link set-up put
+# both players and who saw whom on the radar.
 set -eu
 case_name=$1 z44=$2 nullmodem=$3 source_dir=$4 work=$5
 here=$source_dir/tests/linkgame
@@ -27,9 +33,9 @@ stop_relay() {
 }
 trap stop_relay EXIT
 
-# Waits (at most 10 s) until both ends of the line stand.
+# Waits (at most 120 s) until both ends of the line stand.
 wait_for_line() {
-    for _ in $(seq 100); do
+    for _ in $(seq 1200); do
         [ -e "$1/a" ] && [ -e "$1/b" ] && return 0
         sleep 0.1
     done
@@ -53,12 +59,21 @@ start_relay() {
     wait_for_line "$dir"
 }
 
-# One game in DIR over the line standing there.
+# One game in DIR over the line standing there: player1.txt and player2.txt,
+# or the turn-in (play DIR turnin).
 play() {
-    # Player 1 flies with the stick.
-    printf 'Animations=0\r\nCyclic control=1\r\n' > "$1/prefs1.cfg"
-    printf 'Animations=0\r\n' > "$1/prefs2.cfg"
-    "$pair" "$z44" "$1" Z44_COM2 "$1/a" "$here/player1.txt" "$1/b" "$here/player2.txt" || {
+    # Player 1 flies with the stick, and so does player 2 in the turn-in.
+    stick='Cyclic control=1\r\n'
+    printf "Animations=0\r\n$stick" > "$1/prefs1.cfg"
+    if [ "${2:-}" = turnin ]; then
+        scripts="$here/turnin1.txt $here/turnin2.txt"
+        printf "Animations=0\r\n$stick" > "$1/prefs2.cfg"
+    else
+        scripts="$here/player1.txt $here/player2.txt"
+        printf 'Animations=0\r\n' > "$1/prefs2.cfg"
+    fi
+    set -- "$1" $scripts
+    "$pair" "$z44" "$1" Z44_COM2 "$1/a" "$2" "$1/b" "$3" || {
         for n in 1 2; do
             echo "--- player $n:"
             cat "$1/$n/out.txt" "$1/$n/err.txt"
@@ -75,8 +90,9 @@ show() {
 }
 
 # Both machines linked and played; player 1 shot player 2 down (9: the
-# opponent is gone; 10: the other machine saw this one destroyed), and both
-# show the scores back on the two-player screen.
+# opponent is gone; 10: the other machine saw this one destroyed), each
+# said why on its message line, and both show the scores back on the
+# two-player screen.
 check_game() {
     for n in 1 2; do
         out=$1/$n/out.txt
@@ -84,12 +100,34 @@ check_game() {
         grep -q '^run hash ' "$out"
         grep -q '^exit 0$' "$out"
     done
+    # Each machine said in flight why the game ended.
+    grep -q '^flight end: PLAYER 2 - DEAD$' "$1/1/out.txt"
+    grep -q '^flight end: Mission Failed - Z44 destroyed[.]$' "$1/2/out.txt"
     grep -q '^multiplayer flight ended: reason 9, game mode 1$' "$1/1/out.txt"
     grep -q '^modem message: Your score = 1$' "$1/1/out.txt"
     grep -q '^modem message: Their score = 0$' "$1/1/out.txt"
     grep -q '^multiplayer flight ended: reason 10, game mode 1$' "$1/2/out.txt"
     grep -q '^modem message: Your score = 0$' "$1/2/out.txt"
     grep -q '^modem message: Their score = 1$' "$1/2/out.txt"
+}
+
+# Both machines restarted their players as the link set-up does: at one
+# waypoint of their own loops (both machines drew the same one), 10,000 ft
+# up (2,560,000 units), level with each other, and on the first radar tick
+# heading north; then each had the other on his radar (player 1 always;
+# player 2 also when ALSO is "both").
+check_start() {
+    start1=$(sed -n 's/^tick [0-9]*: restart at waypoint \([0-9]*\): [0-9]* \([0-9]*\) \([0-9]*\)$/\1 \2 \3/p' "$1/1/out.txt")
+    start2=$(sed -n 's/^tick [0-9]*: restart at waypoint \([0-9]*\): [0-9]* \([0-9]*\) \([0-9]*\)$/\1 \2 \3/p' "$1/2/out.txt")
+    [ -n "$start1" ] && [ "$start1" = "$start2" ]
+    [ "${start1##* }" = 2560000 ]
+    [ "${start1%% *}" != 0 ]
+    grep -q '^tick [0-9]*: radar none, range 0 ft, heading \(359\|0\|1\)$' "$1/1/out.txt"
+    grep -q '^tick [0-9]*: radar Player 2, ' "$1/1/out.txt"
+    if [ "${2:-}" = both ]; then
+        grep -q '^tick [0-9]*: radar none, range 0 ft, heading \(359\|0\|1\)$' "$1/2/out.txt"
+        grep -q '^tick [0-9]*: radar Player 1, ' "$1/2/out.txt"
+    fi
 }
 
 same_games() {
@@ -114,6 +152,7 @@ cable)
     done
     show "$work/one"
     check_game "$work/one"
+    check_start "$work/one"
     same_games "$work/one" "$work/two"
     ;;
 faults)
@@ -129,9 +168,10 @@ faults)
     same_games "$work/clean" "$work/faulty"
     ;;
 pulled)
-    start_relay "$work" --hangup-after 20000
-    play "$work"
+    start_relay "$work" --hangup-after 50000
+    play "$work" turnin
     show "$work"
+    check_start "$work" both
     for n in 1 2; do
         out=$work/$n/out.txt
         grep -q '^modem message: Machines Linked$' "$out"

@@ -20,6 +20,18 @@
 //   player hit: N times (first at game time T or -1), invulnerable 0|1
 //   enemy aircraft N (...): where each of the enemy's aircraft ended
 //   collision: reason R at game time T (or "collision: none")
+// --takeoff watches a take-off from a runway start flown by the script's
+// keys or stick; --rotate KNOTS flies it as a keyboard player does: the
+// script opens the throttle, and at KNOTS the player pulls the stick back
+// (Down held, as the window's keyboard gives it) until the jet is 50 ft up.
+// Either run prints once:
+//   takeoff: lift-off after F ft at K kt (game time T), 50 ft up at K kt,
+//   runway R ft, gear intact 0|1
+// F the distance from the start to the last point on the ground, R the
+// length of the runway the start stands on, the gear intact when it was
+// never damaged or collapsed and the flight has not ended; or, if the jet
+// has not left the ground when the flight ends, "takeoff: none (K kt)"
+// ("takeoff: none, the flight starts in the air" for an airborne start).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +45,8 @@
 #include "library/system/window.h"
 #include "library/3dvisual/fxfeatur.h"
 #include "library/3dvisual/scene.h"
+#include "library/3dvisual/fxterr.h"
+#include "library/system/key.h"
 #include "library/gfxinit/fxinit.h"
 #include "source/apnet/apnet.h"
 #include "source/avionics/autoland.h"
@@ -52,7 +66,14 @@ namespace {
 
 constexpr int32_t FOOT = 256;
 
+// The sample data's runways: 10,000 ft, every start at a threshold.
+constexpr int32_t RUNWAY_FEET = 10000;
+constexpr int32_t TAKEOFF_HEIGHT_FEET = 50;
+enum : uint8_t { SCAN_DOWN_ARROW = 0x50, SCAN_RELEASE = 0x80 };
+
 bool list_only = false;
+bool takeoff_watch = false;
+int32_t rotate_knots = 0; // 0: the script flies the stick
 bool vulnerable = false;
 bool drone_pilot = false;
 std::string wanted;
@@ -114,6 +135,65 @@ std::vector<listed> distinct_missions()
     return all;
 }
 
+// The take-off as the keyboard player flies it (--rotate).
+struct takeoff_record {
+    bool started = false, pulling = false, reported = false;
+    int32_t start_x = 0, start_z = 0;
+    double ground_feet = 0;
+    int32_t liftoff_knots = 0, liftoff_time = 0;
+} takeoff;
+
+void down_arrow(bool down)
+{
+    key_post_event(KEY_EXTENDED);
+    key_post_event(down ? SCAN_DOWN_ARROW : SCAN_DOWN_ARROW | SCAN_RELEASE);
+}
+
+bool gear_intact()
+{
+    return (failure_flags[FAILURE_GEAR_BYTE] & FAILURE_GEAR_BIT) == 0 && !flight_model.gear_collapsed &&
+           flight_model.landing_outcome == 0 && flight_end_reason == 0;
+}
+
+// After each step of the flight model: the stick back at the rotation
+// speed, the last point on the ground, and the report 50 ft up.
+void takeoff_step()
+{
+    if (!takeoff_watch || takeoff.reported || player_position == nullptr)
+        return;
+    if (!takeoff.started) {
+        takeoff.started = true;
+        takeoff.start_x = player_position->x;
+        takeoff.start_z = player_position->z;
+        if (!player_on_ground) {
+            takeoff.reported = true;
+            std::printf("takeoff: none, the flight starts in the air\n");
+            return;
+        }
+    }
+    if (rotate_knots > 0 && !takeoff.pulling && player_airspeed >= rotate_knots) {
+        takeoff.pulling = true;
+        down_arrow(true);
+    }
+    const double dx = (double)player_position->x - takeoff.start_x, dz = (double)player_position->z - takeoff.start_z;
+    if (player_on_ground) {
+        takeoff.ground_feet = std::sqrt(dx * dx + dz * dz) / FOOT;
+        takeoff.liftoff_knots = player_airspeed;
+        takeoff.liftoff_time = game_time;
+    }
+    const int64_t height = (int64_t)player_position->altitude - terrain_height(player_position->x, player_position->z);
+    if (!player_on_ground && height >= (int64_t)TAKEOFF_HEIGHT_FEET * FOOT) {
+        takeoff.reported = true;
+        if (takeoff.pulling)
+            down_arrow(false);
+        std::printf("takeoff: lift-off after %.0f ft at %d kt (game time %d), %d ft up at %d kt, runway %d ft, "
+                    "gear intact %d\n",
+                    takeoff.ground_feet, takeoff.liftoff_knots, takeoff.liftoff_time, TAKEOFF_HEIGHT_FEET,
+                    player_airspeed, RUNWAY_FEET, gear_intact() ? 1 : 0);
+        std::fflush(stdout);
+    }
+}
+
 int32_t drones_in_use()
 {
     int32_t n = 0;
@@ -154,6 +234,8 @@ int missionflight_game(int, char **)
     player_invulnerable = vulnerable ? 0 : 1;
     flight_thread();
     world3d_load(&game_world_setup); // the flight's end frees it: the surfaces below
+    if (takeoff_watch && !takeoff.reported)
+        std::printf("takeoff: none (%d kt)\n", player_airspeed);
     std::printf("mission %s: flight ended: reason %d, game time %d, frames %d\n", wanted.c_str(), flight_end_reason,
                 game_time, frame_count);
     int32_t moved = 0;
@@ -206,6 +288,15 @@ static bool missionflight_option(int argc, char **argv, int *i)
         vulnerable = true;
         return true;
     }
+    if (arg == "--takeoff") {
+        takeoff_watch = true;
+        return true;
+    }
+    if (arg == "--rotate" && *i + 1 < argc) {
+        takeoff_watch = true;
+        rotate_knots = std::atoi(argv[++*i]);
+        return rotate_knots > 0;
+    }
     if (arg == "--mission" && *i + 1 < argc) {
         wanted = argv[++*i];
         return true;
@@ -226,6 +317,13 @@ int32_t __real__Z17drone_fire_weaponP13target_recordS0_iP5dronePP12weapon_round(
                                                                                 drone *shooter_drone,
                                                                                 weapon_round **round);
 void __real__Z14movement_startv();
+void __real__Z13models_updatev();
+
+void __wrap__Z13models_updatev()
+{
+    __real__Z13models_updatev();
+    takeoff_step();
+}
 
 void __wrap__Z14movement_startv()
 {

@@ -1,13 +1,24 @@
 // netgame: the flight program itself, with a trace of what its player is
 // told: every message panel line, every end of flight asked for and every
 // respawn goes to standard output with the tick it came on, so that a test
-// of a network game reads from two machines what each one showed.
+// of a network game reads from two machines what each one showed. At the
+// end, standard error tells how many datagrams and messages the machine
+// dropped ("net dropped N").
 //   netgame [the program's own options...]
 #include <cstdio>
+
+#include "library/network/netnode.h"
+#include "library/system/exit.h"
 
 #include "library/system/devices.h"
 #include "library/system/timer.h"
 #include "library/system/window.h"
+
+namespace {
+
+void dropped_report() { std::fprintf(stderr, "net dropped %d\n", net_dropped); }
+
+} // namespace
 
 extern "C" {
 void __real__Z19message_panel_printPKcii(const char *text, int32_t priority, int32_t lifetime);
@@ -16,6 +27,13 @@ void __real__Z18links_respawn_userv();
 
 void __wrap__Z19message_panel_printPKcii(const char *text, int32_t priority, int32_t lifetime)
 {
+    // The count is told at the end of a run that showed a panel line (the
+    // exit list is up by then).
+    static bool report_registered;
+    if (!report_registered) {
+        report_registered = true;
+        exit_register(dropped_report);
+    }
     std::printf("tick %d: panel \"%s\"\n", ticks_now(), text != nullptr ? text : "");
     __real__Z19message_panel_printPKcii(text, priority, lifetime);
 }

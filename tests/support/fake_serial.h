@@ -20,6 +20,10 @@ struct fake_serial {
     std::string path;
     int32_t rate = 0;
     int32_t flushes = 0;
+    // Set: the far end reads nothing, so the device takes no byte.
+    int32_t full = 0;
+    // Error events the device reports at its next look.
+    int32_t events = 0;
     // Called after each byte written (may queue input).
     std::function<void(uint8_t)> on_write;
     // Called at each wait before the clock moves (may queue input).
@@ -46,6 +50,8 @@ inline void fake_close() { fake->open = 0; }
 inline int32_t fake_is_open() { return fake->open; }
 inline int32_t fake_write(uint8_t byte, int64_t)
 {
+    if (fake->full)
+        return 0;
     fake->output.push_back(byte);
     if (fake->on_write)
         fake->on_write(byte);
@@ -73,9 +79,15 @@ inline void fake_flush()
     fake->input.clear();
 }
 inline int64_t fake_clock() { return fake->clock_us; }
+inline int32_t fake_events()
+{
+    int32_t bits = fake->events;
+    fake->events = 0;
+    return bits;
+}
 
 inline const serial_device fake_device = {fake_open, fake_close, fake_is_open, fake_write, fake_read,
-                                   fake_wait, fake_carrier, fake_flush, fake_clock};
+                                   fake_wait, fake_carrier, fake_flush, fake_clock, fake_events};
 
 } // namespace fake_serial_detail
 

@@ -26,9 +26,11 @@
 #include "source/models/models.h"
 #include "source/radar/hud.h"
 #include "source/radar/radar.h"
+#include "source/radar/threat.h"
 #include "source/sound/sound.h"
 #include "source/weapons/apweapon.h"
 #include "source/weapons/ccwr.h"
+#include "source/weapons/fire.h"
 #include "source/weapons/rounds.h"
 #include "source/weapons/targets.h"
 #include "source/weapons/winfo.h"
@@ -83,6 +85,14 @@ struct weapon_recorder_state {
     int first_solution_step = -1;
     int first_gun_step = -1;
     int last_gun_step = -1;
+    // The looping cockpit tone (sample 30): the steps it played, the
+    // game time its cause was last seen (a missile listed against the
+    // player, or the short-range missile in range) and the longest it
+    // played on past that.
+    int tone_steps = 0;
+    int32_t tone_cause_time = -1;
+    int32_t tone_late_max = 0;
+    int missile_steps = 0;             // steps with a missile listed against the player
 };
 
 inline weapon_recorder_state &weapon_recorder()
@@ -137,6 +147,20 @@ inline void weapon_recorder_step()
     s.solution = designated_target.kind != TARGET_NONE && gun_hit_solution();
     if (s.solution && s.first_solution_step < 0)
         s.first_solution_step = s.steps;
+    constexpr int32_t TONE_SAMPLE = 30, SHORT_RANGE_MISSILE = 23, NO_MISSILE = 12000;
+    const bool missile = threat_missile_soonest() < NO_MISSILE;
+    s.missile_steps += missile;
+    if (missile || (weapon_current_type == SHORT_RANGE_MISSILE && weapon_in_range_get() != 0))
+        s.tone_cause_time = game_time;
+    bool tone = false;
+    for (int32_t channel = 0; channel < SOUND_CHANNELS; channel++)
+        tone = tone || (sound_channels[channel].sample == TONE_SAMPLE && sound_channel_status(channel) == SOUND_PLAYING);
+    if (tone) {
+        s.tone_steps++;
+        const int32_t late = s.tone_cause_time < 0 ? game_time : game_time - s.tone_cause_time;
+        if (late > s.tone_late_max)
+            s.tone_late_max = late;
+    }
     for (weapon_recorder_call &c : s.calls) {
         if (c.channel < 0 || sound_channels[c.channel].sample != c.sample || sound_channels[c.channel].buffer == nullptr)
             continue;
@@ -221,6 +245,8 @@ inline void weapon_recorder_radio(int32_t sample)
 inline void weapon_recorder_report(FILE *out)
 {
     weapon_recorder_state &s = weapon_recorder();
+    std::fprintf(out, "missile tone: %d steps, %d steps with a missile at the player, longest past its cause %d ticks\n",
+                 s.tone_steps, s.missile_steps, s.tone_late_max);
     for (size_t i = 0; i < s.targets.size(); i++) {
         int times = 0;
         for (const weapon_recorder_kill &k : s.kills)

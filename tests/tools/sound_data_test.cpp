@@ -229,3 +229,39 @@ TEST(SoundData, EngineReheatGunAndAnExplosionTogetherStayBelowFullScale)
         audio_buffer_release(bang);
     }
 }
+
+namespace {
+
+// The root mean square of an 8-bit unsigned sample file, on the 16-bit
+// scale the mixer plays.
+double rms_of(const bytes &s)
+{
+    double sum = 0;
+    for (uint8_t b : s) {
+        const double v = ((int32_t)b - 128) * 256.0;
+        sum += v * v;
+    }
+    return s.empty() ? 0.0 : std::sqrt(sum / (double)s.size());
+}
+
+} // namespace
+
+// One volume for the menus and the flight (the master volume sets the
+// music's too): the own engine loop as the cockpit plays it (volume 30,
+// about -11 dB) sits within 10 dB of the menus' theme and the war zones'
+// tunes, the music still the louder; at full reheat the afterburner's loop
+// (raised with the reheat to full volume) is as loud as the music.
+TEST(SoundData, TheCockpitsEngineSitsWithinTenDecibelsOfTheMusic)
+{
+    std::vector<std::string> names = sample_files();
+    const double cockpit = std::pow(10.0, sound_level_to_attenuation(30) / 2000.0);
+    const double engine = rms_of(read_file(cd() / "sound" / names[0])) * cockpit;
+    const double reheat = rms_of(read_file(cd() / "sound" / names[3]));
+    for (const char *name : {"theme", "syria", "china", "greek"}) {
+        const double music = rms_of(read_file(cd() / "sound" / (std::string(name) + ".raw")));
+        const double gap = 20.0 * std::log10(music / engine);
+        EXPECT_GT(gap, 0.0) << name;
+        EXPECT_LT(gap, 10.0) << name;
+        EXPECT_LT(std::fabs(20.0 * std::log10(music / reheat)), 6.0) << name;
+    }
+}

@@ -908,3 +908,41 @@ void single_mission_flown_and_logged(bool won)
 TEST(Z44Program, ASingleMissionFliesAndIsDebriefedAndLogged) { single_mission_flown_and_logged(false); }
 
 TEST(Z44Program, AWonSingleMissionIsLoggedWithItsSuccess) { single_mission_flown_and_logged(true); }
+
+// Training's "Take-off and Landing" through the real front end: Takeoff,
+// the throttle up a step ten times (Shift+=), a roll down the runway ended
+// with Alt+X and Y; the debriefing's map then offers Takeoff again, and the
+// next flight starts where the mission starts (standing on the runway, the
+// same picture as the first flight's start), not where the last one ended.
+TEST(Z44Program, TakeoffAfterAnAbortedFlightStartsWhereTheMissionStarts)
+{
+    test_enter_temp_dir();
+    std::vector<std::string> lines = from_main_screen();
+    add_click(lines, MENU_MS, 500, 358);        // "Training Button"
+    load_first_mission(lines, MENU_MS + 2000);  // "Take-off and Landing"
+    add_click(lines, MENU_MS + 9500, 598, 29);  // "Briefing Takeoff"
+    lines.push_back(at(MENU_MS + 13500, "shot start.png"));
+    for (int step = 0; step < 10; step++) {
+        const int ms = MENU_MS + 16000 + 200 * step;
+        lines.push_back(at(ms, "key_down 0x2a"));
+        add_key(lines, ms + 20, "0x0d");
+        lines.push_back(at(ms + 150, "key_up 0x2a"));
+    }
+    lines.push_back(at(MENU_MS + 24000, "shot rolling.png"));
+    add_end_flight(lines, MENU_MS + 24500);
+    lines.push_back(at(MENU_MS + 31000, "shot debrief.png"));
+    add_click(lines, MENU_MS + 31500, 598, 29); // "Briefing Takeoff" on the debriefing's map
+    lines.push_back(at(MENU_MS + 38000, "shot again.png"));
+    lines.push_back(at(MENU_MS + 38500, "quit"));
+    write_file("takeoff.txt", script(lines));
+    write_file("prefs.cfg", "Animations=0\n");
+    run_result run = run_z44("--script takeoff.txt");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+
+    EXPECT_TRUE(sky_at_top("start.png")) << "flying";
+    EXPECT_GT(differing_share("rolling.png", "start.png"), 0.02) << "the roll moved the aircraft";
+    EXPECT_GT(differing_share("debrief.png", "rolling.png"), 0.5) << "the debriefing's map";
+    const double changed = differing_share("again.png", "start.png");
+    EXPECT_GE(changed, 0.0);
+    EXPECT_LT(changed, 0.005) << "the second flight starts as the first did";
+}

@@ -10,8 +10,25 @@ constexpr int32_t ANY = 0x10000;
 constexpr int32_t ALT = 0x1000, CTRL = 0x2000, SHIFT = 0x4000;
 } // namespace
 
-const char *const page_titles[PAGE_COUNT] = {"Flying the Z44", "Views", "Weapons and wingmen",
+const char *const page_titles[PAGE_COUNT] = {"Flying the Z44", "Views", "Weapons, radar and wingmen",
                                              "Avionics and display"};
+
+const polled_row polled_rows[] = {
+    {"Up / Down arrow", "stick forward / back", PAGE_FLYING},
+    {"Left / Right arrow", "stick left / right", PAGE_FLYING},
+    {"Z / X or Ins / Del", "rudder left / right", PAGE_FLYING},
+    {"= / - or keypad + / -", "throttle up / down (held)", PAGE_FLYING},
+    // The take-off as a keyboard player flies it: full dry power, then the
+    // reheat once the engine has spooled up; the stick comes back from 130
+    // knots, the nose rises from about 140 and the aircraft lifts off at
+    // 150-160 knots clean (180-190 with a full strike load).
+    {"Take-off", "Shift+= twice: full power, then reheat", PAGE_FLYING},
+    {"Rotate", "hold Down from 130 kt, let go at 10-15 degrees up", PAGE_FLYING},
+    {"F1 to F4 (held)", "outside views: turn the camera", PAGE_VIEWS},
+    {", / . (held)", "chase views: camera out / in", PAGE_VIEWS},
+};
+
+const int32_t polled_row_count = (int32_t)(sizeof polled_rows / sizeof polled_rows[0]);
 
 const row rows[] = {
     // Flying: controls, engine, the flight's clock and its end.
@@ -107,19 +124,31 @@ const row rows[] = {
     {ALT | 0x3f, ALT | 0x3f, 0, 0, "Alt+F5", "clouds on or off", PAGE_AVIONICS},
     {ALT | 0x40, ALT | 0x40, 0, 0, "Alt+F6", "smoke trail length", PAGE_AVIONICS},
     {ALT | 0x41, ALT | 0x41, 0, 0, "Alt+F7", "smoke trail density", PAGE_AVIONICS},
-    {0x13, 0x13, 0, 0, "R", "radar on or off", PAGE_AVIONICS},
-    {0x25, 0x25, 0, 0, "K", "radar dogfight mode", PAGE_AVIONICS},
-    {0x20, 0x20, 0, 0, "D", "radar mode (on the radar page)", PAGE_AVIONICS},
-    {0x23, 0x23, 0, 0, "H", "radar track, or ground map freeze", PAGE_AVIONICS},
-    {0x0e, 0x0e, 0, 0, "Backspace", "next target", PAGE_AVIONICS},
-    {SHIFT | 0x0e, SHIFT | 0x0e, 0, 0, "Shift+Backspace", "target before", PAGE_AVIONICS},
-    {0x18, 0x18, 0, 0, "O", "automatic target choice", PAGE_AVIONICS},
-    {0x15, 0x15, SHIFT | 0x15, 0, "Y or Shift+Y", "radar: all sides or the enemy", PAGE_AVIONICS},
-    {0x12, 0x12, 0, 0, "E", "automatic ECM (ECM pod)", PAGE_AVIONICS},
+    {0x13, 0x13, 0, 0, "R", "radar on or off", PAGE_WEAPONS},
+    {0x25, 0x25, 0, 0, "K", "radar dogfight mode", PAGE_WEAPONS},
+    {0x20, 0x20, 0, 0, "D", "radar mode (on the radar page)", PAGE_WEAPONS},
+    {0x23, 0x23, 0, 0, "H", "radar track, or ground map freeze", PAGE_WEAPONS},
+    {0x0e, 0x0e, 0, 0, "Backspace", "next target", PAGE_WEAPONS},
+    {SHIFT | 0x0e, SHIFT | 0x0e, 0, 0, "Shift+Backspace", "target before", PAGE_WEAPONS},
+    {0x18, 0x18, 0, 0, "O", "automatic target choice", PAGE_WEAPONS},
+    {0x15, 0x15, SHIFT | 0x15, 0, "Y or Shift+Y", "radar: all sides or the enemy", PAGE_WEAPONS},
+    {0x12, 0x12, 0, 0, "E", "automatic ECM (ECM pod)", PAGE_WEAPONS},
     {ALT | 0x0e, ALT | 0x0e, 0, 0, "Alt+Backspace", "screen shot", PAGE_AVIONICS},
     {ALT | 0x01, ALT | 0x01, 0, 0, "Alt+Esc", "nothing (kept from the system)", PAGE_AVIONICS},
 };
 
 const int32_t row_count = (int32_t)(sizeof rows / sizeof rows[0]);
+
+std::vector<help_line> help_lines(int32_t page)
+{
+    std::vector<help_line> lines;
+    for (int32_t i = 0; i < polled_row_count; i++)
+        if (polled_rows[i].page == page)
+            lines.push_back({polled_rows[i].key, polled_rows[i].action});
+    for (int32_t i = 0; i < row_count; i++)
+        if (rows[i].page == page)
+            lines.push_back({rows[i].key, rows[i].action});
+    return lines;
+}
 
 } // namespace flight_keys

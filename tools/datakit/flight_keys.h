@@ -5,6 +5,7 @@
 // (or a row left for a key gone) fails them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace flight_keys {
 
@@ -24,6 +25,25 @@ struct row {
 
 extern const row rows[];
 extern const int32_t row_count;
+
+// The keys that the controls poll while they are held, with no handler of
+// their own (the stick, the rudder, the throttle, the look and zoom of the
+// outside views), and the take-off with those keys: each page shows its
+// lines before its handlers' rows, so the flying keys come first.
+struct polled_row {
+    const char *key;
+    const char *action;
+    int32_t page;
+};
+extern const polled_row polled_rows[];
+extern const int32_t polled_row_count;
+
+// The lines of a page in the order it shows them.
+struct help_line {
+    const char *key;
+    const char *action;
+};
+std::vector<help_line> help_lines(int32_t page);
 
 // The pages' titles.
 extern const char *const page_titles[PAGE_COUNT];

@@ -1,6 +1,7 @@
 // Draws and writes the front end's pictures of one group of the layout.
 #include "tools/datakit/menu_draw.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/flight_keys.h"
+#include "tools/datakit/menu_glyphs.h"
 #include "tools/datakit/menu_layout.h"
 
 namespace menu_draw {
@@ -37,19 +39,14 @@ void main_art(canvas &c)
 }
 
 // The in-flight help pages: every key of a flight on its page, from the one
-// table of the flight's keys; the key at the left, what it does beside it,
-// on the page's panel (20, 40, 619, 430).
+// table of the flight's keys; the key at the left, what it does beside it.
 void help_art(canvas &c, int page)
 {
-    constexpr int LEFT = 34, ACTION = 250, FIRST_Y = 45, LINE = 16;
-    int y = FIRST_Y;
-    for (int32_t i = 0; i < flight_keys::row_count; i++) {
-        const flight_keys::row &r = flight_keys::rows[i];
-        if (r.page != page)
-            continue;
-        art::text(c, LEFT, y, r.key, art::ramp(art::AMBER, 20));
-        art::text(c, ACTION, y, r.action, art::steel(58));
-        y += LINE;
+    const std::vector<flight_keys::help_line> lines = flight_keys::help_lines(page);
+    const std::vector<help_place> places = help_layout(page);
+    for (size_t i = 0; i < lines.size() && i < places.size(); i++) {
+        art::text(c, places[i].x, places[i].y, lines[i].key, art::ramp(art::AMBER, 20));
+        art::text(c, places[i].action_x, places[i].action_y, lines[i].action, art::steel(58));
     }
 }
 
@@ -79,12 +76,23 @@ void award_art(canvas &c, const std::string &title)
     art::text_centred(c, {0, 360, 639, 400}, title, art::WHITE, art::steel(2));
 }
 
+// A store's label across the middle of its picture (or slot) on a dark plate.
+void store_label(canvas &c, const rect &r, const std::string &label, uint8_t colour)
+{
+    const int w = art::text_width(label), x = r.x1 + (r.width() - w) / 2 + 1;
+    const int y = r.y1 + r.height() / 2 - menu_glyphs::BASELINE / 2;
+    c.fill({x - 1, y, x + w - 1, y + menu_glyphs::BASELINE + 1}, art::steel(4));
+    art::text(c, x, y, label, colour);
+}
+
 // The aircraft seen from above, with its hardpoints, for the payload screen.
 void payload_art(canvas &c)
 {
+    // A cropped delta whose wings reach past every hardpoint (x 35 to 455
+    // from y 260 to 305).
     const int cx = 245, top = 60;
     for (int y = 0; y < 300; y++) {
-        const int half = y < 60 ? y / 6 : (y < 200 ? 10 + (y - 60) * 170 / 140 : 14);
+        const int half = y < 60 ? y / 6 : (y < 200 ? 10 + (y - 60) * 200 / 140 : (y < 245 ? 210 : 14));
         const int body = y < 260 ? 12 : 8;
         for (int x = -half; x <= half; x++)
             c.put(cx + x, top + y, std::abs(x) <= body ? art::steel(40) : art::steel(30));
@@ -93,6 +101,13 @@ void payload_art(canvas &c)
                                       {394, 298}, {360, 287}, {315, 277}, {285, 222}, {245, 285}};
     for (const auto &p : points)
         c.frame({p[0] - 4, p[1] - 4, p[0] + 4, p[1] + 4}, art::ramp(art::AMBER, 24));
+    // Each store's slot, where its picture shows while the chosen hardpoint
+    // can carry it, with the store's label.
+    for (const menu_layout::payload_store &w : menu_layout::payload_stores()) {
+        const rect slot = {w.x, w.y, w.x + w.width - 1, w.y + w.height - 1};
+        c.frame(slot, art::steel(14));
+        store_label(c, slot, w.label, art::steel(30));
+    }
 }
 
 void backdrop_art(canvas &c)
@@ -186,7 +201,11 @@ void write_screen(const std::string &cd_root, const menu_layout::screen &s)
             draw_item(cd_root, c, whole, i);
     // The help pages' keys stand on their panel.
     if (s.file.size() == 10 && s.file[0] == 'h' && s.file.substr(2) == "_off.lbm")
-        help_art(c, s.file[1] - '1');
+        for (const item &i : s.items)
+            if (i.kind == item_kind::panel) {
+                help_art(c, s.file[1] - '1');
+                break;
+            }
     if (!s.file.empty())
         write(cd_root, s.file, c);
 }
@@ -265,13 +284,12 @@ canvas sprite(int width, int height, const std::string &drawing)
         const int r = (width < height - (drawing == "medal" ? height / 3 : 0) ? width : height) / 2 - 1;
         const int cy = drawing == "medal" ? height - r - 1 : height / 2;
         emblem(c, width / 2, cy, r > 7 ? r : 7, face, art::ramp(art::RED, 14));
-    } else if (drawing == "store") {
+    } else if (drawing.rfind("store:", 0) == 0) {
         store_drawing(c);
+        store_label(c, {0, 0, width - 1, height - 1}, drawing.substr(6), art::WHITE);
     } else if (drawing == "highlight") {
         c.frame({0, 0, width - 1, height - 1}, art::YELLOW);
         c.frame({1, 1, width - 2, height - 2}, art::YELLOW);
-    } else if (drawing == "-" || drawing == "+") {
-        art::button_lit(c, {-2, -2, width + 1, height + 1}, drawing);
     } else if (drawing == "blue bar" || drawing == "red bar") {
         const int first = drawing == "blue bar" ? art::SKY : art::RED;
         for (int y = 0; y < height; y++)
@@ -302,6 +320,40 @@ void write_group(const std::string &cd_root, const std::string &group)
             if (i.kind == item_kind::sprite)
                 write(cd_root, i.file, sprite(i.place.width(), i.place.height(), i.label));
     }
+}
+
+std::vector<help_place> help_layout(int page)
+{
+    constexpr int MARGIN = 10, FIRST_Y = HELP_PANEL.y1 + 5, LINE = 15, GAP = 8, INDENT = 24;
+    const std::vector<flight_keys::help_line> lines = flight_keys::help_lines(page);
+    const int rows_per_column = (HELP_PANEL.y2 - FIRST_Y + 1) / LINE;
+    // Two columns when one does not hold the page. In a column the actions
+    // line up after its widest key; an action too long for that takes the
+    // next row, indented.
+    for (int columns = 1; columns <= 2; columns++) {
+        const int width = (HELP_PANEL.width() - MARGIN * (columns + 1)) / columns;
+        const int per_column = ((int)lines.size() + columns - 1) / columns;
+        std::vector<help_place> places;
+        int rows_used = 0;
+        for (int column = 0; column < columns; column++) {
+            const int first = column * per_column, last = std::min((int)lines.size(), first + per_column);
+            const int x = HELP_PANEL.x1 + MARGIN + column * (width + MARGIN), right = x + width - 1;
+            int key_width = 0;
+            for (int i = first; i < last; i++)
+                key_width = std::max(key_width, art::text_width(lines[i].key));
+            int row = 0;
+            for (int i = first; i < last; i++) {
+                const int y = FIRST_Y + row * LINE;
+                const bool fits = x + key_width + GAP + art::text_width(lines[i].action) - 1 <= right;
+                places.push_back({x, fits ? x + key_width + GAP : x + INDENT, y, fits ? y : y + LINE, right});
+                row += fits ? 1 : 2;
+            }
+            rows_used = std::max(rows_used, row);
+        }
+        if (rows_used <= rows_per_column || columns == 2)
+            return places;
+    }
+    return {};
 }
 
 } // namespace menu_draw

@@ -207,43 +207,58 @@ std::vector<polyline> parse(const char *strokes)
     return lines;
 }
 
-double segment_distance(double px, double py, point a, point b)
+// The letters are set narrow, so that the labels fit the small boxes of the
+// planner and the log: the drawings are squeezed to SQUEEZE of their width
+// and drawn one pixel thin, each stroke a line between the pixels of its
+// ends. A point x = k (after the squeeze, rounded down past a quarter) lies
+// in column k + 1, y = k (rounded down) in row k; column 0 stays clear.
+constexpr double SQUEEZE = 0.6;
+constexpr double SQUEEZE_ROUND = 0.25;
+
+struct pixel {
+    int col, row;
+};
+
+pixel pixel_of(point p)
 {
-    double dx = b.x - a.x, dy = b.y - a.y;
-    double len = dx * dx + dy * dy;
-    double t = len > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / len : 0;
-    t = t < 0 ? 0 : (t > 1 ? 1 : t);
-    double ex = a.x + t * dx - px, ey = a.y + t * dy - py;
-    return std::sqrt(ex * ex + ey * ey);
+    return {(int)std::floor(p.x * SQUEEZE + SQUEEZE_ROUND) + 1, (int)std::floor(p.y)};
 }
 
-// Strokes drawn into the cell with their points on whole letter units, so
-// that every stroke is two pixels wide: a line at x = k fills columns k + 1
-// and k + 2, a line at y = k rows k - 1 and k.
+void put(cell &out, pixel p)
+{
+    if (p.col >= 1 && p.col < CELL && p.row >= 0 && p.row < CELL)
+        out[p.row * CELL + p.col] = 1;
+}
+
+void stroke(cell &out, pixel a, pixel b)
+{
+    const int dx = std::abs(b.col - a.col), dy = -std::abs(b.row - a.row);
+    const int sx = a.col < b.col ? 1 : -1, sy = a.row < b.row ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        put(out, a);
+        if (a.col == b.col && a.row == b.row)
+            return;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            a.col += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            a.row += sy;
+        }
+    }
+}
+
 void rasterise(cell &out, const std::vector<polyline> &lines)
 {
-    constexpr double HALF_WIDTH = 0.75;
-    std::vector<polyline> snapped = lines;
-    for (polyline &l : snapped)
-        for (point &p : l) {
-            p.x = std::floor(p.x + 0.5);
-            p.y = std::floor(p.y + 0.5);
-        }
-    for (int row = 0; row < CELL; row++)
-        for (int col = 1; col < CELL; col++) {
-            const double px = col - 1.5, py = row + 0.5;
-            for (const polyline &l : snapped) {
-                bool hit = false;
-                if (l.size() == 1)
-                    hit = segment_distance(px, py, l[0], l[0]) <= HALF_WIDTH;
-                for (size_t i = 1; i < l.size() && !hit; i++)
-                    hit = segment_distance(px, py, l[i - 1], l[i]) <= HALF_WIDTH;
-                if (hit) {
-                    out[row * CELL + col] = 1;
-                    break;
-                }
-            }
-        }
+    for (const polyline &l : lines) {
+        if (l.size() == 1)
+            put(out, pixel_of(l[0]));
+        for (size_t i = 1; i < l.size(); i++)
+            stroke(out, pixel_of(l[i - 1]), pixel_of(l[i]));
+    }
 }
 
 double letter_width(const std::vector<polyline> &lines)

@@ -8,13 +8,13 @@
 namespace menu_glyphs {
 
 constexpr int CELL = 16;
-// Rows of the letters: capitals from row 0 to the baseline at row 11,
-// descenders down to row 14.
+// Rows of the letters: capitals from row 1 to the baseline at row 11,
+// descenders down to row 14. The letters are narrow and one pixel thin.
 constexpr int BASELINE = 11;
 constexpr int HEIGHT = 15;
 
 // The cell of a character: 1 where the letter has a pixel. Every letter
-// keeps column 0 clear, so that letters set side by side do not touch.
+// keeps column 0 clear.
 using cell = std::array<uint8_t, CELL * CELL>;
 const cell &glyph(uint8_t character);
 

@@ -3,9 +3,11 @@
 // "chosen".
 #include "tools/datakit/menu_layout.h"
 
+#include <iterator>
 #include <map>
 
 #include "tools/datakit/flight_keys.h"
+#include "tools/datakit/menu_draw.h"
 
 namespace menu_layout {
 
@@ -118,7 +120,8 @@ std::vector<screen> front_screens()
     for (int page = 1; page <= 4; page++)
         s.push_back({std::string("h").append(std::to_string(page)).append("_off.lbm"),
                      std::string("Help ").append(std::to_string(page)).append(" of 4: ").append(flight_keys::page_titles[page - 1]),
-                     {panel(20, 40, 619, 430), button("hl_forwa.bbm", 320, 445, 413, 476, "Next"),
+                     {panel(menu_draw::HELP_PANEL.x1, menu_draw::HELP_PANEL.y1, menu_draw::HELP_PANEL.x2, menu_draw::HELP_PANEL.y2),
+                      button("hl_forwa.bbm", 320, 445, 413, 476, "Next"),
                       button("hl_back.bbm", 425, 445, 536, 476, "Previous"),
                       button("hl_exit.bbm", 526, 445, 637, 476, "Exit")}});
     s.push_back({"prm_lt.lbm", "Promotion", {}});
@@ -126,7 +129,8 @@ std::vector<screen> front_screens()
     s.push_back({"fcross.lbm", "Flying Cross", {}});
     s.push_back({"honor.lbm", "Medal of Honor", {}});
     s.push_back({"tv_demo.lbm", "Scores", {panel(437, 200, 613, 250), button("qs_quit.bbm", 526, 445, 637, 476, "Quit")}});
-    s.push_back({"topten.lbm", "Top Ten", {panel(60, 86, 352, 292)}});
+    // Nothing shows the top ten screen and nothing lies on it: only its title.
+    s.push_back({"topten.lbm", "Top Ten", {}});
     s.push_back({"", "", {sprite("tv_score.bbm", 44, 500, "digits")}});
     return s;
 }
@@ -183,10 +187,26 @@ std::vector<screen> prefs_screens()
                        panel(336, 388, 410, 404), label(440, 300, "Stick"), label(536, 300, "Hat")},
                       bottom("pr", {{"help", "Help"}, {"main", "Main"}, {"logs", "Log"}, {"recog", "Recog"},
                                     {"back", "Back"}, {"quit", "Quit"}}))});
+    // The visual preferences screen has no controls but its bottom row: its
+    // picture says where the detail of the 3D view is set instead ("" leaves
+    // a line's gap).
+    const std::string keys_page = flight_keys::page_titles[flight_keys::PAGE_AVIONICS];
+    const std::string visual_lines[] = {
+        "In flight the keys of the help page \"" + keys_page + "\"",
+        "change the visual range, the clouds, the shadows,",
+        "the terrain detail and the objects' range and textures.",
+        "",
+        "When the game starts it reads the detail from prefs.cfg:",
+        "    Visual Detail=9",
+        "picks a preset from 0 (the least detail) to 9 (the most),",
+        "and lines such as Visual Range, Clouds and Shadows refine it."};
+    std::vector<item> visual = {label(40, 70, "Visual detail")};
+    for (size_t i = 0; i < std::size(visual_lines); i++)
+        if (!visual_lines[i].empty())
+            visual.push_back(label(40, 110 + 24 * (int)i, visual_lines[i]));
     s.push_back({"vis_3dfx.lbm", "Visual Preferences",
-                 join({panel(20, 40, 619, 430)},
-                      bottom("vp", {{"help", "Help"}, {"main", "Main"}, {"logs", "Log"}, {"recog", "Recog"},
-                                    {"back", "Back"}, {"quit", "Quit"}}))});
+                 join(visual, bottom("vp", {{"help", "Help"}, {"main", "Main"}, {"logs", "Log"}, {"recog", "Recog"},
+                                            {"back", "Back"}, {"quit", "Quit"}}))});
     // The sound card screen nothing leads to (chosen places).
     std::vector<item> sound = {button("sp_accep.bbm", 528, 395, 639, 426, "Accept")};
     const char *const rows[5] = {"Sound card", "Address", "Interrupt", "DMA channel", "Volume"};
@@ -252,36 +272,48 @@ std::vector<screen> log_screens()
 
 // ---- The payload planner ----
 
+// The store pictures in weapon id order, each at its place on the payload
+// screen (where the screen shows the weapons a hardpoint can carry) and
+// with the short label it carries.
+const payload_store store_table[] = {
+    {"gepod.bbm", 439, 111, 51, 112, "GUN"},  {"aim-9l.bbm", 321, 400, 34, 71, "9L"},
+    {"amraam.bbm", 368, 376, 39, 95, "120"},  {"lau-3a.bbm", 110, 430, 26, 42, "LAU"},
+    {"mav_tv.bbm", 489, 8, 33, 68, "TV"},     {"mav_ir.bbm", 435, 8, 33, 67, "IR"},
+    {"durandal.bbm", 331, 10, 27, 63, "DUR"}, {"harm.bbm", 370, 9, 41, 107, "HARM"},
+    {"mk_82.bbm", 21, 7, 22, 55, "82"},       {"mk_82ret.bbm", 94, 115, 22, 56, "82R"},
+    {"mk_82pv.bbm", 251, 7, 34, 81, "82L"},   {"mk_83.bbm", 55, 7, 30, 74, "83"},
+    {"mk_83ret.bbm", 54, 106, 32, 77, "83R"}, {"mk_83pv.bbm", 199, 5, 43, 98, "83L"},
+    {"mk_84.bbm", 98, 6, 36, 92, "84"},       {"mk_84ret.bbm", 3, 98, 40, 96, "84R"},
+    {"mk_84pv.bbm", 139, 7, 53, 113, "84L"},  {"cbu-87.bbm", 54, 415, 26, 56, "87"},
+    {"cbu-89.bbm", 6, 413, 26, 56, "89"},     {"alq-131.bbm", 508, 160, 26, 61, "ECM"},
+    {"lant_l.bbm", 193, 403, 29, 67, "L"},    {"lant_r.bbm", 245, 413, 24, 59, "R"},
+    {"orpheus.bbm", 568, 135, 41, 90, "RCN"}, {"fuel_1.bbm", 588, 12, 50, 95, "TANK"},
+    {"fuel_2.bbm", 517, 5, 64, 130, "TANKS"},
+};
+
 std::vector<screen> payload_screens()
 {
     std::vector<screen> s;
-    s.push_back({"pay_off.lbm", "Payload",
-                 {panel(462, 302, 628, 415), panel(462, 415, 628, 441),
+    // The weapons' places fill the top of the screen: no title band there,
+    // the screen's name stands above the info boxes instead.
+    s.push_back({"pay_off.lbm", "",
+                 {label(470, 278, "Payload"), panel(462, 302, 628, 415), panel(462, 415, 628, 441),
                   button("accept.bbm", 534, 446, 636, 475, "Accept"), button("clear.bbm", 427, 446, 530, 475, "Clear")}});
+    // The salvo rows' columns: the weapon's box at x 30, the pylon's at 175
+    // and the salvo's at 326, the first row at y 235.
     s.push_back({"psalv_of.lbm", "Salvo",
-                 {panel(30, 220, 420, 320), button("accept1.bbm", 108, 326, 212, 356, "Accept"),
-                  button("back1.bbm", 239, 327, 340, 355, "Back")}});
-    static const struct {
-        const char *file;
-        int w, h;
-    } weapons[] = {{"gepod.bbm", 51, 112},   {"aim-9l.bbm", 34, 71},    {"amraam.bbm", 39, 95},
-                   {"lau-3a.bbm", 26, 42},   {"mav_tv.bbm", 33, 68},    {"mav_ir.bbm", 33, 67},
-                   {"durandal.bbm", 27, 63}, {"harm.bbm", 41, 107},     {"mk_82.bbm", 22, 55},
-                   {"mk_82ret.bbm", 22, 56}, {"mk_82pv.bbm", 34, 81},   {"mk_83.bbm", 30, 74},
-                   {"mk_83ret.bbm", 32, 77}, {"mk_83pv.bbm", 43, 98},   {"mk_84.bbm", 36, 92},
-                   {"mk_84ret.bbm", 40, 96}, {"mk_84pv.bbm", 53, 113},  {"cbu-87.bbm", 26, 56},
-                   {"cbu-89.bbm", 26, 56},   {"alq-131.bbm", 26, 61},   {"lant_l.bbm", 29, 67},
-                   {"lant_r.bbm", 24, 59},   {"orpheus.bbm", 41, 90},   {"fuel_1.bbm", 50, 95},
-                   {"fuel_2.bbm", 64, 130}};
-    screen stores{"", "", {}};
-    for (const auto &w : weapons)
-        stores.items.push_back(sprite(w.file, w.w, w.h, "store"));
-    stores.items.push_back(sprite("select.bbm", 35, 70, "highlight"));
-    stores.items.push_back(sprite("minus1.bbm", 20, 18, "-"));
-    stores.items.push_back(sprite("minus2.bbm", 20, 18, "-"));
-    stores.items.push_back(sprite("plus1.bbm", 22, 26, "+"));
-    stores.items.push_back(sprite("plus2.bbm", 22, 26, "+"));
-    s.push_back(stores);
+                 {panel(26, 200, 420, 320), label(35, 210, "Weapon"), label(178, 210, "Pylon"),
+                  label(328, 210, "Salvo"), button("accept1.bbm", 108, 326, 212, 356, "Accept"),
+                  button("back1.bbm", 239, 327, 340, 355, "Back"),
+                  // Each row's salvo steps (the rows 58 apart): the buttons the
+                  // salvo window makes show their pictures only while pressed.
+                  button("minus1.bbm", 286, 233, 305, 250, "-"), button("plus1.bbm", 387, 228, 408, 253, "+"),
+                  button("minus2.bbm", 286, 291, 305, 308, "-"), button("plus2.bbm", 387, 286, 408, 311, "+")}});
+    screen pictures{"", "", {}};
+    for (const payload_store &w : store_table)
+        pictures.items.push_back(sprite(w.file, w.width, w.height, std::string("store:") + w.label));
+    pictures.items.push_back(sprite("select.bbm", 35, 70, "highlight"));
+    s.push_back(pictures);
     return s;
 }
 
@@ -461,6 +493,12 @@ const std::string &button_group(const std::string &file)
     static const std::string none;
     const button_place p = locate_button(file);
     return p.group != nullptr ? *p.group : none;
+}
+
+const std::vector<payload_store> &payload_stores()
+{
+    static const std::vector<payload_store> all(std::begin(store_table), std::end(store_table));
+    return all;
 }
 
 } // namespace menu_layout

@@ -48,6 +48,15 @@ const item *find_button(const std::string &file);
 // that has the button on a screen; the others only draw it unlit on theirs.
 const std::string &button_group(const std::string &file);
 
+// The payload screen's store pictures, in weapon id order: the picture,
+// its place on the screen (top-left corner), its size and its label.
+struct payload_store {
+    const char *file;
+    int x, y, width, height;
+    const char *label;
+};
+const std::vector<payload_store> &payload_stores();
+
 // The bottom row's places (Help, Prefs, Log, Recog, Back, Quit).
 extern const rect bottom_places[6];
 

@@ -162,6 +162,10 @@ kit_mission lesson(int32_t number)
     m.wind_kn = 5;
     kit_task user = user_task(number >= 3 ? STRIKE : OFFENSIVE_SWEEP);
     kit_task other = task_of(ENEMY, 0);
+    // The circuit and the route have no targets: a landing at home judges
+    // them ("Good flying.").
+    if (number <= 2)
+        m.success_count = 0;
     switch (number) {
     case 1:
         m.texts = {"Take-off and Landing", "Fly one circuit of Nellis and land.",
@@ -178,7 +182,7 @@ kit_mission lesson(int32_t number)
     case 3:
         m.texts = {"Air to Air", "Two target drones fly over Groom Lake. Shoot them down.",
                    "The targets do not fire back. Lock on with the radar and use your missiles.",
-                   "Shoot down both targets.", "A target got away.", "Both targets are down.",
+                   "Shoot down both targets.", "A target got away.", "One target is down.",
                    "The targets survived.", "Two shots, two kills."};
         user.drones.push_back(drone_of(Z44, flight_from(home, {turn_at(between(home.centre, range.centre, 0.5), 0, 0), turn_at(range.centre, 0, 0)}, 15000, 450)));
         other.type = COUNTER_AIR;
@@ -193,13 +197,17 @@ kit_mission lesson(int32_t number)
         m.texts = {"Ground Attack", "A convoy of trucks drives along Highway 95. Destroy it.",
                    "Roll in on the convoy and use bombs or the gun. The trucks carry no weapons,\n"
                    "nor do the troops a helicopter sets down past Beatty and their gun.",
-                   "Destroy the trucks.", "The convoy got away.", "The convoy is destroyed.",
+                   "Destroy the trucks.", "The convoy got away.", "Most of the convoy is destroyed.",
                    "The convoy got away.", "Every truck destroyed."};
+        // Two trucks of the three are a success, all three outstanding.
+        m.success_count = 2;
+        m.outstanding_count = 3;
         user.drones.push_back(drone_of(Z44, flight_from(home, {turn_at({620000, 280000}, 0, 0), target_at({560000, 450000}, 2000, 400, {CLASS_TRUCKS})}, 8000, 420)));
         other.type = GROUND_VEHICLE;
         for (int32_t i = 0; i < 3; i++) {
             kit_drone truck = drone_of(MILITARY_TRUCK, drive({{620000 - 3000 * i, 280000}, {560000, 450000}, {520000, 600000}}, 30));
             truck.unarmed = true;
+            truck.kill_success = true;
             other.drones.push_back(truck);
         }
         break;

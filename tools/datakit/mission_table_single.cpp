@@ -241,6 +241,16 @@ std::vector<kit_mission> single_missions()
     kit_task boat = task_of(ENEMY, GROUND_VEHICLE);
     boat.drones.push_back(drone_of(OSA_BOAT, loop_round({200000, 700000}, 20000, 4, 0, 12)));
     intercept_israel.tasks.insert(intercept_israel.tasks.end(), {early_warning, boat});
+    // Chosen: Cyprus's close support also holds the gameplay objects no
+    // other mission of the planner has, behind the enemy's tanks: a
+    // reconnaissance post, two keeps and two extra objects, so that every
+    // object type is drawn, saved and loaded in a sample mission.
+    kit_mission &support_cyprus = all[8];
+    const point battle = between(friendly_airfield(CYPRUS).centre, enemy_airfield(CYPRUS).centre, 0.55);
+    support_cyprus.objects.insert(support_cyprus.objects.end(),
+                                  {{GP_RECON, offset(battle, 0, 16000)}, {GP_KEEP, offset(battle, 2500, 16000)},
+                                   {GP_KEEP, offset(battle, 5000, 16000)}, {GP_EXTRA, offset(battle, -2500, 16000)},
+                                   {GP_EXTRA, offset(battle, -5000, 16000)}});
     return all;
 }
 

@@ -40,7 +40,11 @@ struct ramp {
 // ---- Object colours (entries 0-70) ----
 
 constexpr int TRANSPARENT = 0; // index 0 is see-through in every texture and effect picture
-constexpr int BLACK = 1;
+// Index 1 is white: the flight's texts over the world (the message line,
+// the frame-rate line) and the displays' own row and landing header are
+// drawn in colour 1 over a black outline.
+constexpr int WHITE = 1;        // markings, numbers, stripes; the texts in colour 1
+constexpr int BLACK = 4;
 
 // The eight object colour groups, in the order of the palette builder's shade
 // ramps (first, count): (2,2) (5,11) (17,11) (29,11) (41,7) (49,7) (57,6) (64,6).
@@ -81,7 +85,6 @@ struct single {
     int index;
     rgb colour;
 };
-constexpr int WHITE = 4;        // markings, numbers, stripes
 constexpr int CANOPY = 16;      // canopy glass
 constexpr int LAMP_YELLOW = 28; // runway and approach lights
 constexpr int LAMP_RED = 40;    // port navigation light, obstruction lights

@@ -105,8 +105,9 @@ synth_signal sum(synth_signal a, const synth_signal &b, double gain)
 const effect &effect_of(int32_t row)
 {
     static const effect effects[SOUND_EFFECT_ROWS] = {
-        // 0 own engine loop: turbine whine over a rumble.
-        {1.0, 0.7, [](uint32_t r, double t) {
+        // 0 own engine loop: turbine whine over a rumble (the cockpit plays
+        // it at about -11 dB, under the music's level).
+        {1.0, 1.4, [](uint32_t r, double t) {
              synth_signal s = synth_noise_band(r, t, 25, 380, seed_of(0, 0));
              synth_mix(s, synth_sweep(r, t, 900, 900, 1), 0.12);
              synth_mix(s, synth_noise_band(r, t, 1500, 4200, seed_of(0, 1)), 0.25);
@@ -127,7 +128,7 @@ const effect &effect_of(int32_t row)
              return s;
          }},
         // 3 afterburner loop: a broad roar with crackle.
-        {1.0, 0.8, [](uint32_t r, double t) {
+        {1.0, 1.4, [](uint32_t r, double t) {
              synth_signal s = synth_noise_band(r, t, 40, 1600, seed_of(3, 0));
              synth_noise pops{seed_of(3, 1)};
              for (double &x : s)

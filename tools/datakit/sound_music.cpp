@@ -12,7 +12,9 @@
 namespace {
 
 const uint32_t RATE = 22000;
-const double PEAK = 0.85;
+// The music's peak: at one volume the menus' music and the flight's sounds
+// sit together (the engine loop in the cockpit plays at about -11 dB).
+const double PEAK = 0.4;
 
 // An instrument: the sound of one note of the given frequency and length.
 using instrument = std::function<synth_signal(double hz, double seconds)>;

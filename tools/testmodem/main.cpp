@@ -6,7 +6,8 @@
 //
 // Each modem answers AT commands: E0/E1 (echo), V0/V1 (word or numeric
 // replies), &F (defaults), S0=n (auto answer after n rings), H0/H (hang
-// up), A (answer), DT/DP (dial), "+++" after a 1 s guard (command mode);
+// up), A (answer), DT/DP (dial), "+++" after a 1 s guard (command mode,
+// "OK" 0.2 s later);
 // any other command gets OK. Two modems are joined: a dial rings the other,
 // which connects on auto answer or ATA ("CONNECT 28800" on both); bytes then
 // pass both ways until a hang-up ("NO CARRIER" on the other) or a carrier
@@ -56,7 +57,12 @@ int64_t now_ms()
     return std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now().time_since_epoch()).count();
 }
 
-enum : int64_t { GUARD_MS = 1000, RING_MS = 300, CONNECT_GAP_MS = 1500, LONG_LINE = 300 };
+// The escape's OK comes a fifth of a second after the "+++" (a Hayes modem
+// waits out a second guard time first): the game drops what comes for 1.2 s
+// after its "+++" and then takes the next OK as its "ATH0"'s, so an OK of a
+// modem process that a loaded machine holds back past those 1.2 s would
+// shift every later reply by one.
+enum : int64_t { GUARD_MS = 1000, ESCAPE_OK_MS = 200, RING_MS = 300, CONNECT_GAP_MS = 1500, LONG_LINE = 300 };
 
 struct rule {
     std::string prefix;
@@ -325,7 +331,7 @@ void byte_in(modem &m, char b)
                     break;
                 }
             if (!scripted)
-                queue(m, GUARD_MS, "OK");
+                queue(m, ESCAPE_OK_MS, "OK");
         }
         return;
     }

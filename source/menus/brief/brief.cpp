@@ -35,7 +35,9 @@ namespace {
 const char BRIEF_PATH[] = "\\source\\menus\\brief\\brief";
 // The take-off press as the other machine receives it.
 enum : int32_t { FRONTEND_EVENT_TAKEOFF = 18 };
-enum : int32_t { BOX_SMALL = 50, BOX_LARGE = 210, BOX_WIDTH = 500, BOX_X = 70, BOX_BOTTOM = 478 };
+// The box's bottom stays where the map screen builds it (y 400, 50 high),
+// above the four position buttons at y 459.
+enum : int32_t { BOX_SMALL = 50, BOX_LARGE = 210, BOX_WIDTH = 500, BOX_X = 70, BOX_BOTTOM = 450 };
 enum : int32_t { TEXT_WIDTH = 470, SCROLL_WIDTH = 12, BOX_INSET = 20 };
 
 void show(ui_object *object, int32_t visible)
@@ -145,7 +147,7 @@ bool keyword(const char *command, const char *word)
 void enter_subtitles()
 {
     show(map_tool_box, 0);
-    show(subtitles_box, 1);
+    brief_subtitles_show();
 }
 
 void set_position(int32_t position, int32_t playing)
@@ -154,6 +156,34 @@ void set_position(int32_t position, int32_t playing)
     map_tools_reset();
     brief_position = position;
     brief_playing = playing;
+}
+
+int32_t text_item_from(int32_t i, int32_t step)
+{
+    while (i >= 0 && i < brief_count && brief_items[i].type != BRIEF_TEXT)
+        i += step;
+    return i >= 0 && i < brief_count ? i : -1;
+}
+
+// The page at the position, as a briefing player takes it: the subtitles
+// show the first text at or after the position (the last one before it at
+// the end; the top before the first item), and a track item there is taken,
+// so the position stands after it: ">" goes on to the next track and "<"
+// steps back over this one to the one before.
+void take_page()
+{
+    int32_t offset = 0;
+    if (brief_position >= 0 && brief_playing && brief_count > 0) {
+        const int32_t at = brief_position < brief_count ? brief_position : brief_count - 1;
+        if (brief_items[at].type == BRIEF_TRACK)
+            brief_position = at + 1;
+        int32_t text = text_item_from(at, 1);
+        if (text < 0)
+            text = text_item_from(at, -1);
+        offset = text >= 0 ? brief_items[text].a2 : 0;
+    }
+    if (subtitles_text != nullptr)
+        object_show_text_offset(subtitles_text, offset);
 }
 
 bool selected(const input_event *event) { return event == nullptr || event->type == EV_SELECT; }
@@ -293,14 +323,19 @@ void brief_start(const char *text)
     if (briefing_buttons[BRIEFING_BUTTON_BRIEFING] != nullptr)
         object_set_text(briefing_buttons[BRIEFING_BUTTON_BRIEFING], "Briefing");
     show(log_question_box, 0);
+    debrief_showing = 0;
     map_tools_reset();
     map_planner_boxes_hide();
     debrief_free_records();
     if (text != nullptr) {
+        // A briefing starts in the small box, whatever size the last
+        // debriefing left it at.
+        brief_box_small();
         brief_clear();
         brief_parse(text);
         brief_position = 0;
         brief_playing = 1;
+        take_page();
         enter_subtitles();
         show_position_buttons(1);
     } else {
@@ -325,6 +360,7 @@ void brief_button_start(ui_object *, input_event *event)
     if (!selected(event))
         return;
     set_position(0, 1);
+    take_page();
     enter_subtitles();
 }
 
@@ -340,6 +376,7 @@ void brief_button_back(ui_object *, input_event *event)
     while (i >= 0 && brief_items[i].type != BRIEF_TRACK)
         i--;
     set_position(i, i >= 0 ? 1 : 0);
+    take_page();
     enter_subtitles();
 }
 
@@ -353,6 +390,7 @@ void brief_button_forward(ui_object *, input_event *event)
     if (i >= brief_count)
         i = brief_count - 1;
     set_position(i, 1);
+    take_page();
     enter_subtitles();
 }
 
@@ -379,13 +417,14 @@ void brief_button_briefing(ui_object *object, input_event *event)
                     : flow == GAMEFLOW_CAMPAIGN ? SPEECH_CAMPAIGN_BRIEFING
                                                 : SPEECH_SINGLE_BRIEFING);
     }
-    show(subtitles_box, 1);
+    brief_subtitles_show();
 }
 
 void brief_button_takeoff(ui_object *, input_event *event)
 {
     if (!selected(event))
         return;
+    debrief_takeoff_again();
     links_frontend_event(FRONTEND_EVENT_TAKEOFF, event);
     flight_thread_start();
 }
@@ -395,6 +434,19 @@ void brief_box_large()
     if (subtitles_box != nullptr)
         while (object_height(subtitles_box) != BOX_LARGE)
             brief_box_size(nullptr, nullptr);
+}
+
+void brief_box_small()
+{
+    if (subtitles_box != nullptr && object_height(subtitles_box) != BOX_SMALL)
+        brief_box_size(nullptr, nullptr);
+}
+
+void brief_subtitles_show()
+{
+    show(subtitles_box, 1);
+    if (subtitles_box != nullptr)
+        object_to_top(subtitles_box);
 }
 
 void brief_box_size(ui_object *, input_event *)

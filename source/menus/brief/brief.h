@@ -57,4 +57,8 @@ void brief_button_takeoff(ui_object *object, input_event *event);
 void brief_box_size(ui_object *object, input_event *event);
 // The subtitles box at its large size (the debriefing's report).
 void brief_box_large();
+// The box at its small size (50 high).
+void brief_box_small();
+// Shows "Subtitles Box" above the map's other boxes.
+void brief_subtitles_show();
 void brief_scroll(ui_object *object, input_event *event);

@@ -32,6 +32,8 @@
 #include "source/sound/music.h"
 
 int32_t debrief_awards;
+int32_t debrief_showing;
+int32_t debrief_judged;
 
 namespace {
 
@@ -120,6 +122,7 @@ void show_result()
 
 void leave_debriefing()
 {
+    debrief_showing = 0;
     music_stop_unless_theme();
     show(log_question_box, 0);
     show(map_exit_button, 1);
@@ -164,11 +167,23 @@ void debrief_set_mission_texts(const char *failure, const char *success, const c
     }
 }
 
+// A flight can be flown again from its debriefing where "Retry" is offered:
+// a single player's training or single mission (a campaign's mission is
+// always logged first).
+bool takeoff_again_offered()
+{
+    const int32_t flow = gameflow_get();
+    return game_mode == GAME_SINGLE && !link_game && (flow == GAMEFLOW_TRAINING || flow == GAMEFLOW_SINGLE);
+}
+
 void debrief_evaluate()
 {
+    debrief_showing = game_mode == GAME_SINGLE ? 1 : 0;
+    debrief_judged = 0;
     set_text(briefing_buttons[BRIEFING_BUTTON_BRIEFING], "Debrief");
+    show(briefing_buttons[BRIEFING_BUTTON_TAKEOFF], takeoff_again_offered() ? 1 : 0);
     show(map_tool_box, game_mode == GAME_SINGLE && planner_preference_on() ? 1 : 0);
-    show(subtitles_box, 1);
+    brief_subtitles_show();
     brief_box_large();
     show(debrief_exit_button, 1);
     show(map_exit_button, 0);
@@ -176,18 +191,30 @@ void debrief_evaluate()
     map_planner_boxes_hide();
     if (!debrief_judge())
         return;
+    debrief_judged = 1;
     show_result();
 }
 
 void debrief_continue()
 {
-    if (gameflow_get() == GAMEFLOW_CAMPAIGN) {
+    if (gameflow_get() == GAMEFLOW_CAMPAIGN && debrief_judged) {
         show(log_question_box, 0);
         debrief_finish();
         return;
     }
+    // A flight that left nothing to judge has nothing to log.
+    if (!debrief_judged) {
+        debrief_no_log();
+        return;
+    }
     show(log_question_box, 1);
     show(child_named(log_question_box, "Retry"), link_game ? 0 : 1);
+}
+
+void debrief_takeoff_again()
+{
+    if (debrief_showing && takeoff_again_offered())
+        debrief_retry();
 }
 
 void debrief_log_result(pilot_log *pilot)
@@ -202,6 +229,10 @@ void debrief_log_result(pilot_log *pilot)
     log_set_campaign_mission_state(pilot, mission_number, debrief_result);
     log_campaign_level_step(pilot, debrief_result == DEBRIEF_SUCCESS || debrief_result == DEBRIEF_OUTSTANDING);
     log_set_campaign_seed(pilot, (int32_t)((uint32_t)log_get_campaign_seed(pilot) * SEED_TIMES + SEED_STEP));
+    // Back from the campaign's situation screen to the war-zone choice: the
+    // campaign flow shows the situation again on top of it.
+    if (map_screen != nullptr && screen_stack_count > 1)
+        screen_stack_pop();
 }
 
 void debrief_update_log(pilot_log *pilot)

@@ -22,6 +22,15 @@ void debrief_draw_flight_path();
 
 // After a flight: the judgement shown in the map screen's subtitles box.
 void debrief_evaluate();
+// 1 from a single-player debriefing's judgement until it is left (its Yes,
+// No or Retry, or a briefing); the map then shows the debriefing's exit.
+extern int32_t debrief_showing;
+// 1 when the debriefing on show judged a flight (it had records to judge):
+// only then is there a mission to log.
+extern int32_t debrief_judged;
+// The map's "Takeoff" while a debriefing shows: the mission is not logged,
+// prepared afresh as "Retry" does, and flown again from its start.
+void debrief_takeoff_again();
 // The text shown (the mission's result text and the report).
 extern std::string debrief_shown_text;
 // A prepared mission's failure, success and outstanding texts, kept for the

@@ -206,18 +206,18 @@ void logscrn_show_details()
     for (const char *h : product_language == ITALIAN ? headings_italian : headings_english)
         headings += h;
     set_text(logscrn_headings, headings.c_str());
-    const pilot_log *p = current_pilot;
-    if (p == nullptr) {
-        set_text(logscrn_details, "");
-        return;
-    }
-    std::string details = std::string(log_status_name(p)) + "\n" + clock_text(p->total_time) +
-                          clock_text(p->combat_time) + number_line(p->missions_flown) +
-                          number_line(p->missions_outstanding) + number_line(p->missions_successful) +
-                          number_line(p->missions_failed) + campaign_line(p) + won_line(p) +
-                          number_line(p->air_kills) + number_line(p->ground_kills) + number_line(p->friendly_kills) +
-                          number_line(p->aircraft_lost);
-    set_text(logscrn_details, details.c_str());
+    set_text(logscrn_details, logscrn_details_text(current_pilot).c_str());
+}
+
+std::string logscrn_details_text(const pilot_log *p)
+{
+    if (p == nullptr)
+        return "";
+    return std::string(log_status_name(p)) + "\n" + clock_text(p->total_time) + clock_text(p->combat_time) +
+           number_line(p->missions_flown) + number_line(p->missions_outstanding) +
+           number_line(p->missions_successful) + number_line(p->missions_failed) + campaign_line(p) + won_line(p) +
+           number_line(p->air_kills) + number_line(p->ground_kills) + number_line(p->friendly_kills) +
+           number_line(p->aircraft_lost);
 }
 
 void logscrn_event(ui_object *, input_event *event)

@@ -3,8 +3,10 @@
 // mission counts, campaign, kills and medals.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct input_event;
+struct pilot_log;
 struct ui_object;
 
 enum : int32_t { LOGSCRN_LINES = 31, LOGSCRN_VISIBLE = 8, LOGSCRN_NAME_MAX = 30, LOGSCRN_SCROLL_LAST = 24 };
@@ -13,6 +15,8 @@ enum : int32_t { LOGSCRN_LINES = 31, LOGSCRN_VISIBLE = 8, LOGSCRN_NAME_MAX = 30,
 void logscrn_create();
 // The list and the details again.
 void logscrn_show_details();
+// The details column of a pilot, one line per heading ("" for none).
+std::string logscrn_details_text(const pilot_log *p);
 // The "Log Screen", or null until it is built.
 extern ui_object *log_screen;
 extern ui_object *logscrn_entries;

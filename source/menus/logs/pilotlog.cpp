@@ -422,8 +422,11 @@ void log_update_ranks(pilot_log *p)
         return;
     p->missions_flown = p->missions_successful = p->missions_failed = p->missions_outstanding = 0;
     p->awards = 0;
+    // The counts the log screen shows take campaign missions too (as the
+    // logging adds them); promotion and medals count single missions only.
+    int32_t b = 0;
     for (const pilot_log_mission *m : p->missions) {
-        if (m == nullptr || m->campaign != 0 || m->zone == LOG_TRAINING_ZONE)
+        if (m == nullptr || m->zone == LOG_TRAINING_ZONE)
             continue;
         switch (m->state) {
         case LOG_STATE_FAILURE: p->missions_failed++; break;
@@ -432,12 +435,13 @@ void log_update_ranks(pilot_log *p)
         default: continue;
         }
         p->missions_flown++;
+        if (m->campaign == 0 && m->state != LOG_STATE_FAILURE)
+            b++;
     }
     if (block(p).level == LOG_CAMPAIGN_WON_LEVEL)
         log_set_zone_won(p, p->campaign_zone);
     p->zones_won_count = p->zone_won[0] + p->zone_won[1] + p->zone_won[2];
     const int32_t won = p->zones_won_count;
-    const int32_t b = p->missions_outstanding + p->missions_successful;
     const int32_t points = b + 8 * won;
     struct promotion {
         int32_t points, below_or_at, to;

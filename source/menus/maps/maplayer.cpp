@@ -39,7 +39,7 @@ namespace {
 
 constexpr int32_t ROSE_WINDOW = 51200, ROSE_ARM = 12800, ROSE_RADIUS = 10240;
 constexpr uint32_t DEGREE = 11930465; // one degree of binary angle
-constexpr int32_t NAME_OFFSET = 10, NAME_PITCH = 6;
+constexpr int32_t NAME_PITCH = 6;
 constexpr int32_t FAN_HALF_DEGREES = 5;
 constexpr uint8_t TRACK_RED[3] = {255, 0, 0};
 
@@ -474,11 +474,15 @@ void map_draw_airfield_names()
         const int32_t degrees = (int32_t)((uint32_t)a.beacon[slot].heading / DEGREE);
         int32_t sx, sy;
         view2d_world_to_screen(a.x, a.z, &sx, &sy);
-        sy += degrees < 136 || degrees > 225 ? -NAME_OFFSET : NAME_OFFSET;
+        // The name keeps 10 pixels clear of the point, beyond the waypoint
+        // symbols (8 pixels round their point) of a route that starts there.
+        sy += degrees < 136 || degrees > 225 ? -MAP_NAME_CLEARANCE - MAP_NAME_HEIGHT : MAP_NAME_CLEARANCE;
         const int32_t length = (int32_t)strnlen(a.name, sizeof a.name);
-        int32_t x = sx - 3 * length + 6;
-        for (int32_t k = 0; k < length; k++, x += NAME_PITCH)
-            glyph_draw_5x9((uint8_t)a.name[k], x, sy, MAP_ILS_COLOUR);
+        const int32_t x = sx - 3 * length + 6;
+        for (int32_t k = 0; k < length; k++)
+            glyph_draw_5x9((uint8_t)a.name[k], x + k * NAME_PITCH + 1, sy + 1, MAP_ILS_COLOUR);
+        for (int32_t k = 0; k < length; k++)
+            glyph_draw_5x9((uint8_t)a.name[k], x + k * NAME_PITCH, sy, MAP_NAME_COLOUR);
     }
 }
 

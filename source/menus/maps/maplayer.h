@@ -13,6 +13,9 @@ enum : int32_t {
     MAP_GRID_COLOUR = 203,
     MAP_ROSE_COLOUR = 251,
     MAP_ILS_COLOUR = 1,
+    MAP_NAME_COLOUR = 251,           // airfield names, light over the dark map, shadowed in colour 1
+    MAP_NAME_CLEARANCE = 10,         // between an airfield's point and its name
+    MAP_NAME_HEIGHT = 9,             // the 5 x 9 font's rows
     MAP_ALLIED_COLOUR = 205,
     MAP_ENEMY_COLOUR = 206,
     MAP_TRACK_COLOUR = 245,

@@ -234,6 +234,10 @@ void build_briefing(ui_object *map)
                                brief_button_takeoff, 0);
     map_takeoff_button = briefing_buttons[5];
     subtitles_box = window(map, "Subtitles Box", 70, 400, 500, 50, 1);
+    // Kept in front: the map key box (0 to 99 across, the whole height)
+    // would otherwise cover the start of the briefing's and debriefing's
+    // lines once it has been raised.
+    object_set_attrs(subtitles_box, {TAG_IN_FRONT, 1, TAG_END});
     subtitles_title = label(subtitles_box, "Subtitles Title", 20, 2, 500, 20, "Briefing Subtitles");
     subtitles_text = object_create(UI_TEXT, subtitles_box, "Subtitles Text",
                                    {TAG_POSITION, 20, 18, TAG_SIZE, 470, 30, TAG_FONT, font_tag(menu_font_15),

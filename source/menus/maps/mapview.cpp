@@ -448,6 +448,12 @@ void map_planner_boxes_hide()
     hide(waypoint_tool_box);
     hide(waypoint_info_box);
     hide(task_box);
+    // The boxes of the other tools too: a box the last mission's map left
+    // open would otherwise come back over the next mission's map.
+    hide(met_box);
+    hide(point_data_box);
+    hide(map_3d_box);
+    hide(payload_window);
 }
 
 void map_point_data_request(int32_t screen_x, int32_t screen_y)

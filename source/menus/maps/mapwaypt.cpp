@@ -37,6 +37,9 @@ namespace {
 const char *const SOURCE_PATH = "\\source\\menus\\maps\\mapwaypt";
 
 constexpr int32_t OWN_COLOUR = 251, OTHER_COLOUR = 248;
+// The layer fills every symbol in the route's colour before its letter is
+// drawn there: the letter takes the UI's dark edge colour to stand out.
+constexpr int32_t LETTER_ON_FILL_COLOUR = 252;
 constexpr int32_t DRAG_DEAD_PIXELS = 4;
 constexpr int32_t PREVIEW_MIN = 8, PREVIEW_TRIM = 8;
 constexpr int32_t WAY_RADIUS = 8;
@@ -124,6 +127,17 @@ drone *route_owner()
     return selected_drone;
 }
 
+// A waypoint on the very point of an earlier one of its route (the landing
+// back at the take-off point) leaves its letter out: two letters printed
+// over each other read as neither ("A" over "E" reads as a "B").
+bool letter_covered(const waypoint *first, const waypoint *w)
+{
+    for (const waypoint *e = first; e != w; e = e->next)
+        if (e->x == w->x && e->z == w->z)
+            return true;
+    return false;
+}
+
 void show(ui_object *o, int32_t on)
 {
     if (o != nullptr)
@@ -176,7 +190,8 @@ void map_rebuild_waypoints()
                 waypoint_draw_target_outline(w->x, w->z);
             else
                 waypoint_draw_way_outline(w->x, w->z);
-            waypoint_draw_letter(w->letter);
+            if (!letter_covered(first, w))
+                waypoint_draw_letter(w->letter);
         }
     }
     map_redraw();
@@ -223,7 +238,7 @@ void map_waypoint_redraw(int32_t to_layer)
             if (enabled) {
                 int32_t sx, sy;
                 view2d_world_to_screen(cx, cy, &sx, &sy);
-                glyph_draw_5x9(e.x & 255, sx + LETTER_DX, sy + LETTER_DY, colour);
+                glyph_draw_5x9(e.x & 255, sx + LETTER_DX, sy + LETTER_DY, to_layer ? LETTER_ON_FILL_COLOUR : colour);
             }
             break;
         case WAYPOINT_DRAW_OWN_SECTION:

@@ -126,7 +126,8 @@ void umaptask_fill(int32_t highlight_current)
     task_line_table[0] = {TASK_LINE_TASK, first, nullptr};
     const char *sign = current_pilot != nullptr ? log_get_call_sign(current_pilot) : nullptr;
     const std::string call_sign = sign != nullptr ? sign : "";
-    if (first == task_user()) {
+    const bool players = first == task_user();
+    if (players) {
         text += call_sign;
         padded(text, 1 + CALL_SIGN_COLUMN);
         text += ": ";
@@ -146,7 +147,10 @@ void umaptask_fill(int32_t highlight_current)
         } else {
             if (d->number != 0) {
                 std::string wingman = "Wingman ";
-                padded(wingman, std::max(WINGMAN_COLUMN, call_sign.size()));
+                // Under the player's own line the colons line up with his
+                // call sign; another task's list shows no call sign to match.
+                if (players)
+                    padded(wingman, std::max(WINGMAN_COLUMN, call_sign.size()));
                 text += wingman + ": ";
             }
             const char *name = object_type_long_name(d->object.shape);

@@ -302,6 +302,11 @@ void mission_delete(mission *m)
     if (m->next != nullptr)
         m->next->prev = m->prev;
     m->next = m->prev = nullptr;
+    mission_delete_data(m);
+}
+
+void mission_delete_data(const mission *m)
+{
     if (m->number == 0)
         return;
     char *base = mission_base_name(get_war_zone(), m->game_flow, m->number);

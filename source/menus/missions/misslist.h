@@ -198,6 +198,9 @@ const char *mission_list_file();
 // Unlinks the record (it stays allocated) and, when its number is not 0,
 // deletes its data file.
 void mission_delete(mission *m);
+// Deletes the record's data file of the working folder when its number is
+// not 0 (the CD's file, read when the working folder has none, stays).
+void mission_delete_data(const mission *m);
 // Exit handler: frees every record and its texts.
 void mission_list_free();
 // 1 for game flow 4 (campaign), else 0.

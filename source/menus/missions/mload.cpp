@@ -513,12 +513,21 @@ void mission_load(mission *m)
 
 void mission_load_quick_start()
 {
-    mission *m = mission_new();
-    if (m == nullptr)
-        return;
-    m->game_flow = GAMEFLOW_QUICK_START;
-    m->war_zone = get_war_zone();
-    m->number = quickstart_type == QUICKSTART_AIR ? 1 : 2;
+    // The list keeps one record per quick-start mission of a zone: the
+    // record an earlier load made is loaded again, where each load used to
+    // add a record of its own that lived until the program ended.
+    const int32_t zone = get_war_zone(), number = quickstart_type == QUICKSTART_AIR ? 1 : 2;
+    mission *m = mission_list_head;
+    while (m != nullptr && (m->game_flow != GAMEFLOW_QUICK_START || m->war_zone != zone || m->number != number))
+        m = m->next;
+    if (m == nullptr) {
+        m = mission_new();
+        if (m == nullptr)
+            return;
+        m->game_flow = GAMEFLOW_QUICK_START;
+        m->war_zone = zone;
+        m->number = number;
+    }
     mission_load(m);
 }
 

@@ -238,8 +238,10 @@ void mission_selected_set(mission *m) { mission_selected = m; }
 
 void mission_delete_selected()
 {
+    // Unlinking the record as well (the list's own delete) lost the mission
+    // from every list until the next start.
     if (mission_selected != nullptr)
-        mission_delete(mission_selected);
+        mission_delete_data(mission_selected);
 }
 
 void mission_select_create()
@@ -320,7 +322,9 @@ void mission_select_display(ui_object *, input_event *event)
         object_set_text(mselect_info_text, "");
         object_set_visible(mselect_load_button, 0);
         const bool training = gameflow_get() == GAMEFLOW_TRAINING;
-        set_training_toggle(training_weapons_toggle, training && mission_infinite_weapons != 0);
+        // The toggle shows what it sets (the loaded mission's own flag would
+        // show a switched-off "Free Arms" on again).
+        set_training_toggle(training_weapons_toggle, training && weapons_unlimited != 0);
         set_training_toggle(training_crashes_toggle, training && no_crash != 0);
     } else {
         highlight(NO_LINE);

@@ -42,7 +42,8 @@ void mission_swap_with_next(mission *m);
 
 mission *mission_selected_get();
 void mission_selected_set(mission *m);
-// The planner's delete tool: unlinks the highlighted mission.
+// The planner's "Restore": deletes the highlighted mission's saved data
+// file, so that it loads as the CD has it; the mission stays in the list.
 void mission_delete_selected();
 
 // Builds the "Missions Select Screen" (at start-up).

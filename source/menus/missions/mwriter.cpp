@@ -77,6 +77,14 @@ int32_t flag_set(const drone *d, uint32_t flag)
 {
     return (d->flags & flag) != 0 ? 1 : 0;
 }
+
+// A drone the file placed: a new drone stands at the map's corner, level
+// and still, so one that stands anywhere else was given its start.
+bool drone_placed(const drone *d)
+{
+    return d->position.x != 0 || d->position.z != 0 || d->position.altitude != 0 || d->heading != 0 ||
+           d->pitch != 0 || d->roll != 0 || d->speed != 0;
+}
 } // namespace
 
 int32_t mission_wind_degrees(int32_t angle)
@@ -101,6 +109,11 @@ void mission_save_drone(std::string &f, drone *d)
         put_value(f, "Formation Type", d->formation);
     else
         put_value(f, "Drone Type", drone_get_object_type(d));
+    // Where the drone starts: the flight start keeps the player's aircraft
+    // there, so without it a saved mission would start at the map's corner.
+    if (drone_placed(d))
+        put(f, ":Drone Start\n%d,%d,%d,%d,%d,%d,%d\n", d->position.x, d->position.z, d->position.altitude,
+            d->heading, d->pitch, d->roll, d->speed);
     if (flag_set(d, DRONE_FLAG_KILL_FAILURE))
         put(f, ":Kill Failure\n");
     if (flag_set(d, DRONE_FLAG_LASER_DESIGNATED))

@@ -267,6 +267,32 @@ bool opaque_under(ui_object *object, input_event *event)
     return !payload_pixel_clear(object, event->x, event->y);
 }
 
+// The pylon whose stores lie under a point that the topmost store picture
+// there leaves clear: a store of another pylon with a pixel there, else the
+// loaded pylon whose hardpoint highlight area holds the point (the nearest
+// hardpoint when areas overlap); -1 none. The pictures of a rack overlap
+// with clear margins, so a click on a store or its hardpoint often lands on
+// a clear pixel of a neighbour.
+int32_t loaded_pylon_under(int32_t x, int32_t y)
+{
+    for (int32_t h = 0; h < PYLON_COUNT; h++)
+        for (int32_t j = 0; pictures_drawn(h) && j < pylons[h].picture_count; j++)
+            if (ui_object *picture = pylons[h].pictures[j]; picture != nullptr && !payload_pixel_clear(picture, x, y))
+                return h;
+    int32_t best = -1, best_distance = 0;
+    for (int32_t h = 0; h < PYLON_COUNT; h++) {
+        const ui_object *area = payload_highlights[h];
+        if (!pictures_drawn(h) || area == nullptr || x < area->x1 || x > area->x2 || y < area->y1 || y > area->y2)
+            continue;
+        const int32_t dx = x - highlight_centres[h][0], dy = y - highlight_centres[h][1];
+        if (best < 0 || dx * dx + dy * dy < best_distance) {
+            best = h;
+            best_distance = dx * dx + dy * dy;
+        }
+    }
+    return best;
+}
+
 void salvo_show(int32_t row)
 {
     char text[16];
@@ -482,13 +508,15 @@ void payload_fit(ui_object *button, int32_t n)
 
 void payload_picture_event(ui_object *object, input_event *event)
 {
-    const int32_t h = object_get_value(object);
+    int32_t h = object_get_value(object);
+    if (!payload_clearing && !opaque_under(object, event))
+        h = loaded_pylon_under(event->x, event->y);
     if (event->type == EV_MOUSE_MOVE) {
-        if (opaque_under(object, event))
+        if (h >= 0)
             show_name(pylons[h].weapon);
         else
             prompt_for_selection();
-    } else if (event->type == EV_SELECT && (payload_clearing || opaque_under(object, event))) {
+    } else if (event->type == EV_SELECT && h >= 0) {
         remove_stores(h);
     }
 }

@@ -89,6 +89,22 @@ TEST(SkyHorizon, TheHorizonFollowsTheRealOne)
         }
 }
 
+// Straight up and straight down (a jet pulled through the vertical, as the
+// cockpit's attitude pictures follow it) the horizon has no end points: it
+// is left at the centre, the division by a zero depth never made.
+TEST(SkyHorizon, StraightUpOrDownLeavesNoEndPoints)
+{
+    view3d_test_tables();
+    view3d_set_viewport(0, 0, 640, 480);
+    for (double pitch : {90.0, -90.0}) {
+        sky_build_horizon(degrees(pitch), degrees(30.0));
+        EXPECT_EQ(sky_horizon.left[0], 0) << pitch;
+        EXPECT_EQ(sky_horizon.left[1], 0) << pitch;
+        EXPECT_EQ(sky_horizon.right[0], 0) << pitch;
+        EXPECT_EQ(sky_horizon.right[1], 0) << pitch;
+    }
+}
+
 TEST(SkySun, ThePositionFollowsTheRealProjection)
 {
     sky_view v;

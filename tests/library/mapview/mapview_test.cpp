@@ -376,6 +376,37 @@ TEST(MapViewRelief, CellsCutByTheWindowTakeTheHeightAtTheEdge)
     EXPECT_EQ(scene.screen.at(60, 105), 114);
 }
 
+// A turned view keeps its relief: the viewport takes the relief colours of
+// the ground under it (the upright rectangles of a turned cell used to come
+// out empty, leaving the background).
+TEST(MapViewRelief, ATurnedViewKeepsItsRelief)
+{
+    map_scene scene;
+    for (int i = 32; i <= 56; i++)
+        for (int j = 32; j <= 56; j++) {
+            drawn_cell(i, j, TERRAIN_SPLIT_DIAGONAL);
+            terrain_posts[i][j].height = (uint16_t)(1500 + 100 * (i - 32));
+        }
+    terrain_peak_feet = 6000;
+    mapview_relief = 1;
+    for (uint32_t angle : {0u, 0x12345678u, 0x40000000u, 0x80000000u, 0xE0000000u}) {
+        scene.screen.fill(FILL);
+        scene.window(10 * TILE, 10 * TILE, 12 * TILE, 12 * TILE, angle);
+        mapview_draw();
+        EXPECT_TRUE(scene.outside_untouched()) << angle;
+        int32_t background = 0;
+        std::set<uint8_t> colours;
+        for (int32_t y = 10; y <= 170; y++)
+            for (int32_t x = 20; x <= 180; x++) {
+                background += scene.screen.at(x, y) == MAPVIEW_RELIEF_BASE_WIDE;
+                colours.insert(scene.screen.at(x, y));
+            }
+        // The upright fill leaves the viewport's last row to the background.
+        EXPECT_LE(background, 161) << angle;
+        EXPECT_GT(colours.size(), 3u) << angle << ": the ground's heights shade the map";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Contours.
 

@@ -2,6 +2,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,6 +123,52 @@ TEST_F(NetNodeTest, CompactionOffKeepsGapsAndIndices)
     EXPECT_EQ(net_nodes[0].address[9], 4000 & 0xFF);
 }
 
+// A received packet stays with the machine that sent it while the table is
+// compacted around it (a newcomer sorting first moves every index), and
+// loses its sender when that node is dropped.
+TEST_F(NetNodeTest, QueuedPacketsFollowTheirSenders)
+{
+    auto blue = address_of(0x7F000001, 5000);
+    int32_t node = net_register_sender(blue.data());
+    ASSERT_EQ(node, 0);
+    const uint8_t data[24] = {41};
+    net_queue_received(node, data, sizeof data);
+    EXPECT_EQ(net_register_sender(address_of(0x7F000001, 4000).data()), 0);
+    ASSERT_EQ(net_nodes[1].address[9], 5000 & 0xFF);
+    auto green = address_of(0x7F000001, 6000);
+    net_queue_received(net_register_sender(green.data()), data, sizeof data);
+    net_drop_node(2);
+    net_type = NET_TYPE_IPX;
+    net_set_receive_callback(keep_packet);
+    net_deliver();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].node, 1);
+    EXPECT_EQ(received[1].node, -1);
+}
+
+// With an admission rule, an unknown address gets a node only for the
+// datagrams it lets in; a known one is heard whatever it sends.
+TEST_F(NetNodeTest, AdmissionDecidesWhoGetsANode)
+{
+    net_set_admission([](const uint8_t *data, int32_t) -> int32_t { return data[0] == 2 ? 1 : 0; });
+    const uint8_t other[24] = {37};
+    const uint8_t hello[24] = {2};
+    auto low = address_of(0x7F000001, 1000);
+    EXPECT_EQ(net_register_sender(low.data(), other, sizeof other), -1);
+    EXPECT_FALSE(net_node_in_use(0));
+    EXPECT_EQ(net_register_sender(low.data(), hello, sizeof hello), 0);
+    EXPECT_EQ(net_register_sender(low.data(), other, sizeof other), 0);
+    net_node_greet(0);
+    EXPECT_TRUE(net_node_greeted(0));
+    // The greeting moves with its node and goes with it.
+    EXPECT_EQ(net_register_sender(address_of(0x7F000001, 500).data(), hello, sizeof hello), 0);
+    EXPECT_FALSE(net_node_greeted(0));
+    EXPECT_TRUE(net_node_greeted(1));
+    net_drop_node(1);
+    EXPECT_FALSE(net_node_greeted(1));
+    net_set_admission(nullptr);
+}
+
 TEST_F(NetNodeTest, SelfFlaggedAndNamedInHex)
 {
     auto own = address_of(0x7F000001, 0x1234);
@@ -239,12 +286,18 @@ TEST_F(NetNodeTest, FourProcessesListAllNodesAlike)
 {
     const int32_t channel = free_channel();
     const char *names[] = {"RED", "BLUE", "GREEN", "WHITE"};
-    int pipes[4][2];
+    // Each child broadcasts its name until the test says stop: the test
+    // says so once every child has named all four nodes (told on `ready`),
+    // however long a loaded machine takes.
+    int pipes[4][2], ready[4][2], go[4][2];
     pid_t children[4];
     for (int32_t c = 0; c < 4; c++) {
         ASSERT_EQ(pipe(pipes[c]), 0);
+        ASSERT_EQ(pipe(ready[c]), 0);
+        ASSERT_EQ(pipe(go[c]), 0);
         children[c] = fork();
         if (children[c] == 0) {
+            alarm(120);
             udp_set_broadcast(0x7FFFFFFF);
             net_set_channel(channel);
             net_open();
@@ -253,16 +306,29 @@ TEST_F(NetNodeTest, FourProcessesListAllNodesAlike)
             });
             char message[24] = {};
             std::snprintf(message, sizeof message, "%s", names[c]);
-            auto start = std::chrono::steady_clock::now();
-            while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+            bool told = false;
+            pollfd stop{go[c][0], POLLIN, 0};
+            while (poll(&stop, 1, 0) == 0) {
                 net_send_broadcast(message, sizeof message);
                 net_poll();
                 net_deliver();
+                // Ready once every node is in and named by its own broadcast:
+                // a datagram read in the same poll as a newcomer's first one
+                // is delivered under the node number it had before the table
+                // was sorted again, and names the wrong node until that node's
+                // next broadcast.
                 int32_t named = 0;
-                for (int32_t i = 0; i < NET_NODES_MAX; i++)
-                    named += net_node_in_use(i) && net_node_has_name(i);
-                if (named == 4 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(500))
-                    break;
+                for (const char *n : names) {
+                    bool found = false;
+                    for (int32_t i = 0; i < NET_NODES_MAX; i++)
+                        found = found || (net_node_in_use(i) && net_node_has_name(i) &&
+                                          std::strcmp(net_node_text(i), n) == 0 && (n == names[c]) == (net_nodes[i].self != 0));
+                    named += found ? 1 : 0;
+                }
+                if (named == 4 && !told) {
+                    (void)!write(ready[c][1], "r", 1);
+                    told = true;
+                }
                 usleep(20000);
             }
             std::string list;
@@ -273,6 +339,17 @@ TEST_F(NetNodeTest, FourProcessesListAllNodesAlike)
             _exit(0);
         }
         close(pipes[c][1]);
+        close(ready[c][1]);
+        close(go[c][0]);
+    }
+    for (int32_t c = 0; c < 4; c++) {
+        char b = 0;
+        (void)!read(ready[c][0], &b, 1);   // a child that ended closed it
+        close(ready[c][0]);
+    }
+    for (int32_t c = 0; c < 4; c++) {
+        (void)!write(go[c][1], "g", 1);
+        close(go[c][1]);
     }
     std::vector<std::string> lists;
     for (int32_t c = 0; c < 4; c++) {

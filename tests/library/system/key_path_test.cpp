@@ -25,7 +25,9 @@ enum {
     SDL_RSHIFT = 229
 };
 
-enum step_kind { DOWN, UP, FRAME };
+// END: a screen takes over as a flight ends (held keys ignored, the
+// pending events dropped).
+enum step_kind { DOWN, UP, FRAME, END };
 
 struct key_step {
     step_kind kind;
@@ -47,6 +49,13 @@ void run_step(const key_step &step)
 {
     if (step.kind == FRAME) {
         key_shift_release_tick();
+        return;
+    }
+    if (step.kind == END) {
+        key_ignore_held();
+        input_event event;
+        while (event_get(&event)) {
+        }
         return;
     }
     uint32_t virtual_key, scan;
@@ -105,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
         key_path_case{"KeypadReleaseTwoFrames", {{DOWN, SDL_KP_1}, {UP, SDL_KP_1}, {FRAME, 0}, {FRAME, 0}, {FRAME, 0}},
                       {{0x4F, 0}, {0xCF, 0}, {0xB6, 0}}},
         key_path_case{"KeypadReleaseOneFrame", {{DOWN, SDL_KP_1}, {UP, SDL_KP_1}, {FRAME, 0}}, {{0x4F, 0}, {0xCF, 0}}},
+        // A key held over the end of a flight types nothing in the next
+        // screen, neither its repeats nor its release; pressed again it
+        // types. A Shift held over the end still shifts.
+        key_path_case{"HeldOverTheEnd",
+                      {{DOWN, SDL_A}, {END, 0}, {DOWN, SDL_A}, {DOWN, SDL_A}, {UP, SDL_A}, {DOWN, SDL_A}},
+                      {{0x1E, 'a'}}},
+        key_path_case{"ShiftHeldOverTheEnd", {{DOWN, SDL_LSHIFT}, {END, 0}, {DOWN, SDL_LSHIFT}, {DOWN, SDL_A}},
+                      {{0x401E, 'A'}}},
         key_path_case{"NoShiftReleaseAfterOtherKeys", {{DOWN, SDL_A}, {UP, SDL_A}, {FRAME, 0}, {FRAME, 0}},
                       {{0x1E, 'a'}, {0x9E, 0}}}),
     [](const testing::TestParamInfo<key_path_case> &info) { return info.param.name; });

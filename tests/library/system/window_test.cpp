@@ -327,15 +327,22 @@ void feed_messages()
     host_post_message(HOST_WM_CLOSE, 0, 0);
 }
 
+void install_counting_handlers(bool odd)
+{
+    window_mouse_move_handler = odd ? counting_move_1 : counting_move_0;
+    window_mouse_button_handler = odd ? counting_button_1 : counting_button_0;
+    window_key_down_handler = odd ? counting_key_1 : counting_key_0;
+    window_key_up_handler = odd ? counting_key_1 : counting_key_0;
+}
+
 int installing_game_main(int, char **)
 {
+    // The first handlers stand before the first message is posted, so that
+    // every message finds one, however the threads are scheduled.
+    install_counting_handlers(false);
     message_feeder = std::thread(feed_messages);
-    for (int32_t round = 0; round < 400; round++) {
-        const bool odd = round % 2 != 0;
-        window_mouse_move_handler = odd ? counting_move_1 : counting_move_0;
-        window_mouse_button_handler = odd ? counting_button_1 : counting_button_0;
-        window_key_down_handler = odd ? counting_key_1 : counting_key_0;
-        window_key_up_handler = odd ? counting_key_1 : counting_key_0;
+    for (int32_t round = 1; round < 400; round++) {
+        install_counting_handlers(round % 2 != 0);
         std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
     handlers_installed = true;

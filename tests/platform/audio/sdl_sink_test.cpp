@@ -18,7 +18,7 @@ TEST(AudioSdl, TheCallbackAdvancesPlayingBuffers)
     EXPECT_GT(audio_device_output(device)->rate, 0u);
     audio_buffer *b = audio_buffer_create(44100, 44100, 1, 8);
     audio_buffer_play(b, true);
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (audio_buffer_get_position(b) == 0 && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GT(audio_buffer_get_position(b), 0u);

@@ -138,8 +138,12 @@ TEST_F(BufferTest, FrontBufferDumpsAsPng)
 
 // Texture memory is as large as set; a texture takes 1 byte per texel for
 // 8-bit indexes and 2 for alpha and index; a download past the end asserts.
+// The board's drawing workers of earlier tests still run in the process:
+// the death tests start a fresh process instead of forking this one, whose
+// child could inherit a lock a worker held (under load it hung so).
 TEST(TextureMemory, SizeRequirementsAndExhaustion)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     board_set_texture_memory_size(12288);
     BoardTest::open_board();
     EXPECT_EQ(grTexMinAddress(GR_TMU0), 0u);
@@ -176,6 +180,7 @@ TEST(TextureMemory, SizeRequirementsAndExhaustion)
 // program with an assertion.
 TEST_F(BufferTest, UnsupportedFormsAssert)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(grColorCombine(GR_COMBINE_FUNCTION_SCALE_OTHER_MINUS_LOCAL, GR_COMBINE_FACTOR_ONE,
                                GR_COMBINE_LOCAL_CONSTANT, GR_COMBINE_OTHER_TEXTURE, FXFALSE),
                 testing::ExitedWithCode(255), "ASSERT function == GR_COMBINE_FUNCTION_SCALE_OTHER");

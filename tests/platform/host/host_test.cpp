@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -132,6 +134,45 @@ TEST(HostWindow, ScaledByTheLargestWholeFactorThatFits)
     for (const auto &c : cases)
         EXPECT_EQ(host_window_scale(c.desktop_width, c.desktop_height, 640, 480), c.scale)
             << c.desktop_width << " x " << c.desktop_height;
+}
+
+// The picture as large as fits, centred between black bars; a pixel of the
+// window stands for the point it shows, and the pixel the pointer is put on
+// for a point shows that point.
+TEST(HostWindow, PictureFitsCentredAndPixelsAndPointsAgree)
+{
+    struct {
+        int area_width, area_height, width, height;
+        host_picture_fit fit;
+    } cases[] = {
+        {640, 480, 640, 480, {0, 0, 640, 480}},       {800, 600, 640, 480, {0, 0, 800, 600}},
+        {1024, 768, 640, 480, {0, 0, 1024, 768}},     {1280, 1024, 640, 480, {0, 32, 1280, 960}},
+        {1920, 1080, 640, 480, {240, 0, 1440, 1080}}, {1280, 960, 640, 480, {0, 0, 1280, 960}},
+        {1000, 500, 640, 480, {167, 0, 666, 500}},    {640, 480, 320, 200, {0, 40, 640, 400}},
+        {640, 480, 800, 600, {0, 0, 640, 480}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " in " << c.area_width << " x "
+                                        << c.area_height);
+        const host_picture_fit fit = host_fit_picture(c.area_width, c.area_height, c.width, c.height);
+        EXPECT_EQ(fit.x, c.fit.x);
+        EXPECT_EQ(fit.y, c.fit.y);
+        EXPECT_EQ(fit.width, c.fit.width);
+        EXPECT_EQ(fit.height, c.fit.height);
+        // Along x: each pixel stands for the point under its middle, the
+        // bars for the edges; a point's pixel shows the point (each point
+        // has a pixel of its own where the picture is enlarged).
+        for (int pixel = 0; pixel < c.area_width; pixel++) {
+            const int shown = (int)std::floor((pixel - fit.x + 0.5) * c.width / fit.width);
+            ASSERT_EQ(host_picture_coordinate(pixel, fit.x, fit.width, c.width), std::clamp(shown, 0, c.width - 1))
+                << "pixel " << pixel;
+        }
+        if (fit.width >= c.width)
+            for (int point = 0; point < c.width; point++) {
+                const int pixel = host_window_coordinate(point, fit.x, fit.width, c.width);
+                ASSERT_EQ(host_picture_coordinate(pixel, fit.x, fit.width, c.width), point) << "point " << point;
+            }
+    }
 }
 
 TEST(HostJoystick, SdlValuesOnTheWindowSystemsScale)

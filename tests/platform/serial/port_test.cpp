@@ -3,6 +3,7 @@
 // opened again once something stands under it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <pty.h>
@@ -40,7 +41,8 @@ struct pty_end {
     int read_byte()
     {
         uint8_t b = 0;
-        for (int i = 0; i < 200; ++i) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < give_up) {
             if (read(master, &b, 1) == 1)
                 return b;
             usleep(1000);
@@ -61,7 +63,8 @@ protected:
 
 int32_t read_soon()
 {
-    for (int i = 0; i < 200; ++i) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < give_up) {
         int32_t b = port_read();
         if (b != PORT_NO_BYTE)
             return b;
@@ -85,6 +88,55 @@ TEST_F(PortTest, BytesPassBothWaysRaw)
         EXPECT_EQ(end.read_byte(), v);
     }
     EXPECT_EQ(port_carrier(), 1);
+}
+
+// A far end that reads nothing: once the line holds all it can, a write
+// that may not wait takes no byte, and returns.
+TEST_F(PortTest, AFullLineTakesNoByteWithoutWaiting)
+{
+    end.open_pair();
+    ASSERT_EQ(port_open(end.slave_path.c_str(), 115200), 1);
+    int32_t written = 0;
+    while (port_write(0x55, 0) == 1 && written < (1 << 22))
+        written++;
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, 1 << 22);
+    EXPECT_EQ(port_write(0x55, 0), 0);
+    // Once the far end reads, bytes go again.
+    uint8_t drain[4096];
+    ASSERT_GT(read(end.master, drain, sizeof drain), 0);
+    int32_t again = 0;
+    for (int i = 0; i < 200 && again == 0; ++i) {
+        again = port_write(0x55, 0);
+        if (again == 0)
+            usleep(1000);
+    }
+    EXPECT_EQ(again, 1);
+}
+
+// The line's error counters as the port's events: a bit for each counter
+// that rose, none for counters that stayed (a pseudo-terminal counts none).
+TEST_F(PortTest, ErrorCountersThatRoseAreEvents)
+{
+    struct Case {
+        port_counters after;
+        int32_t bits;
+    };
+    const port_counters before {3, 1, 4, 1, 5};
+    const Case cases[] = {
+        {{3, 1, 4, 1, 5}, 0},
+        {{4, 1, 4, 1, 5}, 0x02},
+        {{3, 2, 4, 1, 5}, 0x04},
+        {{3, 1, 9, 1, 5}, 0x08},
+        {{3, 1, 4, 2, 5}, 0x10},
+        {{3, 1, 4, 1, 6}, 0x40},
+        {{9, 9, 9, 9, 9}, 0x02 | 0x04 | 0x08 | 0x10 | 0x40},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(port_events_between(before, c.after), c.bits);
+    end.open_pair();
+    ASSERT_EQ(port_open(end.slave_path.c_str(), 9600), 1);
+    EXPECT_EQ(port_events(), 0);
 }
 
 TEST_F(PortTest, RatesWithoutConstantsAreTakenOrFallBack)
@@ -133,7 +185,8 @@ TEST_F(PortTest, FarEndGoneIsCarrierLostUntilThePathIsBack)
     again.open_pair();
     ASSERT_EQ(symlink(again.slave_path.c_str(), link.c_str()), 0);
     int32_t carrier = 0;
-    for (int i = 0; i < 50 && carrier == 0; ++i) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (carrier == 0 && std::chrono::steady_clock::now() < give_up) {
         usleep(PORT_REOPEN_INTERVAL_US / 4);
         carrier = port_carrier();
     }

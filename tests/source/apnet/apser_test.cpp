@@ -218,7 +218,8 @@ TEST_F(ApserTest, TheFramesPacketListsAndChatMatchTheWireLayout)
     designated_target.position[2] = -7;
     weapon_round round{};
     round.type = 5;
-    round.distance = 77;
+    round.distance = 5000;
+    round.seed = 77;   // the launch's second value: the seed the other machine fires with
     weapon_current_type = 5;
     link_queue_launch(&round);
     link_queue_flare();
@@ -312,7 +313,10 @@ TEST_F(ApserTest, ThreeHundredKnotsReachTheGunnerAsFortyFour)
 }
 
 // The peer's end reason on one machine: what it requests, the die flag,
-// whether the countdown starts (a link game's request counts down too), the frame loop stops, the other drone dies.
+// whether the countdown starts (a link game's request counts down too; after
+// the other player's loss it is held for the crash sequence's length, so
+// that both players read why), the frame loop stops, the other drone dies.
+enum : int32_t { AT_ONCE = 1, HELD = 2 };
 struct reason_case {
     int32_t mode, peer_reason;
     int32_t own_reason, die_flag, countdown, running, killed;
@@ -326,15 +330,15 @@ TEST_F(ApserTest, ThePeersEndReasonAsEachGameModeAgrees)
         {GAME_HEAD_TO_HEAD, 8, 8, 0, 1, 1, 0},
         {GAME_HEAD_TO_HEAD, 5, 5, 0, 1, 0, 0},
         {GAME_HEAD_TO_HEAD, 7, 7, 0, 1, 0, 0},
-        {GAME_HEAD_TO_HEAD, 4, 9, 1, 1, 1, 1},
-        {GAME_HEAD_TO_HEAD, 12, 9, 1, 1, 1, 1},
-        {GAME_HEAD_TO_HEAD, 9, 10, -1, 1, 1, 0},
+        {GAME_HEAD_TO_HEAD, 4, 9, 1, HELD, 1, 1},
+        {GAME_HEAD_TO_HEAD, 12, 9, 1, HELD, 1, 1},
+        {GAME_HEAD_TO_HEAD, 9, 10, -1, HELD, 1, 0},
         {GAME_HEAD_TO_HEAD, 13, 0, 0, 0, 1, 0},
         {GAME_HEAD_TO_HEAD, 255, 0, 0, 0, 1, 0},
         {GAME_LEADER_WINGMAN, 1, 1, 0, 1, 1, 0},
         {GAME_LEADER_WINGMAN, 6, 6, 0, 1, 0, 0},
         {GAME_LEADER_WINGMAN, 3, 0, 0, 0, 1, 1},
-        {GAME_LEADER_WINGMAN, 9, 10, 0, 1, 1, 0},
+        {GAME_LEADER_WINGMAN, 9, 10, 0, HELD, 1, 0},
         {GAME_LINK_LEADER_WINGMAN, 11, 0, 0, 0, 1, 1},
     };
     for (const reason_case &c : cases) {
@@ -344,10 +348,11 @@ TEST_F(ApserTest, ThePeersEndReasonAsEachGameModeAgrees)
         applied(&m, peer_packet(0, static_cast<uint8_t>(c.peer_reason)));
         EXPECT_EQ(m.end_reason, c.own_reason);
         EXPECT_EQ(m.die_flag, c.die_flag);
-        EXPECT_EQ(end_countdown != 0, c.countdown != 0);
+        EXPECT_EQ(end_countdown != 0, c.countdown == AT_ONCE);
+        EXPECT_EQ(end_hold_until == game_time + END_HOLD_TICKS, c.countdown == HELD);
         EXPECT_EQ(m.running, c.running);
         EXPECT_EQ(m.other_dead, c.killed);
-        end_countdown = end_countdown_running = 0;
+        end_countdown = end_countdown_running = end_hold_until = 0;
         flight_end_reason = 0;
     }
     // A head-to-head loser watching the crash view counts down no frames.
@@ -357,6 +362,7 @@ TEST_F(ApserTest, ThePeersEndReasonAsEachGameModeAgrees)
     applied(&m, peer_packet(0, FLIGHT_END_OPPONENT_GONE));
     EXPECT_EQ(m.end_reason, FLIGHT_END_SHARED_DESTROYED);
     EXPECT_EQ(end_countdown, 0);
+    EXPECT_EQ(end_hold_until, 0);
 }
 
 TEST_F(ApserTest, AHeadToHeadEndsWithOneWinnerAndAMutualKillWithTwoLosers)
@@ -487,6 +493,55 @@ TEST_F(ApserTest, AChatLineIsCutAndListsTooLongForAFrameEndTheFlight)
     apser_receive();
     EXPECT_EQ(flight_end_reason, FLIGHT_END_LINK_FAILED);
     EXPECT_EQ(flight_running, 0);
+}
+
+// A launch carries the round's random seed to the other machine, whose copy
+// of the round fires with it (the remote fire seeds each round from
+// launch_aux), so that both machines' rounds draw the same numbers.
+TEST_F(ApserTest, ALaunchCarriesTheRoundsSeedToTheOtherMachine)
+{
+    machine_state one, two;
+    two.self_index = 1;
+    for (int32_t seed : {0x1234567, 0x7FFFFFFF, 5}) {
+        SCOPED_TRACE(seed);
+        enter(one);
+        weapon_round round{};
+        round.type = 5;
+        round.distance = 4096;
+        round.seed = seed;
+        link_queue_launch(&round);
+        leave(&one);
+        bytes packet = built(&one);
+        applied(&two, packet);
+        EXPECT_EQ(net_player_table[0].launch_weapon, 5);
+        EXPECT_EQ(net_player_table[0].launch_aux, seed);
+    }
+}
+
+// In flight, a far end that goes on sending its packets but reads none of
+// ours ends the flight as a silent one does (reason 5) once our bytes have
+// stood still for the frame's time-out; no frame waits for it.
+TEST_F(ApserTest, AFarEndThatStopsReadingEndsTheFlight)
+{
+    serial_timeout_short();
+    line->full = 1;
+    peer_frames peer;
+    for (int i = 0; i < 100; ++i)
+        peer.add(bytes(APSER_PACKET_SIZE, 0));
+    line->feed(peer.line);
+    int32_t frames = 0;
+    const int64_t frame_us = 50000;
+    while (flight_end_reason == 0 && frames < 100) {
+        int64_t before = line->clock_us;
+        apser_send();
+        apser_receive();
+        EXPECT_EQ(line->clock_us, before);
+        line->clock_us += frame_us;
+        frames++;
+    }
+    EXPECT_EQ(flight_end_reason, FLIGHT_END_LINK_FAILED);
+    // The short time-out: 200 ticks, 1 s.
+    EXPECT_LE(frames * frame_us, 1000000 + 2 * frame_us);
 }
 
 } // namespace

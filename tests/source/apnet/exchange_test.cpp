@@ -238,4 +238,54 @@ TEST_F(ExchangeTest, SilentPeerEndsTheDirectLink)
     EXPECT_FALSE(shown("Machines Linked"));
 }
 
+// A far end that answers every byte after a flight with a byte the idle
+// exchange does not know: one line for the run, not one a byte.
+TEST_F(ExchangeTest, StrayBytesAfterAFlightShowOneLineARun)
+{
+    link_resync_start();
+    auto count_lines = [] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < modem_message_count; ++i)
+            if (std::string(modem_messages[i]) == "Ignored link byte 1 in state 9")
+                n++;
+        return n;
+    };
+    for (int i = 0; i < 40; ++i)
+        line->feed(peer.frame({1}));
+    for (int i = 0; i < 40; ++i)
+        link_exchange_step();
+    EXPECT_EQ(count_lines(), 1);
+    // A byte the exchange acts on ends the run.
+    line->feed(peer.frame({12}));
+    line->feed(peer.frame({1}));
+    link_exchange_step();
+    link_exchange_step();
+    EXPECT_EQ(count_lines(), 2);
+}
+
+// A far end that sends its bytes but reads none of ours: nothing waits for
+// it, and once our bytes have stood still for the exchange's time-out the
+// link is lost as a silent one is.
+TEST_F(ExchangeTest, AFarEndThatStopsReadingIsALostLink)
+{
+    link_resync_start();
+    line->full = 1;
+    for (int i = 0; i < 400; ++i)
+        line->feed(peer.frame({0}));
+    int32_t steps = 0;
+    const int64_t step_us = 50000;
+    while (!shown("No response - Timed out") && steps < 400) {
+        int64_t before = line->clock_us;
+        link_exchange_step();
+        EXPECT_EQ(line->clock_us, before);   // no step waited for the far end
+        line->clock_us += step_us;
+        steps++;
+    }
+    EXPECT_TRUE(shown("Data link lost - Resetting modem"));
+    EXPECT_EQ(link_game, 0);
+    // Within the long time-out (2000 ticks, 10 s) and a step.
+    EXPECT_LE(steps * step_us, 10000000 + 2 * step_us);
+    EXPECT_GE(steps * step_us, 10000000 - 2 * step_us);
+}
+
 } // namespace

@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
+        // Kill lists travel in the cooperative games.
+        game_mode = GAME_LEADER_WINGMAN;
         while (killpass_kill_count + killpass_gob_count > 0)
             killpass_clear();
         killpass_lost = 0;

@@ -1,14 +1,18 @@
 // Sessions of separate processes on loopback UDP: the lobby's hellos fill
 // every player table alike, another channel hears nothing, and the start
-// barrier passes with every player, or goes on alone when one has gone.
+// barrier passes with every player, or goes on alone when one has gone. The
+// lobbies last until every player has heard all the others, however long a
+// loaded machine takes.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/net/udp.h"
@@ -49,10 +53,29 @@ int32_t free_channel()
     return channel;
 }
 
-// One player's process: the lobby for a while, then (when asked) the start
-// barrier and a few frames. Writes what it saw: its table's names by slot, its own index,
-// and after the barrier whether the session is still on.
-void player_process(const char *name, int32_t channel, bool barrier, int out)
+// The players listed in this process's table (each in its own slot).
+int32_t players_listed()
+{
+    int32_t listed = 0;
+    for (int32_t i = 0; i < NET_PLAYERS_MAX; i++)
+        if ((net_player_table[i].flags >> NET_PLAYER_INDEX_SHIFT & 0xFF) == static_cast<uint32_t>(i))
+            listed++;
+    return listed;
+}
+
+// Whether a byte waits on the pipe's reading end.
+bool byte_waiting(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+}
+
+// One player's process: the lobby, sending hellos, until the test says the
+// lobby is over (it says so once every player of the channel has listed all
+// it expects, and it tells the test on `ready`), then (when asked) the start
+// barrier and a few frames. Writes what it saw: its table's names by slot,
+// its own index, and after the barrier whether the session is still on.
+void player_process(const char *name, int32_t channel, int32_t expected, bool barrier, int ready, int go, int out)
 {
     udp_set_broadcast(0x7FFFFFFF);
     net_set_channel(channel);
@@ -64,15 +87,19 @@ void player_process(const char *name, int32_t channel, bool barrier, int out)
     net_reset_players();
     std::snprintf(net_self_name, sizeof net_self_name, "%s", name);
     net_set_receive_callback(apnet_receive_dispatch);
-    auto start = wall::now();
-    auto last_hello = start - std::chrono::seconds(1);
-    while (wall::now() - start < std::chrono::milliseconds(1500)) {
+    auto last_hello = wall::now() - std::chrono::seconds(1);
+    bool told = false;
+    while (!byte_waiting(go)) {
         if (wall::now() - last_hello > std::chrono::milliseconds(100)) {
             net_send_hello();
             last_hello = wall::now();
         }
         net_poll();
         net_deliver();
+        if (!told && players_listed() >= expected) {
+            (void)!write(ready, "r", 1);
+            told = true;
+        }
         usleep(2000);
     }
     std::string seen;
@@ -107,20 +134,44 @@ void player_process(const char *name, int32_t channel, bool barrier, int out)
 struct player_run {
     pid_t pid;
     int pipe_out;
+    int ready;
+    int go;
 };
 
-player_run start_player(const char *name, int32_t channel, bool barrier)
+// A player that expects `expected` players in its lobby (itself counted).
+player_run start_player(const char *name, int32_t channel, int32_t expected, bool barrier)
 {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
+    int out[2], ready[2], go[2];
+    EXPECT_EQ(pipe(out), 0);
+    EXPECT_EQ(pipe(ready), 0);
+    EXPECT_EQ(pipe(go), 0);
     pid_t pid = fork();
     if (pid == 0) {
-        close(fds[0]);
-        alarm(30);
-        player_process(name, channel, barrier, fds[1]);
+        close(out[0]);
+        close(ready[0]);
+        close(go[1]);
+        alarm(120);
+        player_process(name, channel, expected, barrier, ready[1], go[0], out[1]);
     }
-    close(fds[1]);
-    return {pid, fds[0]};
+    close(out[1]);
+    close(ready[1]);
+    close(go[0]);
+    return {pid, out[0], ready[0], go[1]};
+}
+
+// Waits until every player has listed all it expects (a player that ends
+// first closes its end: the wait is over for it too), then ends every lobby.
+void end_lobbies(std::initializer_list<player_run *> players)
+{
+    for (player_run *p : players) {
+        char b = 0;
+        (void)!read(p->ready, &b, 1);
+        close(p->ready);
+    }
+    for (player_run *p : players) {
+        (void)!write(p->go, "g", 1);
+        close(p->go);
+    }
 }
 
 std::string finish_player(const player_run &run)
@@ -145,9 +196,10 @@ TEST_F(SessionTest, TwoPlayersListEachOtherAlikeAndPassTheStartBarrier)
     TearDown();
     int32_t channel = free_channel();
     ASSERT_NE(channel, 0);
-    player_run red = start_player("RED", channel, true);
-    player_run blue = start_player("BLUE", channel, true);
-    player_run green = start_player("GREEN", channel + 1, false);
+    player_run red = start_player("RED", channel, 2, true);
+    player_run blue = start_player("BLUE", channel, 2, true);
+    player_run green = start_player("GREEN", channel + 1, 1, false);
+    end_lobbies({&red, &blue, &green});
     std::string r = finish_player(red), b = finish_player(blue), g = finish_player(green);
     SCOPED_TRACE(r + " | " + b + " | " + g);
     EXPECT_EQ(table_of(r), table_of(b));
@@ -169,8 +221,9 @@ TEST_F(SessionTest, AStartBarrierWithAPlayerGoneGoesOnAlone)
     TearDown();
     int32_t channel = free_channel();
     ASSERT_NE(channel, 0);
-    player_run red = start_player("RED", channel, true);
-    player_run blue = start_player("BLUE", channel, false);
+    player_run red = start_player("RED", channel, 2, true);
+    player_run blue = start_player("BLUE", channel, 2, false);
+    end_lobbies({&red, &blue});
     std::string r = finish_player(red), b = finish_player(blue);
     SCOPED_TRACE(r + " | " + b);
     EXPECT_NE(r.find(":BLUE "), std::string::npos);

@@ -3,6 +3,7 @@
 // milliseconds; only the hang-up's guard times are waited).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -156,7 +157,18 @@ TEST_F(ModemPtyTest, DialRingsTheJoinedModemAndBytesPass)
     cfmakeraw(&raw);
     tcsetattr(other, TCSANOW, &raw);
     ASSERT_EQ(write(other, "ATE0S0=1\r", 9), 9);
-    usleep(50000);
+    // Auto answer is on once the other modem has said OK.
+    std::string said;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (said.find("OK") == std::string::npos && std::chrono::steady_clock::now() < give_up) {
+        char reply[64];
+        ssize_t n = read(other, reply, sizeof reply);
+        if (n > 0)
+            said.append(reply, static_cast<size_t>(n));
+        else
+            usleep(1000);
+    }
+    ASSERT_NE(said.find("OK"), std::string::npos) << said;
     std::snprintf(phone_number_text, sizeof phone_number_text, "1");
     serial_open(com_port, baud_index, SERIAL_MODEM, irq_index);
     modem_hangup_reset(0, 0);

@@ -148,6 +148,42 @@ TEST_F(ModemTest, ReadReplyTable)
     EXPECT_EQ(modem_read_reply(modem_reply_line), MODEM_TIMED_OUT);
 }
 
+// The line's errors reach the reply reader: a blank line and a line for
+// each event, the port's buffers flushed, and a port error (14). Bytes the
+// far end never took (the output queue overflowed) count as one of them.
+TEST_F(ModemTest, PortEventsShowTheirLines)
+{
+    std::snprintf(modem_last_command, sizeof modem_last_command, "AT\r");
+    modem_new_line = 1;
+    modem_elapsed = 0;
+    modem_timeout = 100;
+    line->events = SERIAL_EVENT_PARITY | SERIAL_EVENT_BREAK;
+    line->feed("\r\nOK\r\n");
+    int32_t flushes = line->flushes;
+    EXPECT_EQ(modem_read_reply(modem_reply_line), MODEM_PORT_ERROR);
+    EXPECT_EQ(line->flushes, flushes + 1);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"", "UART Parity Error!", "UART Break Command!"}));
+    modem_messages_clear();
+    line->on_write = nullptr;
+    line->full = 1;
+    for (int32_t i = 0; i < SERIAL_OUTPUT_QUEUE + 1; i++)
+        serial_write_byte('A');
+    line->full = 0;
+    line->events = SERIAL_EVENT_OVERRUN | SERIAL_EVENT_FRAMING | SERIAL_EVENT_RX_FULL;
+    modem_new_line = 1;
+    line->feed("\r\nOK\r\n");
+    EXPECT_EQ(modem_read_reply(modem_reply_line), MODEM_PORT_ERROR);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"", "UART Overrun Error!", "UART Framing Error!",
+                                                    "Transmit Buffer Overflow!", "Receive Buffer Overflow!"}));
+    // A line without events reads on.
+    modem_new_line = 1;
+    line->feed("\r\nOK\r\n");
+    int32_t code = MODEM_NO_LINE;
+    while (!line->input.empty() && code == MODEM_NO_LINE)
+        code = modem_read_reply(modem_reply_line);
+    EXPECT_EQ(code, MODEM_OK);
+}
+
 TEST_F(ModemTest, InitialiseSendsEachTypesCommandsByteForByte)
 {
     const char *expected[MODEM_TYPES] = {

@@ -36,10 +36,8 @@ test_message as_received(const sent_message &sent)
 void NodesTest::SetUp()
 {
     SessionTest::SetUp();
-    for (int32_t i = 0; i < 3; i++) {
-        uint8_t address[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, static_cast<uint8_t>(0x10 + i), 0};
-        ASSERT_EQ(net_register_sender(address), i);
-    }
+    for (int32_t i = 0; i < 3; i++)
+        ASSERT_EQ(net_register_sender(session_node_address(i).data()), i);
     net_nodes[0].self = 1;
     net_compact_nodes = 0;
     saved_position = player_position;

@@ -86,6 +86,17 @@ void SessionTest::SetUp()
     net_self_index = 0;
     net_player_count = 2;
     std::snprintf(net_self_name, sizeof net_self_name, "P0");
+    // Players 0, 1 and 2 on transport nodes 0, 1 and 2, each having said
+    // hello.
+    for (int32_t i = 0; i < 3; i++) {
+        net_register_sender(session_node_address(i).data());
+        net_node_greet(i);
+    }
+}
+
+std::array<uint8_t, NET_ADDRESS_SIZE> session_node_address(int32_t player)
+{
+    return {0, 0, 0, 0, 127, 0, 0, 1, static_cast<uint8_t>(0x10 * (player + 1)), 0};
 }
 
 void SessionTest::TearDown()

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct test_message {
     test_message &position(int32_t x, int32_t z, int32_t altitude);
 };
 
+// The transport address of player n's node (nodes sort as the players).
+std::array<uint8_t, NET_ADDRESS_SIZE> session_node_address(int32_t player);
+
 // Hands the message to the dispatcher as a packet from the node.
 void deliver(const test_message &m, int32_t node);
 
@@ -40,7 +44,8 @@ class SessionTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Players 0 (this machine), 1 and 2 with drones of the player task.
+    // Players 0 (this machine), 1 and 2 with drones of the player task, on
+    // nodes 0, 1 and 2 that have said hello.
     drone drones[3] = {};
     task player_task = {};
 };

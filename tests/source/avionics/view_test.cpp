@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "avionics_fixture.h"
+#include "hud_fakes.h"
 #include "library/3dvisual/3dbuild.h"
 #include "library/3dvisual/3dpal.h"
+#include "library/3dvisual/fxexplod.h"
 #include "library/3dvisual/fxterr.h"
+#include "library/3dvisual/scene.h"
 #include "library/3dvisual/view.h"
 #include "library/graphics/palette.h"
 #include "library/maths/matrix.h"
@@ -24,6 +27,7 @@
 #include "source/fxgloop.h"
 #include "source/initgame.h"
 #include "source/models/models.h"
+#include "source/radar/nightvis.h"
 #include "source/radar/radar.h"
 #include "source/weapons/rounds.h"
 
@@ -265,6 +269,37 @@ TEST_F(Views, TheCrashEndsTheFlightAfterFourSeconds)
     EXPECT_EQ(view_crash_fade->level, SECOND);
 }
 
+// A crash above the ground (a dive at 500 knots that hits the hills, a
+// shoot-down): the fireball is an air explosion that burns where the camera
+// circles, not one that races on with the aircraft's speed out of the view.
+TEST_F(Views, AnAirborneCrashBurnsAtTheCrashPoint)
+{
+    hud_fakes = {};
+    hud_fakes.on = 1;
+    hud_fakes.velocity[1] = 500 * 432;
+    hud_fakes.velocity[2] = -200 * 432;
+    explosion_init();
+    const int32_t ground = terrain_height(test_aircraft.x, test_aircraft.z);
+    test_aircraft.altitude = ground + 30 * 256;
+    view_enter_crash();
+    ASSERT_EQ(view_mode, VIEW_CRASH);
+    EXPECT_TRUE(view_state.crash.airborne);
+    const explosion_record &e = explosion_ring.slots[0];
+    ASSERT_EQ(e.type, EXPLOSION_AIR);
+    EXPECT_EQ(e.velocity[0], 0);
+    EXPECT_EQ(e.velocity[1], 0);
+    EXPECT_EQ(e.velocity[2], 0);
+    for (int k = 0; k < 10; k++) {
+        world3d_tick_effects(SECOND / 100);
+        frame();
+    }
+    EXPECT_EQ(e.x, view_state.crash.point[0]);
+    EXPECT_EQ(e.z, view_state.crash.point[1]);
+    EXPECT_EQ(e.altitude, ground + e.size) << "held its size above the ground under the crash";
+    hud_fakes.on = 0;
+    explosion_init();
+}
+
 TEST_F(Views, AShotDownDeathMatchPlayerFliesAgainOutOfTheFade)
 {
     // A network game without a link to respawn through: the sequence's end
@@ -444,6 +479,47 @@ TEST_F(Views, TheChaseColourDarkensWithTheScene)
         palette_effect_free(made);
         pal3d_colour255_fade = nullptr;
     }
+}
+
+// Night vision through one flight: the brightening follows the light level
+// frame by frame, the free camera's exit takes the look away and the next
+// frame brings it back while the request stands; a cleared request removes
+// it.
+TEST_F(Views, NightVisionFollowsTheLightAndComesBackAfterTheFreeCamera)
+{
+    night_vision_palettes();
+    const view_settings saved = game_view_settings;
+    const int32_t full = 0x7fffffff;
+    auto brightening = [] { return night_vision_effects[NIGHT_FADE_1]->level; };
+    game_view_settings.cloud_mode = CLOUD_CLEAR;
+    game_view_settings.darkness = full; // night: light level 0
+    night_vision_word = NIGHT_VISION_REQUESTED;
+    frame();
+    EXPECT_EQ(brightening(), (int32_t)(full * 0.8333333));
+    EXPECT_EQ(game_view_settings.view_type, VIEW_TYPE_SENSOR);
+    for (const int32_t darkness : {full / 4 * 3, full / 2, full / 4, 0}) {
+        game_view_settings.darkness = darkness; // dawn breaks
+        frame();
+        const int32_t light = full - darkness;
+        EXPECT_EQ(brightening(), (int32_t)((double)(full - light) * 0.8333333)) << darkness;
+        EXPECT_EQ(night_vision_effects[NIGHT_FADE_4]->level, light / 4) << darkness;
+    }
+    game_view_settings.darkness = full / 2;
+    ASSERT_EQ(view_set_mode(VIEW_FREE), 1);
+    frame();
+    EXPECT_EQ(game_view_settings.view_type, VIEW_TYPE_SENSOR) << "the free camera shows it too";
+    ASSERT_EQ(view_set_mode(VIEW_COCKPIT), 1);
+    EXPECT_EQ(game_view_settings.view_type, VIEW_TYPE_NORMAL) << "leaving the free camera removed it";
+    EXPECT_EQ(brightening(), 0);
+    frame();
+    EXPECT_EQ(game_view_settings.view_type, VIEW_TYPE_SENSOR) << "and the next frame brings it back";
+    EXPECT_EQ(brightening(), (int32_t)((double)(full - (full - full / 2)) * 0.8333333));
+    night_vision_word = 0;
+    frame();
+    EXPECT_EQ(game_view_settings.view_type, VIEW_TYPE_NORMAL);
+    for (int32_t e = 0; e < NIGHT_VISION_EFFECTS; e++)
+        EXPECT_EQ(night_vision_effects[e]->level, 0) << e;
+    game_view_settings = saved;
 }
 
 TEST_F(Views, KeysChooseTheirViews)

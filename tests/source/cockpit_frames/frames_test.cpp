@@ -15,6 +15,7 @@
 #include "library/3dvisual/fxexplod.h"
 #include "library/3dvisual/fxsmoke.h"
 #include "library/3dvisual/fxterr.h"
+#include "library/3dvisual/mobobjs.h"
 #include "library/3dvisual/scene.h"
 #include "library/3dvisual/view.h"
 #include "library/graphics/palette.h"
@@ -31,6 +32,7 @@
 #include "source/avionics/view.h"
 #include "source/fxgloop.h"
 #include "source/drone/userdr.h"
+#include "source/drone/userdr_p.h"
 #include "source/initgame.h"
 #include "source/keypoll.h"
 #include "source/models/models.h"
@@ -263,6 +265,93 @@ TEST_F(CockpitFrames, CockpitFaces)
             vcockpit.redraw = 1;
         });
     }
+}
+
+// The cockpit with the gear down on the approach: the player's own jet, its
+// legs and doors lowered, stands in the world round the pilot's eye, and
+// none of it is drawn across the windscreen and the head-up display's glass;
+// the three gear lights burn.
+TEST_F(CockpitFrames, TheCockpitWithTheGearDown)
+{
+    const int32_t saved_gear = gear_state, saved_doors = gear_door_pos, saved_legs = gear_leg_pos;
+    obj_instance own{};
+    expect_frame("cockpit-gear-down", [&] {
+        place_the_world();
+        aircraft.altitude = terrain_height(aircraft.x, aircraft.z) + 300 * FEET;
+        gear_state = GEAR_DOWN;
+        gear_door_pos = gear_leg_pos = GEAR_TRAVEL;
+        if (own.shape == 0) {
+            int32_t parts[USERDR_PART_LIST_SIZE];
+            userdr_build_part_list(parts);
+            const obj3d_part_list list = {parts, USERDR_PART_LIST_SIZE};
+            obj3d_build_instance(USERDR_SHAPE, &own, &aircraft, &list);
+            own.shape = USERDR_SHAPE;
+            own.position = &aircraft;
+            userdr_turn_gear_parts(&own);
+            mobobj_insert(&own);
+        }
+        player_object = &own;
+        view_init();
+        ASSERT_EQ(view_set_mode(VIEW_COCKPIT), 1);
+        sample_cockpit_data();
+        for (int32_t &lit : cockpit_data.gear_lights)
+            lit = 1;
+        vcockpit.pan_x = 0;
+        vcockpit.pan_y = 0;
+        vcockpit.redraw = 1;
+    });
+    mobobj_remove(&own);
+    player_object = nullptr;
+    obj3d_free_instance(&own);
+    gear_state = saved_gear;
+    gear_door_pos = saved_doors;
+    gear_leg_pos = saved_legs;
+    view_init();
+}
+
+// The crash's fire: the ground blast of a crash on the ground ages a picture
+// a frame through its 32 pictures, so at 15 frames a second (13 ticks) it
+// still burns 1 s after the impact, its dome of fire under the earth and
+// dust it throws up (the frame's seed picks that set), with the fragments
+// thrown round the wreck.
+TEST_F(CockpitFrames, TheCrashBurnsAtOneSecond)
+{
+    place_the_world();
+    time_accel = 1;
+    aircraft.altitude = terrain_height(aircraft.x, aircraft.z);
+    int32_t parts[USERDR_PART_LIST_SIZE];
+    userdr_build_part_list(parts);
+    const obj3d_part_list list = {parts, USERDR_PART_LIST_SIZE};
+    obj_instance wreck{};
+    obj3d_build_instance(USERDR_SHAPE, &wreck, &aircraft, &list);
+    wreck.shape = USERDR_SHAPE;
+    wreck.position = &aircraft;
+    player_object = &wreck;
+    explosion_init();
+    smoke_init();
+    fragment_init();
+    view_init();
+    game_time = 1000;
+    constexpr int32_t FRAME_TICKS = 13;
+    frame_time_set(FRAME_TICKS);
+    random_seed = 5;
+    ASSERT_EQ(view_set_mode(VIEW_COCKPIT), 1);
+    ASSERT_EQ(view_set_mode(VIEW_CRASH), 1);
+    std::vector<uint32_t> picture;
+    for (int32_t ticks = 0; ticks < 200; ticks += FRAME_TICKS) {
+        world3d_tick_effects(frame_dt_fixed);
+        picture = frame();
+    }
+    const explosion_record &blast = explosion_ring.slots[0];
+    EXPECT_EQ(blast.type, EXPLOSION_GROUND);
+    EXPECT_LT(blast.frame, 16) << "the fire dome burns for the blast's first 16 pictures";
+    expect_golden("crash-fire-1s", picture);
+    player_object = nullptr;
+    obj3d_free_instance(&wreck);
+    explosion_init();
+    smoke_init();
+    fragment_init();
+    view_init();
 }
 
 // The crash on the ground (mode 11): the aircraft, shape 606 with its parts,

@@ -123,11 +123,13 @@ TEST_F(Briefing, PositionButtonsMoveBetweenTracks)
         void (*button)(ui_object *, input_event *);
         int32_t from, to, playing;
     };
+    // A track item reached is taken as its page shows: the position stands
+    // after it, so ">" goes on to the next track and "<" to the one before.
     const row rows[] = {
-        {brief_button_forward, 1, 2, 1}, {brief_button_forward, 4, 4, 1}, {brief_button_forward, -1, 0, 1},
-        {brief_button_forward, 5, 5, 1}, {brief_button_back, 5, 2, 1},    {brief_button_back, 3, 0, 1},
-        {brief_button_back, 2, 0, 1},    {brief_button_back, 1, -1, 0},   {brief_button_back, -1, -1, 0},
-        {brief_button_end, 0, 5, 1},     {brief_button_start, 4, 0, 1},
+        {brief_button_forward, 1, 3, 1}, {brief_button_forward, 3, 5, 1}, {brief_button_forward, 4, 5, 1},
+        {brief_button_forward, -1, 1, 1}, {brief_button_forward, 5, 5, 1}, {brief_button_back, 5, 3, 1},
+        {brief_button_back, 3, 1, 1},     {brief_button_back, 2, 1, 1},    {brief_button_back, 1, -1, 0},
+        {brief_button_back, -1, -1, 0},   {brief_button_end, 0, 5, 1},     {brief_button_start, 4, 1, 1},
     };
     for (const row &r : rows) {
         brief_position = r.from;
@@ -136,6 +138,12 @@ TEST_F(Briefing, PositionButtonsMoveBetweenTracks)
         EXPECT_EQ(brief_position, r.to) << r.from;
         EXPECT_EQ(brief_playing, r.playing) << r.from;
     }
+    // A briefing starts on its first page: the first ">" goes on to the
+    // second track, not to the first one again.
+    brief_start("{TRACK one}a{TRACK two}b");
+    EXPECT_EQ(brief_position, 1);
+    brief_button_forward(nullptr, nullptr);
+    EXPECT_EQ(brief_position, 3);
     brief_clear();
     brief_position = 0;
     brief_button_back(nullptr, nullptr);

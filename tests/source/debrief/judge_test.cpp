@@ -16,8 +16,11 @@
 #include "source/menus/debrief/debrief.h"
 #include "source/menus/debrief/judge.h"
 #include "source/menus/gameflow.h"
+#include "source/menus/logs/logscrn.h"
 #include "source/menus/logs/pilotlog.h"
 #include "source/menus/missions/mload.h"
+#include "source/menus/missions/mselect.h"
+#include "source/menus/missions/warzone.h"
 #include "source/models/models.h"
 #include "source/weapons/decoys.h"
 #include "source/weapons/impacts.h"
@@ -312,6 +315,72 @@ TEST_F(Judge, LoggingAddsTheFlightAndTheFateToThePilot)
         EXPECT_EQ(current_pilot->total_time, 1000);
         EXPECT_EQ(current_pilot->combat_time, r.flow == 2 ? 0 : 1000);
     }
+}
+
+// A pilot shot down and killed in his first campaign mission (a campaign
+// starts with three lives): the report says he was killed and what the
+// campaign does about it, and the log keeps the same: Active while a life
+// is left, the mission flown and failed, the aircraft lost, a life gone and
+// the front one level back; with no life left the campaign is lost.
+TEST_F(Judge, AKilledCampaignPilotIsReportedAndLoggedAlike)
+{
+    struct row {
+        int32_t lives;
+        const char *line;
+        int32_t lives_after, level_after;
+    };
+    const row rows[] = {
+        {3, "The campaign goes on with 2 lives left.", 2, 2},
+        {2, "The campaign goes on with one life left.", 1, 2},
+        {1, "The campaign goes on with no lives left.", 0, 2},
+        {0, "No lives were left: the campaign is lost.", 0, 0},
+    };
+    enum { CYPRUS = 3, MISSION = 5 };
+    test_enter_temp_dir();
+    for (const row &r : rows) {
+        SetUp();
+        current_pilot->status = LOG_STATUS_ACTIVE;
+        current_pilot->campaign_zone = CYPRUS;
+        log_set_campaign_level(current_pilot, 3);
+        log_set_campaign_lives(current_pilot, r.lives);
+        current_war_zone = CYPRUS;
+        mission_number = MISSION;
+        gameflow_set(GAMEFLOW_CAMPAIGN);
+        // The flight thread enters the mission as the flight starts.
+        log_add_mission(current_pilot, CYPRUS, 1, MISSION);
+        log_add_campaign_mission(current_pilot, MISSION);
+        flight_end_reason = FLIGHT_END_SHOT_DOWN;
+        flight_end_object = 500;
+        dbrecord_time(2000);
+        ASSERT_EQ(debrief_judge(), 1);
+        const std::string report = debrief_text;
+        EXPECT_NE(report.find("1st Lieutenant Ace was killed.\n" + std::string(r.line)), std::string::npos)
+            << report;
+        debrief_update_log(current_pilot);
+        log_update_ranks(current_pilot);
+        EXPECT_EQ(log_get_campaign_lives(current_pilot), r.lives_after) << r.lives;
+        EXPECT_EQ(log_get_campaign_level(current_pilot), r.level_after) << r.lives;
+        // The log screen's details: status, times, total, outstanding,
+        // successful, failed, campaign, won zones, kills (air, ground,
+        // friendly), aircraft lost.
+        std::vector<std::string> lines;
+        std::string details = logscrn_details_text(current_pilot), line;
+        for (char c : details)
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        ASSERT_EQ(lines.size(), 13u) << details;
+        EXPECT_EQ(lines[0], "Active") << r.lives;
+        EXPECT_EQ(lines[3], "1") << "the campaign mission flown";
+        EXPECT_EQ(lines[6], "1") << "and failed";
+        EXPECT_EQ(lines[7], "Cyprus level " + std::to_string(r.level_after));
+        EXPECT_EQ(lines[12], "1") << "the aircraft lost";
+        EXPECT_EQ(current_pilot->rank, 3) << "a campaign mission earns no promotion";
+    }
+    current_war_zone = 0;
 }
 
 } // namespace

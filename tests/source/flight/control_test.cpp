@@ -3,6 +3,8 @@
 // gate across two flights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "flight_fixture.h"
 #include "library/debug/fatal.h"
 #include "library/system/input.h"
@@ -67,6 +69,17 @@ TEST_F(ControlTest, AxisStepTable)
                   row{0, 159, 0, CONTROL_THROTTLE_RATE, (int32_t)(159 * CONTROL_THROTTLE_RATE)}, row{0, 1, 0, CONTROL_THROTTLE_RATE, 13421772},
                   row{0, 0x7fffffff, 0, CONTROL_AXIS_RATE, 0x7fffffff}})
         EXPECT_EQ(control_axis_step(r.value, r.up, r.down, r.rate), r.want) << r.value << " " << r.up << " " << r.down;
+    // A key down with no period counted: the value stays (a reversal still
+    // starts from 0); the raising key wins over the lowering one.
+    struct down_row {
+        int32_t value;
+        bool up, down;
+        int32_t want;
+    };
+    for (down_row r : {down_row{0x1234, true, false, 0x1234}, down_row{-0x1234, false, true, -0x1234},
+                       down_row{-0x1234, true, false, 0}, down_row{0x1234, false, true, 0},
+                       down_row{-0x1234, true, true, 0}, down_row{0x1234, false, false, 0}})
+        EXPECT_EQ(control_axis_step(r.value, 0, 0, CONTROL_AXIS_RATE, r.up, r.down), r.want) << r.value << " " << r.up;
 }
 
 TEST_F(ControlTest, RollRampsAndDropsWhenReleased)
@@ -86,6 +99,32 @@ TEST_F(ControlTest, RollRampsAndDropsWhenReleased)
     hold(LEFT, 1);
     control_read();
     EXPECT_EQ(model_roll, -CONTROL_AXIS_RATE); // reversal starts from 0
+}
+
+// Frames shorter than the timer's 10 ms period: every other step finds no
+// period counted while the key is still down. The axis holds its value over
+// such a step and keeps ramping, for the stick and the throttle alike; once
+// the key is up it drops to 0.
+TEST_F(ControlTest, AKeyDownHoldsItsAxisThroughAStepWithoutATimerPeriod)
+{
+    enum : int32_t { DOWN_ARROW = 0x50 };
+    for (int step = 0; step < 128; step++) {
+        hold(DOWN_ARROW, step % 2);
+        hold(EQUALS, step % 2);
+        input_block.key_down[DOWN_ARROW].store(1);
+        input_block.key_down[EQUALS].store(1);
+        control_read();
+        EXPECT_EQ(model_pitch, std::min<int64_t>((int64_t)(step + 1) / 2 * CONTROL_AXIS_RATE, 0x7fffffff)) << step;
+    }
+    EXPECT_NEAR(model_throttle, 64 * CONTROL_THROTTLE_RATE, 64); // each step truncates
+    hold(DOWN_ARROW, 0);
+    control_read();
+    EXPECT_EQ(model_pitch, 0);
+    // A key pressed and released within one step still counts its periods.
+    hold(RIGHT, 3);
+    input_block.key_down[RIGHT].store(0);
+    control_read();
+    EXPECT_EQ(model_roll, 3 * CONTROL_AXIS_RATE);
 }
 
 TEST_F(ControlTest, ThrottleRampsSlowerAndNotUnderCtrl)

@@ -13,6 +13,8 @@
 #include "source/keypoll.h"
 #include "source/radar/radar.h"
 #include "tools/datakit/flight_keys.h"
+#include "tools/datakit/menu_art.h"
+#include "tools/datakit/menu_draw.h"
 
 extern "C" {
 void __real__Z21display_keys_registerv();
@@ -76,6 +78,47 @@ TEST(FlightKeyTable, RowsAndRegisteredHandlersMatchBothWays)
     EXPECT_TRUE(unlisted.empty()) << "keys a flight registers without a row on the help pages:" << codes_text(unlisted);
     EXPECT_TRUE(unregistered.empty()) << "rows of the help pages whose key no flight registers:"
                                       << codes_text(unregistered);
+}
+
+// Each help page holds its lines inside its panel, above the buttons: no
+// key runs into its action, no action past its column, no line below the
+// panel; the lines of a page do not overlap. The stick, rudder and throttle
+// lead the first page.
+TEST(FlightKeyTable, HelpPagesFitTheirPanels)
+{
+    constexpr int GLYPH_HEIGHT = 15;
+    const menu_art::rect panel = menu_draw::HELP_PANEL;
+    for (int32_t page = 0; page < flight_keys::PAGE_COUNT; page++) {
+        SCOPED_TRACE(page);
+        const std::vector<flight_keys::help_line> lines = flight_keys::help_lines(page);
+        const std::vector<menu_draw::help_place> places = menu_draw::help_layout(page);
+        ASSERT_EQ(places.size(), lines.size());
+        for (size_t i = 0; i < lines.size(); i++) {
+            const menu_draw::help_place &p = places[i];
+            SCOPED_TRACE(lines[i].key);
+            EXPECT_GE(p.x, panel.x1);
+            EXPECT_GE(p.y, panel.y1);
+            EXPECT_LE(p.action_y + GLYPH_HEIGHT - 1, panel.y2);
+            EXPECT_LE(p.x + menu_art::text_width(lines[i].key) - 1, p.right);
+            if (p.action_y == p.y)
+                EXPECT_LT(p.x + menu_art::text_width(lines[i].key), p.action_x);
+            else
+                EXPECT_EQ(p.action_y, p.y + GLYPH_HEIGHT) << "the action on the next row";
+            EXPECT_LE(p.action_x + menu_art::text_width(lines[i].action) - 1, p.right) << lines[i].action;
+            EXPECT_LE(p.right, panel.x2);
+            // No row of another line in the same column.
+            for (size_t j = 0; j < i; j++) {
+                const menu_draw::help_place &q = places[j];
+                const bool same_column = q.right >= p.x && p.right >= q.x;
+                EXPECT_FALSE(same_column && p.y <= q.action_y && q.y <= p.action_y)
+                    << "shares its rows with " << lines[j].key;
+            }
+        }
+    }
+    const std::vector<flight_keys::help_line> first = flight_keys::help_lines(flight_keys::PAGE_FLYING);
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_STREQ(first[0].action, "stick forward / back");
+    EXPECT_STREQ(first[2].action, "rudder left / right");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // key's preferences, the overlay painters on a bitmap and the 3D camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -280,6 +281,45 @@ TEST_F(MapOverlay, TheRunwayInUseIsTheOneNearestTheWindAndAnEnemyRunwayGetsNoFan
     map_draw_ils_fans();
     map_draw_airfield_names();
     EXPECT_EQ(count(MAP_ILS_COLOUR), 0) << "no beacon: no fan, no name";
+}
+
+// An airfield's name reads over the dark map (light letters, shadowed in
+// colour 1) and keeps 10 pixels clear of its point, beyond the 8-pixel
+// waypoint symbols of a route that starts there: above it for a runway
+// heading east, below it for one heading south.
+TEST_F(MapOverlay, AirfieldNamesAreLightAndClearOfTheirPoint)
+{
+    airfield_record &a = airfield_table[0];
+    a.tag = ILS_BEACON_OBJECT;
+    a.x = a.z = 0x7ffffff;
+    std::strcpy(a.name, "NELLIS");
+    a.beacon[0].tag = ILS_BEACON_OBJECT;
+    a.beacon[0].x = a.beacon[0].z = 0x7ffffff;
+    airfield_count = 1;
+    map_view_set(0x7ffffff, 0x7ffffff, 20000, 0);
+    map_transform_setup();
+    int32_t sx = 0, sy = 0;
+    view2d_world_to_screen(a.x, a.z, &sx, &sy);
+    ASSERT_GT(sy, 40);
+    const uint32_t degree = 11930465;
+    for (const int32_t heading : {90, 180}) {
+        screen_clear(0);
+        a.beacon[0].heading = (int32_t)(heading * degree);
+        map_draw_airfield_names();
+        EXPECT_GT(count(MAP_NAME_COLOUR), 30) << heading;
+        EXPECT_GT(count(MAP_ILS_COLOUR), 30) << heading << ": the shadow";
+        int32_t top = 480, bottom = -1;
+        for (int32_t y = 0; y < 480; y++)
+            for (int32_t x = 0; x < 640; x++)
+                if (bitmap->pixels[y * 640 + x] != 0) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        if (heading == 90)
+            EXPECT_LE(bottom, sy - MAP_NAME_CLEARANCE) << "above the point";
+        else
+            EXPECT_GE(top, sy + MAP_NAME_CLEARANCE) << "below the point";
+    }
 }
 
 TEST_F(MapOverlay, TintCoversAFarSectorWholeAndSymbolsFollowTheKey)

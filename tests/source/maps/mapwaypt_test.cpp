@@ -8,6 +8,8 @@
 
 #include "library/debug/fatal.h"
 #include "library/graphics/screen.h"
+#include "library/graphics/text.h"
+#include "library/graphics/view.h"
 #include "library/maths/trig.h"
 #include "source/drone/drone.h"
 #include "source/drone/waypoint.h"
@@ -153,6 +155,79 @@ TEST_F(MapRoute, ThePreviewLeavesOutFillsAndTheKeyLeavesOutTheRoute)
     map_waypoint_redraw(1);
     map_waypoint_redraw(0);
     EXPECT_EQ(count(251), 0);
+}
+
+// In the layer every symbol is filled in the route's colour: the letters
+// drawn there stand out from the fill (they used to vanish in it); the
+// preview, without fills, keeps them in the route's colour.
+TEST_F(MapRoute, TheLayersLettersStandOutFromTheFills)
+{
+    map_rebuild_waypoints();
+    map_view_set(0x6200000, 0x6040000, 8000, 0x10000000);
+    map_transform_setup();
+    map_waypoint_redraw(1);
+    // Each symbol holds its own waypoint's letter: the pixels that are not
+    // the fill's are the letter's glyph.
+    screen_record *glyph = screen_create(640, 480);
+    for (const waypoint &wp : points) {
+        int32_t sx, sy;
+        view2d_world_to_screen(wp.x, wp.z, &sx, &sy);
+        screen_select(glyph);
+        screen_clear(0);
+        glyph_draw_5x9(wp.letter, sx - 2, sy - 3, 252);
+        screen_select(bitmap);
+        int32_t letter = 0, wrong = 0;
+        for (int32_t y = sy - 3; y < sy + 6; y++)
+            for (int32_t x = sx - 2; x < sx + 3; x++) {
+                const bool drawn = bitmap->pixels[y * 640 + x] == 252, wanted = glyph->pixels[y * 640 + x] == 252;
+                letter += drawn;
+                wrong += drawn != wanted;
+            }
+        EXPECT_GT(letter, 4) << wp.letter;
+        EXPECT_EQ(wrong, 0) << wp.letter;
+    }
+    screen_free(glyph);
+    screen_clear(0);
+    map_waypoint_redraw(0);
+    EXPECT_EQ(count(252), 0);
+}
+
+// A route that lands where it took off: the first waypoint's square reads
+// its own letter, not the landing's printed over it.
+TEST_F(MapRoute, TheLandingOnTheTakeOffPointLeavesTheFirstLetterReadable)
+{
+    points[4].type = WAYPOINT_LANDING;
+    points[4].x = points[0].x;
+    points[4].z = points[0].z;
+    map_rebuild_waypoints();
+    std::vector<int32_t> letters;
+    for (const command &c : listed())
+        if (c.c == WAYPOINT_DRAW_LETTER)
+            letters.push_back(c.x);
+    EXPECT_EQ(letters, (std::vector<int32_t>{'A', 'B', 'C', 'D'}));
+
+    map_view_set(0x6200000, 0x6040000, 8000, 0x10000000);
+    map_transform_setup();
+    int32_t sx, sy;
+    view2d_world_to_screen(points[0].x, points[0].z, &sx, &sy);
+    screen_record *glyph = screen_create(640, 480);
+    screen_select(glyph);
+    screen_clear(0);
+    glyph_draw_5x9('A', sx - 2, sy - 3, 252);
+    for (int32_t to_layer = 1; to_layer >= 0; to_layer--) {
+        screen_select(bitmap);
+        screen_clear(0);
+        map_waypoint_redraw(to_layer);
+        const int32_t colour = to_layer ? 252 : 251;
+        int32_t wrong = 0;
+        for (int32_t y = sy - 3; y < sy + 6; y++)
+            for (int32_t x = sx - 2; x < sx + 3; x++)
+                wrong += (glyph->pixels[y * 640 + x] == 252) != (bitmap->pixels[y * 640 + x] == colour);
+        // The preview draws no fills: the square's outline lies 8 pixels
+        // out, clear of the letter's cell.
+        EXPECT_EQ(wrong, 0) << (to_layer ? "layer" : "preview");
+    }
+    screen_free(glyph);
 }
 
 TEST_F(MapRoute, AnUnknownCommandAndAnUnknownEventAreFatal)

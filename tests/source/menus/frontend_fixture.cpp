@@ -10,6 +10,7 @@
 #include "../../library/graphics/gfx_fixture.h"
 #include "library/debug/fatal.h"
 #include "library/maths/trig.h"
+#include "library/network/netnode.h"
 #include "library/os/file.h"
 #include "library/system/input.h"
 #include "library/system/key.h"
@@ -61,6 +62,11 @@ void frontend_clear()
     key_reset();
     input_reset();
     netlobby_reset();
+    // The transport is closed: the machines it heard (this machine's own
+    // broadcast among them, from its outside address) go with it.
+    for (int32_t i = NET_NODES_MAX - 1; i >= 0; i--)
+        if (net_nodes[i].in_use)
+            net_drop_node(i);
     topten_reset();
     prefs_reset();
     exit_unregister(prefs_exit);

@@ -1,9 +1,13 @@
 // The game flow's campaign texts: which file and section each level and
-// result shows, and how a section is cut from the loaded text.
+// result shows, how a section is cut from the loaded text, and the sample
+// texts read whole.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "frontend_fixture.h"
@@ -105,6 +109,37 @@ TEST_F(CampaignScreen, EachLevelAndResultShowsItsFileAndSection)
         EXPECT_EQ(frontend_recorded.text_paths[0], r.file) << r.level << "/" << r.result;
         EXPECT_STREQ(object_get_text(situation_text), r.shown) << r.level << "/" << r.result;
     }
+}
+
+// The sample campaign texts read as sentences: every section of every
+// zone's level files runs whole (no colon cuts it short), each sentence
+// opens with a capital, and a new pilot's first situation (level 3) tells
+// where the campaign begins rather than a day number.
+TEST(CampaignText, TheSampleTextsReadAsSentences)
+{
+    const char *const codes[] = {"ISRAL", "KOREA", "CYPUS"};
+    for (const char *code : codes)
+        for (int level = 0; level <= 11; level++) {
+            char file[16];
+            std::snprintf(file, sizeof file, "%sL%02d.txt", code, level);
+            const std::string name = std::string(std::getenv("Z44_CD")) + "/missdata/" + file;
+            std::ifstream in(name, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ASSERT_FALSE(text.empty()) << name;
+            for (const char *word : {":Description", ":Situation", ":Failure", ":Success"}) {
+                char *s = gameflow_text_section(text.data(), (int32_t)text.size(), word);
+                ASSERT_NE(s, nullptr) << name << " " << word;
+                const std::string shown = s;
+                memory_free(s, "test", __LINE__);
+                EXPECT_EQ(shown.substr(shown.size() - 3), ".\r\n") << name << " " << word << ": " << shown;
+                EXPECT_TRUE(std::isupper((unsigned char)shown[0])) << name << " " << word << ": " << shown;
+                for (size_t at = shown.find(". "); at != std::string::npos; at = shown.find(". ", at + 1))
+                    EXPECT_TRUE(std::isupper((unsigned char)shown[at + 2])) << name << " " << word << ": " << shown;
+                EXPECT_EQ(shown.find("Day"), std::string::npos) << name;
+                if (level == 3 && std::string(word) == ":Situation")
+                    EXPECT_NE(shown.find("where the campaign began"), std::string::npos) << shown;
+            }
+        }
 }
 
 TEST_F(CampaignScreen, AMissingSectionIsFatal)

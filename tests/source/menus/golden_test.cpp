@@ -1,5 +1,6 @@
-// Golden frames of the main, quick-start, combat and war-zone screens as the
-// display shows them, drawn from the sample data's menu pictures.
+// Golden frames of the main, quick-start, combat and war-zone screens and
+// the last help page as the display shows them, drawn from the sample data's
+// menu pictures.
 //
 // The stored pictures are golden/<screen>.png beside this file; to make them
 // again after a deliberate change of the pictures or the screens, run
@@ -89,6 +90,19 @@ TEST(MenuGolden, TheMainMenusAsShown)
         frontend_settle();
         frontend_expect_golden(s.name);
     }
+}
+
+// The last page of the flight's keys: the avionics and display keys in
+// their panel, clear of the page buttons.
+TEST(MenuGolden, TheFourthHelpPageAsShown)
+{
+    frontend_start();
+    ui_palette_set_table(frontend_ui_colours);
+    ui_palette_install();
+    screen_stack_goto(main_screen);
+    screen_stack_goto(help_pages[HELP_PAGE_COUNT - 1]);
+    frontend_settle();
+    frontend_expect_golden("help4");
 }
 
 } // namespace

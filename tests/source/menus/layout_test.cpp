@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "frontend_fixture.h"
 #include "library/graphics/loadgfx.h"
@@ -74,6 +75,80 @@ TEST(MenuPictures, EveryBuiltPictureFitsItsObjectAndTheLayout)
                              "exit_off.lbm", "h4_off.lbm", "honor.lbm", "tv_demo.lbm", "topten.lbm", "mn_anim.bbm",
                              "qs_invin.bbm", "ex_quit.bbm", "hl_forwa.bbm", "mi_commi.bbm", "wz_cypru.bbm"})
         EXPECT_EQ(seen.count(file), 1u) << file;
+}
+
+// The layout's screen of a picture, or null.
+const menu_layout::screen *layout_screen(const std::string &file)
+{
+    for (const std::string &g : menu_layout::group_names())
+        for (const menu_layout::screen &s : menu_layout::group(g))
+            if (!s.file.empty() && s.file == file)
+                return &s;
+    return nullptr;
+}
+
+bool overlaps(const ui_object *o, const menu_layout::rect &r)
+{
+    return o->x1 <= r.x2 && o->x2 >= r.x1 && o->y1 <= r.y2 && o->y2 >= r.y1;
+}
+
+// Whether any object under a screen (shown or not), the picture itself
+// left out, lies over the rectangle.
+bool covered(const ui_object *under, const ui_object *picture, const menu_layout::rect &r)
+{
+    for (const ui_object *c = under->first_child; c != nullptr; c = c->next)
+        if ((c != picture && overlaps(c, r)) || covered(c, picture, r))
+            return true;
+    return false;
+}
+
+void check_panels(const ui_object *o, std::vector<std::string> &empty, int32_t &checked)
+{
+    for (const ui_object *c = o->first_child; c != nullptr; c = c->next) {
+        check_panels(c, empty, checked);
+        if (c->kind != UI_PICTURE || c->data.file_name == nullptr)
+            continue;
+        const menu_layout::screen *s = layout_screen(base_name(c->data.file_name));
+        if (s == nullptr)
+            continue;
+        std::vector<uint8_t> pixels((size_t)s->width * s->height);
+        picture_load_into(c->data.file_name, pixels.data(), s->width, s->height, 0, nullptr);
+        for (const menu_layout::item &i : s->items) {
+            if (i.kind != menu_layout::item_kind::panel || !i.area.empty())
+                continue;
+            checked++;
+            // The panel's inside, within its frame.
+            const menu_layout::rect inside = {i.place.x1 + 1, i.place.y1 + 1, i.place.x2 - 1, i.place.y2 - 1};
+            const uint8_t fill = pixels[(size_t)inside.y1 * s->width + inside.x1];
+            bool drawn = false;
+            for (int y = inside.y1; y <= inside.y2 && !drawn; y++) {
+                const uint8_t *row = pixels.data() + (size_t)y * s->width;
+                for (int x = inside.x1; x <= inside.x2 && !drawn; x++)
+                    drawn = row[x] != fill;
+            }
+            const menu_layout::rect on_screen = {inside.x1 + c->x1, inside.y1 + c->y1, inside.x2 + c->x1,
+                                                 inside.y2 + c->y1};
+            // A screen's objects are its children; a window's backdrop
+            // picture has the window's other objects beside it.
+            const ui_object *holder = c->parent != menu_root ? c->parent : c;
+            if (!drawn && !covered(holder, c, on_screen))
+                empty.push_back(s->file + " at " + std::to_string(i.place.x1) + ", " + std::to_string(i.place.y1));
+        }
+    }
+}
+
+// A panel of a screen's picture frames what the screen shows there: the
+// picture's own drawing, or an object of the screen (a text, a list, a
+// sprite). An empty frame with nothing ever in it reads as a screen that
+// failed to draw.
+TEST(MenuPictures, NoPanelOfABuiltScreenStaysEmpty)
+{
+    frontend_start();
+    std::vector<std::string> empty;
+    int32_t checked = 0;
+    check_panels(menu_root, empty, checked);
+    EXPECT_GT(checked, 10);
+    EXPECT_EQ(empty, std::vector<std::string>{});
 }
 
 TEST(MenuPictures, TheWarZoneAndTrainingDressesFitTheSameButtons)

@@ -10,7 +10,9 @@
 // and look at it before committing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,13 @@
 #include "library/graphics/colour.h"
 #include "library/graphics/text.h"
 #include "library/system/input.h"
+#include "library/system/memory.h"
+#include "library/ui/object.h"
 #include "library/ui/uoaccess.h"
 #include "library/ui/uscreen.h"
 #include "source/drone/drone.h"
 #include "source/initgame.h"
+#include "source/menus/brief/brief.h"
 #include "source/menus/maps/map3d.h"
 #include "source/menus/maps/mapkey.h"
 #include "source/menus/maps/maplayer.h"
@@ -232,6 +237,145 @@ TEST(MapScreen, ThePlannerThroughTheFrontEnd)
     // Exit: back to the list.
     frontend_click(map_exit_button);
     EXPECT_EQ(frontend_top(), "Missions Select Screen");
+    frontend_real_loads = false;
+}
+
+namespace {
+// Loads the mission on a line of the select screen's list.
+void load_line(int32_t line)
+{
+    font_select(object_get_font(mselect_list));
+    const int32_t y = mselect_list->y1 + line * font_height() + font_height() / 2;
+    post(EV_MOUSE_MOVE, 0, 150, y);
+    post(EV_MOUSE_CLICK, 1, 150, y);
+    frontend_settle();
+    post(EV_MOUSE_CLICK, 0, 150, y);
+    frontend_settle();
+    frontend_click(mselect_load_button);
+    settle_map();
+}
+
+bool within(const ui_object *o, const ui_object *box)
+{
+    for (; o != nullptr; o = o->parent)
+        if (o == box)
+            return true;
+    return false;
+}
+} // namespace
+
+// The boxes one mission's map leaves open, and the debriefing's enlarged
+// subtitles box, do not come over the next mission's map; the subtitles
+// stay above the key box, which would cover the start of their lines.
+TEST(MapScreen, TheNextMissionsMapOpensWithoutTheLastOnesBoxes)
+{
+    frontend_start();
+    frontend_real_loads = true;
+    prefs_set_int("Mission Planner", 1);
+    if (mission_list_head == nullptr) // an earlier test of the process read it
+        mission_list_load();
+    frontend_click(find("Combat Button"));
+    frontend_click(find("Single Missions Button"));
+    frontend_click(find("Europe Map"));
+    load_line(0);
+    ASSERT_EQ(frontend_top(), "Map Screen");
+    // The planner with its boxes open (golden/planner_boxes.png): the met,
+    // point data and task boxes and the waypoint tool box over the key.
+    ui_palette_set_table(frontend_ui_colours);
+    ui_palette_install();
+    for (const char *tool : {"Map Met Button", "Map Point Data", "Map Task Button", "Map Waypoint"})
+        frontend_click(find(tool));
+    // They open where they are built (three at 10, 10); moved apart, as a
+    // player drags them, a box opened again stays where it was put.
+    EXPECT_EQ(met_box->x1, 10);
+    EXPECT_EQ(task_box->y1, 10);
+    object_move(met_box, 110, 250);
+    object_move(point_data_box, 330, 250);
+    object_move(task_box, 250, 40);
+    frontend_click(find("Map Met Button"));
+    EXPECT_EQ(met_box->x1, 110);
+    EXPECT_EQ(met_box->y1, 250);
+    post(EV_MOUSE_MOVE, 0, 320, 240);
+    settle_map();
+    frontend_expect_golden("planner_boxes");
+    for (const char *tool : {"Map 3D", "Map Payload"})
+        frontend_click(find(tool));
+    ui_object *const boxes[] = {met_box, point_data_box, map_3d_box, task_box, payload_window};
+    EXPECT_EQ(object_visible_flag(payload_window), 1);
+    brief_box_large(); // as the debriefing leaves it
+    object_set_visible(payload_window, 0);
+    settle_map();
+    frontend_click(map_exit_button);
+    ASSERT_EQ(frontend_top(), "Missions Select Screen");
+    load_line(1);
+    ASSERT_EQ(frontend_top(), "Map Screen");
+    for (ui_object *box : boxes)
+        EXPECT_EQ(object_visible_flag(box), 0) << box->name;
+    EXPECT_EQ(object_visible_flag(subtitles_box), 1);
+    EXPECT_EQ(object_height(subtitles_box), 50);
+    // The key box raised (a click in it does that): the subtitles' first
+    // letters are still the subtitles'.
+    object_to_top(map_key_box);
+    EXPECT_TRUE(within(object_at_point(subtitles_title->x1 + 2, subtitles_title->y1 + 4), subtitles_box));
+    EXPECT_TRUE(within(object_at_point(subtitles_text->x1 + 2, subtitles_text->y1 + 4), subtitles_box));
+    frontend_real_loads = false;
+}
+
+// Combat, Single Missions, Israel, the "Close Support" line, Load Mission;
+// then in the planner Fit, Task, Disable, Restore, Save, Exit: the list
+// holds the same missions as before (Restore used to unlink the mission from
+// the list), and the saved mission is the one the list loads next.
+TEST(MapScreen, ThePlannersToolsKeepEveryMissionInTheList)
+{
+    frontend_start();
+    frontend_real_loads = true;
+    prefs_set_int("Mission Planner", 1);
+    if (mission_list_head == nullptr) // an earlier test of the process read it
+        mission_list_load();
+    frontend_click(find("Combat Button"));
+    frontend_click(find("Single Missions Button"));
+    frontend_click(find("Europe Map"));
+    ASSERT_EQ(frontend_top(), "Missions Select Screen");
+    const std::string before = text_of(mselect_list);
+    std::vector<std::string> titles;
+    for (size_t at = 0; at <= before.size();) {
+        const size_t end = std::min(before.find('\n', at), before.size());
+        titles.push_back(before.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(titles.size(), 3u) << before;
+    const auto line = std::find(titles.begin(), titles.end(), "Close Support") - titles.begin();
+    ASSERT_LT(line, 3) << before;
+    font_select(object_get_font(mselect_list));
+    const int32_t line_y = mselect_list->y1 + (int32_t)line * font_height() + font_height() / 2;
+    post(EV_MOUSE_MOVE, 0, 150, line_y);
+    post(EV_MOUSE_CLICK, 1, 150, line_y);
+    frontend_settle();
+    post(EV_MOUSE_CLICK, 0, 150, line_y);
+    frontend_settle();
+    frontend_click(mselect_load_button);
+    ASSERT_EQ(frontend_top(), "Map Screen");
+    mission *chosen = mission_selected_get();
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_STREQ(chosen->title, "Close Support");
+    settle_map();
+
+    for (const char *tool : {"Map Fit", "Map Task Button", "No Tool", "Restore", "Save"}) {
+        frontend_click(find(tool));
+        settle_map();
+    }
+    frontend_click(map_exit_button);
+    ASSERT_EQ(frontend_top(), "Missions Select Screen");
+    frontend_settle();
+    EXPECT_EQ(text_of(mselect_list), before);
+    int32_t listed = 0;
+    for (mission *m = mission_list_head; m != nullptr; m = m->next)
+        listed += m == chosen;
+    EXPECT_EQ(listed, 1);
+    char *base = mission_base_name(chosen->war_zone, chosen->game_flow, chosen->number);
+    EXPECT_TRUE(std::filesystem::exists(std::string("missdata/") + base + ".dta"))
+        << "Save wrote the mission into the working folder";
+    memory_free(base, "test", __LINE__);
     frontend_real_loads = false;
 }
 

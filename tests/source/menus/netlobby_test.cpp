@@ -26,6 +26,7 @@
 #include "source/apnet/links.h"
 #include "source/apnet/modem.h"
 #include "source/apnet/netmsg.h"
+#include "source/menus/brief/brief.h"
 #include "source/menus/gameflow.h"
 #include "source/menus/maps/mapscrn.h"
 #include "source/menus/menus.h"
@@ -586,6 +587,33 @@ TEST_F(NetLobby, LeavingTheDebriefingReturnsToTheLobbyWithItsStartButtonUp)
     frontend_debrief_exit(GAME_DEATH_MATCH);
     EXPECT_EQ(frontend_top(), "DeathMatch Screen");
     EXPECT_EQ(text_of(netlobby_takeoff_button), "Start Game");
+    net_session_end();
+    net_close();
+    net_type = NET_TYPE_NONE;
+}
+
+// A visit to the lobby sets its game mode; a single mission chosen after
+// it is a one-machine game again, whose briefing offers the planner's tool
+// box (it used to keep the lobby's mode until the flight).
+TEST_F(NetLobby, ASingleMissionAfterTheLobbyIsASinglePlayerGameAgain)
+{
+    screen_stack_count = 0;
+    screen_stack_goto_locked(main_screen);
+    screen_stack_goto_locked(combat_screen);
+    frontend_settle();
+    udp_set_broadcast(0x7FFFFFFF);
+    frontend_click(frontend_find(combat_screen, "Network Button"));
+    ASSERT_EQ(frontend_top(), "DeathMatch Screen");
+    EXPECT_EQ(game_mode, GAME_DEATH_MATCH);
+    frontend_click(frontend_find(netlobby_screen, "Small Back Button"));
+    ASSERT_EQ(frontend_top(), "Combat Screen");
+    frontend_click(frontend_find(combat_screen, "Single Missions Button"));
+    EXPECT_EQ(game_mode, GAME_SINGLE);
+    prefs_set_int("Mission Planner", 1);
+    brief_start("Fly.");
+    frontend_settle();
+    EXPECT_TRUE(shown(map_tool_box));
+    EXPECT_TRUE(shown(briefing_buttons[BRIEFING_BUTTON_TAKEOFF]));
     net_session_end();
     net_close();
     net_type = NET_TYPE_NONE;

@@ -8,6 +8,9 @@
 #include "frontend_fixture.h"
 #include "library/3dvisual/scene.h"
 #include "library/gfxinit/fxinit.h"
+#include "library/system/input.h"
+#include "library/graphics/colour.h"
+#include "source/initgame.h"
 #include "library/ui/uoaccess.h"
 #include "library/ui/uscreen.h"
 #include "source/menus/maps/mapscrn.h"
@@ -74,6 +77,60 @@ TEST(PayloadPlanner, HoveringTheSelectedPylonsMirrorLeavesItsHighlight)
     payload_hardpoint_event(payload_highlights[1], &enter);
     EXPECT_EQ(object_is_in_front(payload_highlights[1]), 1);
     EXPECT_EQ(object_is_in_front(payload_highlights[6]), 1);
+}
+
+// A press and release of the left button at a point of the screen.
+void click_at(int32_t x, int32_t y)
+{
+    for (const input_event e : {input_event{EV_MOUSE_MOVE, 0, x, y, 0}, input_event{EV_MOUSE_CLICK, 1, x, y, 0},
+                                input_event{EV_MOUSE_MOVE, 1, x, y, 0}, input_event{EV_MOUSE_CLICK, 0, x, y, 0}}) {
+        event_post(&e);
+        frontend_settle();
+    }
+}
+
+// The loads the refresh fits, on pylons 6, 7, 8 and 10 and the mirrors of
+// the first three: racks whose pictures overlap with clear margins.
+void fit_sample_loads()
+{
+    const int32_t loads[][3] = {{6, 5, 3}, {7, 9, 3}, {8, 25, 1}, {10, 24, 1}}; // pylon, weapon id, count
+    for (const auto &l : loads) {
+        pylons[l[0]].weapon = l[1];
+        pylons[l[0]].count = l[2];
+    }
+    payload_screen_refresh();
+    frontend_settle();
+}
+
+// A click on a loaded hardpoint (its square on the screen, where its stores
+// hang) takes the stores off and selects it, whatever picture of the rack
+// lies topmost there.
+TEST(PayloadPlanner, EveryLoadedHardpointAnswersAClickOnIt)
+{
+    open_payload();
+    ui_palette_set_table(frontend_ui_colours);
+    ui_palette_install();
+    for (int32_t h : {1, 2, 3, 6, 7, 8, 10}) {
+        SCOPED_TRACE(h);
+        fit_sample_loads();
+        ASSERT_GT(pictures_on(h), 0);
+        const ui_object *area = payload_highlights[h];
+        click_at((area->x1 + area->x2) / 2, (area->y1 + area->y2) / 2);
+        EXPECT_EQ(pylons[h].weapon, PAYLOAD_NONE);
+        EXPECT_EQ(pictures_on(h), 0);
+        EXPECT_NE(payload_selected_pylon, PAYLOAD_NO_PYLON);
+    }
+    // The golden frame: the stores fitted, a hardpoint chosen, the stores it
+    // can carry shown in their labelled places.
+    for (pylon &p : pylons) {
+        p.weapon = PAYLOAD_NONE;
+        p.count = 0;
+    }
+    payload_clear(nullptr, nullptr);
+    fit_sample_loads();
+    select_hardpoint(2);
+    frontend_settle();
+    frontend_expect_golden("payload");
 }
 
 TEST(PayloadPlanner, ARackOfThreeOnAMirroredPylonDrawsSixPictures)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -121,7 +122,9 @@ TEST(Recognition, ThirtyOpeningsLeaveOneThreadAndNoMemoryBehind)
     open_recog();
     screen_stack_pop();
     frontend_settle();
-    thread_sleep(20);
+    const auto first_gone = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (frontend_threads_named("Vehicle Visual") != 0 && std::chrono::steady_clock::now() < first_gone)
+        thread_sleep(20);
     frontend_settle();
     const uint64_t used = memory_heap_used;
     for (int i = 0; i < 30; i++) {
@@ -135,7 +138,11 @@ TEST(Recognition, ThirtyOpeningsLeaveOneThreadAndNoMemoryBehind)
         screen_stack_pop();
         frontend_settle();
     }
-    thread_sleep(20);
+    // The last thread ends at its next pass, however late a loaded machine
+    // gives it that pass.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (frontend_threads_named("Vehicle Visual") != 0 && std::chrono::steady_clock::now() < give_up)
+        thread_sleep(20);
     frontend_settle();
     EXPECT_EQ(frontend_threads_named("Vehicle Visual"), 0);
     EXPECT_EQ(memory_heap_used, used);

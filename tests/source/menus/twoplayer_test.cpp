@@ -26,6 +26,9 @@
 #include "source/apnet/apnet.h"
 #include "source/apnet/links.h"
 #include "source/apnet/modem.h"
+#include "source/apnet/netmsg.h"
+#include "source/apnet/netwire.h"
+#include "library/network/netnode.h"
 #include "source/fxgloop.h"
 #include "source/initgame.h"
 #include "source/menus/gameflow.h"
@@ -569,15 +572,70 @@ TEST_F(TwoPlayerScreen, TheLinkExchangeGoesRoundOnceATick)
     serial_open(com_port, baud_index, SERIAL_DIRECT, irq_index);
     link_game = 1;
     link_resync_start();
-    thread_sleep(MODEM_WORKER_SLEEP + 40);   // the worker wakes and goes round
+    // The worker wakes and goes round: a few rounds, however long a loaded
+    // machine takes to give the worker its turns.
+    constexpr size_t ROUNDS = 4;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (round_ticks.size() < ROUNDS && std::chrono::steady_clock::now() < give_up)
+        thread_sleep(1);
     modem_command = MODEM_CMD_NONE;
     thread_sleep(2);
     line->on_write = nullptr;
-    EXPECT_GT(round_ticks.size(), 2u);
+    EXPECT_GE(round_ticks.size(), ROUNDS);
     int32_t same_tick = 0;
     for (size_t i = 1; i < round_ticks.size(); ++i)
         same_tick += round_ticks[i] <= round_ticks[i - 1] ? 1 : 0;
     EXPECT_EQ(same_tick, 0) << "of " << round_ticks.size() << " rounds";
+}
+
+// Over the network the other machine's position event names its own
+// position: this machine takes the other one, so that both start (a start
+// with equal positions is refused "Must select different ranks").
+TEST_F(TwoPlayerScreen, APositionEventLeavesTheOtherPositionAndBothStart)
+{
+    const uint8_t own[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x10, 0};
+    const uint8_t other[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x20, 0};
+    net_type = NET_TYPE_IPX;
+    net_register_sender(own);
+    net_mark_self(own);
+    ASSERT_EQ(net_register_sender(other), 1);
+    net_node_greet(1);
+    net_active = 1;
+    net_self_index = 0;
+    link_connection_choice = CONNECTION_NETWORK;
+    link_game_choice = 1;
+    net_apply_game_mode();
+    ASSERT_EQ(game_mode, GAME_HEAD_TO_HEAD);
+    for (int32_t peer_position : {0, 1, 1, 0}) {
+        SCOPED_TRACE(peer_position);
+        net_packet p{};
+        p.node = 1;
+        p.length = NETMSG_SIZE;
+        netwire_put(p.data, NETMSG_TYPE, NETMSG_MENU_EVENT);
+        netwire_put(p.data, NETMSG_INDEX, 1);
+        netwire_put(p.data, NETMSG_MENU_CODE, NETMENU_POSITION_FIRST + peer_position);
+        netwire_put(p.data, NETMSG_MENU_EVENT_AT, EV_SELECT);
+        apnet_receive_dispatch(&p);
+        EXPECT_EQ(link_position, 1 - peer_position);
+        EXPECT_EQ(link_player_number, 2 - peer_position);
+        EXPECT_EQ(link_peer_number, peer_position + 1);
+        int32_t flights = frontend_recorded.flights;
+        modem_messages_clear();
+        netgame_start();
+        EXPECT_FALSE(shown("Must select different ranks"));
+        EXPECT_EQ(frontend_recorded.flights, flights + 1);
+        screen_stack_count = 0;
+        screen_stack_goto_locked(main_screen);
+        screen_stack_goto_locked(combat_screen);
+        screen_stack_goto_locked(twoplayer_screen);
+    }
+    for (int32_t i = NET_NODES_MAX - 1; i >= 0; i--)
+        if (net_nodes[i].in_use)
+            net_drop_node(i);
+    net_type = NET_TYPE_NONE;
+    net_active = 0;
+    net_self_index = -1;
+    game_mode = GAME_SINGLE;
 }
 
 } // namespace

@@ -329,6 +329,8 @@ TEST_F(TaskBox, LinesNameThePilotWingmenAndFormations)
         {"Maverick1234", true,
          "\nMaverick1234: " + f15 + "\nWingman     : " + f15 + "\n  Formation : " + formation + "\n"},
         {"Ace", false, "\n" + f15 + "\nWingman : " + f15 + "\n  Formation : " + formation + "\n"},
+        // Another task's wingmen are not padded to the player's call sign.
+        {"Maverick1234", false, "\n" + f15 + "\nWingman : " + f15 + "\n  Formation : " + formation + "\n"},
     };
     for (const row &r : rows) {
         log_set_call_sign(current_pilot, r.call_sign);

@@ -245,6 +245,18 @@ TEST_F(MissionTest, QuickStartTypeOneIsTheAirMission)
     quickstart_type = QUICKSTART_GROUND;
     mission_load_quick_start();
     EXPECT_EQ(mission_success_count, 2);
+    // Loading them again adds no records.
+    int32_t before = 0, after = 0;
+    for (mission *m = mission_list_head; m != nullptr; m = m->next)
+        before++;
+    for (int32_t i = 0; i < 3; i++) {
+        quickstart_type = i % 2 == 0 ? QUICKSTART_AIR : QUICKSTART_GROUND;
+        mission_load_quick_start();
+    }
+    for (mission *m = mission_list_head; m != nullptr; m = m->next)
+        after++;
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(mission_success_count, 1);
 }
 
 TEST_F(MissionTest, ScanFormatReadsFieldByField)

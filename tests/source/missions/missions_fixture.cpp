@@ -129,7 +129,9 @@ std::string world_dump()
         for (drone *d = t->first_drone; d != nullptr; d = d->next) {
             out << "  drone " << d->number << " object " << drone_get_object_type(d) << " formation " << d->formation
                 << " flags " << (d->flags & MISSION_FLAGS) << " start " << d->start_waypoint << " cargo " << d->cargo
-                << " onboard " << d->onboard << " notify " << d->notify_kind << "\n";
+                << " onboard " << d->onboard << " notify " << d->notify_kind << " at " << d->position.x << ","
+                << d->position.z << "," << d->position.altitude << " angles " << d->heading << "," << d->pitch << ","
+                << d->roll << " speed " << d->speed << "\n";
             for (const waypoint *wp = d->first_waypoint; wp != nullptr; wp = wp->next)
                 dump_waypoint(out, wp);
         }

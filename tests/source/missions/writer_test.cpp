@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,13 +57,18 @@ TEST_F(MissionTest, EverySampleMissionLoadsSavesAndReloadsToTheSameWorld)
     mission_list_load();
     int32_t missions = 0, by_flow[MISSION_FLOW_MAX + 1] = {};
     bool wind_270 = false, eight_five = false, infinite = false;
+    std::set<int32_t> object_types;
     for (mission *m = mission_list_head; m != nullptr; m = m->next) {
         SCOPED_TRACE(std::to_string(m->war_zone) + " " + std::to_string(m->game_flow) + " " + std::to_string(m->number));
         current_war_zone = m->war_zone;
         fakes_reset();
         mission_load(m);
         const std::string first = world_dump();
+        for (const auto &[key, o] : fakes.grid.objects)
+            object_types.insert(o.type);
         ASSERT_NE(task_user(), nullptr);
+        const obj_position player_start = task_first_drone(task_user())->position;
+        EXPECT_TRUE(player_start.x != 0 || player_start.z != 0) << "the player starts where the file puts him";
         EXPECT_EQ(mission_changed, 0) << "a sample mission has its counts";
         wind_270 |= mission_wind_direction == (int32_t)(270u * WIND_UNITS_PER_DEGREE);
         eight_five |= mission_start_time == 8 * TICKS_PER_HOUR + 5 * TICKS_PER_MINUTE;
@@ -81,6 +87,9 @@ TEST_F(MissionTest, EverySampleMissionLoadsSavesAndReloadsToTheSameWorld)
     for (int32_t flow = GAMEFLOW_QUICK_START; flow <= GAMEFLOW_CAPTURE_FLAG; flow++)
         EXPECT_GT(by_flow[flow], 0) << "flow " << flow;
     EXPECT_TRUE(wind_270 && eight_five && infinite) << "the samples hold the cases a save used to lose";
+    EXPECT_EQ(object_types, (std::set<int32_t>{GAMEPLAY_AAA, GAMEPLAY_SAM, GAMEPLAY_TANK, GAMEPLAY_APC, GAMEPLAY_RECON,
+                                                GAMEPLAY_LASER, GAMEPLAY_KEEP, GAMEPLAY_EXTRA}))
+        << "every gameplay object type is saved and loaded again";
 }
 
 // Whole degrees: every degree a file can hold comes back as itself, and a
@@ -97,7 +106,9 @@ TEST(MissionWriter, WindDirectionRoundsToTheNearestDegree)
 TEST_F(MissionTest, SavedFileHoldsWhatTheWorldHolds)
 {
     // An enemy task (no player's task), a drone without waypoints.
-    load_text(":TASK\n:SIDE\n2\n:TASK TYPE\n6\n:BATTLE CELL\n2\n:DRONE\n:DRONE TYPE\n234\n:FAILURE COUNT\n1\n");
+    // A drone the file places keeps its start; one it does not place has none.
+    load_text(":TASK\n:SIDE\n2\n:TASK TYPE\n6\n:BATTLE CELL\n2\n:DRONE\n:DRONE TYPE\n234\n"
+              ":DRONE\n:DRONE TYPE\n234\n:DRONE START\n100,200,300,-4,5,6,7\n:FAILURE COUNT\n1\n");
     mission_infinite_weapons = 1;
     mission_start_time = 8 * TICKS_PER_HOUR + 5 * TICKS_PER_MINUTE;
     mission_wind_direction = -90 * WIND_UNITS_PER_DEGREE;
@@ -106,7 +117,8 @@ TEST_F(MissionTest, SavedFileHoldsWhatTheWorldHolds)
     EXPECT_THAT(text, Not(HasSubstr(":User Task")));
     EXPECT_THAT(text, Not(HasSubstr(":Waypoint")));
     EXPECT_THAT(text, Not(HasSubstr(":EOF")));
-    EXPECT_THAT(text, HasSubstr(":Task\n:Side\n2\n:Task Type\n6\n:Battle Cell\n2\n:Drone\n:Drone Type\n234\n"));
+    EXPECT_THAT(text, HasSubstr(":Task\n:Side\n2\n:Task Type\n6\n:Battle Cell\n2\n:Drone\n:Drone Type\n234\n:Drone\n"
+                                ":Drone Type\n234\n:Drone Start\n100,200,300,-4,5,6,7\n"));
     EXPECT_THAT(text, HasSubstr(":Wind Direction\n270\n"));
     EXPECT_THAT(text, HasSubstr(":Infinite Weapons\n1\n"));
     EXPECT_THAT(text, HasSubstr(":Time\n8:5\n"));

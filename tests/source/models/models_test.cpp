@@ -175,6 +175,36 @@ TEST_F(ModelFrontEnd, PublishedValues)
     EXPECT_EQ(player_fuel_external, 0);
 }
 
+// The indicated airspeed the instruments and the flight data page read
+// (item 9) is the true airspeed (item 8) scaled by the root of the density
+// ratio; checked against the standard atmosphere's own densities where a
+// player flew: 730 kt true reads less indicated the higher he flies (true
+// above 1.3 x indicated at 19,000 ft).
+TEST_F(ModelFrontEnd, IndicatedAirspeedFollowsTheAtmosphere)
+{
+    double sea_density, sound;
+    atmosphere_at(0.0, &sea_density, &sound);
+    constexpr double TRUE_FEET_PER_SECOND = 1232.25; // 730 kt
+    double previous = 2.0;
+    for (int32_t feet : {5345, 9133, 19260}) {
+        SCOPED_TRACE(feet);
+        model_test_start(MIDDLE, MIDDLE, feet * FOOT);
+        flight_model_state &fm = flight_model;
+        fm.state.velocity[0] = TRUE_FEET_PER_SECOND;
+        fm.state.velocity[1] = fm.state.velocity[2] = 0.0;
+        air_data_update(&fm.air, &fm.state, 0);
+        models_output();
+        double density;
+        atmosphere_at(-fm.state.position[2], &density, &sound);
+        const double expected = std::sqrt(density / sea_density);
+        const double ratio = cockpit_flight_data[8] / cockpit_flight_data[7];
+        EXPECT_NEAR(ratio, expected, 0.01);
+        EXPECT_LT(ratio, previous);
+        previous = ratio;
+    }
+    EXPECT_GT(1.0 / previous, 1.3) << "true over indicated at 19,260 ft";
+}
+
 TEST_F(ModelFrontEnd, ThePositionAndMatrixReachTheWorld)
 {
     model_test_start(MIDDLE, MIDDLE, 10000 * FOOT);

@@ -58,15 +58,17 @@ TEST_F(MsglineTest, LinesScrollAndWipeOnTheClock)
     }
 }
 
+// Nothing shows before the flight's first message, and then nothing of the
+// last flight: its lines do not move up above the new one.
 TEST_F(MsglineTest, NothingShowsBeforeTheFlightsFirstMessage)
 {
     msgline_add("last flight");
-    msgline_hidden = 1;
+    msgline_flight_start();
     EXPECT_EQ(msgline_update(), 0);
     msgline_add("first");
     EXPECT_EQ(msgline_hidden, 0);
     EXPECT_EQ(msgline_update(), 1);
-    EXPECT_EQ(shown().back(), "first");
+    EXPECT_EQ(shown(), (std::vector<std::string>{BLANKS, BLANKS, BLANKS, BLANKS, "first"}));
 }
 
 // Typing: keys pressed after Shift+M, the line typed and what Enter does.
@@ -275,9 +277,20 @@ protected:
         game_mode = GAME_DEATH_MATCH;
         flight_running = 1;
         net_self_index = 0;
+        // Player 1 on node 1: he has said hello and is in the game.
+        for (uint8_t last : {0x10, 0x20}) {
+            const uint8_t address[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, last, 0};
+            net_register_sender(address);
+        }
+        net_node_greet(1);
+        net_player_table[1].flags = 1u << NET_PLAYER_INDEX_SHIFT;
     }
     void TearDown() override
     {
+        for (int32_t i = NET_NODES_MAX - 1; i >= 0; i--)
+            if (net_nodes[i].in_use)
+                net_drop_node(i);
+        net_player_table[1] = net_player{};
         flight_running = 0;
         net_self_index = -1;
         MsglineTest::TearDown();

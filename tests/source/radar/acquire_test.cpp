@@ -95,10 +95,10 @@ TEST_F(Acquire, NothingDesignatedTakesTheHeadThenStepsWrap)
     const row rows[] = {{LANTIRN_STEP_NEXT, 1}, {LANTIRN_STEP_NEXT, 2}, {LANTIRN_STEP_NEXT, 0},
                         {LANTIRN_STEP_PREVIOUS, 2}, {LANTIRN_STEP_PREVIOUS, 1}, {LANTIRN_STEP_NONE, 1}};
     for (const row &r : rows) {
-        lantirn_state.step_request = r.step;
+        lantirn_step_request = r.step;
         lantirn_acquire();
         EXPECT_EQ(designated_index(), r.expect) << r.step;
-        EXPECT_EQ(lantirn_state.step_request, LANTIRN_STEP_NONE);
+        EXPECT_EQ(lantirn_step_request, LANTIRN_STEP_NONE);
     }
 }
 
@@ -106,11 +106,11 @@ TEST_F(Acquire, AnEmptyListClearsTheDesignationAndTheAutomaticSpot)
 {
     make_contacts(aircraft, {});
     designated_target.kind = TARGET_GROUND;
-    lantirn_state.automatic = 1;
-    lantirn_state.spot_valid = 1;
+    lantirn_auto = 1;
+    lantirn_spot_valid = 1;
     lantirn_acquire();
     EXPECT_EQ(designated_target.kind, TARGET_NONE);
-    EXPECT_EQ(lantirn_state.spot_valid, 0);
+    EXPECT_EQ(lantirn_spot_valid, 0);
 }
 
 TEST_F(Acquire, ThePodTargetStepsOverMarkedContactsFromTheEndsWhenTheDesignationIsNotListed)
@@ -132,14 +132,14 @@ TEST_F(Acquire, ThePodTargetStepsOverMarkedContactsFromTheEndsWhenTheDesignation
     gndobj_entry elsewhere{};
     elsewhere.shape = 1;
     for (const row &r : rows) {
-        lantirn_state.target = contacts.records[1];
+        lantirn_target = contacts.records[1];
         if (r.designated >= 0) {
             designated_target = contacts.records[r.designated];
         } else {
             designated_target = contacts.records[0];
             designated_target.object = &elsewhere;
         }
-        lantirn_state.step_request = r.step;
+        lantirn_step_request = r.step;
         lantirn_acquire();
         EXPECT_EQ(designated_index(), r.expect) << r.name;
     }
@@ -150,12 +150,12 @@ TEST_F(Acquire, APodTargetBehindOrTooFarIsReplacedByTheFirstMarkedContact)
     make_contacts(aircraft, {false, false, true});
     target_record behind = contacts.records[0];
     behind.position[1] = aircraft.z - 10000 * FEET;
-    lantirn_state.target = behind;
+    lantirn_target = behind;
     lantirn_acquire();
     EXPECT_EQ(designated_index(), 2);
     target_record far = contacts.records[0];
     far.position[1] = aircraft.z + LANTIRN_RANGE + 1000;
-    lantirn_state.target = far;
+    lantirn_target = far;
     lantirn_acquire();
     EXPECT_EQ(designated_index(), 2);
 }
@@ -163,7 +163,7 @@ TEST_F(Acquire, APodTargetBehindOrTooFarIsReplacedByTheFirstMarkedContact)
 TEST_F(Acquire, AnUnknownPodTargetKindIsFatal)
 {
     make_contacts(aircraft, {true});
-    lantirn_state.target.kind = 3;
+    lantirn_target.kind = 3;
     EXPECT_EXIT(
         {
             debug_init();

@@ -10,6 +10,7 @@
 #include "library/graphics/palette.h"
 #include "library/maths/matrix.h"
 #include "library/maths/trig.h"
+#include "mfd_globals.h"
 #include "source/avionics/lantirn.h"
 #include "source/avionics/lantirn_p.h"
 #include "source/avionics/view.h"
@@ -62,16 +63,16 @@ protected:
         designated_target = {};
         weapon_air_mode = 0;
         weapon_current_type = 36;
-        mfd_state = {};
-        mfd_state.active = MFD_LEFT;
-        mfd_state.left_page = MFD_LANTIRN;
+        mfd_globals_clear();
+        mfd_active = MFD_LEFT;
+        mfd_left_page = MFD_LANTIRN;
         lantirn_zoom = 1;
     }
     void TearDown() override
     {
         player_position = nullptr;
         std::memset(failure_flags, 0, sizeof(failure_flags));
-        mfd_state = {};
+        mfd_globals_clear();
     }
     // The aircraft at an altitude (ft) west of the ridge, heading east.
     void place(int32_t altitude_ft, int32_t west_ft)
@@ -155,19 +156,19 @@ TEST_F(Pod, AboveTwentySevenThousandFeetTheRayIsWorkedOutNotMarched)
 TEST_F(Pod, DesignatingTwiceCastsThenReleasesTheSpot)
 {
     place(3000, 12000);
-    lantirn_state.elevation = -0x08000000; // 11.25 degrees down
+    lantirn_elevation = -0x08000000; // 11.25 degrees down
     lantirn_key_designate(LANTIRN_KEY_DESIGNATE, nullptr);
-    EXPECT_EQ(lantirn_state.spot_valid, 1);
-    EXPECT_EQ(lantirn_state.spot_hold, 1);
-    EXPECT_EQ(lantirn_state.designating, 1);
-    EXPECT_GT(lantirn_state.spot_x, aircraft.x);
-    EXPECT_LT(lantirn_state.spot_x, RIDGE_X) << "the spot on the ridge's western flank";
+    EXPECT_EQ(lantirn_spot_valid, 1);
+    EXPECT_EQ(lantirn_spot_hold, 1);
+    EXPECT_EQ(lantirn_designating, 1);
+    EXPECT_GT(lantirn_spot_x, aircraft.x);
+    EXPECT_LT(lantirn_spot_x, RIDGE_X) << "the spot on the ridge's western flank";
     int32_t x = 0, z = 0, altitude = 0;
     EXPECT_EQ(lantirn_laser_spot(&x, &z, &altitude), 0);
-    EXPECT_EQ(x, lantirn_state.spot_x);
+    EXPECT_EQ(x, lantirn_spot_x);
     EXPECT_EQ(altitude, ridge(x, z));
     lantirn_key_designate(LANTIRN_KEY_DESIGNATE, nullptr);
-    EXPECT_EQ(lantirn_state.spot_valid, 0);
+    EXPECT_EQ(lantirn_spot_valid, 0);
     EXPECT_EQ(lantirn_laser_spot(&x, &z, &altitude), -1);
 }
 
@@ -185,36 +186,36 @@ TEST_F(Pod, DesignateKeyActsOnlyOnAWorkingPodPageInGroundMode)
     for (const row &r : rows) {
         SetUp();
         place(r.altitude_ft, 12000);
-        mfd_state.left_page = r.page;
+        mfd_left_page = r.page;
         weapon_air_mode = r.air;
         failure_flags[LANTIRN_POD_BYTE] = r.pod_failed ? LANTIRN_POD_BIT : 0;
         failure_flags[LANTIRN_LASER_BYTE] = r.laser_failed ? LANTIRN_LASER_BIT : 0;
-        lantirn_state.automatic = r.automatic;
+        lantirn_auto = r.automatic;
         lantirn_key_designate(LANTIRN_KEY_DESIGNATE, nullptr);
-        EXPECT_EQ(lantirn_state.spot_valid, 0) << r.name;
-        EXPECT_EQ(lantirn_state.key_flag, 1) << r.name;
+        EXPECT_EQ(lantirn_spot_valid, 0) << r.name;
+        EXPECT_EQ(lantirn_key_flag, 1) << r.name;
     }
 }
 
 TEST_F(Pod, ClimbingToTheCeilingDropsTheDesignationAndTheSpot)
 {
     place(25000, 12000);
-    lantirn_state.spot_valid = 1;
+    lantirn_spot_valid = 1;
     lantirn_update();
-    EXPECT_EQ(lantirn_state.spot_valid, 0);
+    EXPECT_EQ(lantirn_spot_valid, 0);
     EXPECT_EQ(designated_target.kind, TARGET_NONE);
 }
 
 TEST_F(Pod, AFailedLaserGivesNoSpotEvenWithOneValid)
 {
     place(3000, 12000);
-    lantirn_state.spot_valid = 1;
+    lantirn_spot_valid = 1;
     failure_flags[LANTIRN_LASER_BYTE] = LANTIRN_LASER_BIT;
     int32_t x, z, altitude;
     EXPECT_EQ(lantirn_laser_spot(&x, &z, &altitude), -1);
     failure_flags[LANTIRN_LASER_BYTE] = 0;
     EXPECT_EQ(lantirn_laser_spot(&x, &z, &altitude), 0);
-    mfd_state.left_page = MFD_MAP;
+    mfd_left_page = MFD_MAP;
     EXPECT_EQ(lantirn_laser_spot(&x, &z, &altitude), -1) << "no pod page, nothing designated";
 }
 
@@ -229,7 +230,7 @@ TEST_F(Pod, AutomaticModeIsKeptOnlyForLaserGuidedBombs)
     lantirn_set_auto(0);
     EXPECT_EQ(lantirn_get_auto(), 1);
     lantirn_hold_spot(1);
-    EXPECT_EQ(lantirn_state.spot_hold, 0) << "automatic: no hold";
+    EXPECT_EQ(lantirn_spot_hold, 0) << "automatic: no hold";
 }
 
 // ---- Night vision ----

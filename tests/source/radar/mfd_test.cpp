@@ -11,6 +11,7 @@
 
 #include "library/debug/fatal.h"
 #include "library/os/file.h"
+#include "mfd_globals.h"
 #include "source/apnet/apnet.h"
 #include "source/avionics/lantirn.h"
 #include "source/fxgloop.h"
@@ -28,9 +29,9 @@ class MfdPages : public testing::Test {
 protected:
     void SetUp() override
     {
-        mfd_state = {};
-        mfd_state.active = MFD_LEFT;
-        mfd_state.step_forward = 1;
+        mfd_globals_clear();
+        mfd_active = MFD_LEFT;
+        mfd_step_forward = 1;
         mfd_credits = {};
         game_mode = GAME_SINGLE;
         radar_on = 0;
@@ -55,7 +56,7 @@ protected:
 std::vector<int32_t> forward_walk()
 {
     std::vector<int32_t> seen;
-    mfd_state.right_page = MFD_OFF;
+    mfd_right_page = MFD_OFF;
     int32_t p = MFD_MAP;
     for (int i = 0; i < 10; i++) {
         p = mfd_next_page(p);
@@ -94,7 +95,7 @@ TEST_F(MfdPages, AvailabilityFollowsPodMaverickCreditsAndGameMode)
 
 TEST_F(MfdPages, BackwardStepsWrapToTheLastRealPage)
 {
-    mfd_state.step_forward = 0;
+    mfd_step_forward = 0;
     EXPECT_EQ(mfd_next_page(MFD_MAP), MFD_FLIGHT_DATA);
     EXPECT_EQ(mfd_next_page(MFD_FLIGHT_DATA), MFD_WARNINGS);
     EXPECT_EQ(mfd_next_page(MFD_OFF), MFD_FLIGHT_DATA) << "a page outside the list starts at the map";
@@ -132,31 +133,57 @@ TEST_F(MfdPages, DefaultPagesByGameFlowAndMode)
 
 TEST_F(MfdPages, TheLeftDisplayNeverStepsOntoTheRightDisplaysPage)
 {
-    mfd_state.left_page = MFD_MAP;
-    mfd_state.right_page = MFD_RADAR;
+    mfd_left_page = MFD_MAP;
+    mfd_right_page = MFD_RADAR;
     mfd_key_left_page(MFD_KEY_LEFT_PAGE, nullptr);
-    EXPECT_EQ(mfd_state.left_page, MFD_WEAPONS);
-    mfd_state.left_page = MFD_WEAPONS;
+    EXPECT_EQ(mfd_left_page, MFD_WEAPONS);
+    mfd_left_page = MFD_WEAPONS;
     mfd_key_left_page(MFD_KEY_LEFT_PAGE_BACK, nullptr);
-    EXPECT_EQ(mfd_state.left_page, MFD_MAP) << "backwards over the radar";
-    mfd_state.right_page = MFD_WARNINGS;
-    mfd_state.left_page = MFD_WEAPONS;
+    EXPECT_EQ(mfd_left_page, MFD_MAP) << "backwards over the radar";
+    mfd_right_page = MFD_WARNINGS;
+    mfd_left_page = MFD_WEAPONS;
     mfd_key_right_page(MFD_KEY_RIGHT_PAGE_BACK, nullptr);
-    EXPECT_EQ(mfd_state.right_page, MFD_RADAR) << "the right skips the left's weapons";
+    EXPECT_EQ(mfd_right_page, MFD_RADAR) << "the right skips the left's weapons";
 }
 
 TEST_F(MfdPages, PowerKeysSwitchOffAndBackOnAfterTheMap)
 {
-    mfd_state.left_page = MFD_WEAPONS;
-    mfd_state.right_page = MFD_WARNINGS;
+    mfd_left_page = MFD_WEAPONS;
+    mfd_right_page = MFD_WARNINGS;
     mfd_key_left_power(MFD_KEY_LEFT_POWER, nullptr);
-    EXPECT_EQ(mfd_state.left_page, MFD_OFF);
+    EXPECT_EQ(mfd_left_page, MFD_OFF);
     mfd_key_left_power(MFD_KEY_LEFT_POWER, nullptr);
-    EXPECT_EQ(mfd_state.left_page, MFD_RADAR) << "the page after the map";
-    mfd_state.right_page = MFD_RADAR;
+    EXPECT_EQ(mfd_left_page, MFD_RADAR) << "the page after the map";
+    mfd_right_page = MFD_RADAR;
     mfd_key_left_power(MFD_KEY_LEFT_POWER, nullptr);
     mfd_key_left_power(MFD_KEY_LEFT_POWER, nullptr);
-    EXPECT_EQ(mfd_state.left_page, MFD_WEAPONS) << "skipping the right's radar";
+    EXPECT_EQ(mfd_left_page, MFD_WEAPONS) << "skipping the right's radar";
+}
+
+// The direction of the last page key lives in zeroed storage that a flight
+// start leaves alone: before any page key the power key steps backward from
+// the map (flight data); after a forward key, even in an earlier flight,
+// it brings up the radar.
+TEST_F(MfdPages, TheStepDirectionSurvivesAFlightStart)
+{
+    cd_find_drive("z44.rop");
+    ASSERT_NE(cd_root, nullptr) << "the sample data set is missing";
+    game_mode = GAME_SINGLE;
+    mfd_step_forward = 0; // as the program starts
+    mfd_init();
+    EXPECT_EQ(mfd_step_forward, 0);
+    mfd_key_left_power(MFD_KEY_LEFT_POWER, nullptr);
+    mfd_key_left_power(MFD_KEY_LEFT_POWER, nullptr);
+    EXPECT_EQ(mfd_left_page, MFD_FLIGHT_DATA) << "no page key yet: backward from the map";
+    mfd_key_right_page(MFD_KEY_RIGHT_PAGE, nullptr);
+    mfd_init();
+    EXPECT_EQ(mfd_step_forward, 1) << "the next flight keeps the last direction";
+    mfd_key_left_power(MFD_KEY_LEFT_POWER, nullptr);
+    mfd_key_left_power(MFD_KEY_LEFT_POWER, nullptr);
+    EXPECT_EQ(mfd_left_page, MFD_RADAR);
+    mfd_key_left_page(MFD_KEY_LEFT_PAGE_BACK, nullptr);
+    mfd_init();
+    EXPECT_EQ(mfd_step_forward, 0);
 }
 
 TEST_F(MfdPages, ActiveDisplayFollowsTheInteractivePages)
@@ -176,12 +203,12 @@ TEST_F(MfdPages, ActiveDisplayFollowsTheInteractivePages)
         {MFD_WARNINGS, MFD_WEAPONS, MFD_RIGHT, 0, MFD_LEFT}, // neither: the left
     };
     for (const row &r : rows) {
-        mfd_state.left_page = r.left;
-        mfd_state.right_page = r.right;
-        mfd_state.active = r.active;
+        mfd_left_page = r.left;
+        mfd_right_page = r.right;
+        mfd_active = r.active;
         radar_on = r.radar;
         mfd_fix_active();
-        EXPECT_EQ(mfd_state.active, r.expect) << r.left << " " << r.right << " " << r.active << " " << r.radar;
+        EXPECT_EQ(mfd_active, r.expect) << r.left << " " << r.right << " " << r.active << " " << r.radar;
     }
 }
 
@@ -201,21 +228,21 @@ TEST_F(MfdPages, SwitchKeyTakesOnlyInteractivePagesAndDropsAPodDesignation)
         {MFD_FLIGHT_DATA, MFD_MAP, MFD_RIGHT, 0, 0, MFD_RIGHT, 1},
     };
     for (const row &r : rows) {
-        mfd_state.left_page = r.left;
-        mfd_state.right_page = r.right;
-        mfd_state.active = r.active;
+        mfd_left_page = r.left;
+        mfd_right_page = r.right;
+        mfd_active = r.active;
         radar_on = r.radar;
-        lantirn_state.designating = r.designating;
+        lantirn_designating = r.designating;
         designated_target.kind = TARGET_GROUND;
         mfd_key_switch_active(MFD_KEY_SWITCH, nullptr);
-        EXPECT_EQ(mfd_state.active, r.expect) << r.left << " " << r.right;
+        EXPECT_EQ(mfd_active, r.expect) << r.left << " " << r.right;
         EXPECT_EQ(designated_target.kind != TARGET_NONE, r.designation_kept != 0) << r.left << " " << r.right;
     }
 }
 
 TEST_F(MfdPages, SwitchKeyWithNoActiveDisplayIsFatal)
 {
-    mfd_state.active = 0;
+    mfd_active = 0;
     EXPECT_EXIT(
         {
             debug_init();
@@ -240,12 +267,12 @@ TEST_F(MfdPages, RadarComesToTheFrontOnTheDisplayThatGivesWayFirst)
         {MFD_CREDITS1, MFD_LANTIRN, MFD_CREDITS1, MFD_RADAR, MFD_RIGHT},
     };
     for (const row &r : rows) {
-        mfd_state.left_page = r.left;
-        mfd_state.right_page = r.right;
+        mfd_left_page = r.left;
+        mfd_right_page = r.right;
         mfd_radar_to_front();
-        EXPECT_EQ(mfd_state.left_page, r.left_after) << r.left << " " << r.right;
-        EXPECT_EQ(mfd_state.right_page, r.right_after) << r.left << " " << r.right;
-        EXPECT_EQ(mfd_state.active, r.active) << r.left << " " << r.right;
+        EXPECT_EQ(mfd_left_page, r.left_after) << r.left << " " << r.right;
+        EXPECT_EQ(mfd_right_page, r.right_after) << r.left << " " << r.right;
+        EXPECT_EQ(mfd_active, r.active) << r.left << " " << r.right;
     }
 }
 
@@ -253,10 +280,10 @@ TEST_F(MfdPages, ShownCreditsGoOnceTheirPageIsLeft)
 {
     mfd_credits_set(MFD_CREDITS_LIST);
     mfd_show_credits();
-    EXPECT_EQ(mfd_state.left_page, MFD_CREDITS1);
-    EXPECT_EQ(mfd_state.right_page, MFD_CREDITS2);
+    EXPECT_EQ(mfd_left_page, MFD_CREDITS1);
+    EXPECT_EQ(mfd_right_page, MFD_CREDITS2);
     mfd_credits.shown[0] = mfd_credits.shown[1] = 1;
-    mfd_state.left_page = MFD_MAP;
+    mfd_left_page = MFD_MAP;
     mfd_next_page(MFD_MAP);
     EXPECT_EQ(mfd_credits.state[0], 0) << "page 11 was shown and left";
     EXPECT_EQ(mfd_credits.state[1], 1) << "page 12 still shows";
@@ -279,8 +306,8 @@ protected:
     void SetUp() override
     {
         MfdPages::SetUp();
-        mfd_state.left_page = MFD_WEAPONS;
-        mfd_state.right_page = MFD_MAP;
+        mfd_left_page = MFD_WEAPONS;
+        mfd_right_page = MFD_MAP;
         game_time = 100000;
     }
 };
@@ -294,26 +321,26 @@ TEST_F(MfdNoise, ElectricalFlickerFollowsTheGeneratorAndRestoresInTheClosedWindo
     // a burst; the left one only when r % 3 >= 2.
     const int32_t r = ref.draw();
     mfd_flicker_step();
-    EXPECT_EQ(mfd_state.left_saved_page, MFD_WEAPONS);
-    EXPECT_EQ(mfd_state.right_saved_page, MFD_MAP);
-    EXPECT_EQ(mfd_state.right_page, MFD_NOISE);
-    EXPECT_EQ(mfd_state.right_noise_until, game_time + 200 + 200 * (r % 4));
-    EXPECT_EQ(mfd_state.left_page, r % 3 >= 2 ? MFD_NOISE : MFD_WEAPONS);
+    EXPECT_EQ(mfd_left_saved_page, MFD_WEAPONS);
+    EXPECT_EQ(mfd_right_saved_page, MFD_MAP);
+    EXPECT_EQ(mfd_right_page, MFD_NOISE);
+    EXPECT_EQ(mfd_right_noise_until, game_time + 200 + 200 * (r % 4));
+    EXPECT_EQ(mfd_left_page, r % 3 >= 2 ? MFD_NOISE : MFD_WEAPONS);
     // Ten seconds on the window closes: the saved pages come back.
     game_time += 2000;
     mfd_flicker_step();
-    EXPECT_EQ(mfd_state.left_page, MFD_WEAPONS);
-    EXPECT_EQ(mfd_state.right_page, MFD_MAP);
+    EXPECT_EQ(mfd_left_page, MFD_WEAPONS);
+    EXPECT_EQ(mfd_right_page, MFD_MAP);
     // After ten minutes it opens again: the right display's burst is over,
     // a new one starts.
     game_time += 120001;
     mfd_flicker_step();
-    EXPECT_EQ(mfd_state.right_page, MFD_NOISE);
+    EXPECT_EQ(mfd_right_page, MFD_NOISE);
     // Within a burst the page shows now and then: once shown it stays until
     // the burst ends.
-    for (int i = 0; i < 40 && mfd_state.right_page == MFD_NOISE; i++)
+    for (int i = 0; i < 40 && mfd_right_page == MFD_NOISE; i++)
         mfd_flicker_step();
-    EXPECT_EQ(mfd_state.right_page, MFD_MAP);
+    EXPECT_EQ(mfd_right_page, MFD_MAP);
 }
 
 TEST_F(MfdNoise, RepairOrANewFlightGivesTheCoveredPagesBack)
@@ -329,12 +356,12 @@ TEST_F(MfdNoise, RepairOrANewFlightGivesTheCoveredPagesBack)
         electric_fail_time[0] = electric_fail_time[1] = game_time;
         failure_flags[r.byte] = r.bit;
         mfd_flicker_step();
-        EXPECT_TRUE(mfd_state.left_page == MFD_NOISE || mfd_state.right_page == MFD_NOISE) << r.name;
+        EXPECT_TRUE(mfd_left_page == MFD_NOISE || mfd_right_page == MFD_NOISE) << r.name;
         // Repaired (the failures cleared by a rearm or a reset).
         failure_flags[r.byte] = 0;
         mfd_flicker_step();
-        EXPECT_EQ(mfd_state.left_page, MFD_WEAPONS) << r.name;
-        EXPECT_EQ(mfd_state.right_page, MFD_MAP) << r.name;
+        EXPECT_EQ(mfd_left_page, MFD_WEAPONS) << r.name;
+        EXPECT_EQ(mfd_right_page, MFD_MAP) << r.name;
     }
 }
 
@@ -344,34 +371,34 @@ TEST_F(MfdNoise, ANewFlightForgetsTheLastFlightsBurstsAndSavedPages)
     ASSERT_NE(cd_root, nullptr) << "the sample data set is missing";
     failure_flags[FAILURE_ELECTRIC_BYTE] = FAILURE_ELECTRIC_BIT;
     electric_fail_time[0] = electric_fail_time[1] = game_time;
-    mfd_state.left_page = MFD_FLIGHT_DATA;
+    mfd_left_page = MFD_FLIGHT_DATA;
     mfd_flicker_step();
-    EXPECT_EQ(mfd_state.left_saved_page, MFD_FLIGHT_DATA);
+    EXPECT_EQ(mfd_left_saved_page, MFD_FLIGHT_DATA);
     failure_flags[FAILURE_ELECTRIC_BYTE] = 0;
     game_mode = GAME_SINGLE;
     gameflow_state = 0;
     mfd_init();
-    EXPECT_EQ(mfd_state.left_saved_page, 0);
-    EXPECT_EQ(mfd_state.right_noise_until, 0);
+    EXPECT_EQ(mfd_left_saved_page, 0);
+    EXPECT_EQ(mfd_right_noise_until, 0);
     // A failure in the new flight restores the new flight's pages.
     failure_flags[FAILURE_ELECTRIC_BYTE] = FAILURE_ELECTRIC_BIT;
     electric_fail_time[0] = electric_fail_time[1] = game_time;
     mfd_flicker_step();
     game_time += 2000;
     mfd_flicker_step();
-    EXPECT_EQ(mfd_state.left_page, MFD_WEAPONS);
-    EXPECT_EQ(mfd_state.right_page, MFD_MAP);
+    EXPECT_EQ(mfd_left_page, MFD_WEAPONS);
+    EXPECT_EQ(mfd_right_page, MFD_MAP);
 }
 
 TEST_F(MfdNoise, ADamagedDisplayStaysNoiseWhateverPageIsChosen)
 {
     failure_flags[0] = 0x04;
     mfd_flicker_step();
-    EXPECT_EQ(mfd_state.left_page, MFD_NOISE);
+    EXPECT_EQ(mfd_left_page, MFD_NOISE);
     mfd_key_left_page(MFD_KEY_LEFT_PAGE, nullptr);
     mfd_flicker_step();
-    EXPECT_EQ(mfd_state.left_page, MFD_NOISE);
-    EXPECT_EQ(mfd_state.right_page, MFD_MAP);
+    EXPECT_EQ(mfd_left_page, MFD_NOISE);
+    EXPECT_EQ(mfd_right_page, MFD_MAP);
 }
 
 } // namespace

@@ -1,10 +1,14 @@
-// The display pages on the pixels: the noise rows, the warning lamps, the
-// stores page, the endurance against a reference in doubles, the map's
-// labels and the score table's order.
+// The display pages on the pixels: the noise rows, the warning lamps and
+// the warnings page's golden picture, the stores page, the endurance
+// against a reference in doubles, the map's labels and the score table's
+// order.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,8 @@
 #include "library/maths/trig.h"
 #include "library/os/file.h"
 #include "source/apnet/apnet.h"
+#include "source/avionics/avionics.h"
+#include "source/drone/userdr.h"
 #include "source/drone/drone.h"
 #include "source/fxgloop.h"
 #include "source/radar/mfd.h"
@@ -94,33 +100,89 @@ TEST_F(MfdPixels, WarningLampsLightByTheirFailureBits)
         mfd_draw_warnings(PAGE, MFD_WARNINGS);
         const int32_t lit = count(MFD_WARNING, 0, 0, MFD_SIZE, MFD_SIZE);
         EXPECT_GT(lit, 0);
-        // Row 2's box spans rows 19-33, the middle column's 48-91.
-        EXPECT_EQ(count(MFD_WARNING, 46, 17, 94, 36), lit) << "only the FUEL lamp";
+        // Row 2's box spans rows 37-51, the middle column's 48-91.
+        EXPECT_EQ(count(MFD_WARNING, 46, 35, 94, 54), lit) << "only the FUEL lamp";
         if (fuel.empty())
             fuel = pixels();
         else
             EXPECT_EQ(pixels(), fuel);
     }
-    // RECON (right column, last row: the eight rows fill the top half).
+    // RECON (right column, last row: the eight rows fill the page).
     failure_flags[0] = 0;
     failure_flags[4] = 0x01;
     mfd_draw_warnings(PAGE, MFD_WARNINGS);
     const int32_t lit = count(MFD_WARNING, 0, 0, MFD_SIZE, MFD_SIZE);
     EXPECT_GT(lit, 0);
-    EXPECT_EQ(count(MFD_WARNING, 93, 60, MFD_SIZE, 80), lit);
+    EXPECT_EQ(count(MFD_WARNING, 93, 120, MFD_SIZE, MFD_SIZE), lit);
+}
+
+// The warnings page as drawn, two lamps lit (FUEL, RECON), against its
+// golden picture of palette indexes (golden/warnings.pgm beside this file;
+// Z44_UPDATE_GOLDEN=1 writes it): every name inside its box, clear of the
+// box's lines.
+TEST_F(MfdPixels, TheWarningsPageAsDrawn)
+{
+    failure_flags[0] = 0x20;
+    failure_flags[4] = 0x01;
+    mfd_draw_warnings(PAGE, MFD_WARNINGS);
+    const std::string header = "P5\n" + std::to_string(MFD_SIZE) + " " + std::to_string(MFD_SIZE) + "\n255\n";
+    const std::vector<uint8_t> drawn = pixels();
+    const char *source = std::getenv("Z44_SOURCE_DIR");
+    const std::string path = std::string(source ? source : ".") + "/tests/source/radar/golden/warnings.pgm";
+    if (std::getenv("Z44_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream out(path, std::ios::binary);
+        out << header;
+        out.write(reinterpret_cast<const char *>(drawn.data()), (std::streamsize)drawn.size());
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden picture " << path;
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(stored.size(), header.size() + drawn.size()) << path;
+    EXPECT_EQ(stored.substr(0, header.size()), header);
+    int32_t differ = 0;
+    for (size_t k = 0; k < drawn.size(); k++)
+        differ += (uint8_t)stored[header.size() + k] != drawn[k];
+    EXPECT_EQ(differ, 0) << "pixels differ from " << path;
 }
 
 TEST_F(MfdPixels, TitlePagesSayTheirNames)
 {
     std::vector<std::vector<uint8_t>> seen;
     for (int32_t page : {MFD_OFF, MFD_TACTICAL, MFD_FLIGHT_PLAN, MFD_ENGINES}) {
-        mfd_draw_title(PAGE, page);
+        mfd_page_table[page](PAGE, page);
         EXPECT_GT(count(MFD_TEXT, 0, 0, MFD_SIZE, 20), 0);
         EXPECT_EQ(count(MFD_TEXT, 0, 20, MFD_SIZE, MFD_SIZE), 0);
         for (const auto &other : seen)
             EXPECT_NE(pixels(), other);
         seen.push_back(pixels());
     }
+}
+
+// The flight data page's "Airspeed (I)" line is the indicated airspeed: with
+// the true airspeed and the rest held, a change of the indicated airspeed
+// changes the page and a change of the airspeed the model publishes as true
+// does not.
+TEST_F(MfdPixels, FlightDataPageReadsTheIndicatedAirspeed)
+{
+    const cockpit_data_record saved = cockpit_data;
+    const int32_t saved_gear = gear_state;
+    gear_state = GEAR_UP;
+    cockpit_data = {};
+    cockpit_data.true_airspeed = cockpit_data.airspeed = 768;
+    cockpit_data.equivalent_airspeed = 590;
+    cockpit_data.altitude = 19260 * 256;
+    cockpit_data.height_above_ground = 19000 * 256;
+    mfd_draw_flight_data(PAGE, MFD_FLIGHT_DATA);
+    const std::vector<uint8_t> indicated_590 = pixels();
+    cockpit_data.airspeed = 700;
+    mfd_draw_flight_data(PAGE, MFD_FLIGHT_DATA);
+    EXPECT_EQ(pixels(), indicated_590);
+    cockpit_data.equivalent_airspeed = 768;
+    mfd_draw_flight_data(PAGE, MFD_FLIGHT_DATA);
+    EXPECT_NE(pixels(), indicated_590);
+    cockpit_data = saved;
+    gear_state = saved_gear;
 }
 
 TEST(MfdEndurance, MatchesAReferenceInDoubles)

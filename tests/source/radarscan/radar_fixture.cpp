@@ -5,6 +5,7 @@
 #include <map>
 
 #include "library/3dvisual/mobobjs.h"
+#include "library/graphics/text.h"
 #include "library/maths/matrix.h"
 #include "library/maths/trig.h"
 #include "source/apnet/apnet.h"
@@ -207,5 +208,20 @@ void __wrap__Z9draw_lineiiiii(int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
         fake.lines.push_back({x1, y1, x2, y2, colour});
     else
         __real__Z9draw_lineiiiii(x1, y1, x2, y2, colour);
+}
+void __real__Z19view2d_set_text_posii(int32_t x, int32_t y);
+void __wrap__Z19view2d_set_text_posii(int32_t x, int32_t y)
+{
+    fake.anchor_x = x;
+    fake.anchor_y = y;
+    __real__Z19view2d_set_text_posii(x, y);
+}
+void __real__Z16font_draw_stringPKc(const char *text);
+void __wrap__Z16font_draw_stringPKc(const char *text)
+{
+    if (fake.recording_lines)
+        fake.texts.push_back({fake.anchor_x, fake.anchor_y, text, text_colour});
+    else
+        __real__Z16font_draw_stringPKc(text);
 }
 }

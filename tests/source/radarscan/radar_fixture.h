@@ -4,7 +4,7 @@
 // aircraft, and recording stand-ins of the neighbours the radar calls (the
 // message panel, the click, the displays, the pods, the weapon selection,
 // the held keys, the stick and the velocity reach the __wrap_ routines of
-// radar_fixture.cpp).
+// radar_fixture.cpp, and so do the lines and texts drawn).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -46,6 +46,15 @@ struct radar_fake {
     std::vector<std::pair<int32_t, const void *>> clock_calls; // game time, threat
     bool recording_lines = false;
     std::vector<std::array<int32_t, 5>> lines;
+    // The texts drawn while recording_lines is set: the anchor in the
+    // frame's units, the text and its colour.
+    struct text {
+        int32_t x, y;
+        std::string text;
+        int32_t colour;
+    };
+    std::vector<text> texts;
+    int32_t anchor_x = 0, anchor_y = 0;
 };
 extern radar_fake fake;
 

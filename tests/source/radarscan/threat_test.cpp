@@ -27,12 +27,10 @@ constexpr int32_t NM = RADAR_NM;
 constexpr int32_t ENEMY = 2;
 constexpr double PI = 3.14159265358979323846;
 
-// Whole degrees as a binary angle, rounded up (the sector limits).
-int32_t degrees(double d)
-{
-    const double a = std::ceil(std::fabs(d) * 4294967296.0 / 360.0);
-    return d < 0 ? -(int32_t)(int64_t)a : (int32_t)(int64_t)a;
-}
+// The sector limits as the receiver's table gives them (binary angles).
+constexpr int32_t LIMIT_15 = 178956971, LIMIT_23 = 274400688, LIMIT_68 = 811271601, LIMIT_113 = 1348142512,
+                  LIMIT_158 = 1885013425, LIMIT_165 = 1968526678;
+constexpr int32_t DEG_170 = 2028427434; // well inside the rear sectors
 
 // The display's places (16.16) and its symbol half-size.
 constexpr int32_t S = 104857;
@@ -106,15 +104,18 @@ protected:
 
 TEST_F(ThreatTest, BearingsFallIntoTheirSectorsAtTheExactLimits)
 {
+    // Each limit belongs to the sector below it (low exclusive, high
+    // inclusive); one unit past it is the next sector's.
     struct {
         int32_t bearing, outer, inner;
     } cases[] = {
-        {degrees(15), 0, 12},          {degrees(15) + 1, 1, 12},       {-degrees(15), 11, 12},
-        {-degrees(15) + 1, 0, 12},     {degrees(23), 1, 12},           {degrees(23) + 1, 1, 13},
-        {degrees(165), 5, 16},         {degrees(165) + 1, 6, 16},      {-degrees(165), 6, 16},
-        {-degrees(165) + 1, 7, 16},    {degrees(170), 6, 16},          {-degrees(170), 6, 16},
-        {degrees(158), 5, 15},         {degrees(158) + 1, 5, 16},      {-degrees(158), 7, 16},
-        {-degrees(158) + 1, 7, 17},    {INT32_MIN, 6, 16},             {0, 0, 12},
+        {LIMIT_15, 0, 12},        {LIMIT_15 + 1, 1, 12},    {-LIMIT_15, 11, 12},       {-LIMIT_15 + 1, 0, 12},
+        {LIMIT_23, 1, 12},        {LIMIT_23 + 1, 1, 13},    {-LIMIT_23, 11, 19},       {-LIMIT_23 + 1, 11, 12},
+        {LIMIT_68, 2, 13},        {LIMIT_68 + 1, 2, 14},    {-LIMIT_68, 10, 18},       {-LIMIT_68 + 1, 10, 19},
+        {LIMIT_113, 4, 14},       {LIMIT_113 + 1, 4, 15},   {-LIMIT_113, 8, 17},       {-LIMIT_113 + 1, 8, 18},
+        {LIMIT_158, 5, 15},       {LIMIT_158 + 1, 5, 16},   {-LIMIT_158, 7, 16},       {-LIMIT_158 + 1, 7, 17},
+        {LIMIT_165, 5, 16},       {LIMIT_165 + 1, 6, 16},   {-LIMIT_165, 6, 16},       {-LIMIT_165 + 1, 7, 16},
+        {DEG_170, 6, 16},         {-DEG_170, 6, 16},        {INT32_MIN, 6, 16},        {0, 0, 12},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(threat_outer_slot(c.bearing), c.outer) << c.bearing;

@@ -288,13 +288,16 @@ struct steer_case {
     double distance_ft;  // to the target
     bool locked_after;
     bool bursts;
+    bool warned; // the target hears of the round this step
 };
 
 class Steering : public Motion, public testing::WithParamInterface<steer_case> {};
 
 // A missile steers at a target within its cone, drops the lock for a target
 // up to 120 degrees off, and beyond that bursts at the closest point of its
-// last step when within three blast radii, else is lost for good.
+// last step when within three blast radii, else is lost for good. Only the
+// target inside the cone is warned: a round that has dropped the lock or
+// missed no longer sounds the player's missile warning.
 TEST_P(Steering, ByBearing)
 {
     const steer_case &c = GetParam();
@@ -323,15 +326,22 @@ TEST_P(Steering, ByBearing)
     if (c.bearing > 120 && !c.bursts) {
         EXPECT_EQ(r->next_check, 0x7FFFFFFF);
     }
+    EXPECT_EQ(rw.warned, c.warned ? std::vector<drone *>{target} : std::vector<drone *>{});
+    // Short of its arming distance the round flies out straight and warns
+    // the target it follows, wherever it is.
+    rw.warned.clear();
+    weapon_round *young =
+        round_launched(round_launch_guided(MISSILE, &at, nullptr, nullptr, &target->own_target, nullptr));
+    round_move(young, step);
     EXPECT_EQ(rw.warned, std::vector<drone *>{target});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Steering,
-                         testing::Values(steer_case{"ahead", 5, 5000, true, false},
-                                         steer_case{"off the cone", 60, 5000, false, false},
-                                         steer_case{"near 120", 119, 5000, false, false},
-                                         steer_case{"behind near", 150, 100, true, true},
-                                         steer_case{"behind far", 150, 5000, false, false}),
+                         testing::Values(steer_case{"ahead", 5, 5000, true, false, true},
+                                         steer_case{"off the cone", 60, 5000, false, false, false},
+                                         steer_case{"near 120", 119, 5000, false, false, false},
+                                         steer_case{"behind near", 150, 100, true, true, false},
+                                         steer_case{"behind far", 150, 5000, false, false, false}),
                          case_name());
 
 // The turn is limited to arcsine(turn acceleration x dt / speed); a slow

@@ -5,11 +5,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "library/graphics/loadgfx.h"
 #include "library/os/file.h"
 #include "library/system/memory.h"
+#include "tools/datakit/flight_keys.h"
 #include "tools/datakit/menu_art.h"
+#include "tools/datakit/menu_draw.h"
 #include "tools/datakit/menu_glyphs.h"
 #include "tools/datakit/menu_layout.h"
 #include "support/tempdir.h"
@@ -77,6 +80,57 @@ TEST(DatakitMenus, EveryLabelFitsItsButton)
                     EXPECT_LE(i.place.x2, s.width) << i.file;
                     EXPECT_LE(i.place.y2, s.height) << i.file;
                 }
+}
+
+// Every key of a help page stands inside the page's panel, clear of the
+// others: a page of more keys than a column holds shares them out over
+// columns instead of running on under the page's buttons.
+TEST(DatakitMenus, EveryHelpPageKeepsItsKeysInsideItsPanel)
+{
+    int pages = 0;
+    for (const menu_layout::screen &s : menu_layout::group("front")) {
+        if (s.file.size() != 10 || s.file[0] != 'h' || s.file.substr(2) != "_off.lbm")
+            continue;
+        const int page = s.file[1] - '1';
+        pages++;
+        const menu_layout::item *panel = nullptr;
+        for (const menu_layout::item &i : s.items)
+            if (i.kind == menu_layout::item_kind::panel && panel == nullptr)
+                panel = &i;
+        ASSERT_NE(panel, nullptr) << s.file;
+        const std::vector<flight_keys::help_line> lines = flight_keys::help_lines(page);
+        const std::vector<menu_draw::help_place> places = menu_draw::help_layout(page);
+        int keys = 0;
+        for (int32_t i = 0; i < flight_keys::row_count; i++)
+            keys += flight_keys::rows[i].page == page;
+        EXPECT_GE((int)lines.size(), keys) << s.file;
+        ASSERT_EQ(places.size(), lines.size()) << s.file;
+        // The letters' boxes of every key and action, inside the frame.
+        std::vector<menu_art::rect> boxes;
+        for (size_t n = 0; n < lines.size(); n++) {
+            const menu_draw::help_place &r = places[n];
+            const menu_art::rect key = {r.x, r.y, r.x + menu_art::text_width(lines[n].key) - 1,
+                                        r.y + menu_glyphs::HEIGHT - 1};
+            const menu_art::rect action = {r.action_x, r.action_y,
+                                           r.action_x + menu_art::text_width(lines[n].action) - 1,
+                                           r.action_y + menu_glyphs::HEIGHT - 1};
+            if (action.y1 == key.y1)
+                EXPECT_LT(key.x2, action.x1) << lines[n].key;
+            for (const menu_art::rect &b : {key, action}) {
+                EXPECT_GT(b.x1, panel->place.x1) << s.file << ": " << lines[n].key;
+                EXPECT_LT(b.x2, panel->place.x2) << s.file << ": " << lines[n].key;
+                EXPECT_GT(b.y1, panel->place.y1) << s.file << ": " << lines[n].key;
+                EXPECT_LT(b.y2, panel->place.y2) << s.file << ": " << lines[n].key;
+                boxes.push_back(b);
+            }
+        }
+        for (size_t a = 0; a < boxes.size(); a++)
+            for (size_t b = a + 1; b < boxes.size(); b++)
+                EXPECT_FALSE(boxes[a].x1 <= boxes[b].x2 && boxes[b].x1 <= boxes[a].x2 && boxes[a].y1 <= boxes[b].y2 &&
+                             boxes[b].y1 <= boxes[a].y2)
+                    << s.file << ": boxes " << a << " and " << b << " overlap";
+    }
+    EXPECT_EQ(pages, 4);
 }
 
 TEST(DatakitMenus, EveryPictureOfTheLayoutIsWrittenAtItsSize)

@@ -1,16 +1,14 @@
-// A movie's sound through a real SDL audio device: SDL's disk driver takes
-// the mixed stream at the pace of a sound card and writes it to a file. The
-// movie's tone must come out whole: no gap from its first sample to its
+// A movie's sound as a sound card takes it, on the program's own clock: the
+// mixer pulls the stream tick by tick and the movie's frames are paced by
+// the same ticks, so the run is the same on any machine, however loaded.
+// The movie's tone must come out whole: no gap from its first sample to its
 // last, even when a frame is late (a device that ran ahead of the frames
 // once starved the player for a pass of its sound ring), and none of it cut
 // off at the end.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -46,17 +44,32 @@ std::vector<uint8_t> tone_movie()
     return writer.bytes();
 }
 
-TEST(MovieSound, AToneComesThroughARealDeviceWithoutAGap)
+// The device: the mixer pulls one tick (1/200 s) of the stream at a time, as
+// a sound card takes it, and the movie's clock moves with it.
+constexpr uint32_t MIX_RATE = 48000, TICKS_PER_SECOND = 200, MIX_FRAMES_PER_TICK = MIX_RATE / TICKS_PER_SECOND;
+int32_t movie_ticks;
+std::vector<int16_t> mixed;
+
+int32_t movie_clock() { return movie_ticks; }
+
+void device_pull(int32_t ticks)
 {
-    std::string dir = test_enter_temp_dir();
-    std::string stream = dir + "/stream.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", stream.c_str(), 1);
-    audio_select_backend(AUDIO_BACKEND_SDL, nullptr);
+    std::vector<int16_t> out(2 * MIX_FRAMES_PER_TICK);
+    for (int32_t i = 0; i < ticks; i++) {
+        audio_mix(out.data(), MIX_FRAMES_PER_TICK, MIX_RATE);
+        mixed.insert(mixed.end(), out.begin(), out.end());
+        movie_ticks++;
+    }
+}
+
+TEST(MovieSound, AToneComesOutWholeEvenWhenAFrameIsLate)
+{
+    test_enter_temp_dir();
+    audio_select_backend(AUDIO_BACKEND_HEADLESS, nullptr);
     audio_device *device = audio_device_open();
-    if (device == nullptr)
-        GTEST_SKIP() << "SDL offers no disk audio driver here";
-    uint32_t rate = audio_device_output(device)->rate;
+    ASSERT_NE(device, nullptr);
+    mixed.clear();
+    movie_ticks = 0;
 
     std::vector<uint8_t> movie = tone_movie();
     std::ofstream("tone.rpl", std::ios::binary).write(reinterpret_cast<const char *>(movie.data()),
@@ -66,26 +79,35 @@ TEST(MovieSound, AToneComesThroughARealDeviceWithoutAGap)
     ASSERT_NE(m, nullptr) << why;
     ASSERT_TRUE(movie_sound_init(m, 0x4000, 4096, 1, TONE_RATE, 8));
     movie_playback_init(m);
-    movie_timer_start(m, nullptr);
-    // One frame comes a little late, as when the program is busy for a
-    // moment: the sound queued ahead covers it.
-    while (movie_play_frame(m) == MOVIE_FRAME_SHOWN)
-        if (movie_current_frame(m) == 5)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    movie_timer_start(m, movie_clock);
+    // Each frame is shown on its tick, but frame 6 comes 100 ms late, as when
+    // the program is busy for a moment: the device plays on meanwhile, and
+    // the sound queued ahead covers it.
+    constexpr uint32_t LATE_FRAME = 6;
+    constexpr int32_t LATE_TICKS = 20;
+    for (uint32_t frame = 0;; frame++) {
+        int32_t due = (int32_t)(frame * TICKS_PER_SECOND / TONE_FPS);
+        if (frame == LATE_FRAME)
+            due += LATE_TICKS;
+        device_pull(due - movie_ticks);
+        if (movie_play_frame(m) != MOVIE_FRAME_SHOWN)
+            break;
+    }
+    // The device plays on a little past the movie's end: what was queued is
+    // heard out, then the silence the player writes behind its sound (a
+    // longer pull would come round the ring to sound of the past).
+    device_pull(TICKS_PER_SECOND / 5);
     movie_timer_stop(m);
     movie_sound_shutdown(m);
     movie_shutdown(m);
     audio_device_close(device);
 
-    // 16-bit stereo at the device's rate.
-    std::ifstream in(stream, std::ios::binary);
-    std::vector<int16_t> samples((size_t)std::filesystem::file_size(stream) / 2);
-    in.read(reinterpret_cast<char *>(samples.data()), (std::streamsize)(samples.size() * 2));
-    size_t frames = samples.size() / 2;
+    // 16-bit stereo at the mixer's rate.
+    size_t frames = mixed.size() / 2;
     size_t first = 0, last = 0, silent = 0;
     bool heard = false;
     for (size_t f = 0; f < frames; f++) {
-        if (samples[2 * f] == 0)
+        if (mixed[2 * f] == 0)
             continue;
         if (!heard)
             first = f;
@@ -94,9 +116,9 @@ TEST(MovieSound, AToneComesThroughARealDeviceWithoutAGap)
     }
     ASSERT_TRUE(heard) << "the tone never came out";
     for (size_t f = first; f <= last; f++)
-        silent += samples[2 * f] == 0;
+        silent += mixed[2 * f] == 0;
     EXPECT_EQ(silent, 0u) << "frames of silence inside the tone";
-    double seconds = (double)(last - first + 1) / rate;
+    double seconds = (double)(last - first + 1) / MIX_RATE;
     EXPECT_NEAR(seconds, 2.0, 0.02) << "the whole tone, once";
 }
 

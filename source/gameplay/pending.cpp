@@ -1,1 +1,0 @@
-// Nothing of the gameplay grid or the dynamic ground objects waits for another part.

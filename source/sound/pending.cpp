@@ -1,1 +1,0 @@
-// Nothing of the simulator's sound waits for another part.

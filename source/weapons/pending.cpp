@@ -1,1 +1,0 @@
-// Nothing of the weapons waits for another part.

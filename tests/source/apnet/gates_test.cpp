@@ -1,0 +1,192 @@
+// The receive gates: each message is taken only in the state where its
+// sender could have sent it, and only from a machine that may send it; a
+// machine that never said hello is obeyed in nothing but its hello.
+#include <cstring>
+#include <string>
+
+#include "library/3dvisual/mobobjs.h"
+#include "library/ui/object.h"
+#include "library/ui/uscreen.h"
+#include "session_fixture.h"
+#include "source/apnet/links.h"
+#include "source/drone/drone.h"
+#include "source/fxgloop.h"
+#include "source/menus/maps/mapscrn.h"
+
+namespace {
+
+// The states a message may find this machine in.
+enum gate_state : int32_t {
+    LOBBY,            // a death match's lobby
+    MAP_SCREEN,       // leader and wingman: player 2 on the map screen, a mission loaded
+    DEATH_MATCH,      // a client/server death match in flight
+    COOPERATIVE,      // leader and wingman in flight (peer to peer)
+    GATE_STATES
+};
+
+// Senders: node 0 is the session's server, node 1 a client, node 3 a
+// machine that has not said hello. This machine is player 2.
+constexpr int32_t SENDERS[3] = {0, 1, 3};
+
+ui_object fake_map_screen;
+
+class GatesTest : public SessionTest {
+protected:
+    void enter(int32_t state)
+    {
+        uint8_t stranger[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x40, 0};
+        net_register_sender(stranger);
+        net_self_index = 2;
+        net_server_index = 0;
+        flight_running = state == DEATH_MATCH || state == COOPERATIVE;
+        game_mode = state == LOBBY || state == DEATH_MATCH ? GAME_DEATH_MATCH : GAME_LEADER_WINGMAN;
+        net_client_server = game_mode == GAME_DEATH_MATCH;
+        link_player_number = 2;
+        saved_map = map_screen;
+        saved_control = control_mode;
+        saved_connection = connection_type;
+        screen_stack_count = 0;
+        if (state == MAP_SCREEN) {
+            map_screen = &fake_map_screen;
+            screen_stack[0] = map_screen;
+            screen_stack_count = 1;
+            user_drone = &drones[2];
+        }
+    }
+    void leave()
+    {
+        // A respawn put the drone's object on the mobile grid.
+        for (drone &d : drones)
+            mobobj_remove(&d.object);
+        map_screen = saved_map;
+        // An obeyed start sets the game mode's options.
+        control_mode = saved_control;
+        connection_type = saved_connection;
+        screen_stack_count = 0;
+        user_drone = nullptr;
+        link_player_number = 0;
+        net_client_server = 0;
+    }
+    ui_object *saved_map = nullptr;
+    int32_t saved_control = 0, saved_connection = 0;
+};
+
+// A message from the sender's node, naming the other player as victim.
+test_message message_of(int32_t type, int32_t sender, int32_t sub_code)
+{
+    test_message m(type, sender);
+    if (type == NETMSG_STATE || type == NETMSG_RESPAWN)
+        m.position(1000, 1000, 500);
+    if (type == NETMSG_KILL)
+        m.put(NETMSG_TARGET, sender == 0 ? 1 : 0);
+    if (type == NETMSG_MENU_EVENT)
+        m.put(NETMSG_MENU_CODE, sub_code);
+    if (type == NETMSG_KILLS || type == NETMSG_HITS)
+        m.bytes[24] = 0;
+    if (type == NETMSG_CHAT)
+        std::memcpy(m.bytes + NETMSG_CHAT_TEXT, "hello", 5);
+    return m;
+}
+
+TEST_F(GatesTest, EachMessageOnlyWhereItsSenderCouldHaveSentIt)
+{
+    struct Row {
+        const char *what;
+        int32_t type;
+        int32_t sub_code;
+        // Per state, the senders obeyed: S server, C client, U the stranger.
+        const char *obeyed[GATE_STATES];
+    };
+    const Row rows[] = {
+        {"hello", NETMSG_HELLO, 0, {"SCU", "SCU", "---", "---"}},
+        {"rename", NETMSG_RENAME, 0, {"SCU", "SCU", "---", "---"}},
+        {"lobby options", NETMSG_FRONTEND_STATE, 0, {"SC-", "SC-", "---", "---"}},
+        {"wind", NETMSG_WIND, 0, {"S--", "S--", "---", "---"}},
+        {"ready reset", NETMSG_READY_RESET, 0, {"S--", "S--", "S--", "S--"}},
+        {"take-off event", NETMSG_MENU_EVENT, 18, {"---", "SC-", "---", "---"}},
+        {"war-zone event", NETMSG_MENU_EVENT, 13, {"---", "---", "---", "---"}},
+        {"mission click", NETMSG_MENU_EVENT, 16, {"---", "---", "---", "---"}},
+        {"position event", NETMSG_MENU_EVENT, 10, {"---", "---", "---", "---"}},
+        {"start", NETMSG_START_GAME, 0, {"S--", "---", "---", "---"}},
+        {"state", NETMSG_STATE, 0, {"---", "---", "SC-", "SC-"}},
+        {"kill", NETMSG_KILL, 0, {"---", "---", "SC-", "SC-"}},
+        {"kill list", NETMSG_KILLS, 0, {"---", "---", "---", "SC-"}},
+        {"hit list", NETMSG_HITS, 0, {"---", "---", "---", "SC-"}},
+        {"chat", NETMSG_CHAT, 0, {"---", "---", "SC-", "SC-"}},
+        {"respawn", NETMSG_RESPAWN, 0, {"---", "---", "SC-", "SC-"}},
+        {"scores", NETMSG_SCORES, 0, {"S--", "S--", "S--", "S--"}},
+    };
+    const char letters[3] = {'S', 'C', 'U'};
+    for (const Row &row : rows) {
+        for (int32_t state = 0; state < GATE_STATES; state++) {
+            for (int32_t s = 0; s < 3; s++) {
+                SCOPED_TRACE(std::string(row.what) + ", state " + std::to_string(state) + ", sender " + letters[s]);
+                SetUp();
+                enter(state);
+                deliver(message_of(row.type, SENDERS[s], row.sub_code), SENDERS[s]);
+                EXPECT_EQ(net_dropped == 0, row.obeyed[state][s] == letters[s]);
+                leave();
+                TearDown();
+            }
+        }
+    }
+}
+
+TEST_F(GatesTest, AHelloLetsItsNodeSpeak)
+{
+    enter(LOBBY);
+    test_message options(NETMSG_FRONTEND_STATE, 3);
+    deliver(options, 3);
+    EXPECT_EQ(net_dropped, 1);
+    deliver(test_message(NETMSG_HELLO, 3), 3);
+    EXPECT_TRUE(net_node_greeted(3));
+    deliver(options, 3);
+    EXPECT_EQ(net_dropped, 1);
+    leave();
+}
+
+TEST_F(GatesTest, AVictimIsKilledOnceUntilHeFliesAgain)
+{
+    enter(DEATH_MATCH);
+    net_server_index = 2;   // this machine keeps the scores
+    std::memset(net_scores, 0, sizeof net_scores);
+    test_message kill(NETMSG_KILL, 1);
+    kill.put(NETMSG_TARGET, 0);
+    deliver(kill, 1);
+    deliver(kill, 1);
+    EXPECT_EQ(net_scores[1], 1);
+    EXPECT_EQ(net_dropped, 1);
+    // The victim flies again: the next kill counts.
+    deliver(test_message(NETMSG_RESPAWN, 0).position(2000, 2000, 800), 0);
+    deliver(kill, 1);
+    EXPECT_EQ(net_scores[1], 2);
+    // Himself, a waiting slot, a victim past the table: no score.
+    deliver(test_message(NETMSG_KILL, 1).put(NETMSG_TARGET, 1), 1);
+    deliver(test_message(NETMSG_KILL, 1).put(NETMSG_TARGET, 5), 1);
+    deliver(test_message(NETMSG_KILL, 1).put(NETMSG_TARGET, 99), 1);
+    EXPECT_EQ(net_scores[1], 2);
+    EXPECT_EQ(net_dropped, 4);
+    leave();
+}
+
+TEST_F(GatesTest, NamesAndChatKeepTheCharactersALineIsTypedWith)
+{
+    enter(LOBBY);
+    test_message rename(NETMSG_RENAME, 1);
+    const uint8_t name[8] = {'B', 0x80, 'L', 0x1B, 'U', 0xFF, 'E', 0x7F};
+    std::memcpy(rename.bytes + NETMSG_NAME, name, sizeof name);
+    deliver(rename, 1);
+    EXPECT_STREQ(net_player_table[1].name, "BLUE");
+    leave();
+    enter(DEATH_MATCH);
+    window_lines.clear();
+    test_message chat(NETMSG_CHAT, 1, "BLUE");
+    const char text[] = "go\x9b[2Jnow\x07!";
+    std::memcpy(chat.bytes + NETMSG_CHAT_TEXT, text, sizeof text - 1);
+    deliver(chat, 1);
+    ASSERT_EQ(window_lines.size(), 1u);
+    EXPECT_EQ(window_lines[0], "> BLUE : go[2Jnow!");
+    leave();
+}
+
+} // namespace
