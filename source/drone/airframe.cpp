@@ -42,6 +42,11 @@ constexpr int32_t SAFE_HIGH = 153600;         // 600 ft over high ground
 constexpr int32_t SAFE_LOW = 76800;           // 300 ft
 constexpr int32_t ONE_KNOT = 432;
 constexpr int32_t ONE_RADIAN_X4096 = 1303;    // 683565275 x 4096 / 2^31
+// The shortest step at which the coordinated turn adds a whole 24th of the
+// bank: 5 ticks, as the frame clock gives it in 1.31.
+constexpr int32_t COORDINATED_TURN_TICKS = 5;
+constexpr int32_t COORDINATED_TURN_STEP =
+    (int32_t)((double)((float)COORDINATED_TURN_TICKS * FRAME_SECONDS_PER_TICK) * 2147483647.0);
 
 // One row of the manoeuvre table per air performance row.
 struct manoeuvre_row {
@@ -129,6 +134,20 @@ int32_t terrain_ahead(const drone *d, int32_t at[3])
         }
     }
     return best;
+}
+// The coordinated turn's heading change in this step: a 24th of the bank
+// times the ramp, as the game added at every step, but for a step shorter
+// than 5 ticks only its share of that (chosen: the 40 steps a second at
+// which the drones' flights were tuned). Added whole at every step, the turn
+// grew with the step rate: at 200 steps a second (frames of one tick) an
+// aircraft turned five times as fast as at 40, faster than its steering
+// allows for, overshot and weaved across its course.
+int32_t coordinated_turn_step(int32_t roll, int32_t ramp)
+{
+    const int64_t turn = fixed_mul(roll / 24, ramp);
+    if (frame_dt_fixed >= COORDINATED_TURN_STEP)
+        return (int32_t)turn;
+    return (int32_t)(turn * frame_dt_fixed / COORDINATED_TURN_STEP);
 }
 } // namespace
 
@@ -223,7 +242,7 @@ void airframe_manoeuvre(drone *d, int32_t throttle, int32_t coordinate, int32_t 
         if (coordinate != 0) {
             ramp = d->roll >= 0 ? add_saturated(ramp, change, -INT32_MAX, INT32_MAX)
                                 : add_saturated(ramp, -change, -INT32_MAX, INT32_MAX);
-            d->heading = wrap_add(d->heading, fixed_mul(d->roll / 24, ramp));
+            d->heading = wrap_add(d->heading, coordinated_turn_step(d->roll, ramp));
         } else if (ramp > 0) {
             ramp = add_saturated(ramp, -change, 0, INT32_MAX);
         } else if (ramp < 0) {

@@ -95,6 +95,10 @@ int32_t hud_project_point(const int32_t point[3], int64_t *x, int64_t *y);
 void hud_rotate_point(int32_t *x, int32_t *y, int32_t cx, int32_t cy, int32_t angle);
 // The forward axis of (heading, pitch, roll) as a 1.31 unit vector.
 void hud_angles_to_vector(int32_t heading, int32_t pitch, int32_t roll, int32_t out[3]);
+// The closure readout in knots: the designated target's velocity words
+// (the radar's closure vector) along the line of sight (in EEGS along the
+// record's relative position); 0 without a target.
+int32_t hud_closure_knots();
 // The designated target's position on the HUD, without the boresight's
 // 0.13 (callers subtract it); 0 without a target or at the eye.
 int32_t hud_target_position(int64_t *x, int64_t *y);

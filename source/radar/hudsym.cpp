@@ -386,7 +386,12 @@ void hud_draw_weapon_text()
         return;
     }
     char text[24];
-    std::snprintf(text, sizeof text, "%d ", (int)weapon_count_selected());
+    // Unlimited weapons (a quick start's, training's) are never used up: the
+    // count says so instead of standing still.
+    if (weapons_unlimited)
+        std::snprintf(text, sizeof text, "INF ");
+    else
+        std::snprintf(text, sizeof text, "%d ", (int)weapon_count_selected());
     hud_readout(x, y, text);
     const char *name = type == WEAPON_DISPENSER ? "DUR" : weapon_names[type];
     std::snprintf(text, sizeof text, "%s", name != nullptr ? name : "");

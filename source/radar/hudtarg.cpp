@@ -250,14 +250,10 @@ void hud_draw_target_range()
     hud_text_more(text);
 }
 
-void hud_draw_closure()
+int32_t hud_closure_knots()
 {
-    const int64_t x = hud_units(0.55), y = -hud_units(0.65);
-    if (!hud_target_designated()) {
-        if (hud_mode != HUD_EEGS)
-            hud_readout(x, y, "0K");
-        return;
-    }
+    if (!hud_target_designated())
+        return 0;
     int32_t unit[3];
     if (hud_mode == HUD_EEGS) {
         for (int k = 0; k < 3; k++)
@@ -270,12 +266,24 @@ void hud_draw_closure()
         unit[2] = (int32_t)((uint32_t)w[2] - (uint32_t)player_position->altitude);
     }
     vec_normalise(unit);
-    int32_t velocity[3];
-    hud_target_velocity(velocity);
+    // The record's velocity words: the radar's closure vector, the own
+    // velocity less the target's, so the readout is the rate at which the
+    // range falls.
     double dot = 0;
     for (int k = 0; k < 3; k++)
-        dot += (double)unit[k] / 2147483648.0 * velocity[k];
-    const int32_t knots = truncate_int32(dot / KNOT);
+        dot += (double)unit[k] / 2147483648.0 * designated_target.closure[k];
+    return truncate_int32(dot / KNOT);
+}
+
+void hud_draw_closure()
+{
+    const int64_t x = hud_units(0.55), y = -hud_units(0.65);
+    if (!hud_target_designated()) {
+        if (hud_mode != HUD_EEGS)
+            hud_readout(x, y, "0K");
+        return;
+    }
+    const int32_t knots = hud_closure_knots();
     char text[24];
     std::snprintf(text, sizeof text, knots > 0 ? "+%dK" : "%dK", knots);
     hud_readout(x, y, text);

@@ -8,7 +8,8 @@
 // sets the shared random seed before the flight (the kill calls draw from
 // the generator it starts). --ground flies Korea's ground-attack quick start
 // instead, as the front end loads it (mission loader, its stores, the weapon
-// its start selects), after a flight that left the bomb mode in LOFT.
+// its start selects), after a flight that left the bomb mode in LOFT; the
+// recorder names the enemy's vehicles as its targets.
 // --lay-target (with --ground) designates a point on the ground 12,000 ft
 // ahead of the start instead, for the laydown steering.
 // --series flies Korea's air and ground quick starts in turn, three of
@@ -18,6 +19,11 @@
 // --crash flies the quick-start flight 300 ft over the airfield with no
 // enemy, for a script that pushes the nose into the ground: the crash and
 // its sequence end the flight.
+// --head-on flies the quick-start flight at an enemy fighter 25 nm ahead,
+// 3,000 ft above and 2 nm to the right, which flies straight at him, and
+// prints at every radar step whether the radar held it designated with the
+// AMRAAM in range (the HUD's LOCK), the range and the HUD's closure, and
+// at the end how those held against the range's own rate of fall.
 // --incoming: 3 s into the two fighters' flight an R-73 comes from 20,000 ft
 // to the player's right, flying his heading, homing on him: he stands 90
 // degrees off its nose, outside its seeker's cone. --incoming-ahead: an
@@ -25,9 +31,11 @@
 // how long the round flew and when the missile warning's tone sounded.
 // Every run prints the loudest sample the sound mixed and the longest run
 // of full-scale samples (--wav FILE keeps the sound itself).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "library/config/libinit.h"
 #include "library/3dvisual/fxterr.h"
@@ -43,7 +51,9 @@
 #include "source/menus/gameflow.h"
 #include "source/menus/takeoff.h"
 #include "source/models/models.h"
+#include "source/avionics/avionics.h"
 #include "source/radar/hud.h"
+#include "source/weapons/fire.h"
 #include "source/sound/sound.h"
 #include "source/weapons/launch.h"
 #include "source/weapons/rounds.h"
@@ -96,6 +106,47 @@ void lay_target_step()
         lay_point.position[2] = terrain_height(x, z);
     }
     designated_target = lay_point;
+}
+
+bool head_on = false;
+// The head-on fighter: 25 nm ahead, 2 nm to the right, 3,000 ft above the
+// player's 5,000 ft, flying south (at him) at 420 knots.
+constexpr fighter_start HEAD_ON_FIGHTER = {151904, 12152, 8000, 0, -1, 420};
+drone *head_on_target = nullptr;
+
+struct head_on_record {
+    int steps = 0, locked = 0, closing = 0, matching = 0;
+    double last_range = -1;
+    int32_t last_time = 0;
+} head_on_log;
+
+// At each radar step: LOCK (the fighter designated, the AMRAAM in range),
+// the range and the closure against the rate at which the range fell since
+// the last radar step.
+void head_on_step()
+{
+    if (!avionics_state.radar_scan_now || head_on_target == nullptr)
+        return;
+    head_on_record &h = head_on_log;
+    const obj_position &t = head_on_target->position, &p = *player_position;
+    const double dx = (double)t.x - p.x, dz = (double)t.z - p.z, dy = (double)t.altitude - p.altitude;
+    const double range = std::sqrt(dx * dx + dz * dz + dy * dy);
+    const bool locked = designated_target.kind == TARGET_MOBILE && designated_target.object == &head_on_target->object &&
+                        weapon_in_range_get();
+    const int32_t closure = hud_closure_knots();
+    if (h.last_range >= 0 && game_time > h.last_time) {
+        const double falling = (h.last_range - range) / ((game_time - h.last_time) / 200.0) / KNOTS;
+        h.steps++;
+        h.locked += locked;
+        h.closing += closure > 0;
+        // Within 5% of the range's own rate of fall (the designation's
+        // record is a quarter of a second old at most).
+        h.matching += std::fabs(closure - falling) <= 0.05 * falling;
+        std::printf("radar step %d: lock %d, range %.2f nm, closure %+dK, range falling %.0f kt\n", h.steps, locked,
+                    range / 1555456.0, closure, falling);
+    }
+    h.last_range = range;
+    h.last_time = game_time;
 }
 
 bool incoming = false, incoming_ahead = false;
@@ -174,6 +225,23 @@ void series_flight(int32_t n)
     std::printf("\n");
 }
 
+// The ground quick start's enemy vehicles, leaders and members in the
+// order of their tasks, as the recorder names its targets.
+std::vector<drone *> enemy_column()
+{
+    std::vector<drone *> all;
+    for (task *t = task_first(); t != nullptr; t = task_next(t)) {
+        if (t->side != SIDE_ENEMY)
+            continue;
+        for (drone *lead = task_first_drone(t); lead != nullptr; lead = lead->next) {
+            all.push_back(lead);
+            for (drone *m = lead->first_member; m != nullptr; m = m->next)
+                all.push_back(m);
+        }
+    }
+    return all;
+}
+
 drone *enemy_fighter(task *t, const fighter_start &f)
 {
     const zone_layout::point base = zone_layout::zones[0].airfields[0].centre;
@@ -210,6 +278,14 @@ int weaponflight_game(int, char **)
         // its sight manual. The flight starts in CCIP all the same.
         hud_bomb_mode = HUD_BOMB_LOFT;
         hud_gun_auto = 0;
+        weapon_recorder_name(enemy_column());
+    } else if (head_on) {
+        quickflight_mission();
+        quickflight_air_stores();
+        task *t = task_alloc();
+        task_set_side(t, SIDE_ENEMY);
+        head_on_target = enemy_fighter(t, HEAD_ON_FIGHTER);
+        weapon_recorder_name({head_on_target});
     } else if (crash) {
         quickflight_mission(CRASH_START_FT);
         quickflight_air_stores();
@@ -228,6 +304,9 @@ int weaponflight_game(int, char **)
     int32_t score_before = quickstart_score;
     flight_thread();
     weapon_recorder_report(stdout);
+    if (head_on)
+        std::printf("head-on: %d radar steps, locked %d, closing %d, closure at the range rate %d\n",
+                    head_on_log.steps, head_on_log.locked, head_on_log.closing, head_on_log.matching);
     std::printf("score %d -> %d\n", score_before, quickstart_score);
     std::printf("sound: effects %d, %llu frames mixed, hash %016llx\n", sound_effects_on,
                 (unsigned long long)audio_headless_frames(), (unsigned long long)audio_headless_hash());
@@ -266,6 +345,10 @@ static bool weaponflight_option(int argc, char **argv, int *i)
         series = true;
         return true;
     }
+    if (std::string(argv[*i]) == "--head-on") {
+        head_on = true;
+        return true;
+    }
     if (std::string(argv[*i]) == "--incoming" || std::string(argv[*i]) == "--incoming-ahead") {
         incoming = true;
         incoming_ahead = std::string(argv[*i]) == "--incoming-ahead";
@@ -297,6 +380,8 @@ void __real__Z16sound_play_radioi(int32_t sample);
 void __wrap__Z22weapon_in_range_updatev()
 {
     weapon_recorder_step();
+    if (head_on)
+        head_on_step();
     if (lay_target)
         lay_target_step();
     if (incoming)

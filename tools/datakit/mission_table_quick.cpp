@@ -18,6 +18,12 @@ constexpr int32_t FIGHTER_CIRCLE_FT = 12000, FIGHTER_LAPS = 3, FIGHTER_ALTITUDE_
 // Hands-off, the quick start's jet keeps roughly the heading it starts on.
 constexpr int32_t AHEAD_FT = 80000, BESIDE_FT = 10000, CLEARANCE_FT = 2000;
 
+// The ground attack starts this far short of its target waypoint, on the
+// leg to it (chosen), at 6,000 ft: the tank column, which begins its
+// drive 8,000 ft north of the target, stands inside the ground map's and the targeting pod's
+// 10 nm and within the AGM-65G's reach from the start.
+constexpr int32_t GROUND_START_FT = 42000, RUN_IN_FT = 6000;
+
 int32_t highest_ground_ahead(int32_t zone, const kit_start &start)
 {
     const world_terrain::ground &g = world_terrain::zone_ground(zone - 1);
@@ -46,21 +52,21 @@ kit_mission quick(int32_t zone, int32_t number, kit_texts texts)
 }
 
 // The player's aircraft of a quick start: its route leaves the home runway,
-// but it starts at the climb point (start waypoint 1), already flying there
-// along the next leg (the flight model starts a quick start flying at full
-// power).
+// but it starts at a waypoint on the way (the climb point, start waypoint
+// 1, unless another is given), already flying there along the next leg (the
+// flight model starts a quick start flying at full power).
 //
 // A fair start: the jet flown hands-off must not meet the ground in its
 // first minute, so it starts (and its climb point is) at least 2,000 ft
 // above the highest ground within 2 miles of its line for 15 miles ahead.
-kit_drone quick_player(int32_t zone, std::vector<kit_waypoint> route)
+kit_drone quick_player(int32_t zone, std::vector<kit_waypoint> route, int32_t start_waypoint = 1)
 {
     kit_drone d = drone_of(Z44, std::move(route));
-    d.start_waypoint = 1;
-    d.start = start_at_waypoint(d.route, 1);
+    d.start_waypoint = start_waypoint;
+    d.start = start_at_waypoint(d.route, (size_t)start_waypoint);
     const int32_t safe = highest_ground_ahead(zone, *d.start) + CLEARANCE_FT;
     if (d.start->altitude_ft < safe)
-        d.start->altitude_ft = d.route[1].altitude_ft = safe;
+        d.start->altitude_ft = d.route[(size_t)start_waypoint].altitude_ft = safe;
     return d;
 }
 
@@ -110,6 +116,8 @@ kit_mission quick_ground(int32_t zone)
 {
     const zone_layout::airfield &home = friendly_airfield(zone), &enemy = enemy_airfield(zone);
     const point target = between(home.centre, enemy.centre, 0.7);
+    const double to_target = std::hypot((double)(target.x - home.centre.x), (double)(target.z - home.centre.z));
+    const point run_in = between(target, home.centre, GROUND_START_FT / to_target);
     kit_mission m = quick(zone, 2, {"Quick Start: Ground Attack",
                "An enemy armoured column is moving up. Stop it.",
                "Follow the route to the column and destroy its tanks.",
@@ -119,9 +127,10 @@ kit_mission quick_ground(int32_t zone)
                "You were shot down.",
                "Not one tank is left."});
     kit_task user = user_task(BATTLEFIELD_INTERDICTION);
+    // It starts at the run-in point (waypoint 2), flying to the target.
     user.drones.push_back(quick_player(zone,
-        flight_from(home, {turn_at(between(home.centre, target, 0.6), 0, 0), target_at(target, 3000, 420, {CLASS_TANKS, CLASS_AAA_SAM_APC})},
-                    12000, 450)));
+        flight_from(home, {turn_at(run_in, RUN_IN_FT, 0), target_at(target, 3000, 420, {CLASS_TANKS, CLASS_AAA_SAM_APC})},
+                    12000, 450), 2));
     kit_task column = task_of(ENEMY, TANK_FORMATION);
     for (int32_t i = 0; i < 3; i++) {
         kit_drone tank = drone_of(T62, drive({offset(target, 2000 * i, 8000), offset(target, 2000 * i, 0), offset(target, 2000 * i, -8000)}, 15));
@@ -129,7 +138,12 @@ kit_mission quick_ground(int32_t zone)
         column.drones.push_back(tank);
     }
     m.tasks = {user, column};
+    // The start-up of a ground quick start selects the AGM-65G (type 28):
+    // the Mavericks it carries are those.
     m.payload = ground_payload();
+    for (kit_weapon &w : m.payload)
+        if (w.weapon == MAVERICK_TV)
+            w.weapon = MAVERICK_IR;
     m.objects = {{GP_AAA, offset(enemy.centre, 2000, 0)}, {GP_AAA, offset(enemy.centre, -2000, 0)}};
     m.sides = {sector_side(enemy.centre, ENEMY), sector_side(target, ENEMY), sector_side(home.centre, ALLIED)};
     front_war(m, home.centre, enemy.centre, between(home.centre, enemy.centre, 0.5));

@@ -327,6 +327,67 @@ TEST_F(HudSymbols, BombSteeringNeedsASurfaceTarget)
     EXPECT_EQ(hud_fakes.release_calls, 0);
 }
 
+// The closure readout: the designated record's velocity words (the radar's
+// own-less-target velocity) along the line of sight, so a target the jet
+// overtakes or meets reads positive and one that draws away negative,
+// whatever way the target itself flies; "0K" without a target.
+TEST_F(HudSymbols, ClosureFromTheRecordsRelativeVelocity)
+{
+    hud_mode = HUD_MRM;
+    constexpr int32_t HALF = KNOT / 2; // the unit vector falls just short of 1
+    struct {
+        int32_t closure[3]; // units per second: own velocity less the target's
+        int32_t knots;
+        const char *text;
+    } cases[] = {
+        {{0, 1000 * KNOT + HALF, 0}, 1000, "+1000K"},   // head on: 600 kt against 400 kt
+        {{0, 150 * KNOT + HALF, 0}, 150, "+150K"},      // overtaking one that flies away slower
+        {{0, -200 * KNOT - HALF, 0}, -200, "-200K"},    // one that flies away faster
+        {{300 * KNOT, 0, 40 * KNOT}, 0, "0K"},          // crossing: nothing along the line of sight
+    };
+    for (const auto &c : cases) {
+        target_ahead(20 * 1555456);
+        for (int k = 0; k < 3; k++)
+            designated_target.closure[k] = c.closure[k];
+        EXPECT_EQ(hud_closure_knots(), c.knots);
+        hud_recording recording;
+        hud_draw_closure();
+        EXPECT_EQ(texts().count(c.text), 1u) << c.text;
+    }
+    designated_target.kind = TARGET_NONE;
+    hud_recording recording;
+    hud_draw_closure();
+    EXPECT_EQ(texts().count("0K"), 1u);
+    EXPECT_EQ(hud_closure_knots(), 0);
+}
+
+// The weapon text's count: the rounds aboard; with unlimited weapons
+// (a quick start's) "INF" in place of a count that would never fall; NAV
+// and no weapon read "Unarmed".
+TEST_F(HudSymbols, WeaponTextSaysWhenWeaponsAreUnlimited)
+{
+    struct {
+        int32_t mode, type, unlimited;
+        const char *count;
+    } cases[] = {
+        {HUD_MRM, 24, 0, "2 "},
+        {HUD_MRM, 24, 1, "INF "},
+        {HUD_NAV, 24, 1, "Unarmed"},
+        {HUD_MRM, 0, 1, "Unarmed"},
+    };
+    for (const auto &c : cases) {
+        hud_mode = c.mode;
+        weapon_current_type = c.type;
+        weapon_counts[24] = 2;
+        weapons_unlimited = c.unlimited;
+        hud_recording recording;
+        hud_draw_weapon_text();
+        EXPECT_EQ(texts().count(c.count), 1u) << c.count;
+    }
+    weapons_unlimited = 0;
+    weapon_counts[24] = 0;
+}
+
 TEST_F(HudSymbols, EegsRangeDots)
 {
     hud_mode = HUD_EEGS;

@@ -136,6 +136,45 @@ TEST_F(FixedWing, TheManoeuvreLimitsPitchAndRollAndCutsThrustInAClimb)
     EXPECT_EQ(d->speed, 345600);
 }
 
+// The coordinated turn goes by the clock at high step rates: a jet steering
+// for a waypoint 90 degrees to its right has turned the same way after two
+// seconds at 200, 100 and 40 steps a second, still short of the waypoint's
+// bearing and banked right (the game's turn of a 24th of the bank each step
+// turned it five times as fast at 200 steps a second as at 40, past the
+// bearing and banking back, and its steering weaved across its course).
+TEST_F(FixedWing, TheCoordinatedTurnGoesByTheClockWhateverTheStepRate)
+{
+    struct {
+        int32_t ticks; // step time, 1/200 s
+        double heading = 0, roll = 0;
+    } runs[] = {{1}, {2}, {5}};
+    for (auto &run : runs) {
+        frame_dt_fixed = (int32_t)((int64_t)run.ticks * 0x80000000LL / 200);
+        drone *d = jet_on({{BASE, BASE, 10000 * FOOT, 400 * KNOT}, {BASE + 50 * MILE, BASE, 10000 * FOOT, 400 * KNOT}});
+        movement_start();
+        d->air_phase = 1;
+        d->speed = 400 * KNOT;
+        d->heading = 0;
+        movement_orient(d);
+        int32_t aim[3] = {BASE + 50 * MILE, BASE, 10000 * FOOT};
+        for (int32_t t = 0; t < 400; t += run.ticks)
+            fixed_wing_steer(d, aim, 12960, 25 * DEGREE, 0, 1000 * FOOT);
+        run.heading = d->heading / (double)DEGREE;
+        run.roll = d->roll / (double)DEGREE;
+        drone_remove(d);
+    }
+    frame_dt_fixed = STEP_50MS;
+    for (const auto &run : runs) {
+        SCOPED_TRACE(testing::Message() << run.ticks << " ticks a step");
+        EXPECT_NEAR(run.heading, runs[2].heading, 4.0);
+        EXPECT_NEAR(run.roll, runs[2].roll, 3.0);
+        // Turning right, short of the waypoint's bearing.
+        EXPECT_GT(run.heading, 30.0);
+        EXPECT_LT(run.heading, 85.0);
+        EXPECT_GT(run.roll, 5.0);
+    }
+}
+
 TEST_F(FixedWing, BankedCruiseDropsTheNoseAndTheApproachFliesTheFlare)
 {
     drone *d = jet_flying(1, 300);

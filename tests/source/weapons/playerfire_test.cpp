@@ -3,6 +3,7 @@
 // AIM-9Ms on the pair 7-8, with the rounds launched recorded in the pool.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,54 @@ TEST_F(PlayerWeapons, MissilesAndUnlimited)
     EXPECT_EQ(station_rounds_left(1), left);
     EXPECT_EQ(weapon_counts[MK82], 4);
     weapons_unlimited = 0;
+}
+
+// A guided missile is in range (the HUD's LOCK, and its release) only while
+// its target lies within the seeker's cone of the nose (20 degrees for the
+// AIM-9M and the AMRAAM): one released further off would drop its lock each
+// step and fly straight on. Other weapons keep the 90 degrees.
+TEST_F(PlayerWeapons, MissilesAreInRangeOnlyWithinTheirSeekerCone)
+{
+    constexpr double DEGREES = M_PI / 180;
+    constexpr double AWAY = 5 * 1555456.0; // 5 nm
+    player_heading = player_pitch = 0;
+    struct {
+        int32_t type;
+        double right_deg, up_deg;
+        int32_t in_range;
+    } cases[] = {
+        {AMRAAM, 10, 0, 1}, {AMRAAM, 0, 15, 1}, {AMRAAM, 30, 0, 0}, {AMRAAM, 0, 25, 0}, {AMRAAM, -45, 10, 0},
+        {AIM9M, 18, -18, 1}, {AIM9M, 25, 0, 0},
+        {28, 60, -20, 1},   // the AGM-65G's seeker sees 90 degrees
+        {GUN, 60, 0, 1},    // the gun: 90 degrees
+        {AMRAAM, 100, 0, 0},
+    };
+    for (const auto &c : cases) {
+        weapon_current_type = c.type;
+        designated_target = target_record{};
+        designated_target.kind = TARGET_POINT;
+        const double h = c.right_deg * DEGREES, p = c.up_deg * DEGREES;
+        const double range = c.type == GUN ? 3000 * 256 : AWAY;
+        designated_target.position[0] = player_position->x + (int32_t)(range * std::cos(p) * std::sin(h));
+        designated_target.position[1] = player_position->z + (int32_t)(range * std::cos(p) * std::cos(h));
+        designated_target.position[2] = player_position->altitude + (int32_t)(range * std::sin(p));
+        EXPECT_EQ(weapon_in_range_check(), c.in_range) << c.type << " at " << c.right_deg << ", " << c.up_deg;
+    }
+    // Outside the cone the AMRAAM is not released.
+    pylon_set(7, 2);
+    station_weapon_set(7, AMRAAM, 1, 1);
+    apweapon_recount();
+    select(AMRAAM);
+    designated_target.position[0] = player_position->x + (int32_t)(AWAY * std::sin(30 * DEGREES));
+    designated_target.position[1] = player_position->z + (int32_t)(AWAY * std::cos(30 * DEGREES));
+    designated_target.position[2] = player_position->altitude;
+    EXPECT_EQ(weapon_fire(0x39), 0);
+    EXPECT_EQ(rounds_active(), 0);
+    designated_target.position[0] = player_position->x + (int32_t)(AWAY * std::sin(10 * DEGREES));
+    designated_target.position[1] = player_position->z + (int32_t)(AWAY * std::cos(10 * DEGREES));
+    EXPECT_EQ(weapon_fire(0x39), 1);
+    EXPECT_EQ(rounds_active(), 1);
+    weapon_current_type = 0;
 }
 
 // The release message timer restarts with each flight, so that an automatic
