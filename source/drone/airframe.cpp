@@ -242,7 +242,9 @@ void airframe_manoeuvre(drone *d, int32_t throttle, int32_t coordinate, int32_t 
         if (coordinate != 0) {
             ramp = d->roll >= 0 ? add_saturated(ramp, change, -INT32_MAX, INT32_MAX)
                                 : add_saturated(ramp, -change, -INT32_MAX, INT32_MAX);
-            d->heading = wrap_add(d->heading, coordinated_turn_step(d->roll, ramp));
+            // The yaw turns the way the aircraft banks; the ramp gives how
+            // much of it (the ramp's sign only follows the roll's).
+            d->heading = wrap_add(d->heading, coordinated_turn_step(d->roll, abs32(ramp)));
         } else if (ramp > 0) {
             ramp = add_saturated(ramp, -change, 0, INT32_MAX);
         } else if (ramp < 0) {

@@ -32,6 +32,10 @@
 // never damaged or collapsed and the flight has not ended; or, if the jet
 // has not left the ground when the flight ends, "takeoff: none (K kt)"
 // ("takeoff: none, the flight starts in the air" for an airborne start).
+// --circuit takes off as --rotate 130 does and then flies the training
+// circuit by the player's keys up to the autoland (circuit.cpp), printing
+// each stage ("circuit: ..."); after the flight the debriefing judges it:
+//   debriefing: result N (2 failure, 3 success, 4 outstanding): "TEXT"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +56,7 @@
 #include "source/avionics/autoland.h"
 #include "source/drone/drone.h"
 #include "source/fxgloop.h"
+#include "source/menus/debrief/judge.h"
 #include "source/menus/gameflow.h"
 #include "source/menus/missions/mload.h"
 #include "source/menus/missions/misslist.h"
@@ -61,6 +66,7 @@
 #include "source/weapons/damage.h"
 #include "source/weapons/dfire.h"
 #include "tools/flightrun/quickflight.h"
+#include "tests/missionflight/circuit.h"
 
 namespace {
 
@@ -74,6 +80,8 @@ enum : uint8_t { SCAN_DOWN_ARROW = 0x50, SCAN_RELEASE = 0x80 };
 bool list_only = false;
 bool takeoff_watch = false;
 int32_t rotate_knots = 0; // 0: the script flies the stick
+bool circuit = false;
+constexpr int32_t CIRCUIT_ROTATE_KNOTS = 130;
 bool vulnerable = false;
 bool drone_pilot = false;
 std::string wanted;
@@ -238,6 +246,13 @@ int missionflight_game(int, char **)
         std::printf("takeoff: none (%d kt)\n", player_airspeed);
     std::printf("mission %s: flight ended: reason %d, game time %d, frames %d\n", wanted.c_str(), flight_end_reason,
                 game_time, frame_count);
+    if (circuit) {
+        debrief_judge();
+        std::string text = debrief_text;
+        for (char &c : text)
+            c = c == '\n' || c == '\r' ? ' ' : c;
+        std::printf("debriefing: result %d: \"%s\"\n", debrief_result, text.c_str());
+    }
     int32_t moved = 0;
     for (int32_t i = 0; i < DRONES_MAX; i++)
         if (drone_in_use[i] && (drone_pool[i].position.x != start_x[i] || drone_pool[i].position.z != start_z[i]))
@@ -297,6 +312,11 @@ static bool missionflight_option(int argc, char **argv, int *i)
         rotate_knots = std::atoi(argv[++*i]);
         return rotate_knots > 0;
     }
+    if (arg == "--circuit") {
+        takeoff_watch = circuit = true;
+        rotate_knots = CIRCUIT_ROTATE_KNOTS;
+        return true;
+    }
     if (arg == "--mission" && *i + 1 < argc) {
         wanted = argv[++*i];
         return true;
@@ -318,11 +338,21 @@ int32_t __real__Z17drone_fire_weaponP13target_recordS0_iP5dronePP12weapon_round(
                                                                                 weapon_round **round);
 void __real__Z14movement_startv();
 void __real__Z13models_updatev();
+void __real__Z15autoland_updatev();
 
 void __wrap__Z13models_updatev()
 {
     __real__Z13models_updatev();
     takeoff_step();
+    if (circuit)
+        circuit_step(takeoff.reported);
+}
+
+void __wrap__Z15autoland_updatev()
+{
+    __real__Z15autoland_updatev();
+    if (circuit)
+        circuit_step(takeoff.reported);
 }
 
 void __wrap__Z14movement_startv()

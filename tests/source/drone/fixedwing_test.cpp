@@ -302,6 +302,35 @@ TEST_F(FixedWing, ATaxiingJetOffItsLineSlowsToAQuarterAndTurnsAt25DegreesPerSeco
     EXPECT_NEAR(d->heading, 90 * DEGREE, 2 * DEGREE);
 }
 
+// Steering toward a point 90 degrees to the left or to the right: the jet
+// banks toward it and its heading swings toward it all the way, as fast on
+// either side (the yaw that coordinates the turn follows the bank; a left
+// bank once yawed it right, round a full circle).
+TEST_F(FixedWing, ATurnToEitherSideYawsTheWayItBanks)
+{
+    int32_t steps_taken[2] = {0, 0};
+    for (int32_t side : {-1, 1}) {
+        SCOPED_TRACE(side < 0 ? "left" : "right");
+        drone *d = jet_flying(1, 300);
+        const int32_t aim[3] = {BASE + side * 20 * MILE, BASE, 10000 * FOOT};
+        const int32_t *perf = drone_performance_table[drone_performance_row(d)];
+        int32_t steps = 0;
+        for (; steps < 600; steps++) {
+            fixed_wing_steer(d, aim, perf[PERF_PITCH_RATE], perf[PERF_TURN_RATE], perf[PERF_MIN_SPEED], 2560);
+            const double turned = side * std::remainder(d->heading / (double)DEGREE, 360.0);
+            ASSERT_GT(turned, -1.0) << steps; // never away from the aim
+            if (std::fabs(turned - 90.0) < 2.0 && std::abs(d->roll) < 5 * DEGREE)
+                break;
+            if (steps == 10)
+                EXPECT_GT(side * d->roll, 0); // banked toward it
+        }
+        EXPECT_LT(steps, 600);
+        steps_taken[side > 0] = steps;
+        drone_remove(d);
+    }
+    EXPECT_NEAR(steps_taken[0], steps_taken[1], steps_taken[1] / 10 + 2);
+}
+
 TEST_F(FixedWing, APullUpLevelsTheWingsAndRaisesTheNoseThenCombatTakesOver)
 {
     drone *d = jet_flying(4, 400);
