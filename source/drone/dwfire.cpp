@@ -398,6 +398,11 @@ void drone_missile_warning(drone *d, weapon_round *round)
         threat_missile_launch(round, t);
         return;
     }
+    // Another machine's player releases his own decoys: his drone here drops
+    // them when his packets say so, never on its own, or the rounds aimed at
+    // him would be decoyed on one machine only.
+    if (drone_player_name(d) != nullptr)
+        return;
     if (t > DECOY_WARNING_TIME || !weapon_type_valid(round->type))
         return;
     int32_t released = 0;

@@ -6,7 +6,9 @@
 #   linkgame.sh CASE Z44 NULLMODEM SOURCE_DIR WORK_DIR
 #
 #   cable    a socat pty pair, the game played twice: the same lines, run
-#            hashes and screen dumps both times
+#            hashes and screen dumps both times; each player's rounds (Red
+#            Leader's missiles, Blue Leader's gun) drew and ended alike on
+#            both machines
 #   faults   through tools/nullmodem, clean and then with seeded drops and
 #            a stall (the faults the frame check always sees; see
 #            CMakeLists.txt): the same lines and hashes
@@ -15,9 +17,9 @@
 #            machines end the flight as the link failed (reason 5), back on
 #            the two-player screen
 #
-# Z44 is the program with the trace of the player's restarts and radar
-# contacts (linktrace.cpp): every game checks where the link set-up put
-# both players and who saw whom on the radar.
+# Z44 is the program with the trace of the player's restarts, radar
+# contacts and rounds (linktrace.cpp): every game checks where the link
+# set-up put both players and who saw whom on the radar.
 set -eu
 case_name=$1 z44=$2 nullmodem=$3 source_dir=$4 work=$5
 here=$source_dir/tests/linkgame
@@ -130,6 +132,34 @@ check_start() {
     fi
 }
 
+# The rounds on one machine as both machines must see them: each round's
+# launch (weapon, seed, target) and end (what it struck, its seed then),
+# without what the link's lag moves. A gun burst travels as one launch
+# carrying its last round's seed, which all the other machine's copies take:
+# the gun's seeds are left out.
+rounds_of() {
+    sed -n 's/^tick [0-9]*: \(round [^;]*\);.*$/\1/p' "$1" |
+        awk '{
+            name = $0; sub(/: .*/, "", name)
+            if ($0 ~ /: weapon (1|19|21|22),/) gun[name] = 1
+            if (name in gun) sub(/, seed [0-9]*/, ", seed (gun)")
+            print
+        }'
+}
+
+# Both machines fired and ended the same rounds, each its own and the copy of
+# the other's: Red Leader's two missiles (the first strikes Blue Leader, the
+# second still flies when the flight ends) and Blue Leader's burst.
+check_rounds() {
+    for n in 1 2; do
+        rounds_of "$1/$n/out.txt" | sort > "$1/rounds$n.txt"
+        grep -q '^round Player 1 1: hit Player 2, seed ' "$1/rounds$n.txt"
+        grep -q '^round Player 1 2: weapon 24, seed [0-9]*, target Player 2$' "$1/rounds$n.txt"
+        grep -q '^round Player 2 [0-9]*: gone, seed (gun)$' "$1/rounds$n.txt"
+    done
+    diff "$1/rounds1.txt" "$1/rounds2.txt"
+}
+
 same_games() {
     for n in 1 2; do
         cmp "$1/$n/out.txt" "$2/$n/out.txt"
@@ -153,6 +183,7 @@ cable)
     show "$work/one"
     check_game "$work/one"
     check_start "$work/one"
+    check_rounds "$work/one"
     same_games "$work/one" "$work/two"
     ;;
 faults)

@@ -7,6 +7,7 @@
 #include "library/debug/fatal.h"
 #include "library/maths/matrix.h"
 #include "library/maths/trig.h"
+#include "source/apnet/links.h"
 #include "source/drone/dweapon.h"
 #include "source/drone/dweapon_p.h"
 #include "source/drone/objtype.h"
@@ -375,6 +376,35 @@ TEST_F(DroneWeapons, MissileSixUnitsAwayDropsDecoysSevenDoesNot)
     still.speed = 0;
     drone_missile_warning(d, &still); // no division by a speed of 0
     EXPECT_EQ(d->chaff_decoy.kind, TARGET_NONE);
+}
+
+// A drone that stands for another machine's player, in a link or network
+// game, drops decoys only when that player does (his packets or messages).
+TEST_F(DroneWeapons, RemotePlayersDroneDropsNoDecoysOnItsOwn)
+{
+    int32_t saved_link = link_game;
+    for (int32_t connected : {0, 1}) {
+        rounds_init();
+        link_game = connected;
+        drone *d = armed({0, 0, 0, 0, 0}, {0, 0, 0, 0, 0});
+        d->drone_class = DRONE_CLASS_FIXED_WING;
+        d->position.altitude = 256000;
+        d->network_player = 1;
+        for (int32_t guidance : {GUIDANCE_RADAR, GUIDANCE_INFRARED}) {
+            weapon_round missile{};
+            missile.type = MISSILE_A;
+            weapon_info[MISSILE_A].guidance = guidance;
+            missile.speed = 10000;
+            missile.position = obj_position{BASE, BASE + 50000, 256000, {}};
+            drone_missile_warning(d, &missile);
+        }
+        // Outside a link or network game the number names no player: a
+        // computer drone.
+        EXPECT_EQ(d->chaff_decoy.kind, connected ? TARGET_NONE : TARGET_MOBILE) << connected;
+        EXPECT_EQ(d->flare_decoy.kind, connected ? TARGET_NONE : TARGET_MOBILE) << connected;
+        EXPECT_EQ((d->flags & DRONE_FLAG_REACTING) != 0, connected == 0) << connected;
+    }
+    link_game = saved_link;
 }
 
 TEST_F(DroneWeapons, DecoyIntervalFollowsTheSkill)
