@@ -379,17 +379,23 @@ TEST_F(DroneWeapons, MissileSixUnitsAwayDropsDecoysSevenDoesNot)
 }
 
 // A drone that stands for another machine's player, in a link or network
-// game, drops decoys only when that player does (his packets or messages).
+// game, drops decoys only when that player does (his packets or messages);
+// a computer drone beside it drops them at the same warning.
 TEST_F(DroneWeapons, RemotePlayersDroneDropsNoDecoysOnItsOwn)
 {
     int32_t saved_link = link_game;
-    for (int32_t connected : {0, 1}) {
-        rounds_init();
-        link_game = connected;
-        drone *d = armed({0, 0, 0, 0, 0}, {0, 0, 0, 0, 0});
+    link_game = 1;
+    drone *computer = armed({0, 0, 0, 0, 0}, {0, 0, 0, 0, 0});
+    drone *remote = armed({0, 0, 0, 0, 0}, {0, 0, 0, 0, 0});
+    ASSERT_NE(computer, remote);
+    computer->network_player = -1;
+    remote->network_player = 1;
+    for (drone *d : {computer, remote}) {
         d->drone_class = DRONE_CLASS_FIXED_WING;
         d->position.altitude = 256000;
-        d->network_player = 1;
+        d->flags &= ~DRONE_FLAG_REACTING;
+        ASSERT_EQ(d->chaff_decoy.kind, TARGET_NONE);
+        ASSERT_EQ(d->flare_decoy.kind, TARGET_NONE);
         for (int32_t guidance : {GUIDANCE_RADAR, GUIDANCE_INFRARED}) {
             weapon_round missile{};
             missile.type = MISSILE_A;
@@ -398,12 +404,13 @@ TEST_F(DroneWeapons, RemotePlayersDroneDropsNoDecoysOnItsOwn)
             missile.position = obj_position{BASE, BASE + 50000, 256000, {}};
             drone_missile_warning(d, &missile);
         }
-        // Outside a link or network game the number names no player: a
-        // computer drone.
-        EXPECT_EQ(d->chaff_decoy.kind, connected ? TARGET_NONE : TARGET_MOBILE) << connected;
-        EXPECT_EQ(d->flare_decoy.kind, connected ? TARGET_NONE : TARGET_MOBILE) << connected;
-        EXPECT_EQ((d->flags & DRONE_FLAG_REACTING) != 0, connected == 0) << connected;
     }
+    EXPECT_EQ(computer->chaff_decoy.kind, TARGET_MOBILE);
+    EXPECT_EQ(computer->flare_decoy.kind, TARGET_MOBILE);
+    EXPECT_NE(computer->flags & DRONE_FLAG_REACTING, 0u);
+    EXPECT_EQ(remote->chaff_decoy.kind, TARGET_NONE);
+    EXPECT_EQ(remote->flare_decoy.kind, TARGET_NONE);
+    EXPECT_EQ(remote->flags & DRONE_FLAG_REACTING, 0u);
     link_game = saved_link;
 }
 
