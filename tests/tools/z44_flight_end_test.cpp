@@ -106,27 +106,72 @@ std::string flight_end_line(const std::string &output)
 // bottom one).
 constexpr int MESSAGE_X2 = 320, MESSAGE_Y2 = 50;
 
+// A way a quick start's flight ends by itself: the player's keys after the
+// flight starts (at the time given), when the crash view is on show, when
+// the run quits, and the debriefing's line the flight ends with.
+struct flight_end_way {
+    const char *name;
+    void (*fly)(script &s, int flight);
+    int shot_ms, quit_ms; // after the flight starts
+    const char *line;
+};
+
+// The nose pushed down from the start: PULL UP, the impact about 7.5 s
+// later, the crash view for the 4 s of the crash sequence.
+void fly_into_the_ground(script &s, int flight)
+{
+    s.at(flight + 1000, "key_down 0x48 ext"); // Up arrow: stick forward
+    s.at(flight + 18000, "key_up 0x48 ext");
+}
+
+// Shift+Minus twice (the reheat off, then idle) and Shift+Tab (eight
+// steps a frame), Shift+Equals (back to full dry power) once the jet has
+// slowed: the MiG passes and turns in behind. The stick pulled back into
+// a loop as its missiles close bleeds the speed they cannot match, and
+// one of them finds the jet.
+void fly_into_the_migs_missiles(script &s, int flight)
+{
+    s.at(0, "frame_ticks 20"); // ten frames a second: the same flight, sooner
+    s.at(flight + 1000, "key_down 0x2a");
+    s.press(flight + 1100, "0x0c");
+    s.press(flight + 1500, "0x0c");
+    s.press(flight + 1700, "0x0f");
+    s.at(flight + 1900, "key_up 0x2a");
+    s.at(flight + 6000, "key_down 0x2a");
+    s.press(flight + 6100, "0x0d");
+    s.at(flight + 6300, "key_up 0x2a");
+    s.at(flight + 22000, "key_down 0x50 ext"); // Down arrow: stick back
+    s.at(flight + 26000, "key_up 0x50 ext");
+}
+
+const flight_end_way flight_end_ways[] = {
+    {"crashed", fly_into_the_ground, 10000, 18500, "Mission failed because you crash landed."},
+    {"shot down", fly_into_the_migs_missiles, 26000, 30000, "Z44 was shot down by MIG 29 Fulcrum."},
+};
+
 } // namespace
 
-// The nose pushed down from the start: PULL UP, the impact, the crash view
-// with the debriefing's line on the message line for the 4 s of the crash
-// sequence, then the quick-start screen.
-TEST(Z44FlightEnd, ACrashedQuickStartSaysWhyBeforeTheFrontEndReturns)
+// Each way a scored quick start ends by itself: the flight's end is told by
+// the debriefing's line for it, and the line stands on the message line in
+// the crash view, before the quick-start screen comes back. (A quick start
+// flies with endless fuel: running dry is no way for it to end.)
+TEST(Z44FlightEnd, EachWayAQuickStartEndsByItselfSaysWhyBeforeTheFrontEndReturns)
 {
-    test_enter_temp_dir();
-    write_file("prefs.cfg", "Animations=0\n");
-    script s;
-    const int flight = s.korea_air_quick_start();
-    s.at(flight + 1000, "key_down 0x48 ext"); // Up arrow: stick forward
-    // The impact comes about 7.5 s later; the crash view runs 4 s.
-    s.at(flight + 10000, "shot crash.png");
-    s.at(flight + 18000, "key_up 0x48 ext");
-    s.at(flight + 18500, "quit");
-    s.write("run.txt");
-    const run_result run = run_z44("--script run.txt --hash");
-    ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_NE(flight_end_line(run.output), "") << run.output;
-    EXPECT_GT(white_pixels("crash.png", 0, 0, MESSAGE_X2, MESSAGE_Y2), 20) << "the line in the crash view";
+    for (const flight_end_way &way : flight_end_ways) {
+        SCOPED_TRACE(way.name);
+        test_enter_temp_dir();
+        write_file("prefs.cfg", "Animations=0\n");
+        script s;
+        const int flight = s.korea_air_quick_start();
+        way.fly(s, flight);
+        s.at(flight + way.shot_ms, "shot end.png");
+        s.at(flight + way.quit_ms, "quit");
+        s.write("run.txt");
+        const run_result run = run_z44("--script run.txt --hash");
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(flight_end_line(run.output), way.line) << run.output;
+        EXPECT_GT(white_pixels("end.png", 0, 0, MESSAGE_X2, MESSAGE_Y2), 20) << "the line in the crash view";
+    }
 }
 
 // Two AMRAAMs at the MiG ahead (the second kills it: 401 points), then the
