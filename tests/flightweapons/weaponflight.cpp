@@ -29,6 +29,12 @@
 // degrees off its nose, outside its seeker's cone. --incoming-ahead: an
 // R-27 comes from 20,000 ft ahead, head-on, and strikes him. The run prints
 // how long the round flew and when the missile warning's tone sounded.
+// --trace prints, for each AMRAAM the player fires, its seeker's state as it
+// changes (lock, decoyed, what it follows) and once a second its speed,
+// distance flown, range to its target and the target's bearing off its
+// nose, then how close it came. --air-quick-start ZONE flies that war
+// zone's air quick start instead (1 Israel, 2 Korea, 3 Cyprus), as the
+// front end loads it.
 // Every run prints the loudest sample the sound mixed and the longest run
 // of full-scale samples (--wav FILE keeps the sound itself).
 #include <cmath>
@@ -39,6 +45,7 @@
 
 #include "library/config/libinit.h"
 #include "library/3dvisual/fxterr.h"
+#include "library/3dvisual/shapedb.h"
 #include "library/maths/matrix.h"
 #include "library/maths/random.h"
 #include "library/system/devices.h"
@@ -113,6 +120,134 @@ bool head_on = false;
 // player's 5,000 ft, flying south (at him) at 420 knots.
 constexpr fighter_start HEAD_ON_FIGHTER = {151904, 12152, 8000, 0, -1, 420};
 drone *head_on_target = nullptr;
+
+// --trace: each AMRAAM the player fires, once a second of its flight and at
+// its end: the seeker's lock, speed, distance flown, range to the fighter
+// and the fighter's bearing off the round's nose.
+bool trace = false;
+struct traced_round {
+    weapon_round *round = nullptr;
+    int32_t launched = 0, next = 0;
+    double closest = -1;
+    int32_t closest_at = 0;
+    int32_t seeker = -1; // lock, decoyed and whether the aim names something, as last printed
+    bool have_last = false;
+    double last[3] = {0, 0, 0}; // the fighter from the round at the last step, feet
+    double passed = -1;         // the closest the fighter came to the round's path between steps, feet
+};
+std::vector<traced_round> traced;
+constexpr int32_t AMRAAM = 24;
+
+double angle_degrees(int32_t a)
+{
+    return a * (360.0 / 4294967296.0);
+}
+
+void trace_round_line(const traced_round &t, const char *what)
+{
+    const weapon_round &r = *t.round;
+    int32_t f[3] = {0, 0, 0};
+    target_get_position(&r.target, f);
+    const double dx = (double)f[0] - r.position.x, dz = (double)f[1] - r.position.z,
+                 dy = (double)f[2] - r.position.altitude;
+    const double range = std::sqrt(dx * dx + dz * dz + dy * dy);
+    const double bearing = std::atan2(dx, dz) * 180.0 / M_PI, elevation = std::atan2(dy, std::hypot(dx, dz)) * 180.0 / M_PI;
+    double off_h = bearing - angle_degrees(r.heading);
+    off_h -= 360.0 * std::floor((off_h + 180.0) / 360.0);
+    const double off_p = elevation - angle_degrees(r.pitch);
+    std::printf("round %s t %.2f s: lock %d aim %d, speed %d ft/s, flown %.0f ft, range %.0f ft, off the nose %+.1f "
+                "%+.1f deg, altitude %d ft, fighter %d ft\n",
+                what, (game_time - t.launched) / 200.0, (r.guidance_flags & ROUND_LOCKED) != 0, r.aim != nullptr,
+                r.speed / FEET, r.distance / (double)FEET, range / FEET, off_h, off_p, r.position.altitude / FEET,
+                f[2] / FEET);
+}
+
+// Once a second: the player's height and speed, and the designated
+// target's range, bearing off his nose, height and the HUD's LOCK.
+int32_t next_scene = 0;
+void trace_scene()
+{
+    if (game_time < next_scene || player_position == nullptr)
+        return;
+    next_scene = game_time + 200;
+    const obj_position &p = *player_position;
+    std::printf("scene %.1f s: player %d ft, %d kt", game_time / 200.0, p.altitude / FEET,
+                user_drone != nullptr ? drone_get_speed(user_drone) / KNOTS : -1);
+    int32_t f[3];
+    if (designated_target.kind != TARGET_NONE && target_get_position(&designated_target, f)) {
+        const double dx = (double)f[0] - p.x, dz = (double)f[1] - p.z, dy = (double)f[2] - p.altitude;
+        const double fwd = (dx * p.matrix.m[1][0] + dz * p.matrix.m[1][1] + dy * p.matrix.m[1][2]) / 2147483648.0;
+        const double right = (dx * p.matrix.m[0][0] + dz * p.matrix.m[0][1] + dy * p.matrix.m[0][2]) / 2147483648.0;
+        const double up = (dx * p.matrix.m[2][0] + dz * p.matrix.m[2][1] + dy * p.matrix.m[2][2]) / 2147483648.0;
+        std::printf("; target range %.2f nm, %.1f deg right, %.1f deg up of the nose, at %d ft, lock %d",
+                    std::sqrt(dx * dx + dz * dz + dy * dy) / 1555456.0, std::atan2(right, fwd) * 180.0 / M_PI,
+                    std::atan2(up, std::hypot(fwd, right)) * 180.0 / M_PI, f[2] / FEET, weapon_in_range_get());
+    }
+    std::printf("\n");
+}
+
+// Each step: the traced rounds' lines, and the closest each came.
+void trace_step()
+{
+    trace_scene();
+    for (traced_round &t : traced) {
+        if (t.round == nullptr)
+            continue;
+        const weapon_round &r = *t.round;
+        if (!t.have_last && r.target.kind == TARGET_MOBILE && r.target.object != nullptr) {
+            const obj_instance *o = static_cast<const obj_instance *>(r.target.object);
+            std::printf("round's target: shape %d, radius %d ft\n", o->shape,
+                        (uint32_t)o->shape < (uint32_t)obj3d_radius_slots ? obj3d_radius[o->shape] / FEET : -1);
+        }
+        if (r.type != AMRAAM || (r.flags & ROUND_ACTIVE) == 0) {
+            std::printf("round ended after %.2f s; closest %.0f ft at %.2f s, %.0f ft between steps\n",
+                        (game_time - t.launched) / 200.0, t.closest, t.closest_at / 200.0, t.passed);
+            t.round = nullptr;
+            continue;
+        }
+        int32_t f[3] = {0, 0, 0};
+        target_get_position(&r.target, f);
+        const double dx = (double)f[0] - r.position.x, dz = (double)f[1] - r.position.z,
+                     dy = (double)f[2] - r.position.altitude;
+        const double range = std::sqrt(dx * dx + dz * dz + dy * dy) / FEET;
+        // Between two steps the fighter moves against the round along a line.
+        const double now[3] = {dx / FEET, dz / FEET, dy / FEET};
+        if (t.have_last) {
+            double d[3], dd = 0, dot = 0;
+            for (int i = 0; i < 3; i++) {
+                d[i] = now[i] - t.last[i];
+                dd += d[i] * d[i];
+                dot -= t.last[i] * d[i];
+            }
+            const double u = dd > 0 ? std::fmin(1.0, std::fmax(0.0, dot / dd)) : 0;
+            double m = 0;
+            for (int i = 0; i < 3; i++)
+                m += (t.last[i] + u * d[i]) * (t.last[i] + u * d[i]);
+            if (t.passed < 0 || std::sqrt(m) < t.passed)
+                t.passed = std::sqrt(m);
+        }
+        t.have_last = true;
+        for (int i = 0; i < 3; i++)
+            t.last[i] = now[i];
+        if (t.closest < 0 || range < t.closest) {
+            t.closest = range;
+            t.closest_at = game_time - t.launched;
+        }
+        const int32_t seeker = ((r.guidance_flags & ROUND_LOCKED) != 0) | r.decoyed << 1 |
+                               (r.aim != nullptr && r.aim->kind != TARGET_NONE) << 2;
+        if (seeker != t.seeker) {
+            t.seeker = seeker;
+            std::printf("round seeker at %.2f s: lock %d, decoyed %d, aim %s, next check %+d ticks\n",
+                        (game_time - t.launched) / 200.0, seeker & 1, seeker >> 1 & 1,
+                        r.aim == nullptr ? "none" : r.aim == &r.target ? "target" : (seeker & 4) ? "decoy" : "gone",
+                        r.next_check == 0x7fffffff ? 0x7fffffff : r.next_check - game_time);
+        }
+        if (game_time >= t.next) {
+            trace_round_line(t, "in flight");
+            t.next += 200;
+        }
+    }
+}
 
 struct head_on_record {
     int steps = 0, locked = 0, closing = 0, matching = 0;
@@ -205,6 +340,10 @@ void incoming_step()
 }
 
 bool series = false;
+// --air-quick-start ZONE: that war zone's air quick start as the front end
+// loads it.
+int32_t air_zone = 0;
+constexpr const char *ZONE_FOLDERS[] = {"", "ISRAEL.WZ", "KOREA.WZ", "CYPRUS.WZ"};
 constexpr int32_t SERIES_FLIGHTS = 6;
 bool crash = false;
 constexpr int32_t CRASH_START_FT = 300;
@@ -265,13 +404,16 @@ int weaponflight_game(int, char **)
 {
     library_init("z44.rop");
     quickflight_start_up();
-    quickflight_open("KOREA.WZ");
-    if (series) {
+    quickflight_open(air_zone != 0 ? ZONE_FOLDERS[air_zone] : "KOREA.WZ");
+    if (air_zone != 0) {
+        quickflight_quick_start(air_zone, QUICKSTART_AIR);
+    } else if (series) {
         for (int32_t n = 0; n < SERIES_FLIGHTS; n++)
             series_flight(n);
         exit_process(0);
     }
-    if (ground) {
+    if (air_zone != 0) {
+    } else if (ground) {
         quickflight_quick_start(GROUND_WAR_ZONE, QUICKSTART_GROUND);
         // As an earlier flight may leave them: Shift+Enter from a missile
         // steps the bomb mode to LOFT; Enter on the gun in air mode makes
@@ -354,6 +496,14 @@ static bool weaponflight_option(int argc, char **argv, int *i)
         incoming_ahead = std::string(argv[*i]) == "--incoming-ahead";
         return true;
     }
+    if (std::string(argv[*i]) == "--air-quick-start" && *i + 1 < argc) {
+        air_zone = (int32_t)std::strtol(argv[++*i], nullptr, 0);
+        return true;
+    }
+    if (std::string(argv[*i]) == "--trace") {
+        trace = true;
+        return true;
+    }
     if (std::string(argv[*i]) == "--crash") {
         crash = true;
         return true;
@@ -386,6 +536,8 @@ void __wrap__Z22weapon_in_range_updatev()
         lay_target_step();
     if (incoming)
         incoming_step();
+    if (trace)
+        trace_step();
     __real__Z22weapon_in_range_updatev();
 }
 
@@ -401,6 +553,8 @@ int32_t __wrap__Z11weapon_firei(int32_t code)
 weapon_round *__wrap__Z14round_launchedP12weapon_round(weapon_round *round)
 {
     weapon_recorder_round(round);
+    if (trace && round != nullptr && round->type == AMRAAM)
+        traced.push_back({round, game_time, game_time});
     return __real__Z14round_launchedP12weapon_round(round);
 }
 
