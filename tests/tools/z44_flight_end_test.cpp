@@ -20,20 +20,6 @@
 
 namespace {
 
-// The value of a key of the preferences file the run left ("" when absent).
-std::string pref_value(const std::string &key)
-{
-    std::ifstream in("prefs.cfg");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.rfind(key + "=", 0) == 0)
-            return line.substr(key.size() + 1);
-    }
-    return "";
-}
-
 // The main screen is up (loading fade and intro over, movies off).
 constexpr int MENU_MS = 14000;
 // A quick start's flight is under way this long after its zone's click.

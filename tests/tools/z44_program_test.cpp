@@ -48,20 +48,6 @@ int differing(const std::string &shot, const std::string &stored)
     return n;
 }
 
-// The value of a key of the preferences file the run left ("" when absent).
-std::string pref_value(const std::string &key)
-{
-    std::ifstream in("prefs.cfg");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.rfind(key + "=", 0) == 0)
-            return line.substr(key.size() + 1);
-    }
-    return "";
-}
-
 std::string golden(const char *name)
 {
     return std::string(std::getenv("Z44_SOURCE_DIR")) + "/tests/source/menus/golden/" + name + ".png";

@@ -43,3 +43,17 @@ inline std::string read_file(const std::string &name)
     std::ifstream in(name);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// The value of a key of the preferences file the run left ("" when absent).
+inline std::string pref_value(const std::string &key)
+{
+    std::ifstream in("prefs.cfg");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    }
+    return "";
+}
