@@ -117,6 +117,9 @@ void serial_close()
         serial_device_current->close();
     serial_open_flag = 0;
     serial_output_clear();
+    // The bytes an earlier session lost went with its port: the next port
+    // opened reports no overflow of its own.
+    serial_out.overflowed = 0;
 }
 
 int32_t serial_is_open() { return serial_open_flag; }

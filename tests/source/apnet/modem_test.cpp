@@ -184,6 +184,29 @@ TEST_F(ModemTest, PortEventsShowTheirLines)
     EXPECT_EQ(code, MODEM_OK);
 }
 
+// The bytes a closed port lost went with it: the next port opened (the
+// next call) reads its replies without an overflow line.
+TEST_F(ModemTest, AnOverflowGoesWithThePortThatLostTheBytes)
+{
+    line->on_write = nullptr;
+    line->full = 1;
+    for (int32_t i = 0; i < SERIAL_OUTPUT_QUEUE + 1; i++)
+        serial_write_byte('A');
+    line->full = 0;
+    serial_close();
+    serial_open(1, 5, SERIAL_MODEM, SERIAL_IRQ_DEFAULT);
+    std::snprintf(modem_last_command, sizeof modem_last_command, "AT\r");
+    modem_new_line = 1;
+    modem_elapsed = 0;
+    modem_timeout = 100;
+    line->feed("\r\nOK\r\n");
+    int32_t code = MODEM_NO_LINE;
+    while (!line->input.empty() && code == MODEM_NO_LINE)
+        code = modem_read_reply(modem_reply_line);
+    EXPECT_EQ(code, MODEM_OK);
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(ModemTest, InitialiseSendsEachTypesCommandsByteForByte)
 {
     const char *expected[MODEM_TYPES] = {

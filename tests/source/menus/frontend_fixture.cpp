@@ -24,6 +24,8 @@
 #include "source/apnet/netmsg.h"
 #include "source/menus/logs/pilotlog.h"
 #include "source/menus/maps/mapscrn.h"
+#include "source/menus/missions/misslist.h"
+#include "source/menus/missions/mselect.h"
 #include "source/menus/missions/warzone.h"
 #include "source/menus/twoplayer.h"
 #include "source/menus/menus.h"
@@ -74,10 +76,20 @@ void frontend_clear()
     // The pilot logs are saved at the end of a process that loaded them:
     // a test's logs, from the folder the process started in.
     exit_unregister(log_save_all);
+    // The pilots start-up loads (or a test made), none selected: what a
+    // pilot's campaign level names (the speech files) starts from none.
+    log_free_all();
     frontend_recorded = frontend_calls{};
     frontend_mission_results.clear();
     frontend_result_calls.clear();
     frontend_real_loads = false;
+    // The mission list start-up reads (or a test's own records) and the
+    // select screen's choice: the next test reads the sample data's list.
+    mission_list_free();
+    exit_unregister(mission_list_free);
+    mission_selected = nullptr;
+    mission_filter_clear();
+    mission_filter_set_level(0);
     // The recorder of the war-zone selection names a zone it never loads:
     // the next test's real selection of that zone must load it.
     current_war_zone = 0;

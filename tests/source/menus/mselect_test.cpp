@@ -53,7 +53,7 @@ mission *add_mission(int32_t number, int32_t zone, int32_t flow, int32_t level, 
 
 void clear_list()
 {
-    mission_list_head = nullptr;
+    mission_list_free();
     mission_selected = nullptr;
 }
 
