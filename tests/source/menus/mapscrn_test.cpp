@@ -255,6 +255,20 @@ void load_line(int32_t line)
     settle_map();
 }
 
+// The front end on the real mission files with the planner on: Combat,
+// Single Missions, Israel's list of missions.
+void open_israel_missions()
+{
+    frontend_start();
+    frontend_real_loads = true;
+    prefs_set_int("Mission Planner", 1);
+    if (mission_list_head == nullptr) // an earlier test of the process read it
+        mission_list_load();
+    frontend_click(find("Combat Button"));
+    frontend_click(find("Single Missions Button"));
+    frontend_click(find("Europe Map"));
+}
+
 bool within(const ui_object *o, const ui_object *box)
 {
     for (; o != nullptr; o = o->parent)
@@ -269,14 +283,7 @@ bool within(const ui_object *o, const ui_object *box)
 // stay above the key box, which would cover the start of their lines.
 TEST(MapScreen, TheNextMissionsMapOpensWithoutTheLastOnesBoxes)
 {
-    frontend_start();
-    frontend_real_loads = true;
-    prefs_set_int("Mission Planner", 1);
-    if (mission_list_head == nullptr) // an earlier test of the process read it
-        mission_list_load();
-    frontend_click(find("Combat Button"));
-    frontend_click(find("Single Missions Button"));
-    frontend_click(find("Europe Map"));
+    open_israel_missions();
     load_line(0);
     ASSERT_EQ(frontend_top(), "Map Screen");
     // The planner with its boxes open (golden/planner_boxes.png): the met,
@@ -327,14 +334,7 @@ TEST(MapScreen, TheNextMissionsMapOpensWithoutTheLastOnesBoxes)
 // the list), and the saved mission is the one the list loads next.
 TEST(MapScreen, ThePlannersToolsKeepEveryMissionInTheList)
 {
-    frontend_start();
-    frontend_real_loads = true;
-    prefs_set_int("Mission Planner", 1);
-    if (mission_list_head == nullptr) // an earlier test of the process read it
-        mission_list_load();
-    frontend_click(find("Combat Button"));
-    frontend_click(find("Single Missions Button"));
-    frontend_click(find("Europe Map"));
+    open_israel_missions();
     ASSERT_EQ(frontend_top(), "Missions Select Screen");
     const std::string before = text_of(mselect_list);
     std::vector<std::string> titles;
