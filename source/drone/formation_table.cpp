@@ -1,8 +1,8 @@
 // The formation table: 163 formations with their names. Formations 1 and 58
-// are as the game gives them; the rows of every other formation are chosen
-// here (no table gives them): object types that fit the formation's name,
-// side and war zones, laid out by a few patterns with members well apart
-// (at least 2,560 units, ten feet) and on the ground (altitude offset 0).
+// keep the game's own rows; the rows of every other formation are chosen
+// here: object types that fit the formation's name, side and war zones,
+// laid out by a few patterns with members well apart (at least 2,560 units,
+// ten feet) and on the ground (altitude offset 0).
 #include "source/drone/formation.h"
 
 #include <initializer_list>
@@ -132,7 +132,7 @@ struct named_formation {
 };
 
 constexpr named_formation formations[FORMATION_COUNT] = {
-    /*   1 (as given) */ {"Diamond of T80's {Enemy}[Korea|Syria]",
+    /*   1 (game's) */ {"Diamond of T80's {Enemy}[Korea|Syria]",
               make(diamond(25600), {T80, T80, T80, T80})},
     /*   2 */ {"Large set for testing {enemy}[Korea|Syria]",
               make(block(25600), {T80, T72, T62, BMP2, BRDM2, ZSU23, SA8, SA9, SA13, MTLBU, TRUCK, UAZ, BOWSER, BM21,
@@ -265,7 +265,7 @@ constexpr named_formation formations[FORMATION_COUNT] = {
               make(column(12800), {M113, TRUCK, TRUCK, BOWSER, TRUCK, TRUCK, BOWSER, M163})},
     /*  57 */ {"Battlefield Supply {Enemy}[Cyprus]",
               make(column(12800), {M113, TRUCK, TRUCK, BOWSER, TRUCK, TRUCK, BOWSER, GDF})},
-    /*  58 (as given) */ {"Train - Tank Transport {Any}[Any]",
+    /*  58 (game's) */ {"Train - Tank Transport {Any}[Any]",
               make(column(16384), {LOCOMOTIVE, TANK_TRANSPORTER, TANK_TRANSPORTER, TANK_TRANSPORTER, TANK_TRANSPORTER,
                     TANK_TRANSPORTER, TANK_TRANSPORTER, TANK_TRANSPORTER, LOCOMOTIVE})},
     /*  59 */ {"Train - Tanks & Wagons {Any}[Any]",

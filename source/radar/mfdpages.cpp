@@ -389,12 +389,13 @@ void mfd_draw_warnings(const mfd_rect &rect, int32_t)
     const int32_t half_w = mfd_unit(1.0 / 3 - 0.03), half_h = mfd_unit(0.125 - 0.03);
     // The rows stand a quarter of the unit apart and fill the page, as the
     // columns stand two thirds apart with their half widths a third less
-    // 0.03: at the eighth given, each box's edges ran through the names of
-    // the rows above and below and the lower half of the page stayed empty.
+    // 0.03: at an eighth of the unit, each box's edges ran through the names
+    // of the rows above and below and the lower half of the page stayed
+    // empty.
     constexpr double ROW_PITCH = 0.25;
     // The name stands in the middle of its box: its top half the font's
-    // height above the centre (the 0.04 given fits a font of 5 rows; the 9
-    // rows of ours met the box's lower edge).
+    // height above the centre (a fixed 0.04 of the unit fits a font of 5
+    // rows; the 9 rows of our font met the box's lower edge).
     const int32_t name_above = mfd_unit(font_current.height / (double)MFD_SIZE);
     for (int32_t row = 0; row < 8; row++) {
         for (int32_t col = 0; col < 3; col++) {

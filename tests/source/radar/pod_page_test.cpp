@@ -394,7 +394,7 @@ TEST_F(PodPage, TheTargetViewHoldsTheElevationToTheCap)
         designate(0, r.east_ft, r.north_ft, r.up_ft);
         paint();
         ASSERT_EQ(rec.renders.size(), 1u);
-        // The cap through the sine table (Part of the maths services).
+        // The cap through the maths library's sine table.
         const double cap = (double)((int64_t)CAP * trig_cosine((uint32_t)lantirn_azimuth) / 0x80000000LL);
         EXPECT_LE(lantirn_elevation, cap + 2) << r.east_ft << " " << r.up_ft;
         if (r.up_ft < 0)

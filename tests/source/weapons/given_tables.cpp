@@ -1,4 +1,4 @@
-// The game's own object-type and weapon tables as given, transcribed apart
+// The game's own object-type and weapon tables, transcribed apart
 // from the program's tables, for the tests to compare them with.
 #include "given_tables.h"
 

@@ -1,4 +1,4 @@
-// The game's own object-type and weapon tables as given (given_tables.cpp).
+// The game's own object-type and weapon tables (given_tables.cpp).
 #pragma once
 #include <cstdint>
 
