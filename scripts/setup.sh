@@ -26,9 +26,15 @@ z44_setup_packages() {
     fi
 }
 
-# Jobs for the build and the tests: every core.
+# Jobs for the build and the tests: every processor this process may run
+# on, or $Z44_JOBS (scripts/loaded.sh sets it above the processors it
+# leaves, as on a machine shared with other work).
 z44_jobs() {
-    nproc 2>/dev/null || echo 2
+    if [ -n "${Z44_JOBS:-}" ]; then
+        echo "$Z44_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
 }
 
 # The first two processors this process may run on, as a taskset list

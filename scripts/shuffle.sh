@@ -14,7 +14,7 @@ build=$(cd "$1" && pwd)
 shift
 tests=${Z44_SHUFFLE_TESTS:-all}
 seed=${Z44_SHUFFLE_SEED:-$(( $(date +%s) % 99999 + 1 ))}
-jobs=${Z44_SHUFFLE_JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=${Z44_SHUFFLE_JOBS:-${Z44_JOBS:-$(nproc 2>/dev/null || echo 2)}}
 logs="$build/shuffle"
 rm -rf "$logs"
 mkdir -p "$logs"
