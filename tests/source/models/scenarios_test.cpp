@@ -12,20 +12,23 @@
 // the reheat lighting at a spool of 0.98, the step in the reheat's spool law
 // as it passes the core, the fuel low level, the last of the fuel) is
 // watched at every step. Each crossing is found on each side; the other
-// side must cross within the next step, and at the crossing the sides agree
-// within what a crossing a sub-step apart explains: 1e-4 of each scale and
-// 1e-4 rad. The reference then takes the program's state and the flight
-// goes on to the next crossing compared as a smooth one, at every step.
+// side must cross within the next step. At the crossing each quantity of
+// one side lies within what the other went through over that step (a
+// crossing up to a step apart moves it no further), and within 1e-4 of its
+// scale and 1e-4 rad of the other side's. The reference then takes the
+// program's state, and up to the next crossing the sides agree at every
+// step within 1e-7 of each scale and 1e-7 rad.
 //
-// Lift-off also starts the wings-level relay: within 10 degrees of level
-// the roll target holds the wings by a term of fixed size (50 / degrees^2 x
-// (1 - cos roll) / 2, 3.8e-3 rad/s) whose sign is the roll's. On the ground
-// the roll is a rounding residue of the attitude, so each side starts the
-// relay with the sign of its own residue, which the last bits of a sine
-// decide. At the crossing the roll target and roll rate agree within the
-// relay's swing (twice its size) and the roll rate's derivative within
-// what the lag makes of that; on the ground, where it moves nothing, the
-// roll target is not compared.
+// Lift-off (and a flight begun wings level) also starts the wings-level
+// relay: within 10 degrees of level the roll target holds the wings by a
+// term of fixed size (50 / degrees^2 x (1 - cos roll) / 2, 3.8e-3 rad/s)
+// whose sign is the roll's. On the ground, or from a rounded start, the
+// roll is a rounding residue of the attitude, so each side starts the relay
+// with the sign of its own residue, which the last bits of a sine decide.
+// That start counts as a crossing; there the roll target and roll rate agree
+// within the relay's swing (twice its size) and the roll rate's derivative
+// within what the lag makes of that. On the ground, where it moves nothing,
+// the roll target is not compared.
 #include <cmath>
 #include <functional>
 #include <string>
@@ -52,6 +55,7 @@ constexpr double DEGREE = M_PI / 180.0;
 
 // The tolerances (see above).
 constexpr double SMOOTH_RELATIVE = 1e-7, SMOOTH_ANGLE = 1e-7;
+constexpr double CROSSING_RELATIVE = 1e-4, CROSSING_ANGLE = 1e-4;
 // The wings-level relay's size (rad/s) and the roll lag's rate (1/s).
 constexpr double LEVELLING = 50.0 / (4.0 * (180.0 / M_PI) * (180.0 / M_PI));
 constexpr double ROLL_LAG = 7.0;
@@ -223,7 +227,8 @@ bool between(long double x, long double a, long double b)
 // The two sides over the step in which they crossed: a crossing up to a
 // step apart moves no quantity of one side beyond what the other went
 // through over that step. The roll chain agrees within the wings-level
-// relay's swing instead; the rest is then compared as a smooth flight.
+// relay's swing instead; what the relay's first step moves (the roll, the
+// sideslip) within 1e-4 of each scale and 1e-4 rad.
 testing::AssertionResult agrees_at_crossing(const flight_reference::state &program_before,
                                             const flight_reference::state &reference_before,
                                             flight_reference::state reference)
@@ -244,7 +249,10 @@ testing::AssertionResult agrees_at_crossing(const flight_reference::state &progr
     for (size_t i = 0; i < r.size(); i++)
         if (between(*p[i], *r0[i], *r[i]) || between(*r[i], *p0[i], *p[i]))
             *r[i] = *p[i];
-    return agrees_smoothly(reference);
+    model_tolerance t;
+    t.relative = CROSSING_RELATIVE;
+    t.angle = CROSSING_ANGLE;
+    return model_matches_reference(reference, t);
 }
 
 // The reference restarted from the program's flight state; what only the
