@@ -178,12 +178,18 @@ const threshold thresholds[] = {
 };
 constexpr int32_t THRESHOLDS = sizeof thresholds / sizeof thresholds[0];
 
-// Compared as a smooth flight; on the ground the roll target, which moves
-// nothing there, is left out.
-testing::AssertionResult agrees_smoothly(flight_reference::state r)
+// On the ground the roll target moves nothing, and wings level its size and
+// sign come from a rounding residue of the roll: left out there.
+void leave_out_the_roll_target_on_the_ground(flight_reference::state &r)
 {
     if (flight_model.ground_contact && r.ground_contact)
         r.roll_target = flight_model.air.roll_moment;
+}
+
+// Compared as a smooth flight.
+testing::AssertionResult agrees_smoothly(flight_reference::state r)
+{
+    leave_out_the_roll_target_on_the_ground(r);
     model_tolerance t;
     t.relative = SMOOTH_RELATIVE;
     t.angle = SMOOTH_ANGLE;
@@ -224,25 +230,44 @@ bool between(long double x, long double a, long double b)
     return std::fmin(a, b) - margin <= x && x <= std::fmax(a, b) + margin;
 }
 
+// Where the wings-level relay may have started from a different sign on
+// the two sides: what the roll rate moves within a step, each within the
+// relay's swing (twice its size) of the program's: the roll target and the
+// roll rate, the rate's derivative (through the lag), the quaternion's rates
+// (half the roll rate at most) and the sideways acceleration (the roll rate
+// times the vertical speed, and gravity across the roll the rate turns
+// within the step).
+bool within_the_relays_reach(flight_reference::state &reference)
+{
+    const flight_model_state &fm = flight_model;
+    const double swing = 2.0 * LEVELLING;
+    bool all = within(reference.roll_target, fm.air.roll_moment, swing) &&
+               within(reference.rate[0], fm.state.rate[0], swing) &&
+               within(reference.rate_dot[0], fm.state.rate_dot[0], ROLL_LAG * 2.0 * swing) &&
+               within(reference.velocity_dot[1], fm.state.velocity_dot[1],
+                      swing * (std::fabs(fm.state.velocity[2]) + fm.mass.gravity * frame_dt));
+    for (int32_t i = 0; i < 4; i++)
+        all = all && within(reference.quaternion_dot[i], fm.state.quaternion_dot[i], swing / 2.0);
+    return all;
+}
+
 // The two sides over the step in which they crossed: a crossing up to a
 // step apart moves no quantity of one side beyond what the other went
-// through over that step. The roll chain agrees within the wings-level
-// relay's swing instead; what the relay's first step moves (the roll, the
-// sideslip) within 1e-4 of each scale and 1e-4 rad.
+// through over that step. What the roll rate moves agrees within the
+// relay's reach instead; all within 1e-4 of each scale and 1e-4 rad.
 testing::AssertionResult agrees_at_crossing(const flight_reference::state &program_before,
                                             const flight_reference::state &reference_before,
                                             flight_reference::state reference)
 {
     const flight_model_state &fm = flight_model;
-    const double swing = 2.0 * LEVELLING;
-    if (!within(reference.roll_target, fm.air.roll_moment, swing) ||
-        !within(reference.rate[0], fm.state.rate[0], swing) ||
-        !within(reference.rate_dot[0], fm.state.rate_dot[0], ROLL_LAG * 2.0 * swing))
-        return testing::AssertionFailure() << "roll chain beyond the relay's swing: roll target "
-                                           << fm.air.roll_moment << " vs " << (double)reference.roll_target
-                                           << ", p " << fm.state.rate[0] << " vs " << (double)reference.rate[0]
-                                           << ", p dot " << fm.state.rate_dot[0] << " vs "
-                                           << (double)reference.rate_dot[0];
+    const flight_reference::state unchanged = reference;
+    leave_out_the_roll_target_on_the_ground(reference);
+    if (!within_the_relays_reach(reference))
+        return testing::AssertionFailure()
+               << "beyond the wings-level relay's reach: roll target " << fm.air.roll_moment << " vs "
+               << (double)unchanged.roll_target << ", p " << fm.state.rate[0] << " vs " << (double)unchanged.rate[0]
+               << ", p dot " << fm.state.rate_dot[0] << " vs " << (double)unchanged.rate_dot[0] << ", v dot "
+               << fm.state.velocity_dot[1] << " vs " << (double)unchanged.velocity_dot[1];
     flight_reference::state program = reference_from_model(), before = program_before, reference_then = reference_before;
     const std::vector<long double *> p = compared_quantities(program), p0 = compared_quantities(before),
                                      r = compared_quantities(reference), r0 = compared_quantities(reference_then);
