@@ -9,15 +9,17 @@
 // accumulates over thousands of sub-steps).
 //
 // A flight that crosses one of the model's thresholds (lift-off, touchdown,
-// the reheat lighting at a spool of 0.98, the step in the reheat's spool law
-// as it passes the core, the fuel low level, the last of the fuel) is
-// watched at every step. Each crossing is found on each side; the other
-// side must cross within the next step. At the crossing each quantity of
-// one side lies within what the other went through over that step (a
-// crossing up to a step apart moves it no further), and within 1e-4 of its
-// scale and 1e-4 rad of the other side's. The reference then takes the
-// program's state, and up to the next crossing the sides agree at every
-// step within 1e-7 of each scale and 1e-7 rad.
+// the reheat lighting at a spool of 0.98, the steps in the spool laws as the
+// core, and core and reheat together, reach full, the fuel low level, the
+// last of the fuel) is watched at every step. Each crossing is found on
+// each side, and the other side must cross within the next step. At the
+// crossing each quantity of one side lies within what the other went
+// through over that step (a crossing up to a step apart moves it no
+// further) or within 1e-4 of its scale (angles 1e-4 rad) of the other's.
+// The reference then takes the program's state, and up to the next
+// crossing the sides agree at every step within 1e-7 of each scale and
+// 1e-7 rad (wings level the roll target's 1 - cos roll cancels: up to 2e-8
+// rad/s apart).
 //
 // Lift-off (and a flight begun wings level) also starts the wings-level
 // relay: within 10 degrees of level the roll target holds the wings by a
@@ -25,10 +27,10 @@
 // whose sign is the roll's. On the ground, or from a rounded start, the
 // roll is a rounding residue of the attitude, so each side starts the relay
 // with the sign of its own residue, which the last bits of a sine decide.
-// That start counts as a crossing; there the roll target and roll rate agree
-// within the relay's swing (twice its size) and the roll rate's derivative
-// within what the lag makes of that. On the ground, where it moves nothing,
-// the roll target is not compared.
+// That start counts as a crossing, where what the roll rate moves agrees
+// within the relay's swing (see within_the_relays_reach). On the ground,
+// where it moves nothing and a residue sets its size and sign, the roll
+// target is not compared.
 #include <cmath>
 #include <functional>
 #include <string>
@@ -153,7 +155,8 @@ struct threshold {
     bool (*reference)(const flight_reference::state &);
 };
 
-// The reheat's spool law changes as core and reheat together pass full.
+// The spool laws change as the core, and core and reheat together, reach
+// full.
 constexpr double SPOOL_IDLE = 0.6, SPOOL_SPAN = 2.5;
 
 const threshold thresholds[] = {
@@ -163,6 +166,8 @@ const threshold thresholds[] = {
      [](const flight_reference::state &r) { return r.running != 0; }},
     {"reheat lit", [] { return flight_model.controls.reheat > 0.0; },
      [](const flight_reference::state &r) { return r.reheat > 0; }},
+    {"core at full", [] { return SPOOL_SPAN * (flight_model.engine.spool - SPOOL_IDLE) >= 1.0; },
+     [](const flight_reference::state &r) { return SPOOL_SPAN * (r.spool - SPOOL_IDLE) >= 1; }},
     {"reheat past the core",
      [] {
          const flight_model_state &fm = flight_model;
@@ -268,7 +273,8 @@ testing::AssertionResult agrees_at_crossing(const flight_reference::state &progr
                << (double)unchanged.roll_target << ", p " << fm.state.rate[0] << " vs " << (double)unchanged.rate[0]
                << ", p dot " << fm.state.rate_dot[0] << " vs " << (double)unchanged.rate_dot[0] << ", v dot "
                << fm.state.velocity_dot[1] << " vs " << (double)unchanged.velocity_dot[1];
-    flight_reference::state program = reference_from_model(), before = program_before, reference_then = reference_before;
+    flight_reference::state program = reference_from_model(), before = program_before;
+    flight_reference::state reference_then = reference_before;
     const std::vector<long double *> p = compared_quantities(program), p0 = compared_quantities(before),
                                      r = compared_quantities(reference), r0 = compared_quantities(reference_then);
     for (size_t i = 0; i < r.size(); i++)
@@ -334,7 +340,8 @@ class threshold_watch {
                 if (!alone_since[i])
                     alone_since[i] = steps;
                 else if (steps > alone_since[i] + 1)
-                    fail(thresholds[i].name, "crossed by one side only");
+                    fail(thresholds[i].name, "crossed by one side at step " + std::to_string(alone_since[i]) +
+                                                 ", not by the other by the next");
                 pending = true;
             } else if (moved) {
                 alone_since[i] = 0;
@@ -772,18 +779,24 @@ void PrintTo(const threshold_flight &f, std::ostream *os)
 class ModelScenarioAcrossThresholds : public ModelScenario, public testing::WithParamInterface<threshold_flight> {
   protected:
     void TearDown() override { flight_reference::last_bits_from(0); }
+
+    // A reference whose sines and arcs round their last bits as another
+    // processor's do comes to the same verdict. Under the comparison at the
+    // end of the flight alone the take-off roll failed with seeds 4, 5 and 6.
+    void agrees_whatever_the_references_last_bits()
+    {
+        for (uint64_t seed : {1u, 4u, 5u, 6u}) {
+            SetUp();
+            flight_reference::last_bits_from(seed);
+            (this->*GetParam().fly)();
+            EXPECT_TRUE(agrees_across_thresholds()) << "seed " << seed;
+        }
+    }
 };
 
-// A reference whose sines and arcs round their last bits as another
-// processor's do comes to the same verdict.
 TEST_P(ModelScenarioAcrossThresholds, AgreesWhateverTheReferencesLastBits)
 {
-    for (uint64_t seed : {1u, 4u, 5u, 6u}) {
-        SetUp();
-        flight_reference::last_bits_from(seed);
-        (this->*GetParam().fly)();
-        EXPECT_TRUE(agrees_across_thresholds()) << "seed " << seed;
-    }
+    agrees_whatever_the_references_last_bits();
 }
 
 // A reference aircraft 3 percent off in one coefficient is found out.
@@ -823,12 +836,7 @@ class ModelScenarioLandingAcrossThresholds : public ModelScenarioAcrossThreshold
 
 TEST_P(ModelScenarioLandingAcrossThresholds, AgreesWhateverTheReferencesLastBits)
 {
-    for (uint64_t seed : {1u, 4u, 5u, 6u}) {
-        SetUp();
-        flight_reference::last_bits_from(seed);
-        (this->*GetParam().fly)();
-        EXPECT_TRUE(agrees_across_thresholds()) << "seed " << seed;
-    }
+    agrees_whatever_the_references_last_bits();
 }
 
 INSTANTIATE_TEST_SUITE_P(Flights, ModelScenarioLandingAcrossThresholds, testing::ValuesIn(landing_flight),
