@@ -39,6 +39,45 @@ int64_t whole(real x)
 }
 
 // ---------------------------------------------------------------------------
+// Sines, cosines and their arcs, with another processor's last bits when
+// asked (last_bits_from).
+
+thread_local uint64_t last_bits = 0;
+
+// An exact result (0 or 1 in size) stays; any other moves by -1, 0 or +1
+// unit in its last place, as the generator draws.
+real with_last_bits(real x)
+{
+    if (last_bits == 0 || x == 0 || fabsl(x) == 1)
+        return x;
+    last_bits ^= last_bits << 13;
+    last_bits ^= last_bits >> 7;
+    last_bits ^= last_bits << 17;
+    const int ulps = (int)(last_bits % 3) - 1;
+    return ulps == 0 ? x : nextafterl(x, ulps > 0 ? 2.0L : -2.0L);
+}
+
+real sine(real x)
+{
+    return with_last_bits(sinl(x));
+}
+
+real cosine(real x)
+{
+    return with_last_bits(cosl(x));
+}
+
+real arcsine(real x)
+{
+    return with_last_bits(asinl(x));
+}
+
+real arccosine(real x)
+{
+    return with_last_bits(acosl(x));
+}
+
+// ---------------------------------------------------------------------------
 // Tables.
 
 const real lift_deg[7] = {-90, -45, -20, 0, 27, 45, 90};
@@ -122,9 +161,9 @@ void to_matrix(state &s)
 
 void from_euler(real q[4], real roll, real pitch, real heading)
 {
-    const real cr = cosl(roll / 2), sr = sinl(roll / 2);
-    const real cp = cosl(pitch / 2), sp = sinl(pitch / 2);
-    const real ch = cosl(heading / 2), sh = sinl(heading / 2);
+    const real cr = cosine(roll / 2), sr = sine(roll / 2);
+    const real cp = cosine(pitch / 2), sp = sine(pitch / 2);
+    const real ch = cosine(heading / 2), sh = sine(heading / 2);
     q[0] = ch * cp * cr + sh * sp * sr;
     q[1] = ch * cp * sr - sh * sp * cr;
     q[2] = ch * sp * cr + sh * cp * sr;
@@ -135,17 +174,17 @@ void to_euler(state &s)
 {
     to_matrix(s);
     const real sin_pitch = clamp(-s.matrix[0][2], -1, 1);
-    s.pitch = asinl(sin_pitch);
+    s.pitch = arcsine(sin_pitch);
     if (fabsl(sin_pitch) > 0.999999999999L) {
         s.heading = 0;
         s.roll = 0;
         return;
     }
-    const real cp = cosl(s.pitch);
-    s.heading = acosl(clamp(s.matrix[0][0] / cp, -1, 1));
+    const real cp = cosine(s.pitch);
+    s.heading = arccosine(clamp(s.matrix[0][0] / cp, -1, 1));
     if (s.matrix[0][1] < 0)
         s.heading = -s.heading;
-    s.roll = acosl(clamp(s.matrix[2][2] / cp, -1, 1));
+    s.roll = arccosine(clamp(s.matrix[2][2] / cp, -1, 1));
     if (s.matrix[1][2] < 0)
         s.roll = -s.roll;
 }
@@ -208,7 +247,7 @@ int32_t contact_test(state &s, const environment &env)
         contact = 1;
     }
     if (s.ground_contact) {
-        if (s.velocity[0] * sinl(s.pitch) > s.velocity[2] * cosl(s.pitch) + 0.2L)
+        if (s.velocity[0] * sine(s.pitch) > s.velocity[2] * cosine(s.pitch) + 0.2L)
             contact = 0;
         if (down < ground - 40)
             contact = 0;
@@ -445,8 +484,8 @@ void model1_dynamics(state &s, const environment &env, real h)
 {
     air_data(s);
     // The attitude's sines and cosines as they stand before the forces.
-    const real cr = cosl(s.roll), sr = sinl(s.roll), cp = cosl(s.pitch), sp = sinl(s.pitch);
-    const real ca = cosl(s.alpha), sa = sinl(s.alpha), cb = cosl(s.beta), sb = sinl(s.beta);
+    const real cr = cosine(s.roll), sr = sine(s.roll), cp = cosine(s.pitch), sp = sine(s.pitch);
+    const real ca = cosine(s.alpha), sa = sine(s.alpha), cb = cosine(s.beta), sb = sine(s.beta);
 
     // Forces.
     s.c_lift = lift(s.alpha) * fabsl(cb);
@@ -461,7 +500,7 @@ void model1_dynamics(state &s, const environment &env, real h)
         cd0 = 0.34L - 2 * s.mach * s.mach;
     else
         cd0 = s.vt < 0 ? -drag_zero(s.mach) : drag_zero(s.mach);
-    s.c_drag = cd0 + 0.117L * s.c_lift * s.c_lift + (s.air_brake_angle > 0 ? 0.11L * cosl(s.air_brake_angle) : 0) +
+    s.c_drag = cd0 + 0.117L * s.c_lift * s.c_lift + (s.air_brake_angle > 0 ? 0.11L * cosine(s.air_brake_angle) : 0) +
                (s.gear_down ? 0.02L : 0) + s.stores_mass * 5e-7L;
     s.sqbar = s.qbar * s.wing_area;
     s.c_side = -0.8L * sb;
@@ -486,7 +525,7 @@ void model1_dynamics(state &s, const environment &env, real h)
         if (s.pitch > 1.570796326795L)
             restore = -restore;
     }
-    real m = s.qbar * s.c_pitch * sinl(e - s.alpha) * cosl(e / 2);
+    real m = s.qbar * s.c_pitch * sine(e - s.alpha) * cosine(e / 2);
     const real qs = s.qbar * s.wing_area;
     real c = qs == 0 ? 1.7L : s.weight / qs;
     if (c > 1.7L)
@@ -520,12 +559,12 @@ void model1_dynamics(state &s, const environment &env, real h)
         if (k < 0)
             k = 0;
         const real a = clamp(fabsl(s.alpha), 0.2443460952792222L, 0.4363323129986112L);
-        y = s.qbar * s.c_yaw * sinl(s.rudder * k / 3 + s.beta) * (1 - 5.208707228461686L * (a - 0.2443460952792222L)) *
+        y = s.qbar * s.c_yaw * sine(s.rudder * k / 3 + s.beta) * (1 - 5.208707228461686L * (a - 0.2443460952792222L)) *
             (real)0.002f;
     } else if (s.gear_down) {
         const real knots = 0.5924170616113744L * s.vt;
         const real w = clamp(knots, 0.01L, 100000);
-        y = sinl(s.rudder) * knots * 0.07854L * clamp(403.8L / (w * w) - 0.0081L, 0, 1);
+        y = sine(s.rudder) * knots * 0.07854L * clamp(403.8L / (w * w) - 0.0081L, 0, 1);
     }
 
     real levelling = 0;
@@ -533,10 +572,10 @@ void model1_dynamics(state &s, const environment &env, real h)
         if (s.roll == 0)
             s.roll = 1e-05L;
         const real degrees = RAD_TO_DEG * s.roll;
-        levelling = (s.roll >= 0 ? 50 : -50) / (degrees * degrees) * (1 - cosl(s.roll)) / 2;
+        levelling = (s.roll >= 0 ? 50 : -50) / (degrees * degrees) * (1 - cosine(s.roll)) / 2;
     }
     const real a = fabsl(s.alpha) < 0.6L ? fabsl(s.alpha) : 0.6L;
-    real r = s.qbar * s.c_roll * sinl(s.aileron) * (0.6L - a) - levelling;
+    real r = s.qbar * s.c_roll * sine(s.aileron) * (0.6L - a) - levelling;
     if (s.gear_down) {
         r /= 2;
         m /= 2;
@@ -593,7 +632,7 @@ void model1_integrate(state &s, const environment &env, real h)
         s.touchdown_pitch = s.pitch;
         s.touchdown_roll = s.roll;
         s.touchdown_beta = s.beta;
-        s.touchdown_sink = s.velocity[2] * cosl(s.pitch) - s.velocity[0] * sinl(s.pitch);
+        s.touchdown_sink = s.velocity[2] * cosine(s.pitch) - s.velocity[0] * sine(s.pitch);
         level_at_touchdown(s);
     }
     s.ground_contact = contact;
@@ -622,6 +661,11 @@ real sub_step(real frame_dt)
 }
 
 } // namespace
+
+void last_bits_from(uint64_t seed)
+{
+    last_bits = seed;
+}
 
 // ---------------------------------------------------------------------------
 // Tables and laws.

@@ -86,6 +86,13 @@ void model0_substep(state &s, const environment &env, real h);
 void model1_step(state &s, const environment &env, real frame_dt);
 void model0_step(state &s, const environment &env, real frame_dt);
 
+// Another processor's last bits: from here on this thread's reference moves
+// each sine, cosine, arcsine and arccosine that is not exact by -1, 0 or +1
+// unit in the last place, as a generator started from the seed draws (the
+// x87 instructions behind them round differently from one processor to
+// another). Seed 0: the library's own results.
+void last_bits_from(uint64_t seed);
+
 // Tables and laws, for the exact tests.
 void atmosphere(real altitude, real *density, real *speed_of_sound);
 // Density and speed of sound interpolated between the 1000 ft points.
