@@ -398,21 +398,6 @@ const obj_position *pod_viewpoint(int32_t slot)
     return part_viewpoint(part);
 }
 
-namespace {
-
-// How far off the nose a target may lie and be in range: 90 degrees, but
-// for a guided missile no farther than its seeker sees. A missile steers
-// only while its target lies inside the seeker's cone; one released at a
-// target outside it drops its lock each step and flies straight on, so a
-// wider test would show LOCK and release rounds that never guide.
-int64_t in_range_nose_limit(const winfo_row &w)
-{
-    const bool missile = w.round_class == ROUND_CLASS_GUIDED && w.launch_class != LAUNCH_BOMB;
-    return missile && w.cone > 0 && w.cone < AHEAD_LIMIT ? w.cone : AHEAD_LIMIT;
-}
-
-} // namespace
-
 int32_t weapon_in_range_check()
 {
     int32_t type = weapon_current_type;
@@ -435,8 +420,7 @@ int32_t weapon_in_range_check()
     int32_t heading = (int32_t)((uint32_t)atan2_angle((int32_t)dx, (int32_t)dz) - (uint32_t)player_heading);
     int32_t pitch = (int32_t)((uint32_t)atan2_angle((int32_t)dy, (int32_t)std::sqrt(dx * dx + dz * dz)) -
                               (uint32_t)player_pitch);
-    const int64_t limit = in_range_nose_limit(w);
-    return std::llabs((int64_t)heading) <= limit && std::llabs((int64_t)pitch) <= limit ? 1 : 0;
+    return std::llabs((int64_t)heading) <= AHEAD_LIMIT && std::llabs((int64_t)pitch) <= AHEAD_LIMIT ? 1 : 0;
 }
 
 void weapon_in_range_update()

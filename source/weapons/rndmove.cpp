@@ -310,16 +310,24 @@ void lead_point(const weapon_round *r, const target_record *followed, int32_t ai
     intercept_point(position_of(r), r->speed, at, direction, target_get_speed(followed), INTERCEPT_EXACT, aim);
 }
 
-// The drone a missile follows is warned while the round flies out to its
-// arming distance and, once armed, while the drone stays inside the seeker's
-// cone. A round that has dropped the lock (the drone off its cone) or missed
-// no longer counts as coming at it, though it may take the lock again.
+// Every drone a missile follows hears of it each step, wherever the round
+// points: a computer drone answers with chaff or flares once the round is
+// close. The player's own warning is the one exception (warn_player).
 void warn_followed(const target_record *followed, weapon_round *r)
 {
-    if (followed == nullptr)
-        return;
-    drone *d = drone_of(followed);
-    if (d != nullptr)
+    drone *d = followed != nullptr ? drone_of(followed) : nullptr;
+    if (d != nullptr && d != user_drone)
+        round_world.drone_missile_warning(d, r);
+}
+
+// The player's missile warning sounds while the round flies out to its
+// arming distance and, once armed, while he is inside its seeker's cone. A
+// round that has dropped its lock or missed no longer comes at him, though
+// it may take the lock again.
+void warn_player(const target_record *followed, weapon_round *r)
+{
+    drone *d = followed != nullptr ? drone_of(followed) : nullptr;
+    if (d != nullptr && d == user_drone)
         round_world.drone_missile_warning(d, r);
 }
 
@@ -358,15 +366,16 @@ void round_steer_missile(weapon_round *r, int32_t step[3])
     bool lit = lit_aim(followed, w.guidance == GUIDANCE_LASER && r->type != MAVERICK_G, aim);
     if (r->type == MAVERICK_E && laser_failed())
         followed = nullptr;
+    warn_followed(followed, r);
     if (followed == nullptr || r->distance < w.arming_distance) {
-        warn_followed(followed, r);
+        warn_player(followed, r);
         if (r->distance >= w.arming_distance)
             round_gravity_turn(r);
         step_forward(r, step);
         return;
     }
     if (!lit && !target_get_position(followed, aim)) {
-        warn_followed(followed, r);
+        warn_player(followed, r);
         step_forward(r, step);
         return;
     }
@@ -376,7 +385,7 @@ void round_steer_missile(weapon_round *r, int32_t step[3])
     int32_t eh = angle_diff(to_h, r->heading), ep = angle_diff(to_p, r->pitch);
     int32_t cone = w.cone;
     if (abs32(eh) <= cone && abs32(ep) <= cone && eh != INT32_MIN && ep != INT32_MIN) {
-        warn_followed(followed, r);
+        warn_player(followed, r);
         lead_point(r, followed, aim);
         int64_t dx = (int64_t)aim[0] - r->position.x, dz = (int64_t)aim[1] - r->position.z;
         if (aim[2] < LOW_AIM && (double)dx * dx + (double)dz * dz > 4.0 * r->speed * (double)r->speed)

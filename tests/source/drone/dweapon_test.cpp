@@ -1,6 +1,7 @@
 // Drone weapons: loading, the weapon pick, the ranges, may-fire, the shots
 // of each class, decoys and the reactions to targets and missiles.
 #include <algorithm>
+#include <cmath>
 
 #include "drone_fixture.h"
 #include "library/3dvisual/view.h"
@@ -12,6 +13,11 @@
 #include "source/drone/dweapon_p.h"
 #include "source/drone/objtype.h"
 #include "source/fxgloop.h"
+#include "source/models/models.h"
+#include "source/radar/threat.h"
+#include "source/radar/threat_p.h"
+#include "source/weapons/launch.h"
+#include "source/weapons/rndmove.h"
 #include "source/weapons/rounds.h"
 #include "source/weapons/rworld.h"
 #include "source/weapons/winfo.h"
@@ -376,6 +382,57 @@ TEST_F(DroneWeapons, MissileSixUnitsAwayDropsDecoysSevenDoesNot)
     still.speed = 0;
     drone_missile_warning(d, &still); // no division by a speed of 0
     EXPECT_EQ(d->chaff_decoy.kind, TARGET_NONE);
+}
+
+// An armed radar round (the AMRAAM, its seeker's cone 20 degrees) 3 s from
+// the drone it follows, the drone 5, 30 or 50 degrees right of its nose.
+// Off the cone the round drops its lock, and a computer drone is warned all
+// the same and releases chaff. The same round at the player tells his
+// missile warning (the tone's list) nothing until he is inside the cone; he
+// releases no chaff on his own.
+TEST_F(DroneWeapons, ARoundOffItsConeDrawsChaffButLeavesThePlayersToneSilent)
+{
+    constexpr int32_t AMRAAM = 24;
+    constexpr int32_t SPEED = 256000;   // units per second
+    constexpr int32_t SECONDS_AWAY = 3; // at most 6: decoys
+    constexpr int64_t DEGREE = 11930465; // binary angle
+    const winfo_row &w = weapon_info[AMRAAM];
+    ASSERT_EQ(w.guidance, GUIDANCE_RADAR);
+    struct {
+        int32_t bearing_deg;
+        bool player;
+        bool locked, chaff, told;
+    } cases[] = {
+        {5, false, true, true, false}, {30, false, false, true, false}, {50, false, false, true, false},
+        {5, true, true, false, true},  {30, true, false, false, false}, {50, true, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bearing_deg << " degrees, " << (c.player ? "the player" : "a drone"));
+        rounds_init();
+        threat_missiles_clear();
+        drone *d = armed({0, 0, 0, 0, 0}, {0, 0, 0, 0, 0});
+        d->drone_class = DRONE_CLASS_FIXED_WING;
+        d->position.altitude = 256000;
+        user_drone = c.player ? d : nullptr;
+        player_position = c.player ? &d->position : nullptr;
+        const double rad = c.bearing_deg * M_PI / 180, away = (SECONDS_AWAY + 0.5) * SPEED;
+        obj_position from{d->position.x - (int32_t)(away * std::sin(rad)),
+                          d->position.z - (int32_t)(away * std::cos(rad)), d->position.altitude, {}};
+        matrix_from_angles(0, 0, 0, &from.matrix);
+        weapon_round *r = round_launched(round_launch_guided(AMRAAM, &from, nullptr, nullptr, &d->own_target, nullptr));
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(c.bearing_deg * DEGREE <= w.cone, c.locked) << "the cone is " << w.cone;
+        r->speed = SPEED;
+        r->distance = w.arming_distance;
+        int32_t step[3];
+        round_move(r, step);
+        EXPECT_EQ((r->guidance_flags & ROUND_LOCKED) != 0, c.locked);
+        EXPECT_EQ(d->chaff_decoy.kind, c.chaff ? TARGET_MOBILE : TARGET_NONE);
+        EXPECT_EQ(threat_missile_soonest(), c.told ? SECONDS_AWAY : THREAT_NO_MISSILE);
+    }
+    user_drone = nullptr;
+    player_position = nullptr;
+    threat_missiles_clear();
 }
 
 // A drone that stands for another machine's player, in a link or network

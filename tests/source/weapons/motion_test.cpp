@@ -288,20 +288,37 @@ struct steer_case {
     double distance_ft;  // to the target
     bool locked_after;
     bool bursts;
-    bool warned; // the target hears of the round this step
+    bool player_warned; // the player, as the target, hears of the round this step
 };
 
-class Steering : public Motion, public testing::WithParamInterface<steer_case> {};
+class Steering : public Motion, public testing::WithParamInterface<steer_case> {
+protected:
+    // One step of an armed missile at the target, the player or not.
+    void steer_at(const steer_case &c, bool player);
+};
 
 // A missile steers at a target within its cone, drops the lock for a target
 // up to 120 degrees off, and beyond that bursts at the closest point of its
-// last step when within three blast radii, else is lost for good. Only the
-// target inside the cone is warned: a round that has dropped the lock or
-// missed no longer sounds the player's missile warning.
+// last step when within three blast radii, else is lost for good. A
+// computer drone it follows is warned at every step, wherever it lies; the
+// player only inside the cone: a round that has dropped the lock or missed
+// no longer sounds his missile warning.
 TEST_P(Steering, ByBearing)
 {
     const steer_case &c = GetParam();
+    for (bool player : {false, true}) {
+        SCOPED_TRACE(player ? "the player" : "a computer drone");
+        steer_at(c, player);
+    }
+}
+
+void Steering::steer_at(const steer_case &c, bool player)
+{
+    rounds_init();
+    rw.damage.clear();
+    rw.warned.clear();
     drone *target = test_drone(0, 0, 0);
+    user_drone = player ? target : nullptr;
     ld rad = c.bearing * (ld)M_PI / 180;
     int32_t from[3] = {4000000, 4000000, 1000000};
     ld d = c.distance_ft * 256;
@@ -326,7 +343,8 @@ TEST_P(Steering, ByBearing)
     if (c.bearing > 120 && !c.bursts) {
         EXPECT_EQ(r->next_check, 0x7FFFFFFF);
     }
-    EXPECT_EQ(rw.warned, c.warned ? std::vector<drone *>{target} : std::vector<drone *>{});
+    const bool warned = !player || c.player_warned;
+    EXPECT_EQ(rw.warned, warned ? std::vector<drone *>{target} : std::vector<drone *>{});
     // Short of its arming distance the round flies out straight and warns
     // the target it follows, wherever it is.
     rw.warned.clear();

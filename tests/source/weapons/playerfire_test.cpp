@@ -315,28 +315,34 @@ TEST_F(PlayerWeapons, MissilesAndUnlimited)
     weapons_unlimited = 0;
 }
 
-// A guided missile is in range (the HUD's LOCK, and its release) only while
-// its target lies within the seeker's cone of the nose (20 degrees for the
-// AIM-9M and the AMRAAM): one released further off would drop its lock each
-// step and fly straight on. Other weapons keep the 90 degrees.
-TEST_F(PlayerWeapons, MissilesAreInRangeOnlyWithinTheirSeekerCone)
+// The designated target is in range (the HUD's LOCK, and a missile's
+// release) while it lies within 90 degrees of the nose in heading and in
+// pitch, for every weapon type: a missile may be released at a target off
+// its seeker's cone. The pitch is taken from the player's own: pitched 10
+// degrees down, a target 81 degrees up lies 91 degrees off.
+TEST_F(PlayerWeapons, InRangeWithinNinetyDegreesOfTheNose)
 {
     constexpr double DEGREES = M_PI / 180;
-    constexpr double AWAY = 5 * 1555456.0; // 5 nm
-    player_heading = player_pitch = 0;
+    constexpr double AWAY = 5 * 1555456.0;                    // 5 nm
+    constexpr int32_t TEN_DEGREES_DOWN = -(0x40000000 / 9); // binary angle
     struct {
         int32_t type;
         double right_deg, up_deg;
+        int32_t player_pitch;
         int32_t in_range;
     } cases[] = {
-        {AMRAAM, 10, 0, 1}, {AMRAAM, 0, 15, 1}, {AMRAAM, 30, 0, 0}, {AMRAAM, 0, 25, 0}, {AMRAAM, -45, 10, 0},
-        {AIM9M, 18, -18, 1}, {AIM9M, 25, 0, 0},
-        {28, 60, -20, 1},   // the AGM-65G's seeker sees 90 degrees
-        {GUN, 60, 0, 1},    // the gun: 90 degrees
-        {AMRAAM, 100, 0, 0},
+        {AIM9M, 89, 0, 0, 1},   {AIM9M, 91, 0, 0, 0},   {AIM9M, -89, 0, 0, 1},  {AIM9M, -91, 0, 0, 0},
+        {AMRAAM, 89, 0, 0, 1},  {AMRAAM, 91, 0, 0, 0},  {AMRAAM, -89, 0, 0, 1}, {AMRAAM, -91, 0, 0, 0},
+        {AIM9M, 0, 79, TEN_DEGREES_DOWN, 1},  {AIM9M, 0, 81, TEN_DEGREES_DOWN, 0},
+        {AMRAAM, 0, 79, TEN_DEGREES_DOWN, 1}, {AMRAAM, 0, 81, TEN_DEGREES_DOWN, 0},
+        {AIM9M, 30, 0, 0, 1},   {AMRAAM, 30, 0, 0, 1},  {AMRAAM, 0, 30, 0, 1},  {AMRAAM, -30, -30, 0, 1},
+        {28, 60, -20, 0, 1}, // the AGM-65G
+        {GUN, 60, 0, 0, 1},
     };
+    player_heading = 0;
     for (const auto &c : cases) {
         weapon_current_type = c.type;
+        player_pitch = c.player_pitch;
         designated_target = target_record{};
         designated_target.kind = TARGET_POINT;
         const double h = c.right_deg * DEGREES, p = c.up_deg * DEGREES;
@@ -344,20 +350,23 @@ TEST_F(PlayerWeapons, MissilesAreInRangeOnlyWithinTheirSeekerCone)
         designated_target.position[0] = player_position->x + (int32_t)(range * std::cos(p) * std::sin(h));
         designated_target.position[1] = player_position->z + (int32_t)(range * std::cos(p) * std::cos(h));
         designated_target.position[2] = player_position->altitude + (int32_t)(range * std::sin(p));
-        EXPECT_EQ(weapon_in_range_check(), c.in_range) << c.type << " at " << c.right_deg << ", " << c.up_deg;
+        EXPECT_EQ(weapon_in_range_check(), c.in_range)
+            << c.type << " at " << c.right_deg << ", " << c.up_deg << ", player pitch " << c.player_pitch;
     }
-    // Outside the cone the AMRAAM is not released.
+    player_pitch = 0;
+    // Beyond 90 degrees the AMRAAM is not released; at 30 degrees, off its
+    // 20-degree seeker cone, it is.
     pylon_set(7, 2);
     station_weapon_set(7, AMRAAM, 1, 1);
     apweapon_recount();
     select(AMRAAM);
-    designated_target.position[0] = player_position->x + (int32_t)(AWAY * std::sin(30 * DEGREES));
-    designated_target.position[1] = player_position->z + (int32_t)(AWAY * std::cos(30 * DEGREES));
+    designated_target.position[0] = player_position->x + (int32_t)(AWAY * std::sin(91 * DEGREES));
+    designated_target.position[1] = player_position->z + (int32_t)(AWAY * std::cos(91 * DEGREES));
     designated_target.position[2] = player_position->altitude;
     EXPECT_EQ(weapon_fire(0x39), 0);
     EXPECT_EQ(rounds_active(), 0);
-    designated_target.position[0] = player_position->x + (int32_t)(AWAY * std::sin(10 * DEGREES));
-    designated_target.position[1] = player_position->z + (int32_t)(AWAY * std::cos(10 * DEGREES));
+    designated_target.position[0] = player_position->x + (int32_t)(AWAY * std::sin(30 * DEGREES));
+    designated_target.position[1] = player_position->z + (int32_t)(AWAY * std::cos(30 * DEGREES));
     EXPECT_EQ(weapon_fire(0x39), 1);
     EXPECT_EQ(rounds_active(), 1);
     weapon_current_type = 0;
