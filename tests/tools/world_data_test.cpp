@@ -152,8 +152,9 @@ TEST(WorldData, TheFireRampRunsThroughTheColoursOfAFlame)
     for (int k = 0; k < FIRE_COUNT; k++) {
         EXPECT_GE(channel(k, 0), channel(k, 1)) << k;
         EXPECT_GE(channel(k, 1), channel(k, 2)) << k;
-        if (k > 0)
+        if (k > 0) {
             EXPECT_GT(channel(k, 1), channel(k - 1, 1)) << k;
+        }
     }
     const int middle = FIRE_COUNT / 2;
     EXPECT_GT(channel(middle, 0), 220);
@@ -184,8 +185,9 @@ TEST(WorldData, TheEffectPicturesAreSolidFireAndSoftSmoke)
                 EXPECT_EQ(p.share(grey.first, grey.count), 1.0) << name << ": a grey puff";
             } else if (d <= 2) {
                 EXPECT_GT(p.share(FIRE_FIRST, FIRE_COUNT), 0.8) << name << ": fire";
-                if (d == 1)
+                if (d == 1) {
                     EXPECT_GT(p.share(FIRE_FIRST + FIRE_COUNT - 3, 3), 0.05) << name << ": a white-hot core";
+                }
             } else if (d == s.count) {
                 EXPECT_LT(p.share(FIRE_FIRST, FIRE_COUNT), 0.05) << name << ": smoke";
             }
