@@ -212,16 +212,19 @@ picture ground_blast(int frame, const ground_style &style, uint32_t seed_base)
     const double hot = style.heat * std::clamp(1.0 - (frame - 3) / 16.0, 0.0, 1.0);
     // The fireball: grows on the ground, then rises a little and spreads;
     // everything stays inside the picture, whose top and sides stay clear.
+    // Once it cools (from frame 10) it shrinks into the smoke, gone by
+    // frame 20, so the column above stands on a narrowing base.
     const double rise = std::min(5.0, 0.5 * frame);
-    const double r = 4 + 8 * grown + 0.1 * frame;
+    const double shrink = 0.3 + 0.7 * std::clamp(1.0 - (frame - 10) / 10.0, 0.0, 1.0);
+    const double r = (4 + 8 * grown + 0.1 * frame) * shrink;
     const lump ball{32, GROUND_BASE - 2 - rise, r * 1.45, r * 0.85, 0.25, seed_base};
     // The stem under it, thinner as the fire dies.
     const double stem = std::max(0.0, r * 0.45 * (1 - frame / 26.0));
     // The smoke: from frame 5 it gathers over the fireball and rises.
     const double column = std::clamp((frame - 4) / 10.0, 0.0, 1.0);
     const lump smoke{32, GROUND_BASE - 9 - 6 * column, 15 + 13 * column, 7 + 5 * column, 0.3, seed_base + 50};
-    // The ground keeps burning under the smoke until frame 26.
-    const double embers = std::clamp(1.0 - (frame - 10) / 16.0, 0.0, 1.0) * style.heat;
+    // The ground burns on under the smoke while the fireball shrinks.
+    const double embers = std::clamp(1.0 - (frame - 10) / 10.0, 0.0, 1.0) * style.heat;
     paint_fire(
         p, seed,
         [&](double px, double py) {
@@ -230,7 +233,7 @@ picture ground_blast(int frame, const ground_style &style, uint32_t seed_base)
             const double core = std::min(d, in_stem);
             const double ground = std::max(0.0, 1 - (GROUND_BASE - py) / 5) * std::max(0.0, 1 - std::fabs(px - 32) / 20);
             const double heat = std::max(hot * (1.05 - 0.9 * core * core), 0.55 * embers * ground);
-            const bool burning = core < 1 || ground * embers > 0.3;
+            const bool burning = (core < 1 && frame < 20) || ground * embers > 0.3;
             return fire_texel{burning ? std::min(core, 0.99) : 1.0, column > 0 && smoke.distance(px, py) < 1, heat};
         },
         [&](double b, double height) {
