@@ -90,6 +90,110 @@ TEST(WorldData, EveryFileIsThereAtItsSize)
     EXPECT_GT(rgb(palette_roles::COCKPIT_MARKS)[1], 200);
 }
 
+// An effect picture as the datakit wrote it: palette indexes, 0 clear.
+struct effect_picture {
+    int width, height;
+    std::vector<uint8_t> texels;
+    effect_picture(const std::string &name, int w, int h) : width(w), height(h), texels(cd_file("3DDATA/" + name)) {}
+    uint8_t at(int x, int y) const { return texels[(size_t)y * width + x]; }
+    // Clear texels that no clear path joins to the border: holes in the
+    // shape, which the board shows as round blotches once it magnifies it.
+    int holes() const
+    {
+        std::vector<uint8_t> outside(texels.size(), 0);
+        std::vector<int> todo;
+        auto reach = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= width || y >= height || at(x, y) != 0 || outside[(size_t)y * width + x])
+                return;
+            outside[(size_t)y * width + x] = 1;
+            todo.push_back(y * width + x);
+        };
+        for (int x = 0; x < width; x++) {
+            reach(x, 0);
+            reach(x, height - 1);
+        }
+        for (int y = 0; y < height; y++) {
+            reach(0, y);
+            reach(width - 1, y);
+        }
+        while (!todo.empty()) {
+            const int i = todo.back();
+            todo.pop_back();
+            reach(i % width - 1, i / width);
+            reach(i % width + 1, i / width);
+            reach(i % width, i / width - 1);
+            reach(i % width, i / width + 1);
+        }
+        int n = 0;
+        for (size_t i = 0; i < texels.size(); i++)
+            n += texels[i] == 0 && !outside[i];
+        return n;
+    }
+    // The share of the drawn texels in entries first .. first + count - 1.
+    double share(int first, int count) const
+    {
+        int drawn = 0, in = 0;
+        for (uint8_t t : texels) {
+            drawn += t != 0;
+            in += t >= first && t < first + count;
+        }
+        return drawn ? (double)in / drawn : 0;
+    }
+};
+
+// The fire ramp runs from embers through red and orange to white hot: red
+// leads every entry, green rises along the ramp, and its middle is orange.
+TEST(WorldData, TheFireRampRunsThroughTheColoursOfAFlame)
+{
+    using namespace palette_roles;
+    const std::vector<uint8_t> pal = cd_file("3DDATA/3DPAL.RGB");
+    ASSERT_GE(pal.size(), (size_t)(FIRE_FIRST + FIRE_COUNT) * 3);
+    auto channel = [&](int k, int c) { return (int)pal[(size_t)(FIRE_FIRST + k) * 3 + c]; };
+    for (int k = 0; k < FIRE_COUNT; k++) {
+        EXPECT_GE(channel(k, 0), channel(k, 1)) << k;
+        EXPECT_GE(channel(k, 1), channel(k, 2)) << k;
+        if (k > 0) {
+            EXPECT_GT(channel(k, 1), channel(k - 1, 1)) << k;
+        }
+    }
+    const int middle = FIRE_COUNT / 2;
+    EXPECT_GT(channel(middle, 0), 220);
+    EXPECT_LT(channel(middle, 2), 60);
+    EXPECT_LT(channel(middle, 1), channel(middle, 0) * 3 / 4) << "orange, not a pale salmon";
+    EXPECT_GT(channel(FIRE_COUNT - 1, 2), 180) << "white hot";
+}
+
+// The blasts burn: the first two frames of every fire set are mostly fire,
+// the first with a white-hot core, the last of the ground and air sets are smoke; the puffs
+// are greys; and no picture holds a clear hole.
+TEST(WorldData, TheEffectPicturesAreSolidFireAndSoftSmoke)
+{
+    using namespace palette_roles;
+    struct set {
+        const char *name;
+        int count, width, height;
+        bool burns;
+    } sets[] = {{"SMOKE", 8, 32, 32, false}, {"GNDEXP", 32, 64, 32, true}, {"NEWGND", 32, 64, 32, true},
+                {"AIREXP", 20, 64, 64, true}, {"AIREXL", 20, 64, 64, true}, {"FLKEXP", 20, 64, 64, true}};
+    const ramp &grey = object_groups[GROUP_GREY];
+    for (const set &s : sets)
+        for (int d = 1; d <= s.count; d++) {
+            const std::string name = std::string(s.name) + std::to_string(d) + ".BMP";
+            const effect_picture p(name, s.width, s.height);
+            EXPECT_EQ(p.holes(), 0) << name;
+            if (!s.burns) {
+                EXPECT_EQ(p.share(grey.first, grey.count), 1.0) << name << ": a grey puff";
+            } else if (d <= 2) {
+                EXPECT_GT(p.share(FIRE_FIRST, FIRE_COUNT), 0.8) << name << ": fire";
+                if (d == 1) {
+                    EXPECT_GT(p.share(FIRE_FIRST + FIRE_COUNT - 3, 3), 0.05) << name << ": a white-hot core";
+                }
+            } else if (d == s.count) {
+                EXPECT_LT(p.share(FIRE_FIRST, FIRE_COUNT), 0.05) << name << ": smoke";
+            }
+        }
+}
+
 TEST(WorldData, AirfieldsTownsAndTheSeaLieOnFlatGround)
 {
     for (const zone_layout::zone &z : zone_layout::zones) {

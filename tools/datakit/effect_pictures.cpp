@@ -1,13 +1,21 @@
 // The effect pictures of the shapes folder: bare palette indexes, row by
 // row, 0 where the picture is clear (the ".BMP" names are the game's).
-//   SMOKE1-8    32 x 32  a smoke puff thinning out as it ages
-//   GNDEXP1-32  64 x 32  a ground blast: a fire dome that turns into a smoke column
-//   NEWGND1-32  64 x 32  a ground blast throwing up earth, then dust
-//   AIREXP1-20  64 x 64  a fireball that burns out into black smoke
-//   AIREXL1-20  64 x 64  a larger, longer fireball
+//   SMOKE1-8    32 x 32  a soft grey smoke puff, lit from above, paling as it ages
+//   GNDEXP1-32  64 x 32  a ground blast: a fireball rising on a burning stem
+//                        that cools into a grey smoke column
+//   NEWGND1-32  64 x 32  the same blast throwing up earth, its smoke brown dust
+//   AIREXP1-20  64 x 64  a fireball: white-hot core, orange, red, then dark smoke
+//   AIREXL1-20  64 x 64  a larger fireball that burns longer
 //   FLKEXP1-20  64 x 64  a flak burst: a short flash, then a black puff
 // Fire takes the fire ramp of palette_roles.h (never darkened at night),
 // smoke the object greys, dust the browns.
+//
+// Every picture is one solid lumpy shape without holes: the board keeps a
+// texel whose filtered alpha, less the effect's fading constant, passes the
+// alpha test, so a clear texel inside a cloud would show as a round hole
+// once the picture is magnified. The pictures fade as a whole through that
+// constant instead; their outlines are smooth bulges, which the filter
+// draws as soft edges.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,24 +31,31 @@ using namespace palette_roles;
 using datakit_noise::hash3;
 using datakit_noise::unit;
 
+constexpr double PI = 3.14159265358979323846;
+
 double noise(double x, double y, double cell, uint32_t seed) { return datakit_noise::value_noise(x, y, cell, seed); }
 
-double lumpy(double x, double y, uint32_t seed)
+// Billows inside a cloud or a flame, 0..1: broad swells with smaller ones on them.
+double billows(double x, double y, uint32_t seed) { return 0.6 * noise(x, y, 7, seed) + 0.4 * noise(x, y, 3.5, seed + 1); }
+
+// How far an outline bulges out at an angle, 0..1: smooth in the angle, so
+// the edge is a ring of round swells and never a fringe of single texels.
+double bulge(double angle, uint32_t seed)
 {
-    return 0.6 * noise(x, y, 8, seed) + 0.4 * noise(x, y, 3, seed + 1);
+    const double ring = 3.0; // lattice cells around the circle
+    return 0.65 * noise(ring * std::cos(angle), ring * std::sin(angle), 1, seed) +
+           0.35 * noise(2 * ring * std::cos(angle), 2 * ring * std::sin(angle), 1, seed + 1);
 }
 
 uint8_t fire(double t) { return (uint8_t)(FIRE_FIRST + std::clamp((int)std::lround(t * (FIRE_COUNT - 1)), 0, FIRE_COUNT - 1)); }
+
+bool is_fire(uint8_t index) { return index >= FIRE_FIRST && index < FIRE_FIRST + FIRE_COUNT; }
 
 uint8_t group(object_group g, double t)
 {
     const ramp &r = object_groups[g];
     return (uint8_t)(r.first + std::clamp((int)std::lround(t * (r.count - 1)), 0, r.count - 1));
 }
-
-// Keeps a texel with the given chance (a fixed pattern per picture), so a
-// thinning cloud breaks up.
-bool keep(int x, int y, uint32_t seed, double chance) { return unit(hash3((uint32_t)x, (uint32_t)y, seed)) < chance; }
 
 struct picture {
     int width, height;
@@ -49,99 +64,183 @@ struct picture {
     uint8_t &at(int x, int y) { return texels[(size_t)y * width + x]; }
 };
 
-// A round cloud at (cx, cy) of radius r: inside(x, y, d) gets the distance
-// from the centre over the lumpy radius (0 centre .. 1 edge).
-template <class F> void cloud(picture &p, double cx, double cy, double r, uint32_t seed, F &&paint)
+// An ellipse at (cx, cy) of radii rx, ry whose outline bulges out by up to
+// `swell` of its radius: the distance of (px, py) from the centre over the
+// outline there (0 centre, 1 on the outline).
+struct lump {
+    double cx, cy, rx, ry, swell;
+    uint32_t seed;
+    double distance(double px, double py) const
+    {
+        const double dx = (px - cx) / rx, dy = (py - cy) / ry;
+        const double out = 1.0 - swell + swell * bulge(std::atan2(dy, dx), seed);
+        return std::sqrt(dx * dx + dy * dy) / out;
+    }
+};
+
+// What a fire picture holds at one texel: the distance into the fireball
+// (0 centre .. 1 edge, above 1 outside it), whether a smoke cloud covers it
+// and how hot it burns there.
+struct fire_texel {
+    double ball; // distance from the fireball's centre over its outline
+    bool smoke;  // inside the smoke around or above the fire
+    double heat; // 0 cold .. 1 white hot
+};
+
+// Paints a fire picture: fire where the heat is above FLAME_LINE, else the
+// smoke colour given for the texel's billows and height (0 top .. 1 bottom).
+constexpr double FLAME_LINE = 0.14;
+
+template <class At, class Smoke> void paint_fire(picture &p, uint32_t seed, At &&sample, Smoke &&smoke_colour)
 {
     for (int y = 0; y < p.height; y++)
         for (int x = 0; x < p.width; x++) {
-            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-            const double edge = r * (0.75 + 0.5 * lumpy(x, y, seed));
-            const double d = std::sqrt(dx * dx + dy * dy) / edge;
-            if (d < 1)
-                paint(x, y, d);
+            const double px = x + 0.5, py = y + 0.5;
+            const fire_texel t = sample(px, py);
+            if (t.ball >= 1 && !t.smoke)
+                continue;
+            const double b = billows(px, py, seed);
+            const double heat = t.ball < 1 && t.heat > 0 ? t.heat + 0.35 * (b - 0.5) : 0;
+            p.at(x, y) = heat > FLAME_LINE ? fire((heat - FLAME_LINE) / (1 - FLAME_LINE) * 1.1)
+                                           : smoke_colour(b, py / p.height);
         }
 }
+
+// ---- Smoke puffs ----
+
+constexpr int SMOKE_PICTURES = 8;
 
 picture smoke_puff(int frame)
 {
     picture p(32, 32);
-    const double age = frame / 7.0;
+    const double age = frame / (SMOKE_PICTURES - 1.0);
     const uint32_t seed = 100 + (uint32_t)frame;
-    cloud(p, 16, 16, 9 + 6 * age, seed, [&](int x, int y, double d) {
-        if (keep(x, y, seed + 7, 1.0 - 0.55 * age * d))
-            p.at(x, y) = group(GROUP_GREY, 0.45 + 0.4 * age - 0.25 * d + 0.15 * lumpy(x, y, seed + 3));
-    });
-    return p;
-}
-
-// A blast on the ground: the fire dome grows for the first frames, the
-// smoke column rises behind it and thins out. dust: earth instead of smoke.
-picture ground_blast(int frame, bool dust)
-{
-    picture p(64, 32);
-    const uint32_t seed = (dust ? 300u : 200u) + (uint32_t)frame;
-    const double t = frame / 31.0;
-    // Smoke (or dust) above.
-    if (frame >= 4) {
-        const double rise = std::min(1.0, (frame - 4) / 14.0);
-        const double r = 8 + 8 * rise;
-        const double cy = 30 - 6 - 14 * rise;
-        const double thin = frame > 18 ? (frame - 18) / 13.0 : 0;
-        cloud(p, 32, cy, r, seed, [&](int x, int y, double d) {
-            if (keep(x, y, seed + 9, 1.0 - 0.7 * thin - 0.2 * d))
-                p.at(x, y) = dust ? group(GROUP_BROWN, 0.7 - 0.4 * d + 0.2 * thin)
-                                  : group(GROUP_GREY, 0.15 + 0.35 * thin - 0.1 * d + 0.1 * lumpy(x, y, seed));
-        });
-    }
-    // The fire dome, standing on the bottom row.
-    if (frame < 16) {
-        const double grow = std::min(1.0, (frame + 1) / 6.0), fade = frame > 8 ? (frame - 8) / 8.0 : 0;
-        const double r = (dust ? 10 : 14) * grow + 2;
-        cloud(p, 32, 31, r, seed + 1, [&](int x, int y, double d) {
-            if (keep(x, y, seed + 11, 1.0 - 0.8 * fade))
-                p.at(x, y) = fire(1.0 - 0.7 * d - 0.5 * fade - 0.2 * t);
-        });
-    }
-    if (dust && frame < 12) // clods of earth thrown out
-        for (int k = 0; k < 24; k++) {
-            const uint32_t h = hash3((uint32_t)k, 7, 400);
-            const double angle = 3.14159265358979323846 * (0.15 + 0.7 * unit(h));
-            const double speed = 10 + 18 * unit(h * 3u);
-            const int x = (int)(32 + std::cos(angle) * speed * frame / 11.0);
-            const int y = (int)(31 - std::sin(angle) * speed * frame / 11.0 + 0.25 * frame * frame / 11.0);
-            if (x >= 0 && x < 64 && y >= 0 && y < 32)
-                p.at(x, y) = group(GROUP_BROWN, 0.2);
+    const lump puff{16, 16, 12.5, 12.0, 0.22 + 0.1 * age, seed};
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++) {
+            const double px = x + 0.5, py = y + 0.5, d = puff.distance(px, py);
+            if (d >= 1)
+                continue;
+            // Lit from above: the top pale, the underside darker, the rim a
+            // little darker than the body so the puff reads as round.
+            const double above = (16 - py) / 12.0;
+            const double shade = 0.5 + 0.18 * age + 0.16 * above - 0.18 * d * d + 0.2 * (billows(px, py, seed + 3) - 0.5);
+            p.at(x, y) = group(GROUP_GREY, shade);
         }
     return p;
 }
 
-// A fireball in the air that burns out into smoke; large: bigger and hotter.
-picture air_blast(int frame, bool large)
+// ---- Blasts in the air ----
+
+// A fireball's course: its radius in texels when grown, the frames it takes
+// to grow, the frame it starts to cool and the frames it then burns, and
+// its smoke (group and lightness).
+struct air_style {
+    double radius;
+    double grow_frames;
+    double cool_from, cool_frames;
+    object_group smoke;
+    double smoke_light;
+};
+
+constexpr air_style AIR_FIREBALL = {23, 4, 2, 10, GROUP_GREY, 0.12};
+constexpr air_style AIR_FIREBALL_LARGE = {28, 5, 3, 12, GROUP_GREY, 0.1};
+constexpr air_style FLAK_BURST = {22, 2, 0, 3, GROUP_DARK, 0.3};
+
+picture air_blast(int frame, const air_style &style, uint32_t seed_base)
 {
     picture p(64, 64);
-    const uint32_t seed = (large ? 600u : 500u) + (uint32_t)frame;
-    const double grow = std::min(1.0, (frame + 1) / (large ? 8.0 : 6.0));
-    const double burn = frame > 5 ? std::min(1.0, (frame - 5) / 12.0) : 0;
-    const double r = (large ? 28 : 22) * (0.35 + 0.65 * grow);
-    cloud(p, 32, 32, r, seed, [&](int x, int y, double d) {
-        const double heat = 1.0 - d * 0.8 - burn * 1.2 + 0.3 * lumpy(x, y, seed + 5);
-        if (!keep(x, y, seed + 13, 1.0 - 0.6 * burn * d))
-            return;
-        p.at(x, y) = heat > 0.15 ? fire(heat) : group(GROUP_GREY, 0.1 + 0.3 * burn - 0.1 * d);
-    });
+    const uint32_t seed = seed_base + (uint32_t)frame;
+    const double grown = std::min(1.0, (frame + 1) / style.grow_frames);
+    const double r = style.radius * (0.45 + 0.55 * grown) * (1 + 0.006 * frame);
+    const double hot = std::clamp(1.0 - (frame - style.cool_from) / style.cool_frames, 0.0, 1.0);
+    const lump ball{32, 32, r, r, 0.25, seed_base};
+    paint_fire(
+        p, seed,
+        [&](double px, double py) {
+            const double d = ball.distance(px, py);
+            return fire_texel{d, false, hot * (1.05 - 0.9 * d * d)};
+        },
+        [&](double b, double) { return group(style.smoke, style.smoke_light + 0.3 * b + 0.15 * (1 - hot)); });
     return p;
 }
 
-picture flak_burst(int frame)
+// ---- Blasts on the ground ----
+
+// A ground blast: a fireball that rises on a burning stem and spreads, its
+// heat gone by frame 20; smoke (or dust) gathers above it from frame 5 and
+// rises as a column; the ground under it glows a while longer.
+constexpr int GROUND_FRAMES = 32;
+constexpr double GROUND_BASE = 31.5; // the bottom of the picture stands on the ground
+
+struct ground_style {
+    double heat;          // the fire's heat at its hottest
+    object_group smoke;   // the column's colour group
+    double smoke_light;   // and its lightness
+    bool clods;           // earth thrown out in the first frames
+};
+
+constexpr ground_style GROUND_FIRE = {1.0, GROUP_GREY, 0.15, false};
+constexpr ground_style GROUND_DUST = {0.85, GROUP_BROWN, 0.25, true};
+
+// Earth thrown out by the blast: clumps of 2 x 2 texels flying out and
+// falling, seen against the sky and the smoke but not over the fire.
+void throw_clods(picture &p, int frame)
 {
-    picture p(64, 64);
-    const uint32_t seed = 700 + (uint32_t)frame;
-    const double age = frame / 19.0;
-    cloud(p, 32, 32, 10 + 16 * std::sqrt(age), seed, [&](int x, int y, double d) {
-        if (keep(x, y, seed + 17, 1.0 - 0.75 * age * d))
-            p.at(x, y) = frame < 3 && d < 0.45 ? fire(0.9 - d) : group(GROUP_DARK, 0.3 + 0.7 * age * (1 - d));
-    });
+    constexpr int CLODS = 14, CLOD_FRAMES = 12;
+    if (frame >= CLOD_FRAMES)
+        return;
+    for (int k = 0; k < CLODS; k++) {
+        const uint32_t h = hash3((uint32_t)k, 7, 400);
+        const double angle = PI * (0.15 + 0.7 * unit(h));
+        const double speed = 10 + 16 * unit(h * 3u);
+        const double s = frame / 11.0;
+        const int x = (int)(32 + std::cos(angle) * speed * s);
+        const int y = (int)(29 - std::sin(angle) * speed * s + 14 * s * s);
+        for (int dy = 0; dy < 2; dy++)
+            for (int dx = 0; dx < 2; dx++)
+                if (x + dx >= 0 && x + dx < 64 && y + dy >= 0 && y + dy < 32 && !is_fire(p.at(x + dx, y + dy)))
+                    p.at(x + dx, y + dy) = group(GROUP_BROWN, 0.15);
+    }
+}
+
+picture ground_blast(int frame, const ground_style &style, uint32_t seed_base)
+{
+    picture p(64, 32);
+    const uint32_t seed = seed_base + (uint32_t)frame;
+    const double grown = std::min(1.0, (frame + 1) / 5.0);
+    const double hot = style.heat * std::clamp(1.0 - (frame - 3) / 16.0, 0.0, 1.0);
+    // The fireball: grows on the ground, then rises a little and spreads;
+    // everything stays inside the picture, whose top and sides stay clear.
+    // Once it cools (from frame 10) it shrinks into the smoke, gone by
+    // frame 20, so the column above stands on a narrowing base.
+    const double rise = std::min(5.0, 0.5 * frame);
+    const double shrink = 0.3 + 0.7 * std::clamp(1.0 - (frame - 10) / 10.0, 0.0, 1.0);
+    const double r = (4 + 8 * grown + 0.1 * frame) * shrink;
+    const lump ball{32, GROUND_BASE - 2 - rise, r * 1.45, r * 0.85, 0.25, seed_base};
+    // The stem under it, thinner as the fire dies.
+    const double stem = std::max(0.0, r * 0.45 * (1 - frame / 26.0));
+    // The smoke: from frame 5 it gathers over the fireball and rises.
+    const double column = std::clamp((frame - 4) / 10.0, 0.0, 1.0);
+    const lump smoke{32, GROUND_BASE - 9 - 6 * column, 15 + 13 * column, 7 + 5 * column, 0.3, seed_base + 50};
+    // The ground burns on under the smoke while the fireball shrinks.
+    const double embers = std::clamp(1.0 - (frame - 10) / 10.0, 0.0, 1.0) * style.heat;
+    paint_fire(
+        p, seed,
+        [&](double px, double py) {
+            const double d = ball.distance(px, py);
+            const double in_stem = py < ball.cy ? 2.0 : std::fabs(px - 32) / std::max(stem, 0.001);
+            const double core = std::min(d, in_stem);
+            const double ground = std::max(0.0, 1 - (GROUND_BASE - py) / 5) * std::max(0.0, 1 - std::fabs(px - 32) / 20);
+            const double heat = std::max(hot * (1.05 - 0.9 * core * core), 0.55 * embers * ground);
+            const bool burning = (core < 1 && frame < 20) || ground * embers > 0.3;
+            return fire_texel{burning ? std::min(core, 0.99) : 1.0, column > 0 && smoke.distance(px, py) < 1, heat};
+        },
+        [&](double b, double height) {
+            return group(style.smoke, style.smoke_light + 0.3 * b + 0.25 * (1 - height) * column);
+        });
+    if (style.clods)
+        throw_clods(p, frame);
     return p;
 }
 
@@ -158,10 +257,10 @@ void write_set(const std::string &cd_root, const char *name, int count, picture 
 
 DATAKIT_WRITER(write_effect_pictures)
 {
-    write_set(cd_root, "SMOKE", 8, smoke_puff);
-    write_set(cd_root, "GNDEXP", 32, [](int f) { return ground_blast(f, false); });
-    write_set(cd_root, "NEWGND", 32, [](int f) { return ground_blast(f, true); });
-    write_set(cd_root, "AIREXP", 20, [](int f) { return air_blast(f, false); });
-    write_set(cd_root, "AIREXL", 20, [](int f) { return air_blast(f, true); });
-    write_set(cd_root, "FLKEXP", 20, flak_burst);
+    write_set(cd_root, "SMOKE", SMOKE_PICTURES, smoke_puff);
+    write_set(cd_root, "GNDEXP", GROUND_FRAMES, [](int f) { return ground_blast(f, GROUND_FIRE, 200); });
+    write_set(cd_root, "NEWGND", GROUND_FRAMES, [](int f) { return ground_blast(f, GROUND_DUST, 300); });
+    write_set(cd_root, "AIREXP", 20, [](int f) { return air_blast(f, AIR_FIREBALL, 500); });
+    write_set(cd_root, "AIREXL", 20, [](int f) { return air_blast(f, AIR_FIREBALL_LARGE, 600); });
+    write_set(cd_root, "FLKEXP", 20, [](int f) { return air_blast(f, FLAK_BURST, 700); });
 }

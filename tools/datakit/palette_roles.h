@@ -158,7 +158,22 @@ constexpr int SUN = 191;         // sun and moon disc
 constexpr rgb star_colours[STAR_COUNT] = {
     {255, 255, 255}, {224, 228, 240}, {188, 192, 208}, {150, 154, 170}, {116, 118, 132},
 };
-constexpr ramp fire_ramp = {"fire", FIRE_FIRST, FIRE_COUNT, {96, 16, 8}, {255, 250, 210}};
+// The fire ramp runs through the colours of a flame, evenly spaced over its
+// entries: embers, deep red, red, orange, amber, yellow, white hot.
+constexpr int FIRE_STOP_COUNT = 7;
+constexpr rgb fire_stops[FIRE_STOP_COUNT] = {
+    {70, 14, 8}, {150, 24, 6}, {215, 50, 8}, {250, 110, 16}, {255, 170, 40}, {255, 220, 90}, {255, 250, 215},
+};
+// Fire entry k (0 embers .. FIRE_COUNT - 1 white hot).
+inline rgb fire_colour(int k)
+{
+    const double pos = (double)k * (FIRE_STOP_COUNT - 1) / (FIRE_COUNT - 1);
+    const int a = pos >= FIRE_STOP_COUNT - 1 ? FIRE_STOP_COUNT - 2 : (int)pos;
+    const double t = pos - a;
+    auto mix = [&](uint8_t x, uint8_t y) { return (uint8_t)(x + (y - x) * t + 0.5); };
+    const rgb &lo = fire_stops[a], &hi = fire_stops[a + 1];
+    return {mix(lo.r, hi.r), mix(lo.g, hi.g), mix(lo.b, hi.b)};
+}
 constexpr rgb sun_colour = {255, 255, 224};
 
 // ---- Map colours (192-207) ----

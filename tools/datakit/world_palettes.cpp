@@ -81,7 +81,8 @@ palette palette_3d(const zone_layout::zone &z)
     put_sky(p, clear_sky);
     for (int k = 0; k < STAR_COUNT; k++)
         p[STAR_FIRST + k] = star_colours[k];
-    put_ramp(p, fire_ramp);
+    for (int k = 0; k < FIRE_COUNT; k++)
+        p[FIRE_FIRST + k] = fire_colour(k);
     p[SUN] = sun_colour;
     for (const single &s : map_colours)
         p[s.index] = s.colour;

@@ -32,7 +32,8 @@ inline void sample_palette()
         ramp_of(r);
     for (const single &s : singles)
         set(s.index, {s.colour.r, s.colour.g, s.colour.b});
-    ramp_of(fire_ramp);
+    for (int k = 0; k < FIRE_COUNT; k++)
+        set(FIRE_FIRST + k, fire_colour(k));
     ramp_of(greys);
     set(COCKPIT_TRANSLUCENT, {150, 176, 196});
     set(COCKPIT_WHITE, {255, 255, 255});
