@@ -36,7 +36,6 @@ int32_t flight_end_reason;
 int32_t flight_end_object;
 int32_t end_countdown;
 int32_t end_countdown_running;
-int32_t end_hold_until;
 int32_t exit_question;
 int32_t link_delay_frames;
 int32_t link_frame_ticks;
@@ -196,14 +195,7 @@ void flight_end_request(int32_t reason)
         if (link_game)
             flight_end_countdown(reason);
         return;
-    case FLIGHT_END_OPPONENT_GONE:
-        flight_end_reason = reason;
-        if (link_game)
-            flight_end_countdown_after(END_HOLD_TICKS);
-        else
-            flight_running = 0;
-        return;
-    default: // 1, 8
+    default: // 1, 8, 9
         flight_end_reason = reason;
         end_now_or_countdown(reason);
         return;
@@ -220,12 +212,6 @@ void flight_end_countdown(int32_t)
 {
     if (end_countdown == 0)
         end_countdown = link_delay_frames + 2;
-}
-
-void flight_end_countdown_after(int32_t ticks)
-{
-    if (end_countdown == 0 && end_hold_until == 0)
-        end_hold_until = game_time + (ticks > 0 ? ticks : 1);
 }
 
 // The keys.

@@ -3,7 +3,6 @@
 // step, renders the 3D view and the cockpit into the board's back buffer and
 // swaps.
 #include <cstdint>
-#include <cstdio>
 
 #include "library/3dvisual/scene.h"
 #include "library/debug/fatal.h"
@@ -40,7 +39,6 @@
 #include "source/fxgloop.h"
 #include "source/initgame.h"
 #include "source/keypoll.h"
-#include "source/menus/debrief/judge.h"
 #include "source/models/models.h"
 #include "source/sound/soundev.h"
 #include "source/sound/sound.h"
@@ -71,7 +69,6 @@ struct loop_state {
     int32_t started;        // the start frames are done
     int32_t start_frames;   // start frames run so far
     int32_t takeoff_called; // the ground controller's call played
-    int32_t end_told;       // the end's reason is on the message line
 };
 loop_state loop;
 
@@ -228,32 +225,8 @@ void takeoff_call()
     sound_play_speech(SAMPLE_TAKEOFF_CALL);
 }
 
-// A flight that ends in a loss, or a link game whose other player is down,
-// says why on the message line once the reason is settled (a crash
-// landing's outcome comes after its request): the debriefing's line for the
-// loss, or the link's "PLAYER n - DEAD".
-void end_reason_tell()
-{
-    if (loop.end_told || flight_end_reason == 0)
-        return;
-    char line[JUDGE_LOSS_LINE_SIZE];
-    if (flight_end_reason == FLIGHT_END_OPPONENT_GONE && link_game)
-        std::snprintf(line, sizeof(line), "%s", net_self_index == 0 ? "PLAYER 2 - DEAD" : "PLAYER 1 - DEAD");
-    else
-        judge_loss_line(line, sizeof(line));
-    loop.end_told = 1;
-    if (line[0] == 0)
-        return;
-    msgline_add(line);
-    run_hash_say("flight end: %s", line);
-}
-
 void countdown_step()
 {
-    if (end_countdown == 0 && end_hold_until != 0 && game_time >= end_hold_until) {
-        end_hold_until = 0;
-        flight_end_countdown();
-    }
     if (end_countdown == 0)
         return;
     end_countdown_running = 1;
@@ -368,7 +341,6 @@ void fxgloop_frame_body()
         simulation_step(flight_model_substeps);
     render_frame();
     takeoff_call();
-    end_reason_tell();
     countdown_step();
     frame_border_and_swap();
     hash_frame_state();
@@ -382,8 +354,6 @@ void loop_start_body()
     monitor_watch("Acceleration", WATCH_INTEGER, &time_accel_frame);
     end_countdown = 0;
     end_countdown_running = 0;
-    end_hold_until = 0;
-    loop.end_told = 0;
     game_time = 0;
     frame_count = 0;
     exit_question = 0;

@@ -34,11 +34,6 @@ extern int32_t flight_end_object;
 extern int32_t end_countdown;
 // 1 from the first frame of the countdown on (the link packets carry it).
 extern int32_t end_countdown_running;
-// game_time at which a held link end starts its countdown; 0 none.
-extern int32_t end_hold_until;
-// How long a link game's end is held when the other player is down, so
-// that both players read why: the crash sequence's 4 s.
-enum : int32_t { END_HOLD_TICKS = 800 };
 // Set to show the in-flight exit question at the end of the frame.
 extern int32_t exit_question;
 // 2 on a modem link, else 0.
@@ -118,10 +113,6 @@ void flight_end_reset();
 // Starts the link game's end countdown (link_delay_frames + 2 frames) unless
 // one runs; the reason is not used.
 void flight_end_countdown(int32_t reason = 0);
-// Starts the end countdown once ticks more of game time have passed, unless
-// a countdown or a hold runs (a link game's end after the other player's
-// loss).
-void flight_end_countdown_after(int32_t ticks);
 // The frame time of a measured frame and of a start frame.
 void frame_time_measure();
 void frame_time_zero();

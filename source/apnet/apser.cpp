@@ -515,7 +515,7 @@ void link_peer_reason(int32_t reason)
     case FLIGHT_END_DITCHED:
         if (apser_head_to_head()) {
             flight_end_request(FLIGHT_END_OPPONENT_GONE);
-            flight_end_countdown_after(END_HOLD_TICKS);
+            flight_end_countdown(FLIGHT_END_OPPONENT_GONE);
             if (link_die_flag == 0)
                 link_die_flag = 1;
         }
@@ -524,7 +524,7 @@ void link_peer_reason(int32_t reason)
     case FLIGHT_END_OPPONENT_GONE:
         flight_end_request(FLIGHT_END_SHARED_DESTROYED);
         if (!apser_head_to_head() || view_mode != VIEW_CRASH)
-            flight_end_countdown_after(END_HOLD_TICKS);
+            flight_end_countdown(FLIGHT_END_SHARED_DESTROYED);
         if (apser_head_to_head() && link_die_flag == 0)
             link_die_flag = -1;
         break;

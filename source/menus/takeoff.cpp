@@ -119,6 +119,8 @@ void links_start_if_linked()
 
 void handover_single(int32_t flow)
 {
+    // A hashed run reports how the flight ended (the program's tests read it).
+    run_hash_say("single-player flight ended: reason %d", static_cast<int>(flight_end_reason));
     if (quick_flight(flow)) {
         music_resume();
         debrief_restore_objects();

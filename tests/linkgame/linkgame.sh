@@ -92,19 +92,23 @@ show() {
 }
 
 # Both machines linked and played; player 1 shot player 2 down (9: the
-# opponent is gone; 10: the other machine saw this one destroyed), each
-# said why on its message line, and both show the scores back on the
-# two-player screen.
+# opponent is gone; 10: the other machine saw this one destroyed), both
+# flights ended without a lost link, player 2's in the crash view, and both
+# show the scores back on the two-player screen.
 check_game() {
     for n in 1 2; do
         out=$1/$n/out.txt
         grep -q '^modem message: Machines Linked$' "$out"
         grep -q '^run hash ' "$out"
         grep -q '^exit 0$' "$out"
+        if grep -q 'Data link lost' "$out"; then
+            echo "player $n: the link was lost" >&2
+            exit 1
+        fi
     done
-    # Each machine said in flight why the game ended.
-    grep -q '^flight end: PLAYER 2 - DEAD$' "$1/1/out.txt"
-    grep -q '^flight end: Mission Failed - Z44 destroyed[.]$' "$1/2/out.txt"
+    grep -q '^tick [0-9]*: flight over; crash view 0 frames$' "$1/1/out.txt"
+    grep -q '^tick [0-9]*: crash view; game time [0-9]*$' "$1/2/out.txt"
+    grep -q '^tick [0-9]*: flight over; crash view [1-9][0-9]* frames$' "$1/2/out.txt"
     grep -q '^multiplayer flight ended: reason 9, game mode 1$' "$1/1/out.txt"
     grep -q '^modem message: Your score = 1$' "$1/1/out.txt"
     grep -q '^modem message: Their score = 0$' "$1/1/out.txt"

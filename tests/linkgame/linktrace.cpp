@@ -7,7 +7,11 @@
 // machine's own and the copies of the other's, go to standard output with
 // the tick they came on, so that a test of a cable game reads from both
 // machines where each started, when each saw the other and whether both
-// machines' copies of a round drew and ended alike.
+// machines' copies of a round drew and ended alike. A flight that shows the
+// crash view says so at its first frame there, and how many frames showed
+// it when the flight is over:
+//   tick T: crash view; game time G
+//   tick T: flight over; crash view N frames
 //
 // A round's lines, "round OWNER N" being the owner's Nth round on this
 // machine; before the semicolon what both machines' copies share, after it
@@ -34,6 +38,7 @@
 #include "library/system/window.h"
 #include "source/apnet/apnet.h"
 #include "source/apnet/links.h"
+#include "source/avionics/view.h"
 #include "source/drone/drone.h"
 #include "source/fxgloop.h"
 #include "source/models/models.h"
@@ -49,6 +54,8 @@ constexpr double DEGREES_PER_TURN = 360.0;
 constexpr double BINARY_TURN = 4294967296.0;
 
 std::string last_contacts = "none";
+// Frames of this flight rendered in the crash view.
+int32_t crash_frames;
 
 int32_t degrees_of(int32_t binary_angle)
 {
@@ -168,6 +175,8 @@ void __real__Z17models_repositioniii(int32_t x, int32_t z, int32_t altitude);
 int32_t __real__Z15airradar_updatev();
 weapon_round *__real__Z14round_launchedP12weapon_round(weapon_round *round);
 void __real__Z10round_freeP12weapon_round(weapon_round *round);
+void __real__Z18view_update_camerav();
+void __real__Z11fxgloop_runv();
 
 void __wrap__Z17models_repositioniii(int32_t x, int32_t z, int32_t altitude)
 {
@@ -211,6 +220,22 @@ void __wrap__Z10round_freeP12weapon_round(weapon_round *round)
     if (round != nullptr && round->type != 0)
         round_ended(round);
     __real__Z10round_freeP12weapon_round(round);
+}
+
+void __wrap__Z18view_update_camerav()
+{
+    __real__Z18view_update_camerav();
+    if (view_mode != VIEW_CRASH)
+        return;
+    if (crash_frames++ == 0)
+        std::printf("tick %d: crash view; game time %d\n", ticks_now(), game_time);
+}
+
+void __wrap__Z11fxgloop_runv()
+{
+    crash_frames = 0;
+    __real__Z11fxgloop_runv();
+    std::printf("tick %d: flight over; crash view %d frames\n", ticks_now(), crash_frames);
 }
 
 } // extern "C"

@@ -1,8 +1,7 @@
 // A quick start's flight that ends by itself, through the real program run
-// headless with a script on its own clock: the flight says on its message
-// line why it ended, where the crash view shows it, before the quick-start
-// screen comes back; and the keys a player still holds at the end type
-// nothing into the top ten's name.
+// headless with a script on its own clock: the flight ends with the reason
+// of its loss once the crash sequence is over, before the run quits; and the
+// keys a player still holds at the end type nothing into the top ten's name.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,7 +13,6 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "platform/image/png_read.h"
 #include "support/tempdir.h"
 #include "tests/tools/z44_run.h"
 
@@ -24,6 +22,8 @@ namespace {
 constexpr int MENU_MS = 14000;
 // A quick start's flight is under way this long after its zone's click.
 constexpr int FLIGHT_MS = 4500;
+// The flight's end reasons of a loss: a crash landing, shot down.
+constexpr int REASON_CRASH = 3, REASON_SHOT_DOWN = 4;
 
 struct script {
     std::vector<std::string> lines;
@@ -61,45 +61,24 @@ struct script {
     }
 };
 
-// The pixels of a shot's box that are white (the message line's colour over
-// its black outline), -1 when the shot cannot be read.
-int white_pixels(const std::string &shot, int x1, int y1, int x2, int y2)
+// The reason a hashed run reports for the flight's end (-1 when none).
+int flight_end_reason_of(const std::string &output)
 {
-    std::vector<uint32_t> pixels;
-    int w = 0, h = 0;
-    if (!png_read_xrgb(shot.c_str(), pixels, w, h))
-        return -1;
-    int n = 0;
-    for (int y = y1; y < y2 && y < h; y++)
-        for (int x = x1; x < x2 && x < w; x++) {
-            const uint32_t p = pixels[(size_t)y * w + x];
-            n += (p >> 16 & 255) > 220 && (p >> 8 & 255) > 220 && (p & 255) > 220;
-        }
-    return n;
-}
-
-// The line a hashed run prints for the flight's end ("" when none).
-std::string flight_end_line(const std::string &output)
-{
-    const std::string mark = "flight end: ";
+    const std::string mark = "single-player flight ended: reason ";
     const size_t at = output.find(mark);
     if (at == std::string::npos)
-        return "";
-    return output.substr(at + mark.size(), output.find('\n', at) - at - mark.size());
+        return -1;
+    return std::atoi(output.c_str() + at + mark.size());
 }
 
-// The message line's five rows at the top left (a new line comes in at the
-// bottom one).
-constexpr int MESSAGE_X2 = 320, MESSAGE_Y2 = 50;
-
 // A way a quick start's flight ends by itself: the player's keys after the
-// flight starts (at the time given), when the crash view is on show, when
-// the run quits, and the debriefing's line the flight ends with.
+// flight starts (at the time given), when the run quits (after the flight
+// has ended), and the reason the flight ends with.
 struct flight_end_way {
     const char *name;
     void (*fly)(script &s, int flight);
-    int shot_ms, quit_ms; // after the flight starts
-    const char *line;
+    int quit_ms; // after the flight starts
+    int reason;
 };
 
 // The nose pushed down from the start: PULL UP, the impact about 7.5 s
@@ -131,17 +110,16 @@ void fly_into_the_migs_missiles(script &s, int flight)
 }
 
 const flight_end_way flight_end_ways[] = {
-    {"crashed", fly_into_the_ground, 10000, 18500, "Mission failed because you crash landed."},
-    {"shot down", fly_into_the_migs_missiles, 26000, 30000, "Z44 was shot down by MIG 29 Fulcrum."},
+    {"crashed", fly_into_the_ground, 18500, REASON_CRASH},
+    {"shot down", fly_into_the_migs_missiles, 30000, REASON_SHOT_DOWN},
 };
 
 } // namespace
 
-// Each way a scored quick start ends by itself: the flight's end is told by
-// the debriefing's line for it, and the line stands on the message line in
-// the crash view, before the quick-start screen comes back. (A quick start
-// flies with endless fuel: running dry is no way for it to end.)
-TEST(Z44FlightEnd, EachWayAQuickStartEndsByItselfSaysWhyBeforeTheFrontEndReturns)
+// Each way a scored quick start ends by itself: the loss's reason ends the
+// flight once its crash sequence is over, before the run quits. (A quick
+// start flies with endless fuel: running dry is no way for it to end.)
+TEST(Z44FlightEnd, EachWayAQuickStartEndsByItselfWithItsReason)
 {
     for (const flight_end_way &way : flight_end_ways) {
         SCOPED_TRACE(way.name);
@@ -150,13 +128,11 @@ TEST(Z44FlightEnd, EachWayAQuickStartEndsByItselfSaysWhyBeforeTheFrontEndReturns
         script s;
         const int flight = s.korea_air_quick_start();
         way.fly(s, flight);
-        s.at(flight + way.shot_ms, "shot end.png");
         s.at(flight + way.quit_ms, "quit");
         s.write("run.txt");
         const run_result run = run_z44("--script run.txt --hash");
         ASSERT_EQ(run.exit_code, 0) << run.output;
-        EXPECT_EQ(flight_end_line(run.output), way.line) << run.output;
-        EXPECT_GT(white_pixels("end.png", 0, 0, MESSAGE_X2, MESSAGE_Y2), 20) << "the line in the crash view";
+        EXPECT_EQ(flight_end_reason_of(run.output), way.reason) << run.output;
     }
 }
 
@@ -186,7 +162,7 @@ TEST(Z44FlightEnd, KeysHeldOverTheEndTypeNothingIntoTheTopTen)
     s.write("run.txt");
     const run_result run = run_z44("--script run.txt --hash");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_NE(flight_end_line(run.output), "") << run.output;
+    EXPECT_NE(flight_end_reason_of(run.output), -1) << "the flight ended by itself\n" << run.output;
     EXPECT_EQ(pref_value("Quick Start Score (Air) 1"), "401") << "the kill scored";
     EXPECT_EQ(pref_value("Quick Start Name (Air) 1"), "de Fault");
 }

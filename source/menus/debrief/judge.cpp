@@ -22,7 +22,6 @@
 #include "source/gameplay/gameplay.h"
 #include "source/menus/debrief/dbrecord.h"
 #include "source/menus/debrief/objective.h"
-#include "source/menus/gameflow.h"
 #include "source/menus/logs/pilotlog.h"
 #include "source/menus/missions/mload.h"
 #include "source/models/models.h"
@@ -512,8 +511,12 @@ void judge_loss()
             debrief_aborted = 0;
             return;
         }
-        char line[JUDGE_LOSS_LINE_SIZE];
-        debrief_print("%s", judge_loss_line(line, sizeof(line)));
+        if (hit == 0)
+            debrief_print("Z44 crashed");
+        else if (listed(hit))
+            debrief_print("Z44 collided with %s.", name_or_empty(debrief_world.long_name(debrief_type_map[hit])));
+        else
+            debrief_print("Z44 collided with %s.", name_or_empty(debrief_world.short_name(hit)));
         lost_killed();
         return;
     }
@@ -550,13 +553,18 @@ void judge_loss()
         lost_killed();
         return;
     case FLIGHT_END_SHOT_DOWN:
-    case FLIGHT_END_OVERSPEED: {
         destroyed_line();
-        char line[JUDGE_LOSS_LINE_SIZE];
-        debrief_print("%s", judge_loss_line(line, sizeof(line)));
+        if (flight_end_object != 0)
+            debrief_print("Z44 was shot down by %s.", name_or_empty(debrief_world.long_name(flight_end_object)));
+        else
+            debrief_print("Z44 was shot down");
         lost_killed();
         return;
-    }
+    case FLIGHT_END_OVERSPEED:
+        destroyed_line();
+        debrief_print("Z44 disintegrated due to excessive speed.");
+        lost_killed();
+        return;
     case FLIGHT_END_DITCHED: {
         destroyed_line();
         const int32_t x = user_drone != nullptr ? user_drone->position.x : 0;
@@ -612,24 +620,6 @@ void judge_landing()
     }
 }
 
-// A campaign's pilot killed in a lost aircraft costs one of the campaign's
-// lives when he is logged and stays on its roll: the report says so beside
-// the fate, as the log will keep it.
-void judge_campaign_life_text()
-{
-    if (gameflow_get() != GAMEFLOW_CAMPAIGN || !debrief_lost || debrief_pilot_fate != FATE_KILLED)
-        return;
-    const int32_t lives = log_get_campaign_lives(current_pilot);
-    if (lives > 2)
-        debrief_print("The campaign goes on with %d lives left.", lives - 1);
-    else if (lives == 2)
-        debrief_print("The campaign goes on with one life left.");
-    else if (lives == 1)
-        debrief_print("The campaign goes on with no lives left.");
-    else
-        debrief_print("No lives were left: the campaign is lost.");
-}
-
 void judge_fate_text()
 {
     static const char *const lines[] = {nullptr,
@@ -640,7 +630,6 @@ void judge_fate_text()
                                         "%s landed in enemy territory, but fortunately escaped."};
     if (debrief_pilot_fate > FATE_NONE && debrief_pilot_fate <= FATE_ESCAPED)
         debrief_print(lines[debrief_pilot_fate], log_rank_and_name(current_pilot));
-    judge_campaign_life_text();
 }
 
 void judge_kill_lists()
@@ -696,63 +685,6 @@ int32_t world_task_type()
 }
 
 } // namespace
-
-const char *judge_loss_line(char *line, size_t size)
-{
-    const int32_t hit = flight_end_object;
-    switch (flight_end_reason) {
-    case FLIGHT_END_COLLISION:
-        if (hit == OBJECT_RUNWAY_HIT)
-            std::snprintf(line, size, "Z44 crash landed.");
-        else if (hit == 0)
-            std::snprintf(line, size, "Z44 crashed");
-        else if (listed(hit))
-            std::snprintf(line, size, "Z44 collided with %s.",
-                          name_or_empty(debrief_world.long_name(debrief_type_map[hit])));
-        else
-            std::snprintf(line, size, "Z44 collided with %s.", name_or_empty(debrief_world.short_name(hit)));
-        return line;
-    case FLIGHT_END_CRASH:
-        switch (flight_model.landing_outcome) {
-        case LANDING_ENGINE_FIRE:
-            std::snprintf(line, size, "Mission failed due to damage caused by a severe engine fire.");
-            return line;
-        case LANDING_GEAR_COLLAPSE:
-            std::snprintf(line, size, "Mission failed due to landing gear collapse caused by excessive speed.");
-            return line;
-        case LANDING_CRASH:
-            std::snprintf(line, size, "Mission failed because you crash landed.");
-            return line;
-        default: // the ground rose under the wheels
-            std::snprintf(line, size, "Z44 crashed");
-            return line;
-        }
-    case FLIGHT_END_SHOT_DOWN:
-        if (hit != 0)
-            std::snprintf(line, size, "Z44 was shot down by %s.", name_or_empty(debrief_world.long_name(hit)));
-        else
-            std::snprintf(line, size, "Z44 was shot down");
-        return line;
-    case FLIGHT_END_OVERSPEED:
-        std::snprintf(line, size, "Z44 disintegrated due to excessive speed.");
-        return line;
-    case FLIGHT_END_DITCHED: {
-        const int32_t x = user_drone != nullptr ? user_drone->position.x : 0;
-        const int32_t z = user_drone != nullptr ? user_drone->position.z : 0;
-        switch (debrief_world.feature_type_at(x, z)) {
-        case FEATURE_RIVER: std::snprintf(line, size, "Z44 ditched in a river."); return line;
-        case FEATURE_LAKE: std::snprintf(line, size, "Z44 ditched in a lake."); return line;
-        default: std::snprintf(line, size, "Z44 ditched in the sea."); return line;
-        }
-    }
-    case FLIGHT_END_SHARED_DESTROYED:
-        std::snprintf(line, size, "Mission Failed - Z44 destroyed.");
-        return line;
-    default:
-        line[0] = 0;
-        return line;
-    }
-}
 
 const debrief_world_routines debrief_world_default = {
     world_route,      objective_route_has_runway_target, ground_object_nearest, feature_type_at,

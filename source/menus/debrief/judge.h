@@ -2,7 +2,6 @@
 // result, the pilot's fate and the kill tallies, from the debrief records and
 // the mission's counts.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 
 struct drone;
@@ -60,10 +59,6 @@ extern const debrief_world_routines debrief_world_default;
 // Appends a line break and the line to the report (dropped when it does not
 // fit).
 void debrief_print(const char *format, ...) __attribute__((format(printf, 1, 2)));
-// The debriefing's line for the loss of the aircraft by the flight's end
-// reason (empty for a flight that did not end in a loss), written into line.
-enum : int32_t { JUDGE_LOSS_LINE_SIZE = 100 };
-const char *judge_loss_line(char *line, size_t size);
 // Steps 1 and 3 of the debriefing: everything cleared, then every judge in
 // order. Returns 0 when there are no records (nothing judged).
 int32_t debrief_judge();

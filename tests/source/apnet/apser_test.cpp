@@ -115,7 +115,7 @@ protected:
         net_player_table[1].flown = &drone_pool[1];
         flight_running = 1;
         flight_end_reason = 0;
-        end_countdown = end_countdown_running = end_hold_until = 0;
+        end_countdown = end_countdown_running = 0;
         link_frame_ticks = 0;
         frame_ticks = 20;
         player_airspeed = 0;
@@ -146,7 +146,7 @@ protected:
         control_mode = CONTROL_PILOT;
         flight_running = 0;
         flight_end_reason = 0;
-        end_countdown = end_countdown_running = end_hold_until = 0;
+        end_countdown = end_countdown_running = 0;
         radio_set = RADIO_SET_NONE;
         std::memset(msgline_previous, 0, sizeof msgline_previous);
         msgline_link_chat = 0;
@@ -313,10 +313,8 @@ TEST_F(ApserTest, ThreeHundredKnotsReachTheGunnerAsFortyFour)
 }
 
 // The peer's end reason on one machine: what it requests, the die flag,
-// whether the countdown starts (a link game's request counts down too; after
-// the other player's loss it is held for the crash sequence's length, so
-// that both players read why), the frame loop stops, the other drone dies.
-enum : int32_t { AT_ONCE = 1, HELD = 2 };
+// whether the countdown starts (a link game's request counts down too, the
+// other player's loss included), the frame loop stops, the other drone dies.
 struct reason_case {
     int32_t mode, peer_reason;
     int32_t own_reason, die_flag, countdown, running, killed;
@@ -330,15 +328,15 @@ TEST_F(ApserTest, ThePeersEndReasonAsEachGameModeAgrees)
         {GAME_HEAD_TO_HEAD, 8, 8, 0, 1, 1, 0},
         {GAME_HEAD_TO_HEAD, 5, 5, 0, 1, 0, 0},
         {GAME_HEAD_TO_HEAD, 7, 7, 0, 1, 0, 0},
-        {GAME_HEAD_TO_HEAD, 4, 9, 1, HELD, 1, 1},
-        {GAME_HEAD_TO_HEAD, 12, 9, 1, HELD, 1, 1},
-        {GAME_HEAD_TO_HEAD, 9, 10, -1, HELD, 1, 0},
+        {GAME_HEAD_TO_HEAD, 4, 9, 1, 1, 1, 1},
+        {GAME_HEAD_TO_HEAD, 12, 9, 1, 1, 1, 1},
+        {GAME_HEAD_TO_HEAD, 9, 10, -1, 1, 1, 0},
         {GAME_HEAD_TO_HEAD, 13, 0, 0, 0, 1, 0},
         {GAME_HEAD_TO_HEAD, 255, 0, 0, 0, 1, 0},
         {GAME_LEADER_WINGMAN, 1, 1, 0, 1, 1, 0},
         {GAME_LEADER_WINGMAN, 6, 6, 0, 1, 0, 0},
         {GAME_LEADER_WINGMAN, 3, 0, 0, 0, 1, 1},
-        {GAME_LEADER_WINGMAN, 9, 10, 0, HELD, 1, 0},
+        {GAME_LEADER_WINGMAN, 9, 10, 0, 1, 1, 0},
         {GAME_LINK_LEADER_WINGMAN, 11, 0, 0, 0, 1, 1},
     };
     for (const reason_case &c : cases) {
@@ -348,11 +346,10 @@ TEST_F(ApserTest, ThePeersEndReasonAsEachGameModeAgrees)
         applied(&m, peer_packet(0, static_cast<uint8_t>(c.peer_reason)));
         EXPECT_EQ(m.end_reason, c.own_reason);
         EXPECT_EQ(m.die_flag, c.die_flag);
-        EXPECT_EQ(end_countdown != 0, c.countdown == AT_ONCE);
-        EXPECT_EQ(end_hold_until == game_time + END_HOLD_TICKS, c.countdown == HELD);
+        EXPECT_EQ(end_countdown != 0, c.countdown != 0);
         EXPECT_EQ(m.running, c.running);
         EXPECT_EQ(m.other_dead, c.killed);
-        end_countdown = end_countdown_running = end_hold_until = 0;
+        end_countdown = end_countdown_running = 0;
         flight_end_reason = 0;
     }
     // A head-to-head loser watching the crash view counts down no frames.
@@ -362,7 +359,6 @@ TEST_F(ApserTest, ThePeersEndReasonAsEachGameModeAgrees)
     applied(&m, peer_packet(0, FLIGHT_END_OPPONENT_GONE));
     EXPECT_EQ(m.end_reason, FLIGHT_END_SHARED_DESTROYED);
     EXPECT_EQ(end_countdown, 0);
-    EXPECT_EQ(end_hold_until, 0);
 }
 
 TEST_F(ApserTest, AHeadToHeadEndsWithOneWinnerAndAMutualKillWithTwoLosers)

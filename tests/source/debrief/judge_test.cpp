@@ -323,23 +323,16 @@ TEST_F(Judge, LoggingAddsTheFlightAndTheFateToThePilot)
 }
 
 // A pilot shot down and killed in his first campaign mission (a campaign
-// starts with three lives): the report says he was killed and what the
-// campaign does about it, and the log keeps the same: Active while a life
-// is left, the mission flown and failed, the aircraft lost, a life gone and
-// the front one level back; with no life left the campaign is lost.
-TEST_F(Judge, AKilledCampaignPilotIsReportedAndLoggedAlike)
+// starts with three lives): the report ends with his fate, and the log keeps
+// him Active while a life is left, the mission flown and failed, the
+// aircraft lost, a life gone and the front one level back; with no life
+// left the campaign is lost.
+TEST_F(Judge, AKilledCampaignPilotLosesALifeAndStaysActive)
 {
     struct row {
-        int32_t lives;
-        const char *line;
-        int32_t lives_after, level_after;
+        int32_t lives, lives_after, level_after;
     };
-    const row rows[] = {
-        {3, "The campaign goes on with 2 lives left.", 2, 2},
-        {2, "The campaign goes on with one life left.", 1, 2},
-        {1, "The campaign goes on with no lives left.", 0, 2},
-        {0, "No lives were left: the campaign is lost.", 0, 0},
-    };
+    const row rows[] = {{3, 2, 2}, {2, 1, 2}, {1, 0, 2}, {0, 0, 0}};
     enum { CYPRUS = 3, MISSION = 5 };
     test_enter_temp_dir();
     for (const row &r : rows) {
@@ -359,8 +352,9 @@ TEST_F(Judge, AKilledCampaignPilotIsReportedAndLoggedAlike)
         dbrecord_time(2000);
         ASSERT_EQ(debrief_judge(), 1);
         const std::string report = debrief_text;
-        EXPECT_NE(report.find("1st Lieutenant Ace was killed.\n" + std::string(r.line)), std::string::npos)
-            << report;
+        const std::string fate = "\n1st Lieutenant Ace was killed.";
+        ASSERT_GE(report.size(), fate.size()) << report;
+        EXPECT_EQ(report.substr(report.size() - fate.size()), fate) << "the fate is the report's last line";
         debrief_update_log(current_pilot);
         log_update_ranks(current_pilot);
         EXPECT_EQ(log_get_campaign_lives(current_pilot), r.lives_after) << r.lives;

@@ -139,16 +139,11 @@ TEST_F(ClockTest, EndRequestTable)
                     want.countdown = linked ? 2 : 0;
                 } else if (!ignored && ends) {
                     want.running = linked ? 1 : 0;
-                    // The opponent down: held for the crash sequence first.
-                    want.countdown = linked && reason != 9 ? 2 : 0;
+                    want.countdown = linked ? 2 : 0;
                 }
-                const bool held = !ignored && linked && reason == 9;
                 EXPECT_EQ(flight_end_reason, want.stored) << reason << " " << protect << " " << linked;
                 EXPECT_EQ(flight_running, want.running) << reason << " " << protect << " " << linked;
                 EXPECT_EQ(end_countdown, want.countdown) << reason << " " << protect << " " << linked;
-                EXPECT_EQ(end_hold_until, held ? game_time + END_HOLD_TICKS : 0)
-                    << reason << " " << protect << " " << linked;
-                end_hold_until = 0;
             }
         }
     }
