@@ -21,7 +21,7 @@ void line_flush() {}
 int64_t line_now() { return line_clock; }
 
 const serial_device fuzz_line = {line_open, line_close, line_is_open, line_write, line_read,
-                                 line_wait, line_carrier, line_flush, line_now, nullptr};
+                                 line_wait, line_carrier, line_flush, line_now};
 
 } // namespace
 

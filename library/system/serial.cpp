@@ -37,7 +37,6 @@ struct serial_output {
     int32_t head;
     int32_t count;
     int32_t moved_at;    // line ticks when a byte last left (or the queue began)
-    int32_t overflowed;  // bytes lost since serial_events last looked
 };
 serial_output serial_out;
 
@@ -63,7 +62,7 @@ void serial_output_drain()
 
 const serial_device serial_device_termios = {
     port_open, port_close, port_is_open, port_write, port_read,
-    port_wait, port_carrier, port_flush, port_wall_us, port_events,
+    port_wait, port_carrier, port_flush, port_wall_us,
 };
 
 const serial_device *serial_device_current = &serial_device_termios;
@@ -117,9 +116,6 @@ void serial_close()
         serial_device_current->close();
     serial_open_flag = 0;
     serial_output_clear();
-    // The bytes an earlier session lost went with its port: the next port
-    // opened reports no overflow of its own.
-    serial_out.overflowed = 0;
 }
 
 int32_t serial_is_open() { return serial_open_flag; }
@@ -131,10 +127,10 @@ void serial_write_byte(uint8_t byte)
     serial_output_drain();
     if (serial_out.count == 0 && serial_device_current->write(byte, 0))
         return;
-    if (serial_out.count == SERIAL_OUTPUT_QUEUE) {
-        serial_out.overflowed += 1;
+    // A full queue drops the byte: the far end has taken nothing for a
+    // while, and the link's time-out ends the session.
+    if (serial_out.count == SERIAL_OUTPUT_QUEUE)
         return;
-    }
     if (serial_out.count == 0)
         serial_out.moved_at = serial_ticks();
     serial_out.bytes[(serial_out.head + serial_out.count) % SERIAL_OUTPUT_QUEUE] = byte;
@@ -172,16 +168,7 @@ int32_t serial_carrier()
     return serial_device_current->carrier();
 }
 
-int32_t serial_events()
-{
-    int32_t bits = 0;
-    if (serial_open_flag && serial_device_current->events != nullptr)
-        bits = serial_device_current->events();
-    if (serial_out.overflowed != 0)
-        bits |= SERIAL_EVENT_TX_FULL;
-    serial_out.overflowed = 0;
-    return bits;
-}
+int32_t serial_events() { return 0; }
 
 int32_t serial_output_stalled()
 {

@@ -35,13 +35,13 @@ extern int32_t serial_baud_index;
 extern int32_t serial_connection;
 extern int32_t serial_irq_index;
 
-// The port's event bits (serial_events).
+// The bits of the port's event mask (serial_events).
 enum : int32_t {
     SERIAL_EVENT_OVERRUN = 0x02,
     SERIAL_EVENT_PARITY = 0x04,
     SERIAL_EVENT_FRAMING = 0x08,
     SERIAL_EVENT_BREAK = 0x10,
-    SERIAL_EVENT_TX_FULL = 0x20,   // the output queue overflowed: bytes were lost
+    SERIAL_EVENT_TX_FULL = 0x20,
     SERIAL_EVENT_RX_FULL = 0x40,
     SERIAL_OUTPUT_QUEUE = 2048     // bytes waiting for a device that takes no more
 };
@@ -57,7 +57,6 @@ struct serial_device {
     int32_t (*carrier)();                               // 1 present
     void (*flush)();
     int64_t (*clock_us)();                              // the line's clock
-    int32_t (*events)();                                // line errors since the last call (bits above)
 };
 // The device in use; serial_device_termios until changed.
 extern const serial_device *serial_device_current;
@@ -81,7 +80,7 @@ void serial_close();
 int32_t serial_is_open();
 // Writes one byte without waiting: a byte the device cannot take now waits
 // in the output queue (SERIAL_OUTPUT_QUEUE bytes; beyond it bytes are
-// lost, SERIAL_EVENT_TX_FULL) and leaves at the port's next use.
+// dropped) and leaves at the port's next use.
 void serial_write_byte(uint8_t byte);
 // Writes the bytes of a zero-ended text one at a time.
 void serial_write_block(const char *text);
@@ -92,8 +91,7 @@ int32_t serial_read_byte();
 void serial_wait_byte(int32_t ticks);
 // MODEM: the carrier (DCD; a pseudo-terminal's far end present); DIRECT: 1.
 int32_t serial_carrier();
-// The line's error events since the last call (SERIAL_EVENT_ bits): the
-// device's error counters that rose, and an overflowed output queue.
+// The port's event mask: the program sets no mask, so it is always 0.
 int32_t serial_events();
 // 1 when the output queue has not moved for longer than the write time-out:
 // the far end takes nothing (a link that is lost).

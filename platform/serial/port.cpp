@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <linux/serial.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,21 +37,9 @@ struct port_state {
     int32_t lost = 0;           // the far end hung up; the path is tried again
     int32_t has_modem_lines = 0;
     int64_t last_try_us = 0;
-    port_counters counted {};   // the error counters at the last look
 };
 
 port_state port;
-
-// The device's error counters; false for a device without them.
-bool port_read_counters(port_counters *out)
-{
-    serial_icounter_struct c {};
-    if (port.fd < 0 || ioctl(port.fd, TIOCGICOUNT, &c) != 0)
-        return false;
-    *out = port_counters {c.overrun, c.parity, c.frame, c.brk, c.buf_overrun};
-    return true;
-}
-
 
 int32_t port_set_rate(int fd, termios *settings, int32_t rate)
 {
@@ -110,7 +97,6 @@ int32_t port_open_device()
     }
     tcflush(fd, TCIOFLUSH);
     port.fd = fd;
-    port_read_counters(&port.counted);
     port.rate_set = rate;
     port.lost = 0;
     return 1;
@@ -255,40 +241,6 @@ int32_t port_carrier()
         return 0;
     }
     return 1;
-}
-
-enum : int32_t {
-    PORT_EVENT_OVERRUN = 0x02,
-    PORT_EVENT_PARITY = 0x04,
-    PORT_EVENT_FRAMING = 0x08,
-    PORT_EVENT_BREAK = 0x10,
-    PORT_EVENT_RX_FULL = 0x40
-};
-
-int32_t port_events_between(const port_counters &before, const port_counters &after)
-{
-    int32_t bits = 0;
-    if (after.overrun != before.overrun)
-        bits |= PORT_EVENT_OVERRUN;
-    if (after.parity != before.parity)
-        bits |= PORT_EVENT_PARITY;
-    if (after.frame != before.frame)
-        bits |= PORT_EVENT_FRAMING;
-    if (after.brk != before.brk)
-        bits |= PORT_EVENT_BREAK;
-    if (after.buf_overrun != before.buf_overrun)
-        bits |= PORT_EVENT_RX_FULL;
-    return bits;
-}
-
-int32_t port_events()
-{
-    port_counters now {};
-    if (!port_read_counters(&now))
-        return 0;
-    int32_t bits = port_events_between(port.counted, now);
-    port.counted = now;
-    return bits;
 }
 
 void port_flush()

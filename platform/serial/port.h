@@ -38,16 +38,6 @@ void port_wait(int64_t timeout_us);
 int32_t port_carrier();
 // Drops every byte waiting in either direction.
 void port_flush();
-// The line errors counted by the device since the last call, as the
-// serial layer's event bits (SERIAL_EVENT_ in library/system/serial.h:
-// overrun 0x02, parity 0x04, framing 0x08, break 0x10, receive buffer
-// overrun 0x40); 0 for a device that counts none (a pseudo-terminal).
-int32_t port_events();
-// The same from two readings of the counters (the earlier, the later).
-struct port_counters {
-    int32_t overrun, parity, frame, brk, buf_overrun;
-};
-int32_t port_events_between(const port_counters &before, const port_counters &after);
 // Microseconds of the monotonic wall clock (waits on a serial line count
 // real time even in a scripted run).
 int64_t port_wall_us();

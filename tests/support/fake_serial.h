@@ -22,8 +22,6 @@ struct fake_serial {
     int32_t flushes = 0;
     // Set: the far end reads nothing, so the device takes no byte.
     int32_t full = 0;
-    // Error events the device reports at its next look.
-    int32_t events = 0;
     // Called after each byte written (may queue input).
     std::function<void(uint8_t)> on_write;
     // Called at each wait before the clock moves (may queue input).
@@ -79,15 +77,9 @@ inline void fake_flush()
     fake->input.clear();
 }
 inline int64_t fake_clock() { return fake->clock_us; }
-inline int32_t fake_events()
-{
-    int32_t bits = fake->events;
-    fake->events = 0;
-    return bits;
-}
 
 inline const serial_device fake_device = {fake_open, fake_close, fake_is_open, fake_write, fake_read,
-                                   fake_wait, fake_carrier, fake_flush, fake_clock, fake_events};
+                                   fake_wait, fake_carrier, fake_flush, fake_clock};
 
 } // namespace fake_serial_detail
 

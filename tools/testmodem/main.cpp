@@ -24,6 +24,8 @@
 // any word ("OK", "BUSY", "CONNECT 28800", "NO DIALTONE" ...) or:
 //   silence   nothing at all
 //   garbage   a line of stray bytes
+//   break     a line error as a raw port reads it (a break or a framing
+//             error: one NUL byte)
 //   long      a 300-byte line without a carriage return
 //   drop      the carrier lost: the terminal is closed and made anew
 //             under the same name
@@ -177,6 +179,10 @@ void say(modem &m, const std::string &reply)
     }
     if (reply == "garbage") {
         send_raw(m, std::string("\x01\x7f#@\xfe!\r\n", 8));
+        return;
+    }
+    if (reply == "break") {
+        send_raw(m, std::string(1, '\0'));
         return;
     }
     if (reply == "long") {

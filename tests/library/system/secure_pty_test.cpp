@@ -42,7 +42,7 @@ int64_t far_clock()
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 const serial_device far_device = {far_open, far_close, far_is_open, far_write, far_read,
-                                  far_wait, far_carrier, far_flush, far_clock, nullptr};
+                                  far_wait, far_carrier, far_flush, far_clock};
 
 enum : int32_t { ROUNDS = 40, PACKET = 24 };
 

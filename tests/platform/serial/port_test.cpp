@@ -114,31 +114,6 @@ TEST_F(PortTest, AFullLineTakesNoByteWithoutWaiting)
     EXPECT_EQ(again, 1);
 }
 
-// The line's error counters as the port's events: a bit for each counter
-// that rose, none for counters that stayed (a pseudo-terminal counts none).
-TEST_F(PortTest, ErrorCountersThatRoseAreEvents)
-{
-    struct Case {
-        port_counters after;
-        int32_t bits;
-    };
-    const port_counters before {3, 1, 4, 1, 5};
-    const Case cases[] = {
-        {{3, 1, 4, 1, 5}, 0},
-        {{4, 1, 4, 1, 5}, 0x02},
-        {{3, 2, 4, 1, 5}, 0x04},
-        {{3, 1, 9, 1, 5}, 0x08},
-        {{3, 1, 4, 2, 5}, 0x10},
-        {{3, 1, 4, 1, 6}, 0x40},
-        {{9, 9, 9, 9, 9}, 0x02 | 0x04 | 0x08 | 0x10 | 0x40},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(port_events_between(before, c.after), c.bits);
-    end.open_pair();
-    ASSERT_EQ(port_open(end.slave_path.c_str(), 9600), 1);
-    EXPECT_EQ(port_events(), 0);
-}
-
 TEST_F(PortTest, RatesWithoutConstantsAreTakenOrFallBack)
 {
     end.open_pair();

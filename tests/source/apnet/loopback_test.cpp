@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <initializer_list>
@@ -70,13 +71,29 @@ bool byte_waiting(int fd)
     return poll(&p, 1, 0) == 1;
 }
 
+// How fast a player's clock moves in the start barrier and the frames after
+// it: a tick at each empty poll, at least this many microseconds apart.
+// (Its waits count ticks: 2000 between the barrier's resyncs, seven in all;
+// 200 then 400 between a frame's resyncs, five in all.)
+enum : useconds_t {
+    // The program's own tick: the barrier waits 10 s between resyncs and a
+    // minute in all, so a player that a loaded machine starts many seconds
+    // late still meets the others (the barrier ends as soon as he does).
+    TICK_PROGRAM_US = 5000,
+    // A barrier that is to run out (its player waits for one who has gone):
+    // nothing to meet, so its minute passes in a few seconds.
+    TICK_QUICK_US = 200
+};
+
 // One player's process: the lobby, sending hellos, until the test says the
 // lobby is over (it says so once every player of the channel has listed all
 // it expects, and it tells the test on `ready`), then (when asked) the start
 // barrier and a few frames. Writes what it saw: its table's names by slot,
 // its own index, and after the barrier whether the session is still on.
-void player_process(const char *name, int32_t channel, int32_t expected, bool barrier, int ready, int go, int out)
+void player_process(const char *name, int32_t channel, int32_t expected, useconds_t tick_us, int ready, int go,
+                    int out)
 {
+    const bool barrier = tick_us != 0;
     udp_set_broadcast(0x7FFFFFFF);
     net_set_channel(channel);
     net_open();
@@ -111,10 +128,9 @@ void player_process(const char *name, int32_t channel, int32_t expected, bool ba
         net_set_compaction(0);
         net_player_count = net_count_others();
         flight_running = 1;
-        // The clock moves a tick at each empty poll, a tick every 200 us:
-        // the barrier's deadlines leave a player started late on a busy
-        // machine time to arrive.
-        fake_pause_hook = [] { usleep(200); };
+        static useconds_t pause_us;
+        pause_us = tick_us;
+        fake_pause_hook = [] { usleep(pause_us); };
         static drone flown[NET_PLAYERS_MAX];
         for (int32_t i = 0; i < NET_PLAYERS_MAX; i++)
             net_player_table[i].flown = &flown[i];
@@ -125,6 +141,11 @@ void player_process(const char *name, int32_t channel, int32_t expected, bool ba
         for (int32_t frame = 0; frame < 20 && net_active; frame++) {
             net_send_state();
             net_wait_all();
+            // Every other player's state came: all have left their
+            // barriers, nobody needs this player's resyncs, and the frames
+            // left run on the quick clock.
+            if (std::none_of(std::begin(net_wait_skipped), std::end(net_wait_skipped), [](int32_t s) { return s != 0; }))
+                pause_us = TICK_QUICK_US;
         }
     }
     (void)!write(out, seen.data(), seen.size());
@@ -138,8 +159,10 @@ struct player_run {
     int go;
 };
 
-// A player that expects `expected` players in its lobby (itself counted).
-player_run start_player(const char *name, int32_t channel, int32_t expected, bool barrier)
+// A player that expects `expected` players in its lobby (itself counted);
+// with a tick (TICK_) he then passes the start barrier on a clock of that
+// pace, with none he leaves after the lobby.
+player_run start_player(const char *name, int32_t channel, int32_t expected, useconds_t tick_us)
 {
     int out[2], ready[2], go[2];
     EXPECT_EQ(pipe(out), 0);
@@ -151,7 +174,7 @@ player_run start_player(const char *name, int32_t channel, int32_t expected, boo
         close(ready[0]);
         close(go[1]);
         alarm(120);
-        player_process(name, channel, expected, barrier, ready[1], go[0], out[1]);
+        player_process(name, channel, expected, tick_us, ready[1], go[0], out[1]);
     }
     close(out[1]);
     close(ready[1]);
@@ -196,9 +219,9 @@ TEST_F(SessionTest, TwoPlayersListEachOtherAlikeAndPassTheStartBarrier)
     TearDown();
     int32_t channel = free_channel();
     ASSERT_NE(channel, 0);
-    player_run red = start_player("RED", channel, 2, true);
-    player_run blue = start_player("BLUE", channel, 2, true);
-    player_run green = start_player("GREEN", channel + 1, 1, false);
+    player_run red = start_player("RED", channel, 2, TICK_PROGRAM_US);
+    player_run blue = start_player("BLUE", channel, 2, TICK_PROGRAM_US);
+    player_run green = start_player("GREEN", channel + 1, 1, 0);
     end_lobbies({&red, &blue, &green});
     std::string r = finish_player(red), b = finish_player(blue), g = finish_player(green);
     SCOPED_TRACE(r + " | " + b + " | " + g);
@@ -221,8 +244,8 @@ TEST_F(SessionTest, AStartBarrierWithAPlayerGoneGoesOnAlone)
     TearDown();
     int32_t channel = free_channel();
     ASSERT_NE(channel, 0);
-    player_run red = start_player("RED", channel, 2, true);
-    player_run blue = start_player("BLUE", channel, 2, false);
+    player_run red = start_player("RED", channel, 2, TICK_QUICK_US);
+    player_run blue = start_player("BLUE", channel, 2, 0);
     end_lobbies({&red, &blue});
     std::string r = finish_player(red), b = finish_player(blue);
     SCOPED_TRACE(r + " | " + b);

@@ -124,6 +124,29 @@ TEST_F(ModemPtyTest, InitialiseAnsweredOk)
     EXPECT_FALSE(shown("Checksum Error!"));
 }
 
+// A line error before the modem's reply (a break, or a framing error: the
+// raw port reads it as a NUL byte) stops nothing: the reply is read, and
+// the initialisation goes on to its end without an error line.
+TEST_F(ModemPtyTest, ALineErrorBeforeTheReplyLeavesItRead)
+{
+    {
+        std::ofstream script(dir + "/noisy.txt");
+        script << "# the line breaks before each reply\n&F => break; +50 OK\nS0 => break; +50 OK\n";
+    }
+    test_modem modem;
+    modem.start(dir + "/com2=" + dir + "/noisy.txt");
+    modem_init_start();
+    run();
+    EXPECT_TRUE(shown("AT&FE0&C1%C0"));
+    EXPECT_TRUE(shown("ATS0=0"));
+    int32_t oks = 0;
+    for (int32_t i = 0; i < modem_message_count; ++i)
+        oks += std::string(modem_messages[i]) == "OK" ? 1 : 0;
+    EXPECT_GE(oks, 2);
+    for (const char *error : {"Checksum Error!", "Unexpected reply", "UART Break Command!", "UART Framing Error!", ""})
+        EXPECT_FALSE(shown(error)) << error;
+}
+
 TEST_F(ModemPtyTest, DialBusyEndsTheCall)
 {
     {

@@ -148,40 +148,33 @@ TEST_F(ModemTest, ReadReplyTable)
     EXPECT_EQ(modem_read_reply(modem_reply_line), MODEM_TIMED_OUT);
 }
 
-// The line's errors reach the reply reader: a blank line and a line for
-// each event, the port's buffers flushed, and a port error (14). Bytes the
-// far end never took (the output queue overflowed) count as one of them.
-TEST_F(ModemTest, PortEventsShowTheirLines)
+// The port's event mask is never set, so nothing on the line stops the
+// reply reader: bytes the far end never took (the output queue overflowed)
+// are only dropped, and the reply that follows is read, with no line shown
+// and nothing flushed.
+TEST_F(ModemTest, AnOverflowingOutputQueueOnlyDropsBytes)
 {
     std::snprintf(modem_last_command, sizeof modem_last_command, "AT\r");
     modem_new_line = 1;
     modem_elapsed = 0;
     modem_timeout = 100;
-    line->events = SERIAL_EVENT_PARITY | SERIAL_EVENT_BREAK;
-    line->feed("\r\nOK\r\n");
-    int32_t flushes = line->flushes;
-    EXPECT_EQ(modem_read_reply(modem_reply_line), MODEM_PORT_ERROR);
-    EXPECT_EQ(line->flushes, flushes + 1);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"", "UART Parity Error!", "UART Break Command!"}));
-    modem_messages_clear();
     line->on_write = nullptr;
     line->full = 1;
     for (int32_t i = 0; i < SERIAL_OUTPUT_QUEUE + 1; i++)
         serial_write_byte('A');
     line->full = 0;
-    line->events = SERIAL_EVENT_OVERRUN | SERIAL_EVENT_FRAMING | SERIAL_EVENT_RX_FULL;
-    modem_new_line = 1;
-    line->feed("\r\nOK\r\n");
-    EXPECT_EQ(modem_read_reply(modem_reply_line), MODEM_PORT_ERROR);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"", "UART Overrun Error!", "UART Framing Error!",
-                                                    "Transmit Buffer Overflow!", "Receive Buffer Overflow!"}));
-    // A line without events reads on.
-    modem_new_line = 1;
+    const int32_t flushes = line->flushes;
     line->feed("\r\nOK\r\n");
     int32_t code = MODEM_NO_LINE;
     while (!line->input.empty() && code == MODEM_NO_LINE)
         code = modem_read_reply(modem_reply_line);
     EXPECT_EQ(code, MODEM_OK);
+    EXPECT_EQ(serial_events(), 0);
+    EXPECT_EQ(line->flushes, flushes);
+    EXPECT_TRUE(messages().empty());
+    // The queue's bytes went out once the far end read again, the extra one
+    // dropped.
+    EXPECT_EQ(line->output.size(), static_cast<size_t>(SERIAL_OUTPUT_QUEUE));
 }
 
 // The bytes a closed port lost went with it: the next port opened (the

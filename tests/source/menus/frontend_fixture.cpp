@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "../../library/graphics/gfx_fixture.h"
@@ -102,6 +103,21 @@ void frontend_clear()
 
 const bool frontend_cleared_after_each_test = after_each_test<frontend_clear>();
 
+// How long a wait for the front end lasts before the test fails: far longer
+// than a loaded machine takes.
+constexpr int32_t FRONTEND_WAIT_SECONDS = 60;
+
+// The events the object manager has taken and finished with, of all those
+// posted since the ring was reset. The manager keeps the ring's count one
+// higher while it delivers an event, so the event in hand is not counted
+// until its delivery (and the action it starts) has ended; a run of moves
+// or ticks merged into one counts as the events it took.
+uint32_t events_finished()
+{
+    std::lock_guard<std::mutex> hold(input_lock);
+    return input_block.event_total - static_cast<uint32_t>(input_block.event_count.load(std::memory_order_relaxed));
+}
+
 } // namespace
 
 void frontend_start()
@@ -163,6 +179,33 @@ ui_object *frontend_find(ui_object *under, const char *name)
     return nullptr;
 }
 
+bool frontend_wait_for(const std::function<bool()> &condition)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(FRONTEND_WAIT_SECONDS);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > give_up)
+            return false;
+        thread_sleep(1);
+    }
+    return true;
+}
+
+void frontend_deliver(std::initializer_list<input_event> events)
+{
+    ASSERT_NE(events.size(), 0u);
+    const int32_t last = (events.end() - 1)->type;
+    ASSERT_TRUE(last != EV_MOUSE_MOVE && last != EV_TIMER) << "a last event the ring may merge";
+    uint32_t through = 0;
+    {
+        std::lock_guard<std::mutex> hold(input_lock);
+        for (const input_event &event : events)
+            ASSERT_EQ(event_post_locked(&event), 1) << "the input ring is full";
+        through = input_block.event_total;
+    }
+    EXPECT_TRUE(frontend_wait_for([through] { return events_finished() >= through; }))
+        << "the object manager did not finish the events: " << events_finished() << " of " << through;
+}
+
 void frontend_click(ui_object *object)
 {
     ASSERT_NE(object, nullptr);
@@ -170,12 +213,10 @@ void frontend_click(ui_object *object)
     const input_event move = {EV_MOUSE_MOVE, 0, x, y, 0};
     const input_event press = {EV_MOUSE_CLICK, 1, x, y, 0};
     const input_event release = {EV_MOUSE_CLICK, 0, x, y, 0};
-    event_post(&move);
-    event_post(&press);
-    frontend_settle();
-    event_post(&move);
-    event_post(&release);
-    frontend_settle();
+    frontend_deliver({move, press});
+    frontend_deliver({move, release});
+    if (!ui_text_cursor.wanted)
+        frontend_settle();
 }
 
 std::string frontend_top()

@@ -6,11 +6,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "library/system/input.h"
 #include "library/ui/object.h"
 
 struct mission;
@@ -27,8 +30,20 @@ void frontend_start();
 void frontend_settle();
 // The object of that name under a screen (depth first), or null.
 ui_object *frontend_find(ui_object *under, const char *name);
-// Presses and releases the mouse button over the middle of an object.
+// Posts the events and waits until the object manager has taken each one
+// and finished with it (the action it starts has run), however long a
+// loaded machine takes; a failure after a minute. The last event must be
+// one the ring never merges into a later one (a key or a button).
+void frontend_deliver(std::initializer_list<input_event> events);
+// Presses and releases the mouse button over the middle of an object: each
+// delivered (frontend_deliver), then the front end settles. On a screen with
+// a flashing text cursor it does not settle: the cursor's area is repainted
+// every 50 ticks, so on a slow machine the screen never comes to rest, and
+// what follows the click waits for the state it needs.
 void frontend_click(ui_object *object);
+// Lets the other threads run until the condition holds; false when it
+// still does not after a minute.
+bool frontend_wait_for(const std::function<bool()> &condition);
 // The screen on top of the screen stack ("" when empty).
 std::string frontend_top();
 // The names of the screen stack, bottom first.

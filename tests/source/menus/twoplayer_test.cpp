@@ -144,6 +144,15 @@ protected:
         }
         ASSERT_EQ(object_get_state(find(name)), 1) << name;
     }
+    // Clicks a typed text's button and waits until its text box has the
+    // keyboard (its cursor then flashes, and the screen never comes to rest).
+    static void start_typing(const char *button, const char *text)
+    {
+        click(button);
+        ui_object *box = find(text);
+        ASSERT_NE(box, nullptr) << text;
+        ASSERT_TRUE(frontend_wait_for([box] { return ui_focus == box; })) << text;
+    }
     static std::string text_of_object(const ui_object *o)
     {
         const char *t = object_get_text(o);
@@ -362,7 +371,7 @@ TEST_F(TwoPlayerScreen, ADialThatIsBusyReleasesTheDialButtonAndAConnectShowsStar
         };
         phone_number_text[0] = 0;
         modem_ready();
-        click("Phone number button");
+        start_typing("Phone number button", "Phone number text");
         type("Phone number text", "555-01x2\n");   // the x is not a dial character
         EXPECT_EQ(std::string(phone_number_text), "555-012");
         click("Dial number button");
@@ -425,7 +434,7 @@ TEST_F(TwoPlayerScreen, ATypedCommandGoesOutAsOneLineAndItsReplyIsShown)
 {
     modem.reply = [](const std::string &command) { return command == "ATX9" ? "ERROR" : "OK"; };
     modem_ready();
-    click("Modem command button");
+    start_typing("Modem command button", "Modem command text");
     type("Modem command text", "ATX9\r\n");   // a control character never reaches the modem
     EXPECT_TRUE(shown("Sending modem command"));
     EXPECT_EQ(modem_command, MODEM_CMD_TYPED);
