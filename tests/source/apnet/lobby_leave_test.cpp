@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +29,8 @@ enum : int32_t {
     MACHINES = 3,
     PORTS = MACHINES + 1,      // the channel's port, then each machine's own
     SILENT_TICKS = 1000,       // the lobby drops a node silent this long
-    HELLO_MILLISECONDS = 100
+    HELLO_MILLISECONDS = 100,
+    GIVE_UP_SECONDS = 100      // a machine that never sees its lobby as awaited
 };
 
 // A machine's choices: name, side and aircraft (the lobby's choice byte).
@@ -115,6 +117,15 @@ void machine_receive(net_packet *packet)
     apnet_receive_dispatch(packet);
 }
 
+// Past the deadline the machine tells the table it has and ends.
+void machine_give_up(int out, wall::time_point deadline)
+{
+    if (wall::now() < deadline)
+        return;
+    say(out, table_text() + " (gave up)");
+    _exit(1);
+}
+
 // One machine of the lobby: a hello every HELLO_MILLISECONDS, a tick of
 // the program's clock at each turn; it takes its side (the team button,
 // pressed once) as soon as it is listed. It tells the test its table once
@@ -143,6 +154,7 @@ void machine_process(int32_t n, const std::string &three, int32_t channel, uint1
     net_aircraft_choice = m.aircraft_choice;
     net_set_receive_callback(machine_receive);
     auto last_hello = wall::now() - std::chrono::seconds(1);
+    const auto give_up = wall::now() + std::chrono::seconds(GIVE_UP_SECONDS);
     bool side_taken = false, told = false;
     for (;;) {
         if (wall::now() - last_hello > std::chrono::milliseconds(HELLO_MILLISECONDS)) {
@@ -163,6 +175,7 @@ void machine_process(int32_t n, const std::string &three, int32_t channel, uint1
         }
         if (told && byte_waiting(in))
             break;
+        machine_give_up(out, give_up);
         usleep(2000);
     }
     char go = 0;
@@ -186,6 +199,8 @@ void machine_process(int32_t n, const std::string &three, int32_t channel, uint1
             say(out, table_text() + " announces " + (own_side_word == -1 ? "blue" : "red"));
             told = true;
         }
+        if (!told)
+            machine_give_up(out, give_up);
         usleep(2000);
     }
     _exit(0);
@@ -231,6 +246,8 @@ TEST(LobbyLeave, WhenTheFirstMachineGoesTheOthersKeepTheirSidesAndAircraft)
 {
     uint16_t base = free_ports();
     ASSERT_NE(base, 0);
+    // A machine that gave up has closed its pipe: the writes to it fail.
+    auto before = signal(SIGPIPE, SIG_IGN);
     const std::string three = "0:ALPHA/red/607 1:BRAVO/blue/606 2:CHARLIE/red/64 ";
     machine_run runs[MACHINES];
     for (int32_t i = 0; i < MACHINES; i++)
@@ -247,6 +264,7 @@ TEST(LobbyLeave, WhenTheFirstMachineGoesTheOthersKeepTheirSidesAndAircraft)
         (void)!write(runs[i].to_machine, "e", 1);
     for (machine_run &run : runs)
         EXPECT_TRUE(ended_well(run));
+    signal(SIGPIPE, before);
 }
 
 } // namespace
