@@ -1,4 +1,5 @@
-// Datagrams from up to 20 senders through the node table and the session's
+// Datagrams from up to 20 addresses through the transport's receive path
+// (the node table's admission of strangers included) and the session's
 // dispatcher, in the lobby and in flight, peer to peer and client/server.
 // Each record of the input is one datagram: a sender byte (its low five bits
 // pick one of 20 addresses, bit 5 toggles a client/server game, bit 6 hands
@@ -17,6 +18,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "library/3dvisual/3dbuild.h"
+#include "library/network/ipx.h"
 #include "library/network/netnode.h"
 #include "source/apnet/links.h"
 #include "source/apnet/netmsg.h"
@@ -135,11 +137,10 @@ void fuzz_session_reset()
     net_server_index = 0;
     game_mode = GAME_DEATH_MATCH;
     flight_running = 0;
-    net_reset_players();
-    net_leaves_clear();
-    std::memset(net_state_seen, 0, sizeof net_state_seen);
-    std::memset(net_resync_seen, 0, sizeof net_resync_seen);
-    net_states_received = net_resyncs_received = 0;
+    // The session's own start (its admission of strangers and the players
+    // following their nodes), without its receive thread.
+    net_thread_started = 1;
+    net_session_start();
     net_set_receive_callback(apnet_receive_dispatch);
     uint8_t own[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x40, 0};
     net_mark_self(own);
@@ -181,12 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (sender & 0x40)
                 net_server_index = (net_server_index + 1) % NET_PLAYERS_MAX;
             uint8_t address[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x30, static_cast<uint8_t>((sender & 0x1F) % FUZZ_SENDERS)};
-            // The transport's own checks, as it makes them.
-            if (length >= 20 && length <= 546) {
-                int32_t node = net_register_sender(address);
-                if (node >= 0)
-                    net_queue_received(node, data + at, static_cast<int32_t>(length));
-            }
+            // As the transport hands up a datagram from that address.
+            ipx_accept(address, data + at, static_cast<long>(length));
             at += length;
             net_deliver();
             if (flight_running)

@@ -102,6 +102,23 @@ void ipx_broadcast(const void *data, int32_t length)
         udp_broadcast(data, static_cast<size_t>(length));
 }
 
+void ipx_accept(const uint8_t address[NET_ADDRESS_SIZE], const uint8_t *data, long length)
+{
+    // Too short to name its sender, or longer than a packet holds.
+    if (length < IPX_DATAGRAM_MIN || length > IPX_PACKET_SIZE || !ipx_same_network(address, ipx.own_address)) {
+        net_dropped++;
+        return;
+    }
+    if (std::memcmp(address, ipx.own_address, NET_ADDRESS_SIZE) == 0)
+        net_mark_self(address);
+    int32_t node = net_register_sender(address, data, static_cast<int32_t>(length));
+    if (node < 0) {
+        net_dropped++;
+        return;
+    }
+    net_queue_received(node, data, static_cast<int32_t>(length));
+}
+
 void ipx_receive()
 {
     uint8_t buffer[IPX_RECEIVE_BUFFER];
@@ -112,19 +129,7 @@ void ipx_receive()
             break;
         uint8_t address[NET_ADDRESS_SIZE];
         ipx_address_from_udp(from, address);
-        // Too short to name its sender, or longer than a packet holds.
-        if (length < IPX_DATAGRAM_MIN || length > IPX_PACKET_SIZE || !ipx_same_network(address, ipx.own_address)) {
-            net_dropped++;
-            continue;
-        }
-        if (std::memcmp(address, ipx.own_address, NET_ADDRESS_SIZE) == 0)
-            net_mark_self(address);
-        int32_t node = net_register_sender(address, buffer, static_cast<int32_t>(length));
-        if (node < 0) {
-            net_dropped++;
-            continue;
-        }
-        net_queue_received(node, buffer, static_cast<int32_t>(length));
+        ipx_accept(address, buffer, length);
     }
     for (int32_t node = 0; node < NET_NODES_MAX; node++) {
         while (net_packet *p = net_take_send(node)) {

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "library/network/netnode.h"
+
 enum : int32_t {
     IPX_SOCKET_MIN = 0x0C00,
     IPX_SOCKET_MAX = 0x8000,
@@ -28,6 +30,10 @@ int32_t ipx_is_open();
 const uint8_t *ipx_own_address();
 void ipx_send(int32_t node, const void *data, int32_t length);
 void ipx_broadcast(const void *data, int32_t length);
+// One datagram as it arrived from an address: dropped (counted in
+// net_dropped) when its length or network is wrong or the node table does
+// not take its sender, else queued under the sender's node.
+void ipx_accept(const uint8_t address[NET_ADDRESS_SIZE], const uint8_t *data, long length);
 // Reads the waiting datagrams (at most IPX_POLL_DATAGRAMS_MAX), queues them
 // by sender, then sends every queued packet.
 void ipx_receive();

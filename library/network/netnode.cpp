@@ -32,6 +32,7 @@ struct net_state {
     net_queue received;
     net_receiver receiver = nullptr;
     net_admission admission = nullptr;
+    net_nodes_follower follower = nullptr;
     int32_t socket_number = NET_SOCKET_BASE;
     int32_t open_socket = 0;   // the socket number the transport is open on
     bool exit_registered = false;
@@ -127,23 +128,30 @@ void net_received_follow_swap(int32_t a, int32_t b)
     }
 }
 
-void net_swap_nodes(int32_t i)
+// origin[i]: the slot the entry now in slot i held before the compaction.
+void net_swap_nodes(int32_t i, int32_t origin[NET_NODES_MAX])
 {
     std::swap(net_nodes[i], net_nodes[i + 1]);
+    std::swap(origin[i], origin[i + 1]);
     net_received_follow_swap(i, i + 1);
 }
 
 // Used nodes to the front, in ascending node-number order, so that every
-// machine on the channel numbers the nodes alike.
-void net_compact()
+// machine on the channel numbers the nodes alike. The session's follower
+// then moves what it keeps per node the same way (dropped: the slot of a
+// node just dropped, -1 none).
+void net_compact(int32_t dropped = -1)
 {
     if (!net_compact_nodes)
         return;
+    int32_t origin[NET_NODES_MAX];
+    for (int32_t i = 0; i < NET_NODES_MAX; i++)
+        origin[i] = i;
     for (bool moved = true; moved;) {
         moved = false;
         for (int32_t i = 0; i + 1 < NET_NODES_MAX; i++) {
             if (!net_nodes[i].in_use && net_nodes[i + 1].in_use) {
-                net_swap_nodes(i);
+                net_swap_nodes(i, origin);
                 moved = true;
             }
         }
@@ -152,11 +160,13 @@ void net_compact()
         moved = false;
         for (int32_t i = 0; i + 1 < NET_NODES_MAX; i++) {
             if (net_nodes[i].in_use && net_nodes[i + 1].in_use && net_node_greater(net_nodes[i], net_nodes[i + 1])) {
-                net_swap_nodes(i);
+                net_swap_nodes(i, origin);
                 moved = true;
             }
         }
     }
+    if (net.follower != nullptr)
+        net.follower(origin, dropped);
 }
 
 // A dropped node's waiting packets have no sender any more.
@@ -281,7 +291,7 @@ void net_drop_node(int32_t node)
         return;
     net_node_clear(net_nodes[node]);
     net_received_orphan(node);
-    net_compact();
+    net_compact(node);
 }
 
 void net_set_compaction(int32_t flag)
@@ -297,6 +307,11 @@ void net_set_receive_callback(net_receiver receiver)
 void net_set_admission(net_admission admission)
 {
     net.admission = admission;
+}
+
+void net_set_nodes_follower(net_nodes_follower follower)
+{
+    net.follower = follower;
 }
 
 void net_send(int32_t node, const void *data, int32_t length)

@@ -55,6 +55,10 @@ using net_receiver = void (*)(net_packet *packet);
 // Whether a datagram from an address not in the table may take a node:
 // the session's rule (none registered: every datagram may).
 using net_admission = int32_t (*)(const uint8_t *data, int32_t length);
+// Told after each compaction of the node table: origin[i] is the slot the
+// entry now in slot i held before, dropped the slot of the node whose drop
+// caused it (-1 none). What the session keeps per node follows its node.
+using net_nodes_follower = void (*)(const int32_t origin[NET_NODES_MAX], int32_t dropped);
 
 int32_t net_open();
 void net_init();
@@ -67,6 +71,7 @@ void net_drop_node(int32_t node);
 void net_set_compaction(int32_t flag);
 void net_set_receive_callback(net_receiver receiver);
 void net_set_admission(net_admission admission);
+void net_set_nodes_follower(net_nodes_follower follower);
 
 void net_send(int32_t node, const void *data, int32_t length);
 void net_send_all(const void *data, int32_t length);

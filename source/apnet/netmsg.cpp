@@ -133,13 +133,46 @@ int32_t net_aircraft_type(int32_t current)
     }
 }
 
+namespace {
+
+void net_player_waiting(net_player &p)
+{
+    std::memset(&p, 0, sizeof p);
+    net_name_connecting(p.name);
+    p.flags = NET_SLOT_GONE << NET_PLAYER_INDEX_SHIFT | NET_FLAG_SIDE;
+}
+
+uint32_t net_slot_of(const net_player &p) { return (p.flags & NET_PLAYER_INDEX_MASK) >> NET_PLAYER_INDEX_SHIFT; }
+
+} // namespace
+
+void net_players_follow_nodes(const int32_t origin[NET_PLAYERS_MAX], int32_t dropped)
+{
+    static_assert(static_cast<int32_t>(NET_PLAYERS_MAX) == static_cast<int32_t>(NET_NODES_MAX), "a player per node");
+    net_player before[NET_PLAYERS_MAX];
+    std::memcpy(before, net_player_table, sizeof before);
+    int32_t self = -1;
+    for (int32_t i = 0; i < NET_PLAYERS_MAX; i++) {
+        const int32_t from = origin[i];
+        net_player &p = net_player_table[i];
+        if (from == dropped) {
+            net_player_waiting(p);
+            continue;
+        }
+        p = before[from];
+        if (net_slot_of(p) == static_cast<uint32_t>(from))
+            p.flags = (p.flags & ~NET_PLAYER_INDEX_MASK) | static_cast<uint32_t>(i) << NET_PLAYER_INDEX_SHIFT;
+        if (from == net_self_index)
+            self = i;
+    }
+    if (net_self_index >= 0 && net_self_index < NET_PLAYERS_MAX)
+        net_self_index = self;
+}
+
 void net_reset_players()
 {
-    for (net_player &p : net_player_table) {
-        std::memset(&p, 0, sizeof p);
-        net_name_connecting(p.name);
-        p.flags = NET_SLOT_GONE << NET_PLAYER_INDEX_SHIFT | NET_FLAG_SIDE;
-    }
+    for (net_player &p : net_player_table)
+        net_player_waiting(p);
     netlobby_options[NETLOBBY_GAME_TYPE_WORD] = 1;
     links_respawn_clear();
 }
@@ -302,7 +335,6 @@ void net_send_respawn()
 {
     if (!net_active)
         return;
-    net_self_respawned();
     netmsg_out m(NETMSG_RESPAWN);
     if (player_position != nullptr)
         netmsg_put_position(m, NETMSG_POSITION, *player_position);

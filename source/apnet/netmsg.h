@@ -181,6 +181,12 @@ void net_apply_frontend_state(const uint8_t *message);
 // name hold it.
 void net_name_connecting(char name[NET_NAME_SIZE]);
 
+// The node table was compacted (net_nodes_follower): each player's entry
+// (name, side, aircraft, ready marks) moves with his node, the slot byte of
+// a player in the game becomes his new index, and the own index follows
+// the own node; a dropped node's entry becomes a waiting slot.
+void net_players_follow_nodes(const int32_t origin[NET_PLAYERS_MAX], int32_t dropped);
+
 // Object type of the aircraft choice (1 and 4: 64, 2: 607, 3: 606); other
 // values leave the type.
 int32_t net_aircraft_type(int32_t current);
@@ -193,11 +199,8 @@ void net_connecting_banner();
 void net_session_end();
 void net_start_barrier();
 void net_wait_all();
-// Leaves seen this flight and the players down (shot down, crashed or
-// gone since their last respawn): cleared at the start of each flight.
+// Leaves seen this flight: cleared at the start of each.
 void net_leaves_clear();
-// This machine's player flies again (a kill may name him again).
-void net_self_respawned();
 // The session's admission of a datagram from an address not yet in the
 // node table: a hello, outside a flight.
 int32_t netrecv_admits(const uint8_t *data, int32_t length);

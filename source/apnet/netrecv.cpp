@@ -63,9 +63,6 @@ struct netrecv_message {
 
 // Leaves counted once per player and flight.
 int32_t net_leave_seen[NET_PLAYERS_MAX];
-// A player shot down, crashed or gone since his last respawn: a kill that
-// names him cannot have hit him.
-int32_t net_player_down[NET_PLAYERS_MAX];
 
 bool net_flying() { return flight_running != 0; }
 bool net_peer_to_peer() { return net_client_server == 0; }
@@ -192,8 +189,17 @@ bool netrecv_sender_ok(int32_t sender, int32_t node)
     }
 }
 
-// Bytes other than 32-126 leave a received text, as they never enter a
-// typed one; the field is zero-filled after what is kept.
+// A received name shows each byte other than 32-126 as a '?', so that a
+// name that came non-empty stays a name of as many characters.
+void netrecv_name_visible(uint8_t *name, int32_t size)
+{
+    for (int32_t i = 0; i < size && name[i] != 0; i++)
+        if (name[i] < ' ' || name[i] > '~')
+            name[i] = '?';
+}
+
+// Bytes other than 32-126 leave a received chat line, as they never enter
+// a typed one; the field is zero-filled after what is kept.
 void netrecv_printable(uint8_t *text, int32_t size)
 {
     int32_t kept = 0;
@@ -256,7 +262,7 @@ bool netrecv_check(netrecv_message &m)
     if (m.type != NETMSG_SERVER_STATES && m.type != NETMSG_MENU_SETTINGS) {
         m.bytes[NETMSG_NAME_END] = 0;
         m.bytes[NETMSG_NAME_END + 1] = m.bytes[NETMSG_NAME_END + 2] = m.bytes[NETMSG_NAME_END + 3] = 0;
-        netrecv_printable(m.bytes + NETMSG_NAME, NET_NAME_SIZE - 1);
+        netrecv_name_visible(m.bytes + NETMSG_NAME, NET_NAME_SIZE - 1);
     }
     if ((m.index == -1 && m.type == NETMSG_HELLO) || m.type == NETMSG_SERVER_STATES)
         m.index = m.node;
@@ -283,10 +289,10 @@ bool netrecv_check(netrecv_message &m)
     case NETMSG_LAUNCH:
         return m.get(NETMSG_WEAPON) >= 0 && m.get(NETMSG_WEAPON) < WEAPON_TYPE_COUNT;
     case NETMSG_KILL: {
-        // A victim the sender could have hit: another player of the game,
-        // not down since his last respawn.
+        // A victim the sender could have hit: another player of the game
+        // (he may be down here already: each shooter reports his own kill).
         int32_t victim = m.get(NETMSG_TARGET);
-        return victim != m.index && net_in_game(victim) && !net_player_down[victim];
+        return victim != m.index && net_in_game(victim);
     }
     case NETMSG_FLAG_STATE:
         return game_mode == GAME_CAPTURE_FLAG && net_flying();
@@ -591,7 +597,6 @@ void on_kill(const netrecv_message &m)
 {
     int32_t victim = m.get(NETMSG_TARGET);
     net_victim_index = victim;
-    net_player_down[victim] = 1;
     if (net_is_server())
         server_receive_kill(m.index);
     if (!net_not_self(m) || !net_flying())
@@ -650,7 +655,6 @@ void on_leave(const netrecv_message &m)
     if (net_leave_seen[m.index])
         return;
     net_leave_seen[m.index] = 1;
-    net_player_down[m.index] = 1;
     if (net_player_count > 0)
         net_player_count--;
     const char *name = net_player_table[m.index].name;
@@ -690,7 +694,6 @@ void on_respawn(const netrecv_message &m)
 {
     if (!net_flying() || !net_not_self(m))
         return;
-    net_player_down[m.index] = 0;
     if (game_mode == GAME_PILOT_GUNNER)
         net_stop_flight();
     drone *d = net_sender_drone(m);
@@ -711,7 +714,6 @@ void on_crash(const netrecv_message &m)
 {
     if (!net_flying() || !net_not_self(m))
         return;
-    net_player_down[m.index] = 1;
     const char *name = net_player_table[m.index].name;
     if (game_mode == GAME_HEAD_TO_HEAD || game_mode == GAME_DEATH_MATCH || game_mode == GAME_CAPTURE_FLAG) {
         net_panel(NET_PANEL_INFO, NET_PANEL_SHORT, "%s crashed", name);
@@ -891,13 +893,6 @@ obj_position net_position_read(const uint8_t *message, int32_t offset, const obj
 void net_leaves_clear()
 {
     std::memset(net_leave_seen, 0, sizeof net_leave_seen);
-    std::memset(net_player_down, 0, sizeof net_player_down);
-}
-
-void net_self_respawned()
-{
-    if (net_self_index >= 0 && net_self_index < NET_PLAYERS_MAX)
-        net_player_down[net_self_index] = 0;
 }
 
 int32_t netrecv_admits(const uint8_t *data, int32_t length)

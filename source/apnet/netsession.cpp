@@ -119,6 +119,8 @@ void net_session_start()
         // unknown address gets a node only with its hello.
         net_nodes_forget_greetings();
         net_set_admission(netrecv_admits);
+        // Each player's entry moves with his node when the table compacts.
+        net_set_nodes_follower(net_players_follow_nodes);
     }
     net_reset_players();
     // Once: a list entry per start would end the session again and again.

@@ -145,38 +145,51 @@ TEST_F(GatesTest, AHelloLetsItsNodeSpeak)
     leave();
 }
 
-TEST_F(GatesTest, AVictimIsKilledOnceUntilHeFliesAgain)
+TEST_F(GatesTest, TwoShootersOfOneVictimBothScore)
 {
+    // This machine, player 2, is the server; players 0 and 1 each shot
+    // down its aircraft on their own machine.
     enter(DEATH_MATCH);
-    net_server_index = 2;   // this machine keeps the scores
+    net_server_index = 2;
     std::memset(net_scores, 0, sizeof net_scores);
-    test_message kill(NETMSG_KILL, 1);
-    kill.put(NETMSG_TARGET, 0);
-    deliver(kill, 1);
-    deliver(kill, 1);
+    deliver(test_message(NETMSG_KILL, 0).put(NETMSG_TARGET, 2), 0);
+    deliver(test_message(NETMSG_KILL, 1).put(NETMSG_TARGET, 2), 1);
+    EXPECT_EQ(net_scores[0], 1);
     EXPECT_EQ(net_scores[1], 1);
-    EXPECT_EQ(net_dropped, 1);
-    // The victim flies again: the next kill counts.
-    deliver(test_message(NETMSG_RESPAWN, 0).position(2000, 2000, 800), 0);
-    deliver(kill, 1);
+    EXPECT_EQ(net_dropped, 0);
+    // A victim already down here still scores his next shooter.
+    ASSERT_TRUE(drones[0].destroyed == 0);
+    drones[0].destroyed = 1;
+    deliver(test_message(NETMSG_KILL, 1).put(NETMSG_TARGET, 0), 1);
     EXPECT_EQ(net_scores[1], 2);
     // Himself, a waiting slot, a victim past the table: no score.
     deliver(test_message(NETMSG_KILL, 1).put(NETMSG_TARGET, 1), 1);
     deliver(test_message(NETMSG_KILL, 1).put(NETMSG_TARGET, 5), 1);
     deliver(test_message(NETMSG_KILL, 1).put(NETMSG_TARGET, 99), 1);
     EXPECT_EQ(net_scores[1], 2);
-    EXPECT_EQ(net_dropped, 4);
+    EXPECT_EQ(net_dropped, 3);
     leave();
 }
 
-TEST_F(GatesTest, NamesAndChatKeepTheCharactersALineIsTypedWith)
+TEST_F(GatesTest, NamesShowEachStrangeByteAndChatKeepsTheCharactersALineIsTypedWith)
 {
     enter(LOBBY);
-    test_message rename(NETMSG_RENAME, 1);
-    const uint8_t name[8] = {'B', 0x80, 'L', 0x1B, 'U', 0xFF, 'E', 0x7F};
-    std::memcpy(rename.bytes + NETMSG_NAME, name, sizeof name);
-    deliver(rename, 1);
-    EXPECT_STREQ(net_player_table[1].name, "BLUE");
+    struct Row {
+        uint8_t name[8];
+        const char *shown;
+    };
+    const Row rows[] = {
+        {{'B', 0x80, 'L', 0x1B, 'U', 0xFF, 'E', 0x7F}, "B?L?U?E?"},
+        {{0x80, 0x9B, 0xC3, 0xFF, 0, 0, 0, 0}, "????"},
+        {{'R', 'E', 'D', 0, 0x80, 0, 0, 0}, "RED"},
+    };
+    for (const Row &r : rows) {
+        test_message rename(NETMSG_RENAME, 1);
+        std::memcpy(rename.bytes + NETMSG_NAME, r.name, sizeof r.name);
+        deliver(rename, 1);
+        EXPECT_STREQ(net_player_table[1].name, r.shown);
+        EXPECT_STREQ(net_node_text(1), r.shown);
+    }
     leave();
     enter(DEATH_MATCH);
     window_lines.clear();
