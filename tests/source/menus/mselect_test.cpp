@@ -22,6 +22,9 @@
 
 namespace {
 
+// The pilot of the tests that need one: a log of its own, zeroed.
+pilot_log select_pilot;
+
 // A record at the list's end (the list is built newest first at its head).
 mission *add_mission(int32_t number, int32_t zone, int32_t flow, int32_t level, const char *title)
 {
@@ -177,7 +180,8 @@ TEST(MissionSelect, ListsNumbersTitlesAndThePilotsMarksLineByLine)
     EXPECT_EQ(object_is_visible(mselect_load_button), 0);
 
     // With a pilot: 1 flown, 2 failure, 3 success, 4 outstanding, else ".".
-    current_pilot = reinterpret_cast<pilot_log *>(&frontend_recorded);
+    select_pilot = pilot_log{};
+    current_pilot = &select_pilot;
     frontend_mission_results = {{1, 1}, {2, 2}, {3, 3}, {5, 4}, {6, 9}};
     mission_select_fill();
     EXPECT_EQ(text_of(mselect_ticks), "-\n\x03\n\x02\n\x01\n.");
@@ -321,7 +325,8 @@ TEST(MissionSelect, LevelButtonsShowInTheCampaignAndNeedAPilot)
     // Without a pilot a level click does nothing.
     frontend_click(mselect_level_buttons[6]);
     EXPECT_EQ(mission_filter_level(), 3);
-    current_pilot = reinterpret_cast<pilot_log *>(&frontend_recorded);
+    select_pilot = pilot_log{};
+    current_pilot = &select_pilot;
     frontend_click(mselect_level_buttons[6]);
     EXPECT_EQ(mission_filter_level(), 7);
     EXPECT_EQ(text_of(mselect_list), "Level seven");
