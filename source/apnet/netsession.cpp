@@ -177,6 +177,10 @@ void net_connecting_banner()
             net_player &old = net_player_table[net_self_index];
             net_name_connecting(old.name);
             old.aircraft_type = 0;
+            // The slot no longer describes this machine: the one that now
+            // holds its node is listed by its own hello.
+            if (!net_node_greeted(net_self_index))
+                old.flags = (old.flags & ~NET_PLAYER_INDEX_MASK) | NET_SLOT_GONE << NET_PLAYER_INDEX_SHIFT;
         }
         net_self_index = self;
     }
