@@ -175,34 +175,40 @@ TEST_F(GatesTest, AMachineIsListedByItsHelloNotByARename)
     leave();
 }
 
-// This machine alone on the channel lists itself in slot 0. Another machine's
-// count answer comes before its hello and its node sorts first: this
-// machine's index becomes 1, and slot 0 lists nobody until that machine's
-// hello is heard.
+// This machine alone on the channel lists itself in slot 0 with its own
+// hello, whether it has taken index 0 yet or not. Another machine's count
+// answer comes before its hello and its node sorts first: this machine's
+// index becomes 1, and slot 0 lists nobody until that machine's hello is
+// heard.
 TEST_F(GatesTest, ACountAnswerThatMovesTheOwnIndexLeavesTheOldSlotWaiting)
 {
-    enter(LOBBY);
-    for (int32_t i = NET_NODES_MAX - 1; i >= 0; i--)
-        net_drop_node(i);
-    net_reset_players();
-    net_self_index = -1;
-    const uint8_t own[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x20, 0};
-    const uint8_t other[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x10, 0};
-    net_mark_self(own);
-    deliver(test_message(NETMSG_HELLO, -1, "OWN"), 0);
-    ASSERT_EQ(net_self_index, 0);
-    ASSERT_TRUE(slot_listed(0));
-    ASSERT_EQ(net_register_sender(other), 0);
-    deliver(test_message(NETMSG_COUNT_ANSWER, 0), 0);
-    EXPECT_EQ(net_self_index, 1);
-    EXPECT_FALSE(net_node_greeted(0));
-    EXPECT_FALSE(slot_listed(0));
-    deliver(test_message(NETMSG_HELLO, 0, "OTHER"), 0);
-    EXPECT_TRUE(net_node_greeted(0));
-    EXPECT_TRUE(slot_listed(0));
-    EXPECT_STREQ(net_player_table[0].name, "OTHER");
-    EXPECT_EQ(net_dropped, 0);
-    leave();
+    for (int32_t own_index_before : {0, -1}) {
+        SCOPED_TRACE(own_index_before);
+        SetUp();
+        enter(LOBBY);
+        for (int32_t i = NET_NODES_MAX - 1; i >= 0; i--)
+            net_drop_node(i);
+        net_reset_players();
+        net_self_index = -1;
+        const uint8_t own[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x20, 0};
+        const uint8_t other[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x10, 0};
+        net_mark_self(own);
+        deliver(test_message(NETMSG_HELLO, -1, "OWN"), 0);
+        ASSERT_TRUE(slot_listed(0));
+        net_self_index = own_index_before;
+        ASSERT_EQ(net_register_sender(other), 0);
+        deliver(test_message(NETMSG_COUNT_ANSWER, 0), 0);
+        EXPECT_EQ(net_self_index, 1);
+        EXPECT_FALSE(net_node_greeted(0));
+        EXPECT_FALSE(slot_listed(0));
+        deliver(test_message(NETMSG_HELLO, 0, "OTHER"), 0);
+        EXPECT_TRUE(net_node_greeted(0));
+        EXPECT_TRUE(slot_listed(0));
+        EXPECT_STREQ(net_player_table[0].name, "OTHER");
+        EXPECT_EQ(net_dropped, 0);
+        leave();
+        TearDown();
+    }
 }
 
 TEST_F(GatesTest, AVictimIsKilledOnceUntilHeFliesAgain)
