@@ -453,6 +453,10 @@ void on_rename(const netrecv_message &m)
 {
     if (net_flying() || m.index == -1 || !net_not_self(m))
         return;
+    // A machine is listed by its hello: one whose hello was refused (sent
+    // with its index from before it heard this machine) waits for its next.
+    if (!net_node_greeted(m.node))
+        return;
     net_set_entry_name(m.index, m.name());
     net_slot_alive(m.index);
     net_node_set_name(m.node, net_player_table[m.index].name);

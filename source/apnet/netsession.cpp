@@ -84,6 +84,19 @@ void net_name_from(const char *text)
         std::snprintf(net_self_name, sizeof net_self_name, "%s", name);
 }
 
+// The own node has moved, so the nodes have moved under the player table: a
+// slot listed for a node whose hello has not been heard here (this
+// machine's old slot among them) waits for that hello.
+void net_unlist_unheard()
+{
+    for (int32_t i = 0; i < NET_PLAYERS_MAX; i++) {
+        net_player &p = net_player_table[i];
+        uint32_t slot = (p.flags & NET_PLAYER_INDEX_MASK) >> NET_PLAYER_INDEX_SHIFT;
+        if (i != net_self_index && slot == static_cast<uint32_t>(i) && !net_node_greeted(i))
+            p.flags = (p.flags & ~NET_PLAYER_INDEX_MASK) | NET_SLOT_GONE << NET_PLAYER_INDEX_SHIFT;
+    }
+}
+
 } // namespace
 
 void net_poll_and_deliver()
@@ -181,6 +194,7 @@ void net_connecting_banner()
             old.aircraft_type = 0;
         }
         net_self_index = self;
+        net_unlist_unheard();
     }
     if (net_self_index >= 0)
         net_player_table[net_self_index].aircraft_type = net_aircraft_type(net_player_table[net_self_index].aircraft_type);

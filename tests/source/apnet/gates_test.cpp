@@ -88,6 +88,12 @@ test_message message_of(int32_t type, int32_t sender, int32_t sub_code)
     return m;
 }
 
+// A player listed in his slot: its state byte holds his index.
+bool slot_listed(int32_t i)
+{
+    return ((net_player_table[i].flags & NET_PLAYER_INDEX_MASK) >> NET_PLAYER_INDEX_SHIFT) == static_cast<uint32_t>(i);
+}
+
 TEST_F(GatesTest, EachMessageOnlyWhereItsSenderCouldHaveSentIt)
 {
     struct Row {
@@ -143,6 +149,66 @@ TEST_F(GatesTest, AHelloLetsItsNodeSpeak)
     deliver(options, 3);
     EXPECT_EQ(net_dropped, 1);
     leave();
+}
+
+// A machine that joins the lobby says hello with the index it had alone on
+// the channel (0, refused here where it is node 3), then hears this machine
+// and renames itself with its own index before its next hello. The rename
+// lists nobody: listed, it would be a player whose every message in flight
+// is refused.
+TEST_F(GatesTest, AMachineIsListedByItsHelloNotByARename)
+{
+    enter(LOBBY);
+    deliver(test_message(NETMSG_HELLO, 0, "NEW"), 3);
+    EXPECT_EQ(net_dropped, 1);
+    deliver(test_message(NETMSG_RENAME, 3, "NEW"), 3);
+    EXPECT_FALSE(net_node_greeted(3));
+    EXPECT_FALSE(slot_listed(3));
+    deliver(test_message(NETMSG_HELLO, 3, "NEW"), 3);
+    EXPECT_TRUE(net_node_greeted(3));
+    EXPECT_TRUE(slot_listed(3));
+    EXPECT_STREQ(net_player_table[3].name, "NEW");
+    // In flight the listed machine is heard.
+    flight_running = 1;
+    deliver(test_message(NETMSG_CHAT, 3, "NEW"), 3);
+    EXPECT_EQ(net_dropped, 1);
+    leave();
+}
+
+// This machine alone on the channel lists itself in slot 0 with its own
+// hello, whether it has taken index 0 yet or not. Another machine's count
+// answer comes before its hello and its node sorts first: this machine's
+// index becomes 1, and slot 0 lists nobody until that machine's hello is
+// heard.
+TEST_F(GatesTest, ACountAnswerThatMovesTheOwnIndexLeavesTheOldSlotWaiting)
+{
+    for (int32_t own_index_before : {0, -1}) {
+        SCOPED_TRACE(own_index_before);
+        SetUp();
+        enter(LOBBY);
+        for (int32_t i = NET_NODES_MAX - 1; i >= 0; i--)
+            net_drop_node(i);
+        net_reset_players();
+        net_self_index = -1;
+        const uint8_t own[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x20, 0};
+        const uint8_t other[NET_ADDRESS_SIZE] = {0, 0, 0, 0, 127, 0, 0, 1, 0x10, 0};
+        net_mark_self(own);
+        deliver(test_message(NETMSG_HELLO, -1, "OWN"), 0);
+        ASSERT_TRUE(slot_listed(0));
+        net_self_index = own_index_before;
+        ASSERT_EQ(net_register_sender(other), 0);
+        deliver(test_message(NETMSG_COUNT_ANSWER, 0), 0);
+        EXPECT_EQ(net_self_index, 1);
+        EXPECT_FALSE(net_node_greeted(0));
+        EXPECT_FALSE(slot_listed(0));
+        deliver(test_message(NETMSG_HELLO, 0, "OTHER"), 0);
+        EXPECT_TRUE(net_node_greeted(0));
+        EXPECT_TRUE(slot_listed(0));
+        EXPECT_STREQ(net_player_table[0].name, "OTHER");
+        EXPECT_EQ(net_dropped, 0);
+        leave();
+        TearDown();
+    }
 }
 
 TEST_F(GatesTest, TwoShootersOfOneVictimBothScore)
