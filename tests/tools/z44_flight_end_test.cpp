@@ -136,7 +136,8 @@ TEST(Z44FlightEnd, EachWayAQuickStartEndsByItselfWithItsReason)
     }
 }
 
-// Two AMRAAMs at the MiG ahead (the second kills it: 401 points), then the
+// An AMRAAM at the MiG ahead every nine seconds until one kills it (401
+// points; a warned MiG may decoy the first ones), then the
 // nose pushed into the ground with the comma (the chase view's zoom) held
 // down across the crash, the front end's return and the top ten's name
 // entry: the name keeps the pilot's, no comma typed into it, and Enter
@@ -148,8 +149,8 @@ TEST(Z44FlightEnd, KeysHeldOverTheEndTypeNothingIntoTheTopTen)
     script s;
     s.at(0, "frame_ticks 20"); // ten frames a second: the same flight, sooner
     const int flight = s.korea_air_quick_start();
-    s.press(flight + 3000, "0x39");
-    s.press(flight + 12000, "0x39");
+    for (int ms = flight + 3000; ms < flight + 48000; ms += 9000)
+        s.press(ms, "0x39");
     s.at(flight + 52000, "key_down 0x48 ext");
     // Held, the key repeats as the window system sends it, ten times a
     // second.
