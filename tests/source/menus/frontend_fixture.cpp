@@ -195,12 +195,18 @@ void frontend_deliver(std::initializer_list<input_event> events)
     ASSERT_NE(events.size(), 0u);
     const int32_t last = (events.end() - 1)->type;
     ASSERT_TRUE(last != EV_MOUSE_MOVE && last != EV_TIMER) << "a last event the ring may merge";
+    // A ring that the timer's ticks filled while the object manager was busy
+    // (a slow machine) takes the event once the manager has taken some.
     uint32_t through = 0;
-    {
-        std::lock_guard<std::mutex> hold(input_lock);
-        for (const input_event &event : events)
-            ASSERT_EQ(event_post_locked(&event), 1) << "the input ring is full";
-        through = input_block.event_total;
+    for (const input_event &event : events) {
+        const bool posted = frontend_wait_for([&event, &through] {
+            std::lock_guard<std::mutex> hold(input_lock);
+            if (event_post_locked(&event) == 0)
+                return false;
+            through = input_block.event_total;
+            return true;
+        });
+        ASSERT_TRUE(posted) << "the input ring stayed full";
     }
     EXPECT_TRUE(frontend_wait_for([through] { return events_finished() >= through; }))
         << "the object manager did not finish the events: " << events_finished() << " of " << through;
