@@ -126,6 +126,19 @@ void machine_give_up(int out, wall::time_point deadline)
     _exit(1);
 }
 
+// One pass of a machine's lobby: its hello when HELLO_MILLISECONDS have
+// gone since the last, then what has arrived, taken and delivered.
+void lobby_step(wall::time_point &last_hello)
+{
+    if (wall::now() - last_hello > std::chrono::milliseconds(HELLO_MILLISECONDS)) {
+        net_send_hello();
+        last_hello = wall::now();
+    }
+    net_poll();
+    net_deliver();
+    ticks_pause();
+}
+
 // One machine of the lobby: a hello every HELLO_MILLISECONDS, a tick of
 // the program's clock at each turn; it takes its side (the team button,
 // pressed once) as soon as it is listed. It tells the test its table once
@@ -157,13 +170,7 @@ void machine_process(int32_t n, const std::string &three, int32_t channel, uint1
     const auto give_up = wall::now() + std::chrono::seconds(GIVE_UP_SECONDS);
     bool side_taken = false, told = false;
     for (;;) {
-        if (wall::now() - last_hello > std::chrono::milliseconds(HELLO_MILLISECONDS)) {
-            net_send_hello();
-            last_hello = wall::now();
-        }
-        net_poll();
-        net_deliver();
-        ticks_pause();
+        lobby_step(last_hello);
         if (!side_taken && net_self_index >= 0 && slot_of(net_self_index) == static_cast<uint32_t>(net_self_index)) {
             net_player &own = net_player_table[net_self_index];
             own.flags = m.blue ? own.flags | NET_FLAG_SIDE : own.flags & ~NET_FLAG_SIDE;
@@ -185,13 +192,7 @@ void machine_process(int32_t n, const std::string &three, int32_t channel, uint1
     std::memset(hellos_heard, 0, sizeof hellos_heard);
     told = false;
     while (!byte_waiting(in)) {
-        if (wall::now() - last_hello > std::chrono::milliseconds(HELLO_MILLISECONDS)) {
-            net_send_hello();
-            last_hello = wall::now();
-        }
-        net_poll();
-        net_deliver();
-        ticks_pause();
+        lobby_step(last_hello);
         net_drop_silent(SILENT_TICKS);
         const int32_t self = net_self_index, other = 1 - self;
         if (!told && net_count_others() == 1 && (self == 0 || self == 1) && hellos_heard[other] > 0 &&
