@@ -19,7 +19,7 @@
 
 struct obj_instance;
 
-// 32-bit sums and differences that wrap, as the 32-bit machine's did.
+// 32-bit sums and differences that wrap modulo 2^32.
 inline int32_t view3d_add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
 inline int32_t view3d_sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
 

@@ -3,7 +3,7 @@
 // A 1.31 value v stands for v / 2^31: 0x7FFFFFFF is 1.0, 0x80000001 is -1.0.
 // A product, and every sum of products, is formed exactly in 64 bits and
 // reduced once: (sum >> 31) plus bit 30 of the sum, so halves round up.
-// Sums wrap modulo 2^64 and results modulo 2^32, as the 32-bit machine did.
+// Sums wrap modulo 2^64 and results modulo 2^32.
 #pragma once
 #include <cstdint>
 

@@ -100,7 +100,7 @@ int32_t key_to_char(int32_t code);
 uint32_t vk_to_scan(uint32_t virtual_key);
 
 // Sends a command byte to the keyboard controller. There is no controller
-// to reach here: nothing is sent and the answer is 0, as it always was.
+// to reach here: nothing is sent and the answer is 0.
 // No callers.
 int32_t keyboard_controller_command(uint8_t command);
 

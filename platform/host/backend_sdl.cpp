@@ -93,8 +93,8 @@ bool sdl_open(const host_config &config, const char *title, const host_script *)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // A click that gives the window the focus is a click, as in the window
-    // system the game was made for (SDL drops a click that comes within a
+    // A click that gives the window the focus is a click, for the menus
+    // as for the flight (SDL drops a click that comes within a
     // few milliseconds of the focus, which is how a click lands on a window
     // with no window manager: the focus follows the pointer).
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

@@ -136,7 +136,7 @@ int32_t msgcmd_lines(const word a[])
 }
 
 // The answers of /scroll and /blank name 0 and 60 (360), yet both ends are
-// refused: kept as they always were.
+// refused: kept on purpose.
 int32_t msgcmd_scroll(const word a[])
 {
     return set_in_range({&msgline_scroll_secs, SCROLL_MIN, SCROLL_MAX, "Scroll delay set to: %d",
@@ -308,7 +308,7 @@ int32_t msgcmd_credits(const word a[])
         msgline_lines = CREDITS_LINES;
         msgline_colour = CREDITS_COLOUR;
         msgline_shadow = CREDITS_SHADOW;
-        msgline_add("The Z44 crew, who rebuilt the program:");
+        msgline_add("The Z44 crew, who built the program:");
         for (int32_t i = 0; i < MFD_CREW_COUNT; i++)
             say("  %s, stage %d of the credits", mfd_crew_names[i], (int)(i + 1));
         return 1;

@@ -399,7 +399,8 @@ void client_send_state()
                 netwire_put(bytes, NETMSG_POSITION + 12 + 4 * (3 * r + c), p.matrix.m[r][c]);
     }
     netwire_put(bytes, NETMSG_SPEED, player_airspeed);
-    // Whole seconds waited for the last states, as the original divides.
+    // Whole seconds waited for the last states (an integer division by 200
+    // ticks: the remainder is dropped).
     put_double(bytes, SERVER_CLIENT_TIME, frame_dt - server_wait_ticks / 200);
     net_send(net_server_index, bytes, NETMSG_SIZE);
     net_poll();

@@ -136,7 +136,7 @@ int32_t terrain_ahead(const drone *d, int32_t at[3])
     return best;
 }
 // The coordinated turn's heading change in this step: a 24th of the bank
-// times the ramp, as the game added at every step, but for a step shorter
+// times the ramp at every step of 5 ticks or more, but for a step shorter
 // than 5 ticks only its share of that (chosen: the 40 steps a second at
 // which the drones' flights were tuned). Added whole at every step, the turn
 // grew with the step rate: at 200 steps a second (frames of one tick) an

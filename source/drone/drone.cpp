@@ -81,7 +81,7 @@ void flag_write_with_members(drone *d, uint32_t bit, int32_t value)
 }
 
 // Unarmed, whatever bit is written: the unarmed setter disarms even when it
-// clears the flag, as the game's did (the loader calls it only for drones
+// clears the flag, kept on purpose (the loader calls it only for drones
 // tagged unarmed).
 void drone_disarm_on_unarmed_setter(drone *d)
 {

@@ -1,5 +1,5 @@
 // The formation table: 163 formations with their names. Formations 1 and 58
-// keep the game's own rows; the rows of every other formation are chosen
+// have rows set in full; the rows of every other formation are chosen
 // here: object types that fit the formation's name, side and war zones,
 // laid out by a few patterns with members well apart (at least 2,560 units,
 // ten feet) and on the ground (altitude offset 0).

@@ -59,7 +59,7 @@ bool player_present(const net_player &p)
 
 // ---- The credits ----
 
-// Our credits: the people who rebuilt the program, by role.
+// Our credits: the people who built the program, by role.
 constexpr const char *CREDITS1[MFD_CREDITS1_LINES] = {
     "Z44 CREDITS",   "Design",        "The Z44 team",  "Flight model",  "The Z44 team",  "Terrain",
     "The Z44 team",  "Sensors",       "The Z44 team",  "Front end",     "The Z44 team",  "Network",
@@ -74,11 +74,11 @@ constexpr const char *CREDITS2[MFD_CREDITS2_LINES] = {
 };
 // The two lines of page 12 for the stages 1-19.
 constexpr const char *CREDITS_STAGES[19][2] = {
-    {"Z44", "Rebuilt"},      {"Flight", "Model"},     {"3D", "World"},        {"Ground", "War"},
+    {"Z44", "Team"},         {"Flight", "Model"},     {"3D", "World"},        {"Ground", "War"},
     {"Air", "War"},          {"Radar", "Displays"},   {"Targeting", "Pod"},   {"Night", "Vision"},
     {"Missions", "Planner"}, {"Campaigns", "Logs"},   {"Two", "Players"},     {"Network", "Games"},
     {"Sound", "Speech"},     {"Music", "Movies"},     {"Sample", "Data"},     {"Tests", "Benches"},
-    {"Fidelity", "Notes"},   {"Thank", "You"},        {"The", "End"},
+    {"Design", "Notes"},     {"Thank", "You"},        {"The", "End"},
 };
 } // namespace
 

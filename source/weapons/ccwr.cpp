@@ -66,7 +66,7 @@ vec scaled(double k)
 
 int64_t sq(int64_t a) { return a * a; }
 
-// Chosen: a negative radicand that the steps leave open gives 0.
+// Chosen: a negative radicand gives 0.
 double root(double a) { return a > 0 ? std::sqrt(a) : 0.0; }
 
 double speed_factor()

@@ -1,13 +1,12 @@
-// The object-type table, one row per object type in the game's own order.
+// The object-type table, one row per object type in the program's order.
 //
 // Columns: key, strength, armour, long name, short name, military, category,
 // priority, radar range, threat class.
 //
-// Rows without a comment are the table as the game gives it. For the other
-// rows only the key and the long name are given (and, for the player's
-// aircraft type, the names "Z44" / "Z44"); every other column of a row marked
-// "chosen" is a value chosen here, in line with the given rows: the comment
-// says what it follows. The choices keep the table's column counts: category
+// Rows without a comment are set in full. For the other rows only the key
+// and the long name are set (and, for the player's aircraft type, the names
+// "Z44" / "Z44"); every other column of a row marked "chosen" is a value
+// chosen in line with the full rows: the comment says what it follows. The choices keep the table's column counts: category
 // 0/2/3/4/5/6 in 159/26/65/196/4/7 rows, priority 10000/30000/50000/65535 in
 // 386/63/4/4 rows and 105 military rows. Rows of a run with one long name
 // (100 after 99, 688-695 after 687) are alike; aircraft (category 2) are the

@@ -33,7 +33,7 @@ uint8_t walk_due[ROUND_POOL_SIZE];
 
 const char ROUNDS_PATH[] = "\\source\\weapons\\rounds";
 
-// The lines the game's reports give.
+// The line numbers the fatal reports print.
 constexpr int NO_SLOT_LINE = 87;
 constexpr int UNKNOWN_CLASS_LINE = 210;
 

@@ -28,7 +28,7 @@ target_world_routines target_world = {terrain_height, terrain_los, mobobj_segmen
 namespace {
 const char TARGETS_PATH[] = "\\source\\weapons\\targets";
 
-// The line the game's report gives for a full pool.
+// The line number the fatal report prints for a full pool.
 constexpr int POOL_FULL_LINE = 996;
 
 // The shift of the terrain line of sight: dense samples over the first
@@ -97,7 +97,7 @@ void copy3(int32_t out[3], const int32_t in[3])
 }
 
 // A fixed point moves along +z with a component of 1, where a ground object's
-// direction is the unit vector: kept as the game has it.
+// direction is the unit vector: kept on purpose.
 void point_target_direction(int32_t out[3])
 {
     out[0] = 0;

@@ -1,5 +1,5 @@
-// The weapon information table: one row per weapon type 0-108, in the
-// order of its two halves as the game lists them. Angles are in degrees here;
+// The weapon information table: one row per weapon type 0-108, written in
+// its two halves (the two lines below). Angles are in degrees here;
 // winfo_init turns them into binary angles (x 11930465, truncated).
 //
 // First line of a row: round class, guidance, flags, burst length, launch
@@ -11,11 +11,11 @@
 // weight (lb), mass per round, station mass, motor effect variant, range
 // factor, pod shape, variant slots, alternative shape, alternative shape flag.
 //
-// Values marked "chosen" are not given by the game's table: the alternative
-// shape flag is 1 where an alternative shape is given; the range factor of
-// type 41 is 129.48 (the launch-range rule gives it so; the table shows it
-// rounded to 129.5); the jettisoned stores 84-108 take the fields the game
-// does not list from row 30, as the clone of row 30 they are.
+// Values marked "chosen" complete the rows where the weapon data sets
+// nothing: the alternative shape flag is 1 where an alternative shape is
+// set; the range factor of type 41 is 129.48 (the launch-range rule gives
+// it so, not the rounded 129.5); the jettisoned stores 84-108 take their
+// remaining fields from row 30, as the clone of row 30 they are.
 #include "source/weapons/winfo_table.h"
 
 const winfo_source weapon_source_table[WEAPON_TYPE_COUNT] = {

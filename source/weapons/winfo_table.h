@@ -1,11 +1,11 @@
-// The weapon information table as the game lists it (winfo_table.cpp), which
+// The weapon information table as written in winfo_table.cpp, which
 // winfo_init turns into weapon_info and weapon_names. Private to winfo.
 #pragma once
 #include <cstdint>
 
 #include "source/weapons/winfo.h"
 
-// One row in the order of the game's two half tables; angles in degrees.
+// One row, its two halves in order (flight, then store); angles in degrees.
 struct winfo_source {
     int32_t round_class, guidance, flags, burst_length, launch_class, decoy_divisor;
     int32_t motor_accel, burn_time, arming_distance;

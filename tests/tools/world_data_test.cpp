@@ -1,6 +1,7 @@
 // The sample worlds as the datakit wrote them, read back from the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -129,15 +130,20 @@ struct effect_picture {
             n += texels[i] == 0 && !outside[i];
         return n;
     }
-    // The share of the drawn texels in entries first .. first + count - 1.
-    double share(int first, int count) const
+    // The share of the drawn texels that `in` takes.
+    template <class In> double share(In &&in_set) const
     {
         int drawn = 0, in = 0;
         for (uint8_t t : texels) {
             drawn += t != 0;
-            in += t >= first && t < first + count;
+            in += t != 0 && in_set(t);
         }
         return drawn ? (double)in / drawn : 0;
+    }
+    // The share of the drawn texels in entries first .. first + count - 1.
+    double share(int first, int count) const
+    {
+        return share([&](uint8_t t) { return t >= first && t < first + count; });
     }
 };
 
@@ -147,8 +153,8 @@ TEST(WorldData, TheFireRampRunsThroughTheColoursOfAFlame)
 {
     using namespace palette_roles;
     const std::vector<uint8_t> pal = cd_file("3DDATA/3DPAL.RGB");
-    ASSERT_GE(pal.size(), (size_t)(FIRE_FIRST + FIRE_COUNT) * 3);
-    auto channel = [&](int k, int c) { return (int)pal[(size_t)(FIRE_FIRST + k) * 3 + c]; };
+    ASSERT_GT(pal.size(), (size_t)FIRE_LAST * 3 + 2);
+    auto channel = [&](int k, int c) { return (int)pal[(size_t)fire_entry(k) * 3 + c]; };
     for (int k = 0; k < FIRE_COUNT; k++) {
         EXPECT_GE(channel(k, 0), channel(k, 1)) << k;
         EXPECT_GE(channel(k, 1), channel(k, 2)) << k;
@@ -161,6 +167,58 @@ TEST(WorldData, TheFireRampRunsThroughTheColoursOfAFlame)
     EXPECT_LT(channel(middle, 2), 60);
     EXPECT_LT(channel(middle, 1), channel(middle, 0) * 3 / 4) << "orange, not a pale salmon";
     EXPECT_GT(channel(FIRE_COUNT - 1, 2), 180) << "white hot";
+}
+
+// The displays draw with some palette entries by role, in every 3D palette
+// the datakit writes: 179 is a grey (neutral and far radar contacts) that
+// stands apart from the friendly 217 and the pages' background 208; 204
+// (enemy contacts, warnings) and 207 (enemy contacts under night vision) are
+// colours apart from the greys and the text 222; the greys run neutral from
+// dark to light; the glow's 178 and 180 are flame reds.
+TEST(WorldData, TheDisplaysRoleColoursReadAsTheirRoles)
+{
+    using namespace palette_roles;
+    struct colour {
+        int r, g, b;
+        int chroma() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+        int brightness() const { return (r + g + b) / 3; }
+        int distance(const colour &o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+    };
+    std::vector<std::string> files = {"3DDATA/3DPAL.RGB"};
+    for (const zone_layout::zone &z : zone_layout::zones)
+        files.push_back(std::string(z.folder) + "/3dpal.rgb");
+    for (const std::string &file : files) {
+        const std::vector<uint8_t> pal = cd_file(file);
+        ASSERT_EQ(pal.size(), (size_t)COCKPIT_FIRST * 3) << file;
+        auto at = [&](int i) { return colour{pal[(size_t)i * 3], pal[(size_t)i * 3 + 1], pal[(size_t)i * 3 + 2]}; };
+        const colour grey = at(RADAR_GREY), friendly = at(217), background = at(GREY_FIRST), text = at(222);
+
+        EXPECT_LE(grey.chroma(), 8) << file << ": 179 is a grey";
+        EXPECT_GE(std::abs(grey.brightness() - friendly.brightness()), 30) << file << ": 179 beside the friendly 217";
+        EXPECT_GE(grey.brightness() - background.brightness(), 60) << file << ": 179 on the background 208";
+
+        for (const int entry : {ENEMY_WARNING, MAP_SIDE_NEUTRAL}) {
+            const colour c = at(entry);
+            EXPECT_GE(c.chroma(), 150) << file << ": " << entry << " is a colour, not a grey";
+            for (int g = GREY_FIRST; g < GREY_FIRST + GREY_COUNT; g++)
+                EXPECT_GE(c.distance(at(g)), 200) << file << ": " << entry << " beside the grey " << g;
+        }
+        EXPECT_GT(at(ENEMY_WARNING).r, 2 * at(ENEMY_WARNING).g) << file << ": the enemy and warning colour is a red";
+
+        for (int g = GREY_FIRST; g < GREY_FIRST + GREY_COUNT; g++) {
+            EXPECT_LE(at(g).chroma(), 4) << file << ": " << g;
+            if (g > GREY_FIRST) {
+                EXPECT_GT(at(g).brightness(), at(g - 1).brightness()) << file << ": " << g;
+            }
+        }
+        EXPECT_GE(text.brightness(), 200) << file << ": the text 222 is light";
+
+        for (const int entry : {GLOW_TIP, GLOW_BASE}) {
+            const colour c = at(entry);
+            EXPECT_TRUE(is_fire_entry(entry)) << entry;
+            EXPECT_TRUE(c.r >= 150 && c.g < c.r / 2 && c.b < 40) << file << ": the glow's " << entry << " is a flame red";
+        }
+    }
 }
 
 // The blasts burn: the first two frames of every fire set are mostly fire,
@@ -184,13 +242,14 @@ TEST(WorldData, TheEffectPicturesAreSolidFireAndSoftSmoke)
             if (!s.burns) {
                 EXPECT_EQ(p.share(grey.first, grey.count), 1.0) << name << ": a grey puff";
             } else if (d <= 2) {
-                EXPECT_GT(p.share(FIRE_FIRST, FIRE_COUNT), 0.8) << name << ": fire";
+                EXPECT_GT(p.share(is_fire_entry), 0.8) << name << ": fire";
                 if (d == 1) {
-                    EXPECT_GT(p.share(FIRE_FIRST + FIRE_COUNT - 3, 3), 0.05) << name << ": a white-hot core";
+                    EXPECT_GT(p.share(fire_entry(FIRE_COUNT - 3), 3), 0.05) << name << ": a white-hot core";
                 }
             } else if (d == s.count) {
-                EXPECT_LT(p.share(FIRE_FIRST, FIRE_COUNT), 0.05) << name << ": smoke";
+                EXPECT_LT(p.share(is_fire_entry), 0.05) << name << ": smoke";
             }
+            EXPECT_EQ(p.share(RADAR_GREY, 1), 0.0) << name << ": the radar's grey";
         }
 }
 

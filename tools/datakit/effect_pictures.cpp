@@ -47,9 +47,9 @@ double bulge(double angle, uint32_t seed)
            0.35 * noise(2 * ring * std::cos(angle), 2 * ring * std::sin(angle), 1, seed + 1);
 }
 
-uint8_t fire(double t) { return (uint8_t)(FIRE_FIRST + std::clamp((int)std::lround(t * (FIRE_COUNT - 1)), 0, FIRE_COUNT - 1)); }
+uint8_t fire(double t) { return (uint8_t)fire_entry(std::clamp((int)std::lround(t * (FIRE_COUNT - 1)), 0, FIRE_COUNT - 1)); }
 
-bool is_fire(uint8_t index) { return index >= FIRE_FIRST && index < FIRE_FIRST + FIRE_COUNT; }
+bool is_fire(uint8_t index) { return is_fire_entry(index); }
 
 uint8_t group(object_group g, double t)
 {

@@ -21,9 +21,11 @@ const polled_row polled_rows[] = {
     // The take-off as a keyboard player flies it: full dry power, then the
     // reheat once the engine has spooled up; the stick comes back from 130
     // knots, the nose rises from about 140 and the aircraft lifts off at
-    // 150-160 knots clean (180-190 with a full strike load).
+    // 150-160 knots clean (180-190 with a full strike load). The stick stays
+    // back until about 50 ft up: let go before the wheels leave and the nose
+    // settles, and a bomb-laden roll ends in a gear collapse from speed.
     {"Take-off", "Shift+= twice: full power, then reheat", PAGE_FLYING},
-    {"Rotate", "hold Down from 130 kt, let go at 10-15 degrees up", PAGE_FLYING},
+    {"Rotate", "hold Down from 130 kt until about 50 ft up", PAGE_FLYING},
     {"F1 to F4 (held)", "outside views: turn the camera", PAGE_VIEWS},
     {", / . (held)", "chase views: camera out / in", PAGE_VIEWS},
 };

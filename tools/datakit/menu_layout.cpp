@@ -1,5 +1,5 @@
 // The front end's screens and buttons, with the rectangles the screens are
-// built with. Places the screens' descriptions leave open are marked
+// built with. Places chosen for the sample set alone are marked
 // "chosen".
 #include "tools/datakit/menu_layout.h"
 

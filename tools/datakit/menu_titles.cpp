@@ -93,7 +93,7 @@ DATAKIT_WRITER(menu_titles)
                 logo.put(320 + x, 200 + y, art::ramp(art::RED, 24));
         }
     jet(logo, 320, 200, 80, art::WHITE);
-    art::text_centred(logo, {0, 350, 639, 380}, "Z44 rebuild works", art::WHITE);
+    art::text_centred(logo, {0, 350, 639, 380}, "Z44 works", art::WHITE);
     write(cd_root, "qm.lbm", logo);
 
     canvas title = dawn(300);

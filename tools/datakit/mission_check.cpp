@@ -3,7 +3,7 @@
 // return cuts it, a tab reads as a blank, '#' starts a comment in the data
 // file, ":NAME" is a tag, "::" starts a data line, nothing after ":EOF"
 // counts) and holds the result against the rules of the drones, the war
-// model and the loader, using the game's own tables of object types, drone
+// model and the loader, using the program's tables of object types, drone
 // classes, formations and weapons.
 #include "tools/datakit/mission_check.h"
 

@@ -53,7 +53,7 @@ struct mission_fault {
     std::string what;
 };
 
-// What the check needs beyond the game's own tables.
+// What the check needs beyond the program's tables.
 struct mission_check_world {
     std::function<bool(int32_t)> has_shape;                 // object type -> its shape exists
     std::function<int32_t(int32_t, int32_t)> pylon_capacity; // pylon 0-10, weapon id 0-25 -> most it carries

@@ -18,7 +18,9 @@
 // draw the same at every shade (lamps, markings). The terrain ramps are
 // shaded the same way within each ramp.
 //
-// The colour values are chosen for the sample data (no table gives them).
+// The colour values are chosen for the sample data. The displays draw with
+// some entries by role (the radar's contacts, the pages' texts, the map's
+// symbols): those entries keep a colour that reads as that role.
 #pragma once
 #include <cstdint>
 
@@ -151,9 +153,21 @@ constexpr int SKY_TOP = 156;
 constexpr int SKY_HORIZON = 166; // also the board's fog colour
 constexpr int STAR_FIRST = 168;  // 168 + brightness class 0..4
 constexpr int STAR_COUNT = 5;
-constexpr int FIRE_FIRST = 173;  // fire ramp of the explosion pictures, dark red .. white hot
-constexpr int FIRE_COUNT = 18;
+// The fire ramp of the explosion pictures, embers .. white hot, runs over
+// 173-190 but for 179, the radar's grey (neutral and far contacts). The
+// engine glow runs between entries 180 (its base) and 178 (its tip), two
+// neighbouring reds of the ramp.
+constexpr int FIRE_FIRST = 173;
+constexpr int FIRE_LAST = 190;
+constexpr int RADAR_GREY = 179;
+constexpr int FIRE_COUNT = FIRE_LAST - FIRE_FIRST; // the entries of 173-190 less 179
+constexpr int GLOW_TIP = 178, GLOW_BASE = 180;
 constexpr int SUN = 191;         // sun and moon disc
+
+// The palette entry of fire step k (0 embers .. FIRE_COUNT - 1 white hot).
+constexpr int fire_entry(int k) { return FIRE_FIRST + k + (FIRE_FIRST + k >= RADAR_GREY ? 1 : 0); }
+// Whether a palette entry is one of the fire ramp's.
+constexpr bool is_fire_entry(int index) { return index >= FIRE_FIRST && index <= FIRE_LAST && index != RADAR_GREY; }
 
 constexpr rgb star_colours[STAR_COUNT] = {
     {255, 255, 255}, {224, 228, 240}, {188, 192, 208}, {150, 154, 170}, {116, 118, 132},
@@ -164,7 +178,7 @@ constexpr int FIRE_STOP_COUNT = 7;
 constexpr rgb fire_stops[FIRE_STOP_COUNT] = {
     {70, 14, 8}, {150, 24, 6}, {215, 50, 8}, {250, 110, 16}, {255, 170, 40}, {255, 220, 90}, {255, 250, 215},
 };
-// Fire entry k (0 embers .. FIRE_COUNT - 1 white hot).
+// The colour of fire step k (0 embers .. FIRE_COUNT - 1 white hot).
 inline rgb fire_colour(int k)
 {
     const double pos = (double)k * (FIRE_STOP_COUNT - 1) / (FIRE_COUNT - 1);
@@ -175,6 +189,9 @@ inline rgb fire_colour(int k)
     return {mix(lo.r, hi.r), mix(lo.g, hi.g), mix(lo.b, hi.b)};
 }
 constexpr rgb sun_colour = {255, 255, 224};
+// Darker than the friendly contacts' grey 217, so that a friend, a neutral
+// and a far contact tell apart on the radar.
+constexpr rgb radar_grey = {100, 100, 100};
 
 // ---- Map colours (192-207) ----
 
@@ -187,8 +204,15 @@ constexpr int MAP_TOWN = 200;         // concrete cells; also the line colour of
 constexpr int MAP_RIVER = 201;
 constexpr int MAP_ROAD = 202;         // the line colour of features in colour 11
 constexpr int MAP_FIXED_203 = 203;    // the palette builder sets it to (0x40, 0x40, 0x80)
-constexpr int MAP_AIRFIELD = 204;
-constexpr int MAP_SIDE_FRIEND = 205;  // ground-object symbols by side
+// The radar's enemy contacts and the display pages' warnings: a red that
+// stands apart from the greys 208-223, which draw the pages' texts and the
+// friendly contacts.
+constexpr int ENEMY_WARNING = 204;
+// Ground-object symbols by side. 205 is also the pages' flag carrier, and
+// 207 draws the pages' map texts, the approach cones and, under night
+// vision (whose fade turns 192-207 apart from the greys), the enemy
+// contacts and the route.
+constexpr int MAP_SIDE_FRIEND = 205;
 constexpr int MAP_SIDE_ENEMY = 206;
 constexpr int MAP_SIDE_NEUTRAL = 207;
 
@@ -199,14 +223,17 @@ constexpr single map_colours[] = {
     {"map sand 2", 198, {186, 162, 108}},        {"map contour", MAP_CONTOUR, {92, 64, 36}},
     {"map town", MAP_TOWN, {150, 150, 150}},     {"map river", MAP_RIVER, {70, 120, 200}},
     {"map road", MAP_ROAD, {210, 90, 40}},       {"map fixed", MAP_FIXED_203, {0x40, 0x40, 0x80}},
-    {"map airfield", MAP_AIRFIELD, {230, 230, 230}}, {"map friend", MAP_SIDE_FRIEND, {40, 90, 255}},
+    {"enemy and warning", ENEMY_WARNING, {255, 64, 40}}, {"map friend", MAP_SIDE_FRIEND, {40, 90, 255}},
     {"map enemy", MAP_SIDE_ENEMY, {240, 40, 30}}, {"map neutral", MAP_SIDE_NEUTRAL, {250, 220, 40}},
 };
 
 // ---- Greys (208-223) ----
 
 // The sixteen greys, dark to light; the sensor pictures remap every colour
-// onto them.
+// onto them. The displays draw with them by role: 208 the pages'
+// background, 211 the scan limits, 215 ground contacts and noise, 217
+// friendly contacts, dim text and route lines, 218 the trail, 219 list
+// text, 222 normal text and the designation.
 constexpr int GREY_FIRST = 208;
 constexpr int GREY_COUNT = 16;
 constexpr ramp greys = {"greys", GREY_FIRST, GREY_COUNT, {20, 20, 20}, {240, 240, 240}};

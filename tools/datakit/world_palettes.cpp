@@ -82,7 +82,8 @@ palette palette_3d(const zone_layout::zone &z)
     for (int k = 0; k < STAR_COUNT; k++)
         p[STAR_FIRST + k] = star_colours[k];
     for (int k = 0; k < FIRE_COUNT; k++)
-        p[FIRE_FIRST + k] = fire_colour(k);
+        p[fire_entry(k)] = fire_colour(k);
+    p[RADAR_GREY] = radar_grey;
     p[SUN] = sun_colour;
     for (const single &s : map_colours)
         p[s.index] = s.colour;

@@ -33,7 +33,8 @@ inline void sample_palette()
     for (const single &s : singles)
         set(s.index, {s.colour.r, s.colour.g, s.colour.b});
     for (int k = 0; k < FIRE_COUNT; k++)
-        set(FIRE_FIRST + k, fire_colour(k));
+        set(fire_entry(k), fire_colour(k));
+    set(RADAR_GREY, radar_grey);
     ramp_of(greys);
     set(COCKPIT_TRANSLUCENT, {150, 176, 196});
     set(COCKPIT_WHITE, {255, 255, 255});

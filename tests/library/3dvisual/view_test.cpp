@@ -249,7 +249,7 @@ TEST(View3dCamera, TilesSuperCellsAndTheirFractions)
         {0, 0, {0, 0, 0, 0, 6, 6, 0, 0}, 1},
         {0x00C00001, 0x0FFFFFFF, {3, 63, 1, 0x3FFFFF, 6, 9, 0xC00001, 0x3FFFFFF}, 1},
         {-1, 0x10000000, {-1, 64, 0x3FFFFF, 0, 5, 10, 0x3FFFFFF, 0}, 0},
-        // Far off the map the super-cell sum wraps like the 32-bit machine's.
+        // Far off the map the super-cell sum wraps modulo 2^32.
         {INT_MAX, INT_MIN, {511, -512, 0x3FFFFF, 0, -27, -26, 0x3FFFFFF, 0}, 0},
     };
     for (auto &c : cases) {

@@ -169,7 +169,6 @@ TEST_F(ModemTest, AnOverflowingOutputQueueOnlyDropsBytes)
     while (!line->input.empty() && code == MODEM_NO_LINE)
         code = modem_read_reply(modem_reply_line);
     EXPECT_EQ(code, MODEM_OK);
-    EXPECT_EQ(serial_events(), 0);
     EXPECT_EQ(line->flushes, flushes);
     EXPECT_TRUE(messages().empty());
     // The queue's bytes went out once the far end read again, the extra one

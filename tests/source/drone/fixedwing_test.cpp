@@ -139,9 +139,9 @@ TEST_F(FixedWing, TheManoeuvreLimitsPitchAndRollAndCutsThrustInAClimb)
 // The coordinated turn goes by the clock at high step rates: a jet steering
 // for a waypoint 90 degrees to its right has turned the same way after two
 // seconds at 200, 100 and 40 steps a second, still short of the waypoint's
-// bearing and banked right (the game's turn of a 24th of the bank each step
-// turned it five times as fast at 200 steps a second as at 40, past the
-// bearing and banking back, and its steering weaved across its course).
+// bearing and banked right (a whole 24th of the bank each step would turn
+// it five times as fast at 200 steps a second as at 40, past the bearing
+// and banking back, and its steering would weave across its course).
 TEST_F(FixedWing, TheCoordinatedTurnGoesByTheClockWhateverTheStepRate)
 {
     struct {

@@ -151,7 +151,7 @@ TEST(ModelThrust, BilinearBetweenTheCorners)
     engine_build_thrust_grid();
     // Mach 0.5 at 5000 ft: the middle of 18500, 12703, 18500 and 12891.
     EXPECT_NEAR(engine_table_thrust(ENGINE_THRUST_DRY, 0.5, 5000.0), (18500 + 12703 + 18500 + 12891) / 4.0, 1e-9);
-    // Above 60000 ft the dry and reheat tables give nothing; idle a little.
+    // Above 60000 ft the dry and reheat tables have no values; idle a little.
     EXPECT_NEAR(engine_table_thrust(ENGINE_THRUST_DRY, 0.5, 65000.0), 0.0, 1e-9);
     EXPECT_NEAR(engine_table_thrust(ENGINE_THRUST_REHEAT, 1.9, 61000.0), 0.0, 1e-9);
     EXPECT_NEAR(engine_table_thrust(ENGINE_THRUST_IDLE, 0.0, 65000.0), 80.5, 1e-9);

@@ -27,7 +27,7 @@ constexpr int32_t NM = RADAR_NM;
 constexpr int32_t ENEMY = 2;
 constexpr double PI = 3.14159265358979323846;
 
-// The sector limits as the receiver's table gives them (binary angles).
+// The receiver's sector limits (binary angles).
 constexpr int32_t LIMIT_15 = 178956971, LIMIT_23 = 274400688, LIMIT_68 = 811271601, LIMIT_113 = 1348142512,
                   LIMIT_158 = 1885013425, LIMIT_165 = 1968526678;
 constexpr int32_t DEG_170 = 2028427434; // well inside the rear sectors

@@ -1,4 +1,4 @@
-// The object-type table against the game's given rows, its column counts,
+// The object-type table against the tests' expected rows, its column counts,
 // and the look-ups.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "given_tables.h"
+#include "expected_tables.h"
 #include "library/debug/fatal.h"
 #include "source/weapons/objtypes.h"
 
@@ -30,17 +30,17 @@ void expect_same_columns(const object_type_row &a, const object_type_row &b)
 
 } // namespace
 
-TEST(ObjectTypeTable, KeysAndLongNamesAreTheGivenOnesInOrder)
+TEST(ObjectTypeTable, KeysAndLongNamesAreTheExpectedOnesInOrder)
 {
     for (int32_t i = 0; i < OBJECT_TYPE_COUNT; i++) {
-        EXPECT_EQ(object_type_table[i].key, given_object_keys[i].key) << "row " << i;
-        EXPECT_STREQ(object_type_table[i].long_name, given_object_keys[i].long_name) << "row " << i;
+        EXPECT_EQ(object_type_table[i].key, expected_object_keys[i].key) << "row " << i;
+        EXPECT_STREQ(object_type_table[i].long_name, expected_object_keys[i].long_name) << "row " << i;
     }
 }
 
 TEST(ObjectTypeTable, TellingRowsMatchColumnByColumn)
 {
-    for (const given_object_row &g : given_object_rows) {
+    for (const expected_object_row &g : expected_object_rows) {
         const object_type_row &r = object_type_table[g.row];
         SCOPED_TRACE("row " + std::to_string(g.row) + " key " + std::to_string(g.key));
         EXPECT_EQ(r.key, g.key);
@@ -50,7 +50,7 @@ TEST(ObjectTypeTable, TellingRowsMatchColumnByColumn)
     }
 }
 
-TEST(ObjectTypeTable, ColumnCountsAreTheGameTables)
+TEST(ObjectTypeTable, ColumnCountsAreTheExpectedOnes)
 {
     std::map<int32_t, int32_t> categories, priorities;
     int32_t military = 0;
@@ -131,8 +131,8 @@ TEST(RadarLookups, TheFiveRadars)
         EXPECT_EQ(object_is_radar(type), 0) << type;
 }
 
-// The message names the object with its long name (the game passed the name
-// to a %d).
+// The message names the object with its long name (passed to a %d, the name
+// would print as a number).
 TEST(RadarLookupsDeathTest, ATypeThatIsNotARadarIsFatalWithItsName)
 {
     EXPECT_EXIT(

@@ -1,16 +1,16 @@
-// The weapon information table against the game's given rows.
+// The weapon information table against the tests' expected rows.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "given_tables.h"
+#include "expected_tables.h"
 #include "source/weapons/apweapon.h"
 #include "source/weapons/winfo.h"
 
 namespace {
 
-// The game's table prints its fractions to four significant digits.
+// The expected rows hold their fractions to four significant digits.
 std::string four_digits(double v)
 {
     char text[32];
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(WeaponInfo, FlightColumnsOfTypes0To83)
 {
-    for (const given_weapon_flight &g : given_weapon_flight_rows) {
+    for (const expected_weapon_flight &g : expected_weapon_flight_rows) {
         const winfo_row &w = weapon_info[g.type];
         SCOPED_TRACE("type " + std::to_string(g.type));
         EXPECT_STREQ(weapon_names[g.type], g.name);
@@ -58,7 +58,7 @@ TEST_F(WeaponInfo, FlightColumnsOfTypes0To83)
 
 TEST_F(WeaponInfo, StoreColumnsOfTypes0To83)
 {
-    for (const given_weapon_store &g : given_weapon_store_rows) {
+    for (const expected_weapon_store &g : expected_weapon_store_rows) {
         const winfo_row &w = weapon_info[g.type];
         SCOPED_TRACE("type " + std::to_string(g.type));
         EXPECT_EQ(w.penetration, g.penetration);
@@ -91,7 +91,7 @@ TEST_F(WeaponInfo, AnglesAreDegreesTimes11930465Truncated)
     EXPECT_EQ(weapon_info[78].azimuth_limit, 2028179050u);
 }
 
-TEST_F(WeaponInfo, JettisonedStoresAreRow30WithTheirListedFields)
+TEST_F(WeaponInfo, JettisonedStoresAreRow30WithTheirOwnFields)
 {
     const int32_t shapes[] = {1117, 1175, 1178, 9,    1074, 1112, 1110, 1115, 1173, 1023, 1181, 1083, 1179,
                               1101, 1103, 1105, 1119, 1121, 1123, 1127, 1133, 1139, 1167, 1170, 1157};
@@ -99,7 +99,7 @@ TEST_F(WeaponInfo, JettisonedStoresAreRow30WithTheirListedFields)
     for (int32_t type = 84; type <= 108; type++) {
         const winfo_row &w = weapon_info[type];
         SCOPED_TRACE("type " + std::to_string(type));
-        // The listed fields.
+        // Their own fields.
         EXPECT_EQ(w.round_class, 5);
         EXPECT_EQ(w.launch_class, 6);
         EXPECT_EQ(w.flags, 3);
@@ -143,8 +143,8 @@ TEST_F(WeaponInfo, JettisonedStoresAreRow30WithTheirListedFields)
 // Every type has a name; the unnamed ones, 108 included, "!!Erf!!".
 TEST_F(WeaponInfo, NamesOfAll109Types)
 {
-    for (int32_t type = 0; type < GIVEN_NAMED_TYPES; type++)
-        EXPECT_STREQ(weapon_names[type], given_weapon_names[type]) << type;
+    for (int32_t type = 0; type < EXPECTED_NAMED_TYPES; type++)
+        EXPECT_STREQ(weapon_names[type], expected_weapon_names[type]) << type;
     EXPECT_STREQ(weapon_names[108], "!!Erf!!");
     for (int32_t type : {20, 42, 82, 83, 84, 107})
         EXPECT_STREQ(weapon_names[type], "!!Erf!!") << type;

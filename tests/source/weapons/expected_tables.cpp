@@ -1,8 +1,9 @@
-// The game's own object-type and weapon tables, transcribed apart
-// from the program's tables, for the tests to compare them with.
-#include "given_tables.h"
+// The tests' own expected rows of the object-type and weapon tables,
+// written independently of source/weapons so that a wrong value in either
+// shows.
+#include "expected_tables.h"
 
-const given_object_key given_object_keys[GIVEN_OBJECT_ROWS] = {
+const expected_object_key expected_object_keys[EXPECTED_OBJECT_ROWS] = {
     {0, "!! Null Object !!"}, {7, "Tracer round"}, {9, "AIM 9L Sidewinder"}, {24, "Hellfire Missile"},
     {530, "SA8 SAM Missile"}, {138, "Hydra Missile"}, {133, "Stinger Missile"}, {345, "AAA Tracer round"},
     {478, "Chaff round"}, {477, "Flare round"}, {13, "Trees (A)"}, {144, "Trees (B)"}, {19, "Trees (C)"},
@@ -122,7 +123,7 @@ const given_object_key given_object_keys[GIVEN_OBJECT_ROWS] = {
     {995, "Blue Flag"},
 };
 
-const given_object_row given_object_rows[GIVEN_TELLING_ROWS] = {
+const expected_object_row expected_object_rows[EXPECTED_TELLING_ROWS] = {
     {0, 0, "!! Null Object !!", "!!NULL!!", 255, 255, 0, 0, 10000, 0, 0},
     {1, 7, "Tracer round", "Tracer", 255, 255, 0, 0, 10000, 0, 0},
     {2, 9, "AIM 9L Sidewinder", "AIM 9L", 255, 255, 0, 5, 50000, 0, 0},
@@ -201,7 +202,7 @@ const given_object_row given_object_rows[GIVEN_TELLING_ROWS] = {
     {456, 995, "Blue Flag", "Blue Flag", 255, 255, 1, 4, 10000, 0, 0},
 };
 
-const given_weapon_flight given_weapon_flight_rows[GIVEN_WEAPON_ROWS] = {
+const expected_weapon_flight expected_weapon_flight_rows[EXPECTED_WEAPON_ROWS] = {
     {0, "Unarmed", 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 11930465, 0, 0},
     {1, "Chain Gun", 1, 0, 3, 20, 8, 1, 0, 0, 0, 0, 1024000, 0, 768000, 768000, 11930465, 0, 0},
     {2, "AGM-114A", 2, 1, 4, 1, 4, 1, 71680, 1000, 52480, 76800, 4608000, 128000, 332800, 7680, 1073741824, 53248, 5.296e-08},
@@ -288,7 +289,7 @@ const given_weapon_flight given_weapon_flight_rows[GIVEN_WEAPON_ROWS] = {
     {83, "!!Erf!!", 3, 0, 3, 12, 5, 1, 0, 0, 0, 25600, 27033600, 0, 256000, 1, 51200, 0, 0},
 };
 
-const given_weapon_store given_weapon_store_rows[GIVEN_WEAPON_ROWS] = {
+const expected_weapon_store expected_weapon_store_rows[EXPECTED_WEAPON_ROWS] = {
     {0, 0, 0, 0, 0, 0, 0, -90, 90, 180, 1, 0, 0, 0, 0, 0, 0, 0, 0},
     {1, 3, 10, 1280, 7, 10, 600, -60, 20, 60, 1, 1, 0, 0, 0, 0, 0, 0, 0},
     {2, 4, 25, 7680, 24, 100, 0, 0, 0, 0, 1, 0, 0, 0, 506, 0, 0, 1, 0},
@@ -375,7 +376,7 @@ const given_weapon_store given_weapon_store_rows[GIVEN_WEAPON_ROWS] = {
     {83, 2, 750, 64000, 0, 120000, 240000, -90, 90, 180, 1, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-const char *const given_weapon_names[GIVEN_NAMED_TYPES] = {
+const char *const expected_weapon_names[EXPECTED_NAMED_TYPES] = {
     "Unarmed", "Chain Gun", "AGM-114A", "AGM-114B", "HydraM255", "HydraM261", "Stinger", "Flare", "Chaff",
     "R60 AAM", "UPK23/250", "KMGU", "FAB500", "FAB250", "OFAB250", "FAE500", "S8", "S5", "9M114", "TurretGun",
     "!!Erf!!", "GUN", "GEPOD", "AIM-9M", "AMRAAM", "M151 HE", "M247 AT", "AGM-65E", "AGM-65G", "CBU-15",

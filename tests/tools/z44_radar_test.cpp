@@ -1,0 +1,64 @@
+// The radar page in the program's own frame: Korea's air quick start opens
+// with the radar page on the left display and the MiGs ahead on it. An
+// enemy contact must stand apart from the page's texts and marks, which are
+// greys: its symbol and its figures are drawn in a colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/image/png_read.h"
+#include "support/tempdir.h"
+#include "tests/tools/z44_run.h"
+
+namespace {
+
+// The left display on the 640 x 480 picture, inside its frame.
+constexpr int DISPLAY_LEFT = 74, DISPLAY_TOP = 329, DISPLAY_RIGHT = 216, DISPLAY_BOTTOM = 471;
+
+std::string at(int ms, const std::string &event) { return std::to_string(ms) + " " + event + "\n"; }
+
+std::string click(int ms, int x, int y)
+{
+    return at(ms, "mouse_move " + std::to_string(x) + " " + std::to_string(y)) + at(ms + 100, "mouse_down left") +
+           at(ms + 200, "mouse_up left");
+}
+
+struct pixel {
+    int r, g, b;
+    explicit pixel(uint32_t p) : r((int)(p >> 16 & 255)), g((int)(p >> 8 & 255)), b((int)(p & 255)) {}
+    int chroma() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+    int brightness() const { return (r + g + b) / 3; }
+};
+
+TEST(Z44Radar, AnEnemyContactStandsApartFromThePagesText)
+{
+    test_enter_temp_dir();
+    write_file("prefs.cfg", "Animations=0\n");
+    // Left Shift held through the start-up (no first-run preferences), Quick
+    // Start, the air kind and Korea; the flight starts about 20 s in.
+    const std::string script = at(0, "key_down 0x2a") + at(13500, "key_up 0x2a") + click(14000, 520, 72) +
+                               click(15000, 420, 385) + click(15500, 520, 165) + at(24000, "shot radar.png") +
+                               at(24500, "quit");
+    write_file("run.txt", script);
+    const run_result run = run_z44("--script run.txt");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    ASSERT_TRUE(png_read_xrgb("radar.png", shown, w, h)) << run.output;
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    int coloured = 0, light_grey = 0;
+    for (int y = DISPLAY_TOP; y <= DISPLAY_BOTTOM; y++)
+        for (int x = DISPLAY_LEFT; x <= DISPLAY_RIGHT; x++) {
+            const pixel p(shown[(size_t)y * w + x]);
+            coloured += p.chroma() >= 120 && p.brightness() >= 80;
+            light_grey += p.chroma() <= 16 && p.brightness() >= 180;
+        }
+    EXPECT_GE(light_grey, 300) << "the page's texts and marks";
+    EXPECT_GE(coloured, 40) << "the enemy contacts' symbols and figures are drawn in a colour, not a grey";
+}
+
+} // namespace
