@@ -36,22 +36,10 @@ bool flame(uint32_t p)
     return r >= 190 && b < 100 && g >= 40 && g < r - 20 && r - b > 120;
 }
 
-// Mouse clicks and key strokes of a script, by the program's clock.
-std::string at(int ms, const std::string &event) { return std::to_string(ms) + " " + event + "\n"; }
-
-std::string click(int ms, int x, int y)
+// A key stroke of a script.
+std::string stroke(int ms, const std::string &key)
 {
-    return at(ms, "mouse_move " + std::to_string(x) + " " + std::to_string(y)) + at(ms + 100, "mouse_down left") +
-           at(ms + 200, "mouse_up left");
-}
-
-std::string stroke(int ms, const std::string &key) { return at(ms, "key_down " + key) + at(ms + 50, "key_up " + key); }
-
-// Left Shift held through the start-up (no first-run preferences), then
-// Quick Start on the main screen.
-std::string to_quick_start()
-{
-    return at(0, "key_down 0x2a") + at(13500, "key_up 0x2a") + click(14000, 520, 72); // "Quick Button"
+    return script_at(ms, "key_down " + key) + script_at(ms + 50, "key_up " + key);
 }
 
 struct blast_case {
@@ -68,12 +56,14 @@ std::vector<blast_case> blast_cases()
     return {
         // Air quick start over Korea; the stick forward (up arrow) from 20.1 s
         // until the crash, whose orbit camera shows the fireball.
-        {"fire-crash", to_quick_start() + click(15500, 520, 165) + at(20100, "key_down 0x48 ext"), 28000, 0.05},
+        {"fire-crash",
+         script_to_quick_start() + script_click(15500, 520, 165) + script_at(20100, "key_down 0x48 ext"), 28000,
+         0.05},
         // Ground quick start over Korea: Enter twice selects the MK-82s, Space
         // releases a ripple, F7 follows the bomb to the ground.
         {"fire-bomb",
-         to_quick_start() + click(15000, 535, 385) + click(16000, 520, 165) + stroke(20000, "0x1c") +
-             stroke(20500, "0x1c") + stroke(22000, "0x39") + stroke(22300, "0x41"),
+         script_to_quick_start() + script_click(15000, 535, 385) + script_click(16000, 520, 165) +
+             stroke(20000, "0x1c") + stroke(20500, "0x1c") + stroke(22000, "0x39") + stroke(22300, "0x41"),
          40300, 0.02},
     };
 }
@@ -102,7 +92,7 @@ TEST_P(Z44Fire, TheBlastBurnsAsStored)
     const blast_case &c = GetParam();
     test_enter_temp_dir();
     write_file("prefs.cfg", "Animations=0\n");
-    write_file("run.txt", c.script + at(c.shot_ms, "shot blast.png") + at(c.shot_ms + 500, "quit"));
+    write_file("run.txt", c.script + script_at(c.shot_ms, "shot blast.png") + script_at(c.shot_ms + 500, "quit"));
     const run_result run = run_z44("--script run.txt");
     ASSERT_EQ(run.exit_code, 0) << run.output;
 

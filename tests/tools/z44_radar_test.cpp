@@ -17,14 +17,6 @@ namespace {
 // The left display on the 640 x 480 picture, inside its frame.
 constexpr int DISPLAY_LEFT = 74, DISPLAY_TOP = 329, DISPLAY_RIGHT = 216, DISPLAY_BOTTOM = 471;
 
-std::string at(int ms, const std::string &event) { return std::to_string(ms) + " " + event + "\n"; }
-
-std::string click(int ms, int x, int y)
-{
-    return at(ms, "mouse_move " + std::to_string(x) + " " + std::to_string(y)) + at(ms + 100, "mouse_down left") +
-           at(ms + 200, "mouse_up left");
-}
-
 struct pixel {
     int r, g, b;
     explicit pixel(uint32_t p) : r((int)(p >> 16 & 255)), g((int)(p >> 8 & 255)), b((int)(p & 255)) {}
@@ -36,11 +28,10 @@ TEST(Z44Radar, AnEnemyContactStandsApartFromThePagesText)
 {
     test_enter_temp_dir();
     write_file("prefs.cfg", "Animations=0\n");
-    // Left Shift held through the start-up (no first-run preferences), Quick
-    // Start, the air kind and Korea; the flight starts about 20 s in.
-    const std::string script = at(0, "key_down 0x2a") + at(13500, "key_up 0x2a") + click(14000, 520, 72) +
-                               click(15000, 420, 385) + click(15500, 520, 165) + at(24000, "shot radar.png") +
-                               at(24500, "quit");
+    // Quick Start, the air kind and Korea; the flight starts about 20 s in.
+    const std::string script = script_to_quick_start() + script_click(15000, 420, 385) +
+                               script_click(15500, 520, 165) + script_at(24000, "shot radar.png") +
+                               script_at(24500, "quit");
     write_file("run.txt", script);
     const run_result run = run_z44("--script run.txt");
     ASSERT_EQ(run.exit_code, 0) << run.output;

@@ -36,6 +36,22 @@ inline run_result run_z44(const std::string &arguments)
     return result;
 }
 
+// Lines of a script (--script), by the program's clock: an event, a mouse
+// click, and the way to the Quick Start screen (Left Shift held through the
+// start-up, so no first-run preferences, then "Quick Button").
+inline std::string script_at(int ms, const std::string &event) { return std::to_string(ms) + " " + event + "\n"; }
+
+inline std::string script_click(int ms, int x, int y)
+{
+    return script_at(ms, "mouse_move " + std::to_string(x) + " " + std::to_string(y)) +
+           script_at(ms + 100, "mouse_down left") + script_at(ms + 200, "mouse_up left");
+}
+
+inline std::string script_to_quick_start()
+{
+    return script_at(0, "key_down 0x2a") + script_at(13500, "key_up 0x2a") + script_click(14000, 520, 72);
+}
+
 inline void write_file(const std::string &name, const std::string &text) { std::ofstream(name) << text; }
 
 inline std::string read_file(const std::string &name)
