@@ -47,7 +47,7 @@ int32_t gear_down()
 
 // The aileron law 106.875 / Qbar x roll x 0.375, limited. At a dynamic
 // pressure too small for the quotient (0 at rest) it gives the limit with
-// the input's sign, 0 when the stick is centred (see docs/fidelity.md).
+// the input's sign, 0 when the stick is centred (see docs/choices.md).
 double aileron_law(double qbar, double roll)
 {
     if (qbar <= 106.875 * std::fabs(roll))

@@ -46,7 +46,7 @@ void flight_state_init(const double position[3], const double velocity[3], doubl
     fm.pitch_authority = 1.0;
     fm.flap_extension = 0.0;
     fm.previous_contact = 1;
-    // Exactly 10 ft up counts as flying (see docs/fidelity.md).
+    // Exactly 10 ft up counts as flying (see docs/choices.md).
     if (s.position[2] > -10.0) {
         fm.ground_contact = 1;
     } else {

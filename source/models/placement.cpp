@@ -58,7 +58,7 @@ void models_set_state(const int32_t position[3], int32_t heading, int32_t pitch,
         s.quaternion_dot[i] = 0.0;
     quaternion_to_matrix(fm.body_matrix, s.quaternion);
     // The aircraft jumped: the next collision test is of the new point, not
-    // of the way from the old one (see docs/fidelity.md).
+    // of the way from the old one (see docs/choices.md).
     fm.collision_point_only = 1;
 }
 

@@ -50,7 +50,7 @@ constexpr uint32_t SAVE_COLOUR_UNCHANGED = 0xf9f9f9f9;
 
 enum : int32_t {
     WAYPOINT_FIELDS = 19,
-    WAYPOINT_FIELDS_NEEDED = 18, // the writer leaves out the 19th, which is dropped
+    WAYPOINT_FIELDS_NEEDED = 18, // the writer omits the 19th, which is dropped
     DRONE_START_FIELDS = 7,
     TARGET_CLASS_MAX = TARGET_CLASS_COUNT - 1,
     SIDE_MAX = SIDE_ENEMY,

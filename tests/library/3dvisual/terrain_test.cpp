@@ -147,7 +147,7 @@ TEST(TerrainLoad, TheSampleZoneLoadsWithItsTablesAndFlatAirfields)
         highest = std::max(highest, posts[p] | posts[p + 1] << 8);
     EXPECT_EQ(terrain_max_height, highest << 8);
     EXPECT_EQ(std::memcmp(terrain_posts, posts.data(), posts.size()), 0);
-    // A tile's highest post leaves out its far edges.
+    // A tile's highest post skips its far edges.
     int32_t tile = 0;
     for (int i = 40; i < 44; i++)
         for (int j = 100; j < 104; j++)

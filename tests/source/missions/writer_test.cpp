@@ -1,5 +1,5 @@
 // The mission writer: every sample mission loads, saves and loads again to
-// the same world; the sections it writes and leaves out; its numbers,
+// the same world; the sections it writes and omits; its numbers,
 // folders and the quick start it does not save.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
