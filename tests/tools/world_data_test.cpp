@@ -3,12 +3,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "library/3dvisual/3dpal.h"
+#include "library/3dvisual/scene.h"
+#include "library/3dvisual/view.h"
+#include "library/graphics/palette.h"
+#include "library/graphics/screen.h"
+#include "library/os/file.h"
+#include "source/initgame.h"
+#include "source/radar/nightvis.h"
+#include "source/radar/radar.h"
 #include "tools/datakit/palette_roles.h"
 #include "tools/datakit/zone_layout.h"
 
@@ -169,41 +179,201 @@ TEST(WorldData, TheFireRampRunsThroughTheColoursOfAFlame)
     EXPECT_GT(channel(FIRE_COUNT - 1, 2), 180) << "white hot";
 }
 
+namespace {
+
+// A palette entry as the screen shows it, and its luminance by the weights
+// of the palette's own grey tint (0.3, 0.59, 0.11).
+struct shown_colour {
+    int r, g, b;
+    int chroma() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+    int brightness() const { return (r + g + b) / 3; }
+    int distance(const shown_colour &o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+    double luminance() const { return 0.3 * r + 0.59 * g + 0.11 * b; }
+};
+
+shown_colour working(int entry)
+{
+    return {palette_working[entry][0], palette_working[entry][1], palette_working[entry][2]};
+}
+
+double luminance_apart(int a, int b) { return std::abs(working(a).luminance() - working(b).luminance()); }
+
+// The program's palettes with its own palette effects: a war zone's world
+// as a flight builds it (pal3d_build: "3DDATA/3DPAL.RGB", the zone's
+// terrain, haze and sky; the cockpit's colours above), and the looks the
+// frame gives it (pal3d_frame_update from the view settings, the
+// night-vision look from the game's), the working palette made by
+// palette_update.
+class program_palette {
+public:
+    program_palette()
+    {
+        cd_find_drive("z44.rop");
+        setup_.flags = WORLD3D_LOAD_DATA | WORLD3D_BUILD_PALETTES;
+        std::snprintf(setup_.shapes_folder, sizeof setup_.shapes_folder, "%s", "3DDATA\\");
+    }
+    ~program_palette()
+    {
+        world3d_reset();
+        gfx_reset();
+        for (palette_effect *&e : night_vision_effects)
+            e = nullptr;
+        game_view_settings = view3d_default_settings;
+        cd_reset();
+    }
+    // The zone's world, with the shared 3D palette.
+    void build(const std::string &zone_folder)
+    {
+        std::snprintf(setup_.world_folder, sizeof setup_.world_folder, "%s\\", zone_folder.c_str());
+        world3d_current_setup = &setup_;
+        view3d_settings = view3d_default_settings;
+        pal3d_build();
+        const std::vector<uint8_t> cockpit = cd_file("COCKPITS/COCKPITS.RGB");
+        palette_set_entries(cockpit.data(), palette_roles::COCKPIT_FIRST, palette_roles::COCKPIT_COUNT, 0);
+        night_vision_palettes();
+    }
+    // Entries 0-223 from a 3D palette file instead.
+    void use_entries(const std::vector<uint8_t> &pal)
+    {
+        palette_set_entries(pal.data(), 0, palette_roles::COCKPIT_FIRST, 0);
+    }
+
+    // The look of the frame for these view settings, without night vision.
+    void frame(const view_settings &s, int32_t sky_state = 0, int32_t altitude = 0)
+    {
+        night_vision_look_off();
+        view3d_set_settings(&s);
+        view3d_sky_state = sky_state;
+        view3d_camera.altitude = altitude;
+        pal3d_sun_glare = 0;
+        pal3d_frame_update();
+        show();
+    }
+    // The night-vision look at a light level (0 night .. full day).
+    void night_vision(int32_t light)
+    {
+        game_view_settings = view3d_default_settings;
+        game_view_settings.darkness = FULL - light;
+        night_vision_look_on();
+        view3d_sky_state = 0;
+        pal3d_frame_update();
+        show();
+    }
+    static constexpr int32_t FULL = 0x7fffffff;
+
+private:
+    static void show()
+    {
+        palette_dirty = 1;
+        palette_update();
+    }
+    world3d_setup setup_{};
+};
+
+// The margins of the displays' role colours under the program's looks, for
+// the palette in force ("what" names it).
+void expect_margins_under_the_looks(program_palette &p, const std::string &what)
+{
+    using namespace palette_roles;
+    const int32_t FULL = program_palette::FULL;
+
+    // At night the darkness fade takes the world's colours (2-167) down; the
+    // HUD's night colour 208 stands above them all.
+    view_settings night = view3d_default_settings;
+    night.darkness = FULL;
+    p.frame(night);
+    double world = 0;
+    for (int i = 2; i <= 167; i++)
+        world = std::max(world, working(i).luminance());
+    EXPECT_GE(working(GREY_FIRST).luminance() - world, 40) << what << ": the night HUD 208 above the darkened world";
+
+    // Night vision, from night to full day: 207 (the enemy contacts, the
+    // map page's texts) stands apart from the friendly 217, the text 222 and
+    // the background 208, which the look does not fade.
+    for (int quarter = 0; quarter <= 4; quarter++) {
+        p.night_vision((int32_t)((int64_t)FULL * quarter / 4));
+        for (const int other : {217, 222, GREY_FIRST})
+            EXPECT_GE(luminance_apart(MAP_SIDE_NEUTRAL, other), 25)
+                << what << ": under night vision at light " << quarter << "/4, 207 beside " << other;
+    }
+
+    // The cloud fade moves 2-191 towards its grey below and inside a layer
+    // (and in the fogs), from level 0 to full; 179 stays apart from the
+    // friendly 217, which it does not move.
+    int32_t lowest = FULL, highest = 0;
+    for (const int32_t mode : {CLOUD_LAYER, CLOUD_FOG, CLOUD_FOG_DENSE}) {
+        view_settings clouds = view3d_default_settings;
+        clouds.cloud_mode = mode;
+        clouds.flags |= VIEW_CLOUDS;
+        view3d_set_settings(&clouds);
+        clouds = view3d_settings;
+        double nearest = 255;
+        std::string where;
+        auto look = [&](const std::string &place) {
+            lowest = std::min(lowest, pal3d_cloud_fade->level);
+            highest = std::max(highest, pal3d_cloud_fade->level);
+            if (luminance_apart(RADAR_GREY, 217) < nearest) {
+                nearest = luminance_apart(RADAR_GREY, 217);
+                where = place;
+            }
+        };
+        for (int32_t feet = 1024; feet >= 0; feet -= 16) {
+            p.frame(clouds, 0, clouds.cloud_base - feet * 256);
+            look(std::to_string(feet) + " ft below the base");
+        }
+        if (mode == CLOUD_LAYER) {
+            p.frame(clouds, 1, (clouds.cloud_base + clouds.cloud_top) / 2);
+            look("inside the layer");
+        }
+        EXPECT_GE(nearest, 25) << what << ": 179 beside 217 in cloud mode " << mode << ", " << where;
+    }
+    EXPECT_EQ(lowest, 0) << what << ": the cloud fade from level 0";
+    EXPECT_EQ(highest, FULL) << what << ": the cloud fade to full";
+}
+
+} // namespace
+
 // The displays draw with some palette entries by role, in every 3D palette
 // the datakit writes: 179 is a grey (neutral and far radar contacts) that
-// stands apart from the friendly 217 and the pages' background 208; 204
-// (enemy contacts, warnings) and 207 (enemy contacts under night vision) are
-// colours apart from the greys and the text 222; the greys run neutral from
-// dark to light; the glow's 178 and 180 are flame reds.
+// stands apart from the friendly 217, the text 222 and the pages'
+// background 208; 204 (enemy contacts, warnings) and 207 (neutral map
+// symbols and approach cones; enemy contacts and the map page's texts under
+// night vision) are colours apart from the greys; the greys run neutral from
+// dark to light, 217 and the texts well above the background; the glow's
+// 178 and 180 are flame reds. And so they stay under the program's own
+// palette effects: the night's darkness (the HUD's night colour 208 above
+// the world), the night-vision look at every light level (207 apart from
+// 208, 217 and 222) and the cloud fade at every level (179 apart from 217).
 TEST(WorldData, TheDisplaysRoleColoursReadAsTheirRoles)
 {
     using namespace palette_roles;
-    struct colour {
-        int r, g, b;
-        int chroma() const { return std::max({r, g, b}) - std::min({r, g, b}); }
-        int brightness() const { return (r + g + b) / 3; }
-        int distance(const colour &o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
-    };
     std::vector<std::string> files = {"3DDATA/3DPAL.RGB"};
     for (const zone_layout::zone &z : zone_layout::zones)
         files.push_back(std::string(z.folder) + "/3dpal.rgb");
     for (const std::string &file : files) {
         const std::vector<uint8_t> pal = cd_file(file);
         ASSERT_EQ(pal.size(), (size_t)COCKPIT_FIRST * 3) << file;
-        auto at = [&](int i) { return colour{pal[(size_t)i * 3], pal[(size_t)i * 3 + 1], pal[(size_t)i * 3 + 2]}; };
-        const colour grey = at(RADAR_GREY), friendly = at(217), background = at(GREY_FIRST), text = at(222);
+        auto at = [&](int i) {
+            return shown_colour{pal[(size_t)i * 3], pal[(size_t)i * 3 + 1], pal[(size_t)i * 3 + 2]};
+        };
+        const shown_colour grey = at(RADAR_GREY), friendly = at(217), background = at(GREY_FIRST), text = at(222);
 
         EXPECT_LE(grey.chroma(), 8) << file << ": 179 is a grey";
         EXPECT_GE(std::abs(grey.brightness() - friendly.brightness()), 30) << file << ": 179 beside the friendly 217";
+        EXPECT_GE(std::abs(grey.brightness() - text.brightness()), 30) << file << ": 179 beside the text 222";
         EXPECT_GE(grey.brightness() - background.brightness(), 60) << file << ": 179 on the background 208";
+        for (const int entry : {215, 217, 219, 222})
+            EXPECT_GE(at(entry).brightness() - background.brightness(), 60) << file << ": " << entry << " on 208";
 
         for (const int entry : {ENEMY_WARNING, MAP_SIDE_NEUTRAL}) {
-            const colour c = at(entry);
+            const shown_colour c = at(entry);
             EXPECT_GE(c.chroma(), 150) << file << ": " << entry << " is a colour, not a grey";
             for (int g = GREY_FIRST; g < GREY_FIRST + GREY_COUNT; g++)
                 EXPECT_GE(c.distance(at(g)), 200) << file << ": " << entry << " beside the grey " << g;
         }
         EXPECT_GT(at(ENEMY_WARNING).r, 2 * at(ENEMY_WARNING).g) << file << ": the enemy and warning colour is a red";
+        for (const int side : {MAP_SIDE_FRIEND, MAP_SIDE_ENEMY})
+            EXPECT_GE(at(MAP_SIDE_NEUTRAL).distance(at(side)), 200) << file << ": 207 beside " << side;
 
         for (int g = GREY_FIRST; g < GREY_FIRST + GREY_COUNT; g++) {
             EXPECT_LE(at(g).chroma(), 4) << file << ": " << g;
@@ -214,10 +384,20 @@ TEST(WorldData, TheDisplaysRoleColoursReadAsTheirRoles)
         EXPECT_GE(text.brightness(), 200) << file << ": the text 222 is light";
 
         for (const int entry : {GLOW_TIP, GLOW_BASE}) {
-            const colour c = at(entry);
+            const shown_colour c = at(entry);
             EXPECT_TRUE(is_fire_entry(entry)) << entry;
             EXPECT_TRUE(c.r >= 150 && c.g < c.r / 2 && c.b < 40) << file << ": the glow's " << entry << " is a flame red";
         }
+    }
+
+    // Under the looks: each zone's world with the shared palette, then with
+    // the zone's own "3dpal.rgb".
+    program_palette p;
+    for (const zone_layout::zone &z : zone_layout::zones) {
+        p.build(z.folder);
+        expect_margins_under_the_looks(p, std::string("3DDATA/3DPAL.RGB in ") + z.folder);
+        p.use_entries(cd_file(std::string(z.folder) + "/3dpal.rgb"));
+        expect_margins_under_the_looks(p, std::string(z.folder) + "/3dpal.rgb");
     }
 }
 

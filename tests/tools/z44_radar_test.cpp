@@ -1,7 +1,8 @@
 // The radar page in the program's own frame: Korea's air quick start opens
 // with the radar page on the left display and the MiGs ahead on it. An
 // enemy contact must stand apart from the page's texts and marks, which are
-// greys: its symbol and its figures are drawn in a colour.
+// greys: its symbol and its figures are drawn in red, and only red pixels
+// count as enemy contacts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,8 @@ struct pixel {
     explicit pixel(uint32_t p) : r((int)(p >> 16 & 255)), g((int)(p >> 8 & 255)), b((int)(p & 255)) {}
     int chroma() const { return std::max({r, g, b}) - std::min({r, g, b}); }
     int brightness() const { return (r + g + b) / 3; }
+    // A red: red high, and well above green and blue.
+    bool red() const { return r >= 150 && r - g >= 100 && r - b >= 100; }
 };
 
 TEST(Z44Radar, AnEnemyContactStandsApartFromThePagesText)
@@ -41,15 +44,15 @@ TEST(Z44Radar, AnEnemyContactStandsApartFromThePagesText)
     ASSERT_TRUE(png_read_xrgb("radar.png", shown, w, h)) << run.output;
     ASSERT_EQ(w, 640);
     ASSERT_EQ(h, 480);
-    int coloured = 0, light_grey = 0;
+    int red = 0, light_grey = 0;
     for (int y = DISPLAY_TOP; y <= DISPLAY_BOTTOM; y++)
         for (int x = DISPLAY_LEFT; x <= DISPLAY_RIGHT; x++) {
             const pixel p(shown[(size_t)y * w + x]);
-            coloured += p.chroma() >= 120 && p.brightness() >= 80;
+            red += p.red();
             light_grey += p.chroma() <= 16 && p.brightness() >= 180;
         }
     EXPECT_GE(light_grey, 300) << "the page's texts and marks";
-    EXPECT_GE(coloured, 40) << "the enemy contacts' symbols and figures are drawn in a colour, not a grey";
+    EXPECT_GE(red, 40) << "the enemy contacts' symbols and figures are drawn in red";
 }
 
 } // namespace

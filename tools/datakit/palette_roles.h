@@ -189,9 +189,12 @@ inline rgb fire_colour(int k)
     return {mix(lo.r, hi.r), mix(lo.g, hi.g), mix(lo.b, hi.b)};
 }
 constexpr rgb sun_colour = {255, 255, 224};
-// Darker than the friendly contacts' grey 217, so that a friend, a neutral
-// and a far contact tell apart on the radar.
-constexpr rgb radar_grey = {100, 100, 100};
+// Between the friendly contacts' grey 217 and the text 222, so that a
+// friend, a neutral and a far contact tell apart on the radar; a little
+// above the cloud fade's grey (187), which moves 2-191 but not the greys
+// 208-223: inside and under a cloud layer 179 stays between 187 and itself,
+// as far from 217 as by day.
+constexpr rgb radar_grey = {192, 192, 192};
 
 // ---- Map colours (192-207) ----
 
@@ -209,9 +212,13 @@ constexpr int MAP_FIXED_203 = 203;    // the palette builder sets it to (0x40, 0
 // friendly contacts.
 constexpr int ENEMY_WARNING = 204;
 // Ground-object symbols by side. 205 is also the pages' flag carrier, and
-// 207 draws the pages' map texts, the approach cones and, under night
-// vision (whose fade turns 192-207 apart from the greys), the enemy
-// contacts and the route.
+// 207 (neutral) draws the approach cones and, under night vision, the map
+// page's texts, the route and the enemy contacts. Night vision shows 192-255
+// as their luminance in blue-green and fades 192-207 (not the greys) towards
+// (0, 127, 127) as the light goes: 207 is a magenta of luminance about 100,
+// between the pages' background 208 and the friendly 217 in the look at
+// every light level, and by day a colour apart from the map's, the greys,
+// the friendly blue 205 and the enemy red 206.
 constexpr int MAP_SIDE_FRIEND = 205;
 constexpr int MAP_SIDE_ENEMY = 206;
 constexpr int MAP_SIDE_NEUTRAL = 207;
@@ -224,19 +231,32 @@ constexpr single map_colours[] = {
     {"map town", MAP_TOWN, {150, 150, 150}},     {"map river", MAP_RIVER, {70, 120, 200}},
     {"map road", MAP_ROAD, {210, 90, 40}},       {"map fixed", MAP_FIXED_203, {0x40, 0x40, 0x80}},
     {"enemy and warning", ENEMY_WARNING, {255, 64, 40}}, {"map friend", MAP_SIDE_FRIEND, {40, 90, 255}},
-    {"map enemy", MAP_SIDE_ENEMY, {240, 40, 30}}, {"map neutral", MAP_SIDE_NEUTRAL, {250, 220, 40}},
+    {"map enemy", MAP_SIDE_ENEMY, {240, 40, 30}}, {"map neutral", MAP_SIDE_NEUTRAL, {224, 16, 212}},
 };
 
 // ---- Greys (208-223) ----
 
 // The sixteen greys, dark to light; the sensor pictures remap every colour
 // onto them. The displays draw with them by role: 208 the pages'
-// background, 211 the scan limits, 215 ground contacts and noise, 217
-// friendly contacts, dim text and route lines, 218 the trail, 219 list
-// text, 222 normal text and the designation.
+// background and the HUD at night, 211 the scan limits, 215 ground contacts
+// and noise, 217 friendly contacts, dim text and route lines, 218 the
+// trail, 219 list text, 222 normal text and the designation, 223 the HUD by
+// day.
+//
+// No effect of the world's touches them. At night the darkness fade takes
+// the world's colours (2-167) to at most 21, so 208 stands 40 above the
+// darkest sky and the night HUD shows; 217 stays 25 below the cloud fade's
+// grey (187), towards which 179 moves; and the steps widen towards the top,
+// so that the texts 219-222 stand apart from 179 and 217 by day.
 constexpr int GREY_FIRST = 208;
 constexpr int GREY_COUNT = 16;
-constexpr ramp greys = {"greys", GREY_FIRST, GREY_COUNT, {20, 20, 20}, {240, 240, 240}};
+constexpr uint8_t grey_levels[GREY_COUNT] = {62, 72, 82, 92, 102, 113, 124, 136,
+                                             148, 160, 173, 185, 199, 212, 226, 240};
+constexpr rgb grey_colour(int index)
+{
+    const uint8_t v = grey_levels[index - GREY_FIRST];
+    return {v, v, v};
+}
 
 // ---- Cockpit (224-255, "COCKPITS\COCKPITS.RGB") ----
 

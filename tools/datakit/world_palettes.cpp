@@ -87,7 +87,8 @@ palette palette_3d(const zone_layout::zone &z)
     p[SUN] = sun_colour;
     for (const single &s : map_colours)
         p[s.index] = s.colour;
-    put_ramp(p, greys);
+    for (int g = GREY_FIRST; g < GREY_FIRST + GREY_COUNT; g++)
+        p[g] = grey_colour(g);
     for (int k = 0; k < COCKPIT_COUNT; k++)
         p[COCKPIT_FIRST + k] = cockpit_colours[k];
     return p;

@@ -35,7 +35,8 @@ inline void sample_palette()
     for (int k = 0; k < FIRE_COUNT; k++)
         set(fire_entry(k), fire_colour(k));
     set(RADAR_GREY, radar_grey);
-    ramp_of(greys);
+    for (int g = GREY_FIRST; g < GREY_FIRST + GREY_COUNT; g++)
+        set(g, grey_colour(g));
     set(COCKPIT_TRANSLUCENT, {150, 176, 196});
     set(COCKPIT_WHITE, {255, 255, 255});
     set(0xD0, {70, 90, 120}); // the picture's clear colour
