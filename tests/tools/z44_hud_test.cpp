@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/image/png_read.h"
 #include "support/tempdir.h"
 #include "tests/tools/z44_run.h"
 
@@ -38,31 +37,20 @@ TEST(Z44Hud, AtNightTheHudsLinesStandAboveTheSky)
     std::filesystem::create_directory("missdata");
     write_file("missdata/KOREAQ01.dta", mission.substr(0, value) + "23:0" + mission.substr(end));
 
-    // Quick Start, the air kind and Korea; the flight starts about 20 s in.
-    const std::string script = script_to_quick_start() + script_click(15000, 420, 385) +
-                               script_click(15500, 520, 165) + script_at(24000, "shot hud.png") +
-                               script_at(24500, "quit");
-    write_file("run.txt", script);
-    const run_result run = run_z44("--script run.txt");
-    ASSERT_EQ(run.exit_code, 0) << run.output;
-
     std::vector<uint32_t> shown;
-    int w = 0, h = 0;
-    ASSERT_TRUE(png_read_xrgb("hud.png", shown, w, h)) << run.output;
-    ASSERT_EQ(w, 640);
-    ASSERT_EQ(h, 480);
+    ASSERT_TRUE(run_for_frame(script_korea_air_frame("hud.png"), "hud.png", shown));
     // The sky: what all but its brightest 2% (the stars) reach.
     std::vector<int> sky;
     for (int y = SKY_TOP; y <= SKY_BOTTOM; y++)
         for (int x = SKY_LEFT; x <= SKY_RIGHT; x++)
-            sky.push_back(brightness(shown[(size_t)y * w + x]));
+            sky.push_back(brightness(shown[(size_t)y * FRAME_WIDTH + x]));
     std::sort(sky.begin(), sky.end());
     const int sky_level = sky[sky.size() * 98 / 100];
     EXPECT_LE(sky_level, 30) << "a night sky";
     int lines = 0;
     for (int y = HUD_TOP; y <= HUD_BOTTOM; y++)
         for (int x = HUD_LEFT; x <= HUD_RIGHT; x++)
-            lines += brightness(shown[(size_t)y * w + x]) >= sky_level + 20;
+            lines += brightness(shown[(size_t)y * FRAME_WIDTH + x]) >= sky_level + 20;
     EXPECT_GE(lines, 1000) << "the HUD's lines and figures above the sky (" << sky_level << ")";
 }
 

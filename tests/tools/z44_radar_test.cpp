@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/image/png_read.h"
 #include "support/tempdir.h"
 #include "tests/tools/z44_run.h"
 
@@ -31,23 +30,12 @@ TEST(Z44Radar, AnEnemyContactStandsApartFromThePagesText)
 {
     test_enter_temp_dir();
     write_file("prefs.cfg", "Animations=0\n");
-    // Quick Start, the air kind and Korea; the flight starts about 20 s in.
-    const std::string script = script_to_quick_start() + script_click(15000, 420, 385) +
-                               script_click(15500, 520, 165) + script_at(24000, "shot radar.png") +
-                               script_at(24500, "quit");
-    write_file("run.txt", script);
-    const run_result run = run_z44("--script run.txt");
-    ASSERT_EQ(run.exit_code, 0) << run.output;
-
     std::vector<uint32_t> shown;
-    int w = 0, h = 0;
-    ASSERT_TRUE(png_read_xrgb("radar.png", shown, w, h)) << run.output;
-    ASSERT_EQ(w, 640);
-    ASSERT_EQ(h, 480);
+    ASSERT_TRUE(run_for_frame(script_korea_air_frame("radar.png"), "radar.png", shown));
     int red = 0, light_grey = 0;
     for (int y = DISPLAY_TOP; y <= DISPLAY_BOTTOM; y++)
         for (int x = DISPLAY_LEFT; x <= DISPLAY_RIGHT; x++) {
-            const pixel p(shown[(size_t)y * w + x]);
+            const pixel p(shown[(size_t)y * FRAME_WIDTH + x]);
             red += p.red();
             light_grey += p.chroma() <= 16 && p.brightness() >= 180;
         }

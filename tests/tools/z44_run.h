@@ -1,16 +1,21 @@
 // Runs the built z44 program (Z44_BINARY_DIR/program/z44) with arguments in
 // the working folder and keeps what it printed and its exit status; small
-// file helpers for the folder a run leaves.
+// file helpers for the folder a run leaves, and a scripted run's frame.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "platform/image/png_read.h"
 
 struct run_result {
     int exit_code;
@@ -53,6 +58,30 @@ inline std::string script_to_quick_start()
 }
 
 inline void write_file(const std::string &name, const std::string &text) { std::ofstream(name) << text; }
+
+// Korea's air quick start (Quick Start, the air kind and Korea; the flight
+// starts about 20 s in), its frame at 24 s shot into FILE.
+inline std::string script_korea_air_frame(const std::string &file)
+{
+    return script_to_quick_start() + script_click(15000, 420, 385) + script_click(15500, 520, 165) +
+           script_at(24000, "shot " + file) + script_at(24500, "quit");
+}
+
+// Runs SCRIPT (as run.txt in the working folder) and reads the frame it
+// shot into FILE, FRAME_WIDTH x FRAME_HEIGHT pixels.
+constexpr int FRAME_WIDTH = 640, FRAME_HEIGHT = 480;
+inline testing::AssertionResult run_for_frame(const std::string &script, const std::string &file,
+                                              std::vector<uint32_t> &pixels)
+{
+    write_file("run.txt", script);
+    const run_result run = run_z44("--script run.txt");
+    if (run.exit_code != 0)
+        return testing::AssertionFailure() << "exit status " << run.exit_code << "\n" << run.output;
+    int w = 0, h = 0;
+    if (!png_read_xrgb(file.c_str(), pixels, w, h) || w != FRAME_WIDTH || h != FRAME_HEIGHT)
+        return testing::AssertionFailure() << file << " is no 640 x 480 frame\n" << run.output;
+    return testing::AssertionSuccess();
+}
 
 inline std::string read_file(const std::string &name)
 {
