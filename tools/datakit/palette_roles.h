@@ -243,11 +243,11 @@ constexpr single map_colours[] = {
 // trail, 219 list text, 222 normal text and the designation, 223 the HUD by
 // day.
 //
-// No effect of the world's touches them. At night the darkness fade takes
-// the world's colours (2-167) to at most 21, so 208 stands 40 above the
-// darkest sky and the night HUD shows; 217 stays 25 below the cloud fade's
-// grey (187), towards which 179 moves; and the steps widen towards the top,
-// so that the texts 219-222 stand apart from 179 and 217 by day.
+// The darkness and cloud fades leave them alone. At night the darkness
+// fade takes the world's colours (2-167) to at most 21, so 208 stands 41
+// above the darkened world and the night HUD shows; 217 stays 27 below the
+// cloud fade's grey (187), towards which 179 moves; and the steps widen
+// towards the top, so that the texts 219-222 stand apart from 179 and 217.
 constexpr int GREY_FIRST = 208;
 constexpr int GREY_COUNT = 16;
 constexpr uint8_t grey_levels[GREY_COUNT] = {62, 72, 82, 92, 102, 113, 124, 136,
