@@ -7,10 +7,19 @@
 #include "source/initgame.h"
 #include "source/menus/missions/mload.h"
 
+namespace {
+
+// The weather conditions "Clear", "Overcast", "Light Fog" and "Thick Fog"
+// are the cloud modes clear, layer, fog and dense fog, one to one; any other
+// value flies clear.
 int32_t weather_cloud_mode(int32_t weather)
 {
-    return weather >= CLOUD_CLEAR && weather <= CLOUD_FOG_DENSE ? weather : CLOUD_CLEAR;
+    static_assert(CLOUD_CLEAR == 0 && CLOUD_LAYER == 1 && CLOUD_FOG == 2 && CLOUD_FOG_DENSE == 3 &&
+                  MISSION_WEATHER_COUNT == 4);
+    return weather >= 0 && weather < MISSION_WEATHER_COUNT ? weather : CLOUD_CLEAR;
 }
+
+} // namespace
 
 void weather_flight_start()
 {

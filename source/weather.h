@@ -9,12 +9,11 @@
 #pragma once
 #include <cstdint>
 
-// The cloud mode of a weather condition: one to one (0 clear, 1 a layer,
-// 2 and 3 fog of increasing density); any other value flies clear.
-int32_t weather_cloud_mode(int32_t weather);
 // Flight start, after the frame loop took its copy of `game_view_settings`:
-// the cloud mode from `mission_weather`, the settings in force handed to the
-// renderer, and the fog colours (135-154) chosen for that cloud mode.
+// the cloud mode from `mission_weather` (0 clear, 1 the layer, 2 and 3 fog
+// of increasing density; any other value clear), the settings in force
+// handed to the renderer, and the fog colours (135-154) chosen for that
+// cloud mode.
 void weather_flight_start();
 // Flight end, after the frame loop wrote its copy back: the renderer and
 // the fog colours follow the front end's settings again.
