@@ -1,8 +1,8 @@
 // Frames of a quick-start flight, headless at 640 x 480 on one core: the
 // whole frame loop (frame time, keys, one simulation step, the 3D view and
 // the panning cockpit, swap)
-// over the sample world of Korea, in the air above its first airfield. The
-// goal is 300 frames a second.
+// over the sample world of Korea, in the air above its first airfield, in
+// clear weather and in thick fog. The goal is 300 frames a second.
 #include <benchmark/benchmark.h>
 
 #include "library/debug/fatal.h"
@@ -16,6 +16,7 @@
 #include "source/daytime.h"
 #include "source/drone/userdr.h"
 #include "source/fxgloop.h"
+#include "source/menus/missions/mload.h"
 #include "source/models/models.h"
 #include "source/sound/stepev.h"
 #include "tools/flightrun/quickflight.h"
@@ -46,17 +47,25 @@ void flight_ready()
     flight_running = 1;
 }
 
-void BM_flight_frame(benchmark::State &state)
+void flight_frames(benchmark::State &state, int32_t weather)
 {
     flight_ready();
+    mission_weather = weather;
     fxgloop_start();
     for (auto _ : state) {
         fxgloop_frame();
         benchmark::DoNotOptimize(game_time);
     }
     fxgloop_end();
+    mission_weather = 0;
     state.counters["frames_per_second"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
+
+void BM_flight_frame(benchmark::State &state) { flight_frames(state, 0); }
 BENCHMARK(BM_flight_frame)->Unit(benchmark::kMicrosecond);
+
+// The same flight in thick fog (weather condition 3).
+void BM_flight_frame_thick_fog(benchmark::State &state) { flight_frames(state, 3); }
+BENCHMARK(BM_flight_frame_thick_fog)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -45,6 +45,7 @@
 #include "source/sound/speechq.h"
 #include "source/sound/stepev.h"
 #include "source/warmodel/war.h"
+#include "source/weather.h"
 #include "source/weapons/apweapon.h"
 #include "source/weapons/decoys.h"
 #include "source/weapons/select.h"
@@ -350,6 +351,7 @@ void loop_start_body()
 {
     palette_flight_flag = 1;
     loop.saved_view = game_view_settings;
+    weather_flight_start();
     monitor_watch("Global Time", WATCH_INTEGER, &game_time);
     monitor_watch("Acceleration", WATCH_INTEGER, &time_accel_frame);
     end_countdown = 0;
@@ -416,6 +418,7 @@ void loop_end_body()
     sound_engine_frequency(0);
     sound_stop_all();
     game_view_settings = loop.saved_view;
+    weather_flight_end();
     gfx_glide_mode = 0;
     palette_flight_flag = 0;
 }

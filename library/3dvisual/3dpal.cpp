@@ -233,6 +233,11 @@ void pal3d_build()
     pal3d_cloud_fade =
         pal3d_effect(pal3d_cloud_fade, 0, CLOUD_KEY, EFFECT_FIRST, EFFECT_COUNT, CLOUD_GREY, CLOUD_GREY, CLOUD_GREY, 5);
 
+    pal3d_select_fog_colours();
+}
+
+void pal3d_select_fog_colours()
+{
     palette_set_entries(pal3d_fog_colours[view3d_settings.cloud_mode == CLOUD_CLEAR ? 0 : 1], PAL3D_FOG_FIRST,
                         PAL3D_FOG_COUNT, 0);
 }

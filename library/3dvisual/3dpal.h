@@ -55,6 +55,10 @@ extern palette_effect *pal3d_cloud_fade;
 
 // Builds the 3D palettes from the current world set-up.
 void pal3d_build();
+// Entries 135-154 (set, not applied) from "FOG.RGB" when the renderer's
+// cloud mode is 0, else from "FOGDULL.RGB": the build's last step, and the
+// flight's weather when it changes the cloud mode after the build.
+void pal3d_select_fog_colours();
 // Per-frame effect levels and colours (the caller uploads the palette).
 void pal3d_frame_update();
 // The gradient for the sky state and settings; entries 155-167 are set

@@ -49,6 +49,7 @@
 #include "source/menus/debrief/objective.h"
 #include "source/menus/gameflow.h"
 #include "source/menus/missions/campaign.h"
+#include "source/menus/missions/mload.h"
 #include "source/menus/logs/pilotlog.h"
 #include "source/menus/menus.h"
 #include "source/menus/topten.h"
@@ -279,6 +280,10 @@ void flight_init()
     screen_select(flight_screen);
     flight_running = 1;
     net_apply_game_mode();
+    // A mission whose "INFINITE WEAPONS" is non-zero uses nothing up: the
+    // option for this flight, which the flight thread puts back at its end.
+    if (mission_infinite_weapons != 0)
+        weapons_unlimited = 1;
     gameplay_apply_sides();
     destroy_list_apply();
     warning_flags_clear();

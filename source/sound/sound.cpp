@@ -155,7 +155,7 @@ int32_t sound_start(int32_t sample, int32_t volume, int32_t pan, uint32_t rate)
     audio_buffer *copy = sound_buffer_duplicate(row.buffer);
     if (copy == nullptr)
         return channel;
-    sound_channel_start(sample, channel, copy, rate, volume * sound_master_volume / SOUND_VOLUME_MAX, row.loop);
+    sound_channel_start(sample, channel, copy, rate, sound_master_scaled(volume), row.loop);
     return channel;
 }
 
@@ -177,6 +177,8 @@ struct sample_table_setup {
 sample_table_setup the_sample_table_setup;
 
 } // namespace
+
+int32_t sound_master_scaled(int32_t volume) { return volume * sound_master_volume / SOUND_VOLUME_MAX; }
 
 bool sound_sample_valid(int32_t sample) { return sample >= 0 && sample < SOUND_SAMPLE_COUNT; }
 bool sound_channel_valid(int32_t channel) { return channel >= 0 && channel < SOUND_CHANNELS; }

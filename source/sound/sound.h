@@ -70,6 +70,9 @@ void sound_set_music_volume(int32_t volume);
 void sound_set_speech_volume(int32_t volume);
 void sound_set_effects_volume(int32_t volume);
 
+// A volume (0-63) as the master volume scales it: volume x master / 63
+// (integer division), so master 0 is silence and 63 leaves it unchanged.
+int32_t sound_master_scaled(int32_t volume);
 // Starts a sample on the lowest free channel at volume x master / 63; the
 // channel, or -1 when nothing started (no device, effects off, sample not
 // loaded or not a row, all channels busy).

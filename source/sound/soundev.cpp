@@ -184,7 +184,7 @@ void sound_loop_stop()
 }
 
 void sound_loop_sample_set(int32_t sample) { loop_sample = sample; }
-void sound_loop_volume(int32_t volume) { sound_set_volume(loop_channel, volume); }
+void sound_loop_volume(int32_t volume) { sound_set_volume(loop_channel, sound_master_scaled(volume)); }
 void sound_loop_pan(int32_t pan) { sound_set_pan(loop_channel, pan); }
 
 void sound_engine_frequency(int32_t frequency)
@@ -207,7 +207,7 @@ void sound_engine_frequency(int32_t frequency)
         frequency = ENGINE_HZ_MIN;
     if (frequency > ENGINE_HZ_MAX)
         frequency = ENGINE_HZ_MAX;
-    sound_set_volume(loop_channel, engine_loudness(base, frequency));
+    sound_set_volume(loop_channel, sound_master_scaled(engine_loudness(base, frequency)));
     channel_set_frequency(loop_channel, frequency);
 }
 
@@ -228,7 +228,7 @@ void sound_afterburner_stop()
 void sound_afterburner_volume(int32_t volume)
 {
     if (channel_holds(afterburner_channel, SAMPLE_AFTERBURNER))
-        sound_set_volume(afterburner_channel, volume);
+        sound_set_volume(afterburner_channel, sound_master_scaled(volume));
 }
 
 void sound_gun_loop_start()

@@ -68,14 +68,16 @@ void sound_loop_powered_weapon();
 void sound_loop_unpowered_weapon();
 void sound_loop_stop();
 void sound_loop_sample_set(int32_t sample);
+// The loop's volume (0-63), scaled by the master volume as a start is.
 void sound_loop_volume(int32_t volume);
 void sound_loop_pan(int32_t pan);
 // Each frame from the camera placement: the loop's frequency (Hz) and the
-// loudness that goes with it.
+// loudness that goes with it, scaled by the master volume.
 void sound_engine_frequency(int32_t frequency);
 
 void sound_afterburner_start();
 void sound_afterburner_stop();
+// The afterburner's volume (0-63), scaled by the master volume.
 void sound_afterburner_volume(int32_t volume);
 
 void sound_gun_loop_start();

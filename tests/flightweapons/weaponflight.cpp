@@ -35,8 +35,14 @@
 // nose, then how close it came. --air-quick-start ZONE flies that war
 // zone's air quick start instead (1 Israel, 2 Korea, 3 Cyprus), as the
 // front end loads it.
+// --weather N flies in that weather (the mission's weather condition: 0
+// clear, 1 overcast, 2 light fog, 3 thick fog); --trace then follows the
+// AIM-9s too. --single flies the air quick start of --air-quick-start as a
+// single mission (its own "INFINITE WEAPONS" decides whether its rounds are
+// used up, not the quick start's option).
 // Every run prints the loudest sample the sound mixed and the longest run
-// of full-scale samples (--wav FILE keeps the sound itself).
+// of full-scale samples (--wav FILE keeps the sound itself), and the rounds
+// of the air-to-air missiles aboard at the first step and at the end.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +62,7 @@
 #include "source/drone/waypoint.h"
 #include "source/fxgloop.h"
 #include "source/menus/gameflow.h"
+#include "source/menus/missions/mload.h"
 #include "source/menus/takeoff.h"
 #include "source/models/models.h"
 #include "source/avionics/avionics.h"
@@ -136,7 +143,8 @@ struct traced_round {
     double passed = -1;         // the closest the fighter came to the round's path between steps, feet
 };
 std::vector<traced_round> traced;
-constexpr int32_t AMRAAM = 24;
+constexpr int32_t AIM9 = 23, AMRAAM = 24;
+bool traced_type(int32_t type) { return type == AMRAAM || type == AIM9; }
 
 double angle_degrees(int32_t a)
 {
@@ -199,7 +207,7 @@ void trace_step()
             std::printf("round's target: shape %d, radius %d ft\n", o->shape,
                         (uint32_t)o->shape < (uint32_t)obj3d_radius_slots ? obj3d_radius[o->shape] / FEET : -1);
         }
-        if (r.type != AMRAAM || (r.flags & ROUND_ACTIVE) == 0) {
+        if (!traced_type(r.type) || (r.flags & ROUND_ACTIVE) == 0) {
             std::printf("round ended after %.2f s; closest %.0f ft at %.2f s, %.0f ft between steps\n",
                         (game_time - t.launched) / 200.0, t.closest, t.closest_at / 200.0, t.passed);
             t.round = nullptr;
@@ -341,8 +349,21 @@ void incoming_step()
 
 bool series = false;
 // --air-quick-start ZONE: that war zone's air quick start as the front end
-// loads it.
+// loads it; --single: flown as a single mission.
 int32_t air_zone = 0;
+bool single = false;
+// --weather N: the mission's weather condition for the flight.
+int32_t weather = 0;
+bool weather_given = false;
+// The air-to-air missiles aboard at the first step.
+int32_t aboard_at_start[2] = {-1, -1};
+void aboard_step()
+{
+    if (aboard_at_start[0] < 0) {
+        aboard_at_start[0] = weapon_counts[AIM9];
+        aboard_at_start[1] = weapon_counts[AMRAAM];
+    }
+}
 constexpr const char *ZONE_FOLDERS[] = {"", "ISRAEL.WZ", "KOREA.WZ", "CYPRUS.WZ"};
 constexpr int32_t SERIES_FLIGHTS = 6;
 bool crash = false;
@@ -407,6 +428,8 @@ int weaponflight_game(int, char **)
     quickflight_open(air_zone != 0 ? ZONE_FOLDERS[air_zone] : "KOREA.WZ");
     if (air_zone != 0) {
         quickflight_quick_start(air_zone, QUICKSTART_AIR);
+        if (single)
+            gameflow_state = GAMEFLOW_SINGLE;
     } else if (series) {
         for (int32_t n = 0; n < SERIES_FLIGHTS; n++)
             series_flight(n);
@@ -443,6 +466,8 @@ int weaponflight_game(int, char **)
     }
     if (seed_given)
         random_srand(seed);
+    if (weather_given)
+        mission_weather = weather;
     int32_t score_before = quickstart_score;
     flight_thread();
     weapon_recorder_report(stdout);
@@ -454,6 +479,8 @@ int weaponflight_game(int, char **)
                 (unsigned long long)audio_headless_frames(), (unsigned long long)audio_headless_hash());
     std::printf("audio: peak %d, longest full-scale run %llu\n", audio_headless_peak(),
                 (unsigned long long)audio_headless_full_scale_run());
+    std::printf("aboard: weapon %d %d at the first step, %d at the end; weapon %d %d at the first step, %d at the end\n",
+                AIM9, aboard_at_start[0], weapon_counts[AIM9], AMRAAM, aboard_at_start[1], weapon_counts[AMRAAM]);
     if (incoming)
         std::printf("incoming: launched %s, flew %d ticks, missile tone from %d to %d ticks after the launch, "
                     "%d past the round\n",
@@ -500,6 +527,15 @@ static bool weaponflight_option(int argc, char **argv, int *i)
         air_zone = (int32_t)std::strtol(argv[++*i], nullptr, 0);
         return true;
     }
+    if (std::string(argv[*i]) == "--single") {
+        single = true;
+        return true;
+    }
+    if (std::string(argv[*i]) == "--weather" && *i + 1 < argc) {
+        weather = (int32_t)std::strtol(argv[++*i], nullptr, 0);
+        weather_given = true;
+        return true;
+    }
     if (std::string(argv[*i]) == "--trace") {
         trace = true;
         return true;
@@ -530,6 +566,7 @@ void __real__Z16sound_play_radioi(int32_t sample);
 void __wrap__Z22weapon_in_range_updatev()
 {
     weapon_recorder_step();
+    aboard_step();
     if (head_on)
         head_on_step();
     if (lay_target)
@@ -553,7 +590,7 @@ int32_t __wrap__Z11weapon_firei(int32_t code)
 weapon_round *__wrap__Z14round_launchedP12weapon_round(weapon_round *round)
 {
     weapon_recorder_round(round);
-    if (trace && round != nullptr && round->type == AMRAAM)
+    if (trace && round != nullptr && traced_type(round->type))
         traced.push_back({round, game_time, game_time});
     return __real__Z14round_launchedP12weapon_round(round);
 }

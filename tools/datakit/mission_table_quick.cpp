@@ -40,13 +40,16 @@ int32_t highest_ground_ahead(int32_t zone, const kit_start &start)
     return highest;
 }
 
-// A quick start's record: 1 air combat, 2 ground attack.
+// A quick start's record: 1 air combat, 2 ground attack. Its weapons never
+// run out, as the quick start's own option has it: the file says so too
+// ("INFINITE WEAPONS"). The training lessons leave it to "Free Arms".
 kit_mission quick(int32_t zone, int32_t number, kit_texts texts)
 {
     kit_mission m;
     m.zone = zone;
     m.flow = QUICK;
     m.number = number;
+    m.infinite_weapons = 1;
     m.texts = std::move(texts);
     return m;
 }
@@ -158,7 +161,6 @@ kit_mission lesson(int32_t number)
     m.zone = NEVADA;
     m.flow = TRAINING;
     m.number = number;
-    m.infinite_weapons = 1;
     m.wind_kn = 5;
     kit_task user = user_task(number >= 3 ? STRIKE : OFFENSIVE_SWEEP);
     kit_task other = task_of(ENEMY, 0);
