@@ -228,13 +228,14 @@ bool view_in(uint32_t views)
     return view_mode >= 0 && view_mode <= VIEW_NONE_MODE && ((views >> view_mode) & 1) != 0;
 }
 
-// The gun loop: its volume and pan follow when it already plays.
+// The gun loop: its volume and pan follow when it already plays, the volume
+// scaled by the master volume as the loop's start was.
 void gun_loop(int32_t volume, int32_t pan)
 {
     if (gun_playing) {
         for (int32_t channel = 0; channel < SOUND_CHANNELS; channel++)
             if (sound_channels[channel].sample == SAMPLE_GUN_LOOP) {
-                round_world.sound_set_volume(channel, volume);
+                round_world.sound_set_volume(channel, sound_master_scaled(volume));
                 round_world.sound_set_pan(channel, pan);
             }
         return;
