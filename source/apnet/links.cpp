@@ -271,7 +271,7 @@ void links_send()
     // Every machine of a link or network game draws the same random numbers
     // in every frame. A flight alone keeps its sequence running.
     if (connection_type != CONNECTION_NONE)
-        random_srand(1);
+        random_srand(LINKS_SHARED_SEED);
 }
 
 void links_receive()

@@ -44,6 +44,9 @@ void netkeys_dispatch_peer(const uint8_t *codes, int32_t count);
 // The link per flight and per frame; the respawn's memory of the last
 // waypoint index drawn.
 extern int32_t respawn_last_waypoint;
+// The seed every machine of a link or network game sets in every frame, so
+// that all of them draw the same random numbers.
+constexpr uint32_t LINKS_SHARED_SEED = 1;
 void links_start();
 void links_send();
 void links_receive();

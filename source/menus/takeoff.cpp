@@ -13,6 +13,7 @@
 #include "library/gfxinit/fxinit.h"
 #include "library/graphics/ddraw.h"
 #include "library/graphics/screen.h"
+#include "library/maths/random.h"
 #include "library/system/key.h"
 #include "library/system/mouse.h"
 #include "library/system/thread.h"
@@ -116,6 +117,27 @@ void links_start_if_linked()
     if (connection_type == CONNECTION_SERIAL || connection_type == CONNECTION_MODEM ||
         (connection_type == CONNECTION_NETWORK && game_mode >= 1 && game_mode <= 6))
         links_start();
+}
+
+// The flight's world load, which draws the cloud layer's height. In a link
+// or network game that draw comes from the seed every machine of the game
+// sets in every frame, so that the layer stands at one height on all of
+// them whatever their front ends drew before (a player in the cloud on his
+// own screen is in it on the other's, whose infra-red rounds read the
+// layer). The machine's own sequence still moves on by the one draw the
+// load takes, so that every later draw (the respawn's waypoint among them)
+// is the one it was. A flight alone draws its layer from its own sequence.
+void flight_world_load()
+{
+    if (connection_type == CONNECTION_NONE) {
+        world3d_load(&game_world_setup);
+        return;
+    }
+    const uint32_t own_seed = random_seed;
+    random_srand(LINKS_SHARED_SEED);
+    world3d_load(&game_world_setup);
+    random_srand(own_seed);
+    random_rand();
 }
 
 void handover_single(int32_t flow)
@@ -294,7 +316,7 @@ void flight_init()
     target_lock_reset();
     control_init();
     view_init();
-    world3d_load(&game_world_setup);
+    flight_world_load();
     war_initialise();
     // The decks of an earlier flight of the mission empty before movement
     // parks the aircraft again.

@@ -16,6 +16,10 @@
 #            hangs up once each has had the other on his radar: both
 #            machines end the flight as the link failed (reason 5), back on
 #            the two-player screen
+#   overcast player 1 sets the weather to Overcast and player 2 skips the
+#            intro at once, so that the two front ends draw different
+#            numbers before the flight (overcast1.txt, overcast2.txt); both
+#            machines fly under one cloud layer, and the relay hangs up
 #
 # Z44 is the program with the trace of the player's restarts, radar
 # contacts and rounds (linktrace.cpp): every game checks where the link
@@ -62,18 +66,25 @@ start_relay() {
 }
 
 # One game in DIR over the line standing there: player1.txt and player2.txt,
-# or the turn-in (play DIR turnin).
+# the turn-in (play DIR turnin) or the overcast game (play DIR overcast).
 play() {
     # Player 1 flies with the stick, and so does player 2 in the turn-in.
     stick='Cyclic control=1\r\n'
     printf "Animations=0\r\n$stick" > "$1/prefs1.cfg"
-    if [ "${2:-}" = turnin ]; then
+    case ${2:-} in
+    turnin)
         scripts="$here/turnin1.txt $here/turnin2.txt"
         printf "Animations=0\r\n$stick" > "$1/prefs2.cfg"
-    else
+        ;;
+    overcast)
+        scripts="$here/overcast1.txt $here/overcast2.txt"
+        printf 'Animations=0\r\n' > "$1/prefs2.cfg"
+        ;;
+    *)
         scripts="$here/player1.txt $here/player2.txt"
         printf 'Animations=0\r\n' > "$1/prefs2.cfg"
-    fi
+        ;;
+    esac
     set -- "$1" $scripts
     "$pair" "$z44" "$1" Z44_COM2 "$1/a" "$2" "$1/b" "$3" || {
         for n in 1 2; do
@@ -212,6 +223,23 @@ pulled)
         grep -q '^modem message: Machines Linked$' "$out"
         grep -q '^multiplayer flight ended: reason 5, game mode 1$' "$out"
         grep -q '^modem message: Data link lost - Resetting modem$' "$out"
+        grep -q '^exit 0$' "$out"
+    done
+    ;;
+overcast)
+    start_relay "$work" --hangup-after 20000
+    play "$work" overcast
+    show "$work"
+    # One layer on both machines: 13,000 ft plus the draw (0-2,978 ft),
+    # 2,000 ft deep.
+    layer1=$(sed -n 's/^tick [0-9]*: \(weather .*\)$/\1/p' "$work/1/out.txt")
+    layer2=$(sed -n 's/^tick [0-9]*: \(weather .*\)$/\1/p' "$work/2/out.txt")
+    echo "$layer1" | grep -Eq '^weather 1: cloud mode 1, layer base 1[345][0-9]{3} ft, top 1[567][0-9]{3} ft$'
+    [ "$layer1" = "$layer2" ]
+    for n in 1 2; do
+        out=$work/$n/out.txt
+        grep -q '^modem message: Machines Linked$' "$out"
+        grep -q '^multiplayer flight ended: reason 5, game mode 1$' "$out"
         grep -q '^exit 0$' "$out"
     done
     ;;

@@ -1,17 +1,23 @@
 // linktrace: the flight program itself, with a trace of where a link game
 // puts its player, what his radar shows and what the players' rounds do:
 // every restart of the flight model (the waypoint drawn and the point),
-// every change of the air radar's contact list (the players named, the
-// first one's range in feet, the own heading in degrees; the first radar
-// tick after a restart always shows), and every round a player fires, this
-// machine's own and the copies of the other's, go to standard output with
-// the tick they came on, so that a test of a cable game reads from both
-// machines where each started, when each saw the other and whether both
-// machines' copies of a round drew and ended alike. A flight that shows the
+// the weather in force at the flight's start, every change of the air
+// radar's contact list (the players named, the first one's range in feet,
+// the own heading in degrees; the first radar tick after a restart always
+// shows), and every round a player fires, this machine's own and the copies
+// of the other's, go to standard output with the tick they came on, so that
+// a test of a cable game reads from both machines where each started, under
+// which cloud layer, when each saw the other and whether both machines'
+// copies of a round drew and ended alike. A flight that shows the
 // crash view says so at its first frame there, and how many frames showed
 // it when the flight is over:
 //   tick T: crash view; game time G
 //   tick T: flight over; crash view N frames
+//
+// The weather at the flight's start, once the frame loop has put it in
+// force: the mission's weather, the cloud mode and the cloud layer's base
+// and top in feet (both machines of a game must agree on the layer):
+//   tick T: weather W: cloud mode C, layer base B ft, top P ft
 //
 // A round's lines, "round OWNER N" being the owner's Nth round on this
 // machine; before the semicolon what both machines' copies share, after it
@@ -33,6 +39,7 @@
 #include <string>
 
 #include "library/3dvisual/3dbuild.h"
+#include "library/3dvisual/view.h"
 #include "library/system/devices.h"
 #include "library/system/timer.h"
 #include "library/system/window.h"
@@ -41,6 +48,7 @@
 #include "source/avionics/view.h"
 #include "source/drone/drone.h"
 #include "source/fxgloop.h"
+#include "source/menus/missions/mload.h"
 #include "source/models/models.h"
 #include "source/radar/tarscan.h"
 #include "source/weapons/rounds.h"
@@ -177,6 +185,7 @@ weapon_round *__real__Z14round_launchedP12weapon_round(weapon_round *round);
 void __real__Z10round_freeP12weapon_round(weapon_round *round);
 void __real__Z18view_update_camerav();
 void __real__Z11fxgloop_runv();
+void __real__Z20weather_flight_startv();
 
 void __wrap__Z17models_repositioniii(int32_t x, int32_t z, int32_t altitude)
 {
@@ -236,6 +245,14 @@ void __wrap__Z11fxgloop_runv()
     crash_frames = 0;
     __real__Z11fxgloop_runv();
     std::printf("tick %d: flight over; crash view %d frames\n", ticks_now(), crash_frames);
+}
+
+void __wrap__Z20weather_flight_startv()
+{
+    __real__Z20weather_flight_startv();
+    std::printf("tick %d: weather %d: cloud mode %d, layer base %d ft, top %d ft\n", ticks_now(), mission_weather,
+                view3d_settings.cloud_mode, view3d_settings.cloud_base / UNITS_PER_FOOT,
+                view3d_settings.cloud_top / UNITS_PER_FOOT);
 }
 
 } // extern "C"
