@@ -2,10 +2,10 @@
 // 0 "Clear", 1 "Overcast", 2 "Light Fog", 3 "Thick Fog") becomes the cloud
 // mode of the game's view settings for the flight, inside the frame loop's
 // copy and write-back of those settings, so that the front end's settings
-// are as they were once the flight is over. What the cloud mode draws and
-// changes (the layer, the fog fade, the sky gradient, the fog colours, the
-// infra-red rules of the drones, soldiers and rounds, the night-vision
-// look) belongs to the Parts that read it.
+// are as they were once the flight is over. The cloud mode in force drives
+// the cloud layer and its fade, the fog fade, the sky gradient, the fog
+// colours, the night-vision look and the infra-red rules of the drones,
+// soldiers and rounds.
 #pragma once
 #include <cstdint>
 
