@@ -191,31 +191,33 @@ TEST_F(SoundTest, EngineFrequencyIsClampedAndQuieterBelow5000Hz)
 
 // The loop's and the afterburner's volumes set during the flight (the
 // views' listener, the engine's loudness each frame) are scaled by the
-// master volume as a start is: 0 is silence, 63 leaves them as asked.
+// master volume once, as a start is: 0 is silence, 63 leaves them as asked,
+// 32 about halves them (scaled twice, they would fall to about a quarter).
 TEST_F(SoundTest, LoopAndAfterburnerVolumesFollowTheMasterVolume)
 {
     give_sample(0, 11025);
     give_sample(3, 11025);
-    for (int32_t master : {0, 63}) {
-        SCOPED_TRACE(master);
-        sound_master_volume = master;
+    struct row {
+        int32_t master;
+        int32_t loop_40, cockpit_30, afterburner_63; // the volumes set for 40, 30 and 63
+    };
+    const row rows[] = {{0, 0, 0, 0}, {32, 20, 15, 32}, {63, 40, 30, 63}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.master);
+        sound_master_volume = r.master;
         sound_loop_stop();
         sound_afterburner_stop();
         sound_loop_own_engine();
         sound_afterburner_start();
         ASSERT_NE(loop_channel, -1);
         ASSERT_NE(afterburner_channel, -1);
-        const auto level = [master](int32_t asked) { return sound_level_to_attenuation(asked * master / 63); };
         sound_loop_volume(40);
-        EXPECT_EQ(audio_buffer_get_volume(channel_buffer(loop_channel)), level(40));
+        EXPECT_EQ(audio_buffer_get_volume(channel_buffer(loop_channel)), sound_level_to_attenuation(r.loop_40));
         sound_engine_frequency(5000); // the cockpit's loudness, 30
-        EXPECT_EQ(audio_buffer_get_volume(channel_buffer(loop_channel)), level(30));
-        EXPECT_EQ(audio_buffer_get_volume(channel_buffer(loop_channel)),
-                  sound_level_to_attenuation(master == 0 ? 0 : 30));
+        EXPECT_EQ(audio_buffer_get_volume(channel_buffer(loop_channel)), sound_level_to_attenuation(r.cockpit_30));
         sound_afterburner_volume(63);
-        EXPECT_EQ(audio_buffer_get_volume(channel_buffer(afterburner_channel)), level(63));
         EXPECT_EQ(audio_buffer_get_volume(channel_buffer(afterburner_channel)),
-                  sound_level_to_attenuation(master == 0 ? 0 : 63));
+                  sound_level_to_attenuation(r.afterburner_63));
     }
 }
 
