@@ -175,6 +175,18 @@ check_rounds() {
     diff "$1/rounds1.txt" "$1/rounds2.txt"
 }
 
+# Both machines linked and, once the relay hung up, ended the flight as the
+# link failed (reason 5), back on the two-player screen.
+check_line_lost() {
+    for n in 1 2; do
+        out=$1/$n/out.txt
+        grep -q '^modem message: Machines Linked$' "$out"
+        grep -q '^multiplayer flight ended: reason 5, game mode 1$' "$out"
+        grep -q '^modem message: Data link lost - Resetting modem$' "$out"
+        grep -q '^exit 0$' "$out"
+    done
+}
+
 same_games() {
     for n in 1 2; do
         cmp "$1/$n/out.txt" "$2/$n/out.txt"
@@ -218,13 +230,7 @@ pulled)
     play "$work" turnin
     show "$work"
     check_start "$work" both
-    for n in 1 2; do
-        out=$work/$n/out.txt
-        grep -q '^modem message: Machines Linked$' "$out"
-        grep -q '^multiplayer flight ended: reason 5, game mode 1$' "$out"
-        grep -q '^modem message: Data link lost - Resetting modem$' "$out"
-        grep -q '^exit 0$' "$out"
-    done
+    check_line_lost "$work"
     ;;
 overcast)
     start_relay "$work" --hangup-after 20000
@@ -236,12 +242,7 @@ overcast)
     layer2=$(sed -n 's/^tick [0-9]*: \(weather .*\)$/\1/p' "$work/2/out.txt")
     echo "$layer1" | grep -Eq '^weather 1: cloud mode 1, layer base 1[345][0-9]{3} ft, top 1[567][0-9]{3} ft$'
     [ "$layer1" = "$layer2" ]
-    for n in 1 2; do
-        out=$work/$n/out.txt
-        grep -q '^modem message: Machines Linked$' "$out"
-        grep -q '^multiplayer flight ended: reason 5, game mode 1$' "$out"
-        grep -q '^exit 0$' "$out"
-    done
+    check_line_lost "$work"
     ;;
 *)
     echo "linkgame.sh: no case $case_name" >&2
