@@ -184,11 +184,18 @@ struct secure_receiver {
 
 // Waits for a byte: 0-255, SECURE_TIMED_OUT, SECURE_STALLED or
 // SECURE_CARRIER_LOST.
+//
+// A yielding waiter yields before every look on the wall clock. On the
+// program's own clock, which the frame's wait holds, it yields once a byte
+// and then waits on the port: it takes the same turns however long the
+// other machine takes to send, so the scheduler after the wait does not
+// depend on it.
 int32_t secure_wait_byte(int32_t yield)
 {
     int32_t start = serial_ticks();
-    for (;;) {
-        if (yield)
+    const bool look_and_yield = yield && !host_clock_is_virtual();
+    for (bool first = true;; first = false) {
+        if (yield && (first || look_and_yield))
             thread_yield();
         if (!serial_carrier())
             return SECURE_CARRIER_LOST;
@@ -199,9 +206,9 @@ int32_t secure_wait_byte(int32_t yield)
             return b & 0xFF;
         if (serial_ticks() - start > secure_timeout)
             return SECURE_TIMED_OUT;
-        // A thread that yields only looks; one that may not waits a tick
-        // on the port.
-        serial_wait_byte(yield ? 0 : 1);
+        // A thread that yields only looks; one that may not (or that waits
+        // on the port) waits a tick on it.
+        serial_wait_byte(look_and_yield ? 0 : 1);
     }
 }
 

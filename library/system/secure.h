@@ -44,7 +44,9 @@ void secure_send(const void *data, int32_t len);
 // has taken none of our bytes for the time-out: it has stopped reading),
 // 258 the carrier lost. With yield the calling cooperative thread yields before every poll
 // of the port; without, it waits on the port a tick at a time. While it
-// waits the program's scripted clock is held.
+// waits the program's scripted clock is held, and on that clock a yielding
+// caller yields once a byte and then waits on the port, so that its turns
+// do not depend on how long the other machine takes.
 int32_t rx_secure(void *buffer, int32_t len, int32_t yield);
 void serial_timeout_long();
 void serial_timeout_short();

@@ -35,7 +35,9 @@ void host_clock_step();
 // step: its fixed points rest a moment of real time instead. A thread
 // waiting for a byte from another machine holds it, so that nothing of the
 // script moves on while the peer has not answered; the wait's own time-out
-// counts real time.
+// counts real time. Such a thread waits on its port within its turn rather
+// than giving the turn up at every look, so that the turns the wait takes
+// (and so the scheduler after it) do not depend on how long the peer took.
 void host_clock_hold(bool on);
 bool host_clock_held();
 

@@ -103,6 +103,17 @@ void modem_clock_hold_set(int32_t on)
     host_clock_hold(on != 0);
 }
 
+// A held wait on the program's own clock waits for the modem within the
+// worker's turn: the reader rests on the port until a byte comes or the
+// reply's time is up, instead of giving up the turn at every look. The
+// worker so takes one turn a byte, as if each byte had been there at once,
+// and the scheduler after the wait is the same however long the modem took
+// to answer. On the wall clock each look is a turn.
+bool modem_wait_on_port()
+{
+    return modem_clock_held && host_clock_is_virtual() && serial_ticks() - modem_sent_at <= modem_timeout;
+}
+
 void modem_copy(char *to, const char *from, size_t size)
 {
     std::snprintf(to, size, "%s", from != nullptr ? from : "");
@@ -483,6 +494,10 @@ int32_t modem_read_reply(char *line)
     if (modem_elapsed > modem_timeout)
         return MODEM_TIMED_OUT;
     int32_t b = serial_read_byte();
+    while (b == SERIAL_NO_BYTE && modem_wait_on_port()) {
+        serial_wait_byte(1);
+        b = serial_read_byte();
+    }
     if (b == SERIAL_NO_BYTE)
         return MODEM_NO_LINE;
     if (modem_new_line) {

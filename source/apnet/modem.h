@@ -114,6 +114,9 @@ void modem_worker_thread();
 int32_t modem_worker_turn();
 void modem_table_load(int32_t clear);
 void modem_init_start();
+// The next result code of the reply awaited (one byte read a call). While
+// the worker holds the program's scripted clock, a call that finds no byte
+// waits on the port until one comes or the reply's time is up.
 int32_t modem_read_reply(char *line);
 void modem_show_reply(int32_t code, int32_t strict, int32_t quiet);
 void modem_hangup_reset(int32_t message, int32_t request);

@@ -8,7 +8,10 @@
 # its preferences, SCRIPTS/CASE_a.cfg or _b.cfg where there, its out.txt
 # and err.txt). With CUT_AFTER=SECONDS in the
 # environment the line between the modems is cut that long after both
-# flights have started. The modems are ended once both games have.
+# flights have started. With LATE=MS the modems make a slow line: every
+# byte they send their terminals leaves MS milliseconds late, replies a
+# byte at a time (testmodem --late). The modems are ended once both games
+# have.
 set -e
 game=$1 testmodem=$2 scripts=$3 dir=$4 case=$5
 rm -rf "$dir"
@@ -16,7 +19,7 @@ mkdir -p "$dir/a" "$dir/b"
 for p in a b; do
     if [ -f "$scripts/${case}_$p.cfg" ]; then cp "$scripts/${case}_$p.cfg" "$dir/$p/prefs.cfg"; fi
 done
-"$testmodem" "$dir/com_a" "$dir/com_b" > "$dir/modem.txt" 2>&1 &
+"$testmodem" ${LATE:+--late "$LATE"} "$dir/com_a" "$dir/com_b" > "$dir/modem.txt" 2>&1 &
 modem=$!
 trap 'kill $modem 2> /dev/null || true' EXIT
 

@@ -26,6 +26,12 @@ struct fake_serial {
     std::function<void(uint8_t)> on_write;
     // Called at each wait before the clock moves (may queue input).
     std::function<void()> on_wait;
+    // Set: a slow line. Each byte queued is read only after that many looks
+    // have found nothing, and every look that finds nothing moves the
+    // line's clock a millisecond, so that a reader that only looks still
+    // sees its time-out come.
+    int32_t late_reads = 0;
+    int32_t looks_missed = 0;
 
     void feed(const std::vector<uint8_t> &bytes) { input.insert(input.end(), bytes.begin(), bytes.end()); }
     void feed(const std::string &text) { input.insert(input.end(), text.begin(), text.end()); }
@@ -57,8 +63,15 @@ inline int32_t fake_write(uint8_t byte, int64_t)
 }
 inline int32_t fake_read()
 {
+    if (fake->late_reads > 0 && (fake->input.empty() || fake->looks_missed < fake->late_reads)) {
+        if (!fake->input.empty())
+            fake->looks_missed += 1;
+        fake->clock_us += 1000;
+        return SERIAL_NO_BYTE;
+    }
     if (fake->input.empty())
         return SERIAL_NO_BYTE;
+    fake->looks_missed = 0;
     int32_t b = fake->input.front();
     fake->input.pop_front();
     return b;

@@ -2,7 +2,7 @@
 // pseudo-terminal linked under a given name (the name the game opens as
 // $Z44_COMn).
 //
-//   testmodem NAME[=SCRIPT] [NAME2[=SCRIPT2]]
+//   testmodem [--late MS] NAME[=SCRIPT] [NAME2[=SCRIPT2]]
 //
 // Each modem answers AT commands: E0/E1 (echo), V0/V1 (word or numeric
 // replies), &F (defaults), S0=n (auto answer after n rings), H0/H (hang
@@ -32,6 +32,13 @@
 // Lines starting with # are comments. In command mode what comes before
 // "AT" on a line is dropped, as a Hayes modem does (a "+++" without its
 // guard time is such). The modem runs until killed.
+//
+// --late MS makes a slow line: every byte a modem sends its terminal (its
+// echo, its replies and, on line, the other end's data) leaves MS
+// milliseconds later than it would, in order, and the echo and replies a
+// byte at a time, LATE_BYTE_GAP_MS apart. A program that waits for the
+// modem then waits that much longer, and meets each reply in several
+// pieces.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -66,6 +73,12 @@ int64_t now_ms()
 // shift every later reply by one.
 enum : int64_t { GUARD_MS = 1000, ESCAPE_OK_MS = 200, RING_MS = 300, CONNECT_GAP_MS = 1500, LONG_LINE = 300 };
 
+// The slow line (--late): the lateness of every byte sent, and the gap
+// between the bytes of an echo or a reply. The escape's OK must still come
+// within the 1.2 s the game drops after its "+++".
+enum : int64_t { LATE_MAX_MS = 500, LATE_BYTE_GAP_MS = 3 };
+int64_t late_ms;
+
 struct rule {
     std::string prefix;
     std::vector<std::pair<int64_t, std::string>> items;   // delay, reply
@@ -74,6 +87,11 @@ struct rule {
 struct pending_reply {
     int64_t due;
     std::string reply;
+};
+
+struct late_byte {
+    int64_t due;
+    char byte;
 };
 
 struct modem {
@@ -89,6 +107,7 @@ struct modem {
     int plus_count = 0;
     std::string line;
     std::deque<pending_reply> replies;
+    std::deque<late_byte> outbound;   // the slow line's bytes not yet sent
     modem *other = nullptr;
 };
 
@@ -139,7 +158,7 @@ void script_load(modem &m, const char *path)
 
 void pty_make(modem &m) { m.master = pty_link_make(m.name, "testmodem"); }
 
-void send_raw(modem &m, const std::string &bytes)
+void write_now(modem &m, const std::string &bytes)
 {
     if (m.master < 0)
         return;
@@ -154,6 +173,36 @@ void send_raw(modem &m, const std::string &bytes)
             usleep(1000);
         }
     }
+}
+
+// The bytes to the modem's terminal: at once, or on a slow line late and in
+// order (an echo or a reply, paced, a byte at a time).
+void send_raw(modem &m, const std::string &bytes, bool paced = true)
+{
+    if (late_ms == 0) {
+        write_now(m, bytes);
+        return;
+    }
+    if (m.master < 0)
+        return;
+    int64_t due = now_ms() + late_ms;
+    for (char b : bytes) {
+        if (!m.outbound.empty())
+            due = std::max(due, m.outbound.back().due + (paced ? int64_t{LATE_BYTE_GAP_MS} : int64_t{0}));
+        m.outbound.push_back({due, b});
+    }
+}
+
+// The slow line's bytes that are due.
+void send_due(modem &m)
+{
+    std::string due;
+    while (!m.outbound.empty() && m.outbound.front().due <= now_ms()) {
+        due.push_back(m.outbound.front().byte);
+        m.outbound.pop_front();
+    }
+    if (!due.empty())
+        write_now(m, due);
 }
 
 const char *numeric_code(const std::string &word)
@@ -228,6 +277,7 @@ void carrier_drop(modem &m)
 {
     hang_up(m);
     m.replies.clear();
+    m.outbound.clear();
     if (m.master >= 0)
         close(m.master);
     m.master = -1;
@@ -345,12 +395,12 @@ void byte_in(modem &m, char b)
         if (!m.online)
             m.line.append(static_cast<size_t>(m.plus_count), '+');
         else if (m.other != nullptr && m.other->online)
-            send_raw(*m.other, std::string(static_cast<size_t>(m.plus_count), '+'));
+            send_raw(*m.other, std::string(static_cast<size_t>(m.plus_count), '+'), false);
         m.plus_count = 0;
     }
     if (m.online) {
         if (m.other != nullptr && m.other->online)
-            send_raw(*m.other, std::string(1, b));
+            send_raw(*m.other, std::string(1, b), false);
         return;
     }
     if (b == '\r') {
@@ -371,8 +421,19 @@ void on_line_cut(int) { line_cut = 1; }
 
 int main(int argc, char **argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--late") == 0) {
+        char *end = nullptr;
+        long ms = std::strtol(argv[2], &end, 10);
+        if (end == argv[2] || *end != 0 || ms < 0 || ms > LATE_MAX_MS) {
+            std::fprintf(stderr, "testmodem: --late takes 0 to %d ms\n", static_cast<int>(LATE_MAX_MS));
+            return 2;
+        }
+        late_ms = ms;
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: testmodem NAME[=SCRIPT] [NAME2[=SCRIPT2]]\n");
+        std::fprintf(stderr, "usage: testmodem [--late MS] NAME[=SCRIPT] [NAME2[=SCRIPT2]]\n");
         return 2;
     }
     std::signal(SIGTERM, on_signal);
@@ -419,6 +480,7 @@ int main(int argc, char **argv)
                 m.replies.pop_front();
                 say(m, reply);
             }
+            send_due(m);
         }
     }
     for (modem &m : modems) {

@@ -2,6 +2,7 @@
 // receiver's recovery from every kind of damage, and its bounds.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "library/system/secure.h"
 #include "library/system/serial.h"
 #include "support/fake_serial.h"
+#include "support/program_clock_threads.h"
 
 namespace {
 
@@ -176,6 +178,44 @@ TEST_F(SecureTest, LongTimeOutWaitsTenTimesAsLong)
     EXPECT_GE(line->clock_us, 5 * 2000 * 5000);
     serial_timeout_short();
     EXPECT_EQ(secure_timeout, 200);
+}
+
+uint8_t held_packet[4];
+int32_t held_result;
+std::atomic<int32_t> held_received;
+
+void held_receiver()
+{
+    held_result = rx_secure(held_packet, 4, 1);
+    held_received = 1;
+}
+
+// On the program's own clock a receiver that yields takes one turn a byte
+// however late the bytes come: the frame's wait leaves the scheduler in one
+// state, and the same threads run after it, whether each byte comes after
+// one look that found nothing or after 500.
+TEST_F(SecureTest, AYieldingFrameWaitTakesTheSameTurnsHoweverLateItsBytesCome)
+{
+    auto receive = [this](int32_t late_reads) {
+        program_clock_threads_start();
+        secure_reset();
+        std::memset(held_packet, 0, sizeof held_packet);
+        held_received = 0;
+        line->late_reads = late_reads;
+        line->feed(peer_frame(0, {1, 2, 3, 4}));
+        thread_create("Receiver", held_receiver, 0, 0);
+        thread_wait_flag(&held_received);
+        thread_wait_flag(nullptr);
+        thread_sleep(20);   // the picks after the wait
+        std::string record = program_clock_scheduler_record();
+        program_clock_threads_stop();
+        return record;
+    };
+    const std::string first = receive(1);
+    EXPECT_EQ(held_result, SECURE_PACKET);
+    EXPECT_EQ(bytes(held_packet, held_packet + 4), (bytes{1, 2, 3, 4}));
+    for (int32_t late_reads : {10, 500})
+        EXPECT_EQ(receive(late_reads), first) << "each byte after " << late_reads << " looks";
 }
 
 TEST_F(SecureTest, CarrierLostOnModemEndsAtOnce)

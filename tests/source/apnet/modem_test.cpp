@@ -20,7 +20,9 @@
 #include "source/apnet/links.h"
 #include "source/apnet/modem.h"
 #include "support/fake_serial.h"
+#include "support/program_clock_threads.h"
 #include "support/scripted_modem.h"
+#include "session_fixture.h"
 
 namespace {
 
@@ -369,6 +371,38 @@ TEST_F(ModemTest, TheProgramClockIsHeldWhileAReplyIsAwaited)
     EXPECT_EQ(modem_command, 0);
     modem_worker_turn();
     EXPECT_FALSE(host_clock_held());
+}
+
+// On the program's own clock the worker's held waits take the same turns
+// however late the modem's bytes come: initialising the modem (the hang-up
+// with its guard time, then the type's commands) leaves the scheduler in
+// one state, and the same threads run after it, whether each byte of the
+// replies comes after one look that found nothing or after 150.
+TEST_F(ModemTest, HeldWaitsLeaveTheSchedulerAsIfTheRepliesCameAtOnce)
+{
+    auto initialise = [this](int32_t late_reads) {
+        program_clock_threads_start();
+        // This executable's tick time is the session tests' fake one: here
+        // it follows the program's clock.
+        fake_ticks = 0;
+        timer_tick_handler = [](int32_t count) { fake_ticks = 2 * count; };
+        line->late_reads = late_reads;
+        modem_messages_clear();
+        modem_init_start();
+        thread_create("Tx Rx Modem Messages", modem_worker_thread, 32000, 0);
+        while (modem_command != MODEM_CMD_NONE)
+            thread_sleep(1);
+        thread_sleep(20);   // the picks after the last wait
+        std::string record = program_clock_scheduler_record();
+        program_clock_threads_stop();
+        fake_ticks = 0;
+        return record;
+    };
+    const std::string first = initialise(1);
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"Initialise Modem", "+++", "ATH0", "AT&FE0&C1%C0", "OK", "ATS0=0", "OK"}));
+    for (int32_t late_reads : {10, 150})
+        EXPECT_EQ(initialise(late_reads), first) << "each byte after " << late_reads << " looks";
 }
 
 TEST_F(ModemTest, TypedCommandIsOneLine)
