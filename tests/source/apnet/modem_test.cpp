@@ -53,6 +53,7 @@ protected:
     void TearDown() override
     {
         modem_command = 0;
+        modem_worker_turn();   // no command: the worker lets go of the program's clock
         modem_waiting = 0;
         modem_auto_answer_set = 0;
         link_game = 0;
